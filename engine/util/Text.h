@@ -1,0 +1,22 @@
+// Text encodings: UTF-8 inside the game, UTF-16 little-endian on the wire and in some tables.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::text {
+
+std::u16string utf8ToUtf16(std::string_view s);
+std::string utf16ToUtf8(std::u16string_view s);
+// Encodes into exactly `widthBytes` bytes of UTF-16LE: cut at a whole code unit (never half a
+// surrogate pair), then zero-filled.
+std::vector<uint8_t> toUtf16leField(std::string_view utf8, size_t widthBytes);
+// Decodes a fixed-width UTF-16LE field, stopping at the first zero unit or the field's end.
+std::string fromUtf16leField(std::span<const uint8_t> field);
+// Number of Unicode code points in a UTF-8 string.
+size_t codePoints(std::string_view s);
+
+}  // namespace engine::text

@@ -1,0 +1,2 @@
+// Entry point of fennowhirl.
+int main() { return 0; }
