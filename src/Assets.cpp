@@ -1,0 +1,7 @@
+#include "Assets.h"
+
+namespace fw {
+
+void Assets::setPlatform() { g_PlatformType = ANDROID; }
+
+}  // namespace fw

@@ -1,0 +1,221 @@
+// The program-wide registry: live screens and managers, account and event flags, geometry, clocks and sounds.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "BuildSettings.h"
+#include "engine/util/Clock.h"
+
+namespace engine {
+class AssetManager;
+class BitmapFont;
+class Juggler;
+class Sound;
+class SoundChannel;
+class Sprite;
+class Stage;
+}  // namespace engine
+
+namespace fw {
+
+class Game;
+class InGame;
+class UIScreen;
+class tutorialScreen;
+class LoadingInfo;
+class MainMenu;
+class Store;
+class MapScreen;
+class Shop;
+class UpgradeShop;
+class gachaShop;
+class CashWindowScreen;
+class MailboxWindow;
+class EventPopUpWindow;
+class InviteWindow;
+class InvitePopWindow;
+class SocketMgr;
+class InAppPurchasesAndroidMgr;
+class MonsterMgr;
+
+// A calendar moment as wall-clock milliseconds since the epoch (engine::Clock::wallTimeMs);
+// an empty value is a date not yet known.
+using AssetsDate = std::optional<double>;
+
+class Assets {
+ public:
+  Assets() = delete;
+
+  // Screen and manager pointers. Shared pointers: a pointer that nothing clears keeps its
+  // screen alive after destroy() instead of dangling.
+  static inline std::shared_ptr<Game> myGame;
+  static inline std::shared_ptr<InGame> inGame;
+  static inline std::shared_ptr<UIScreen> inScreenUI;
+  static inline std::shared_ptr<tutorialScreen> inTutorial;
+  static inline std::shared_ptr<LoadingInfo> loadingInfo;
+  static inline std::shared_ptr<MainMenu> inScreenMainMenu;
+  static inline std::shared_ptr<Store> inStore;
+  static inline std::shared_ptr<MapScreen> inMap;
+  static inline std::shared_ptr<Shop> inShop;
+  static inline std::shared_ptr<UpgradeShop> inUpgradeShop;
+  static inline std::shared_ptr<gachaShop> inGachaShop;
+  static inline std::shared_ptr<CashWindowScreen> inCashWindow;
+  static inline std::shared_ptr<MailboxWindow> inMailWindow;
+  static inline std::shared_ptr<EventPopUpWindow> inEventPopUpWindow;
+  static inline std::shared_ptr<InviteWindow> inInviteWindow;
+  static inline std::shared_ptr<InvitePopWindow> inInvitePopWindow;
+  static inline std::shared_ptr<SocketMgr> g_pSocketMgr;
+  static inline std::shared_ptr<InAppPurchasesAndroidMgr> g_inAppPurchasesMgr;
+  static inline std::shared_ptr<MonsterMgr> MonMgr;
+  static inline std::shared_ptr<engine::Sprite> layerFrontGround;
+  static inline std::shared_ptr<engine::Sprite> layerBackGround;
+  // The display framework's instance, stopped on deactivation and started on activation.
+  static inline std::shared_ptr<engine::Stage> mStarling;
+
+  // The screen in front: 0 start-up, 1 title, 2 run, 3 garage, 4 stage map, 5 shop, 6 roulette.
+  static inline int32_t curScreen = 0;
+
+  // Account and login state.
+  static inline std::string QID = "null";
+  static inline bool isFisrtLogin = true;
+  static inline int32_t g_loginPlatform = 0;
+  static inline std::string DeviceToken;
+  static inline bool g_isloginState = false;
+  static inline bool g_unregistAccount = false;
+  static inline bool g_noneFacebookIdChange = false;
+  static inline std::string paymentRecipt;
+  static inline bool oneSendrequestRank = false;
+  static inline int32_t g_upLoadSchoolList = 0;
+  static inline int32_t g_upLoadFriendList = 0;
+
+  // Event and notice flags.
+  static inline int32_t g_discountEvent1 = 0;
+  static inline int32_t g_hollydayDiscountEvent = 0;
+  static inline int32_t g_tutorialEvent = 1;
+  static inline int32_t g_tutorialReward = 0;
+  static inline int32_t g_noticeKind4 = 1;
+  static inline int32_t g_facebookPopup = 1;
+  static inline int32_t g_noticeKind2 = 0;
+  static inline bool g_checkTodayReward = false;
+  static inline AssetsDate g_curDate;
+  static inline std::optional<std::string> g_appDownAddr;
+  static inline std::optional<std::string> g_appCafeNoticeAddr;
+  static inline std::optional<std::string> g_eventLinkAddr;
+  static inline int32_t g_noticeKind = 0;
+  static inline int32_t g_newMailCount = 0;
+  static inline int32_t g_NewMsgCnt = 0;
+
+  // Platform, locale and settings.
+  static constexpr int32_t PC = 0;
+  static constexpr int32_t IOS = 1;
+  static constexpr int32_t ANDROID = 2;
+  static inline int32_t g_PlatformType = 0;
+  static inline int32_t g_ProtocolVersion = 0;
+  static inline std::string g_strGlobalLocale;
+  static inline bool mute = false;
+  static inline bool pushNotice = true;
+  static inline double pushDate = 0;
+  static constexpr int32_t KeyChargeDelay = 5;  // minutes per car key
+  static constexpr bool NOT_USE_SERVER = false;
+  static inline const std::string GCM_PROJECT_NUMBER = buildSettings::pushSenderId;
+
+  // Play-area geometry and the player car's position.
+  static inline int32_t stageWidth = 0;
+  static inline int32_t stageHeight = 0;
+  static inline int32_t stageWCenter = 0;
+  static inline int32_t stageHCenter = 0;
+  static inline int32_t fullScreenWidth = 0;
+  static inline int32_t fullScreenHeight = 0;
+  static inline bool isIPHONE5 = false;
+  static inline int32_t itemSpwaningArea = 0;
+  static inline int32_t stageLeftMax = -50;
+  static inline int32_t stageRightMax = 50;
+  static inline double HeroX = 0;
+  static inline double HeroY = 0;
+  static inline double touchMoveDist = 0;
+  static inline double touchMoveDist_C4Bomb = 0;
+  static inline double touchMoveDistGlobal = 0;
+  static inline double touchMoveDistGolbalResetPerFrame = 0;
+  static inline bool inGameTouchState = false;
+
+  // The five animation clocks of a run, created by the play screen and the run's managers.
+  static inline std::shared_ptr<engine::Juggler> backgroundJuggler;
+  static inline std::shared_ptr<engine::Juggler> PlayWhenPauseJuggler;
+  static inline std::shared_ptr<engine::Juggler> LapTimeJuggler;
+  static inline std::shared_ptr<engine::Juggler> itemJuggler;
+  static inline std::shared_ptr<engine::Juggler> enenmyGranadeJuggler;
+
+  // Pause and activation. Raising the pause does not pause any clock: its writers do that.
+  static bool getPauseState() { return pauseState_; }
+  static void setPauseState(bool value) { pauseState_ = value; }
+  static inline bool m_deactivate = false;
+  static inline bool m_activate = true;
+  // Wall-clock ms of the last move to the background; the moment the registry came to be at first.
+  static inline double deactiveTime = engine::Clock::instance().wallTimeMs();
+
+  // Sound channels (null until a play starts on them) and the run's music.
+  static inline std::shared_ptr<engine::SoundChannel> soundCH;
+  static inline std::shared_ptr<engine::SoundChannel> soundCH1;
+  static inline std::shared_ptr<engine::SoundChannel> soundCH2;
+  static inline std::shared_ptr<engine::SoundChannel> soundCH3;
+  static inline std::shared_ptr<engine::SoundChannel> soundCH4;
+  static inline std::shared_ptr<engine::SoundChannel> soundMainStreet;
+  static inline std::shared_ptr<engine::SoundChannel> soundCH_Mapmusic;
+  static inline std::shared_ptr<engine::SoundChannel> soundCH_BGMETC;
+  static inline std::shared_ptr<engine::SoundChannel> sound_turnelEngine;
+  static inline std::shared_ptr<engine::SoundChannel> soundCH_HPwarning;
+  static inline std::shared_ptr<engine::SoundChannel> soundCH_EnemyMissile;
+  static inline std::shared_ptr<engine::SoundChannel> g_tempSoundCH;
+  static inline std::shared_ptr<engine::Sound> bgmSound;
+  static inline double enenmyGranadeSoundStopPos = std::numeric_limits<double>::quiet_NaN();
+  static inline bool g_stageClearSoundState = false;
+
+  // Asset managers, one per purpose; null until the registry's resource set-up creates them.
+  static inline std::shared_ptr<engine::AssetManager> mAssetMgr;
+  static inline std::shared_ptr<engine::AssetManager> mAssetMonMgr;
+  static inline std::shared_ptr<engine::AssetManager> mAssetLogo;
+  static inline std::shared_ptr<engine::AssetManager> mAssetTitleMenuMgr;
+  static inline std::shared_ptr<engine::AssetManager> mAssetPatMgr;
+  static inline std::shared_ptr<engine::AssetManager> mAssetPlayerStatMgr;
+  static inline std::shared_ptr<engine::AssetManager> mAssetExitWindowMgr;
+  static inline std::shared_ptr<engine::AssetManager> mAssetSettingWinMgr;
+  static inline std::shared_ptr<engine::AssetManager> mAssetCarMgr;
+  static inline std::shared_ptr<engine::AssetManager> mAssetPopupCarMgr;
+  static inline std::shared_ptr<engine::AssetManager> mAssetBomulsum;
+  static inline std::shared_ptr<engine::AssetManager> mAssetStageMap;
+  static inline std::shared_ptr<engine::AssetManager> mAssetsGlobal;
+  static inline std::shared_ptr<engine::AssetManager> mAssetsProvision;
+  static inline std::shared_ptr<engine::AssetManager> mAssetsItemExplain;
+
+  // Bitmap fonts, built on first request.
+  static inline std::shared_ptr<engine::BitmapFont> coinNumberFontBitmap;
+  static inline std::shared_ptr<engine::BitmapFont> Font2Bitmap;
+  static inline std::shared_ptr<engine::BitmapFont> TurnelNumberFontBitmap;
+  static inline std::shared_ptr<engine::BitmapFont> comboNumberFontBitmap;
+  static inline std::shared_ptr<engine::BitmapFont> spinFontBitmap;
+  static inline std::shared_ptr<engine::BitmapFont> digitNumFontBitmap;
+  static inline std::shared_ptr<engine::BitmapFont> statFontBitmap;
+  static inline std::shared_ptr<engine::BitmapFont> clearFontBitmap;
+  static inline std::shared_ptr<engine::BitmapFont> redFontBitmap;
+  static inline std::shared_ptr<engine::BitmapFont> laptimeFontBitmap;
+
+  // Monster types queued for the next run's monster art.
+  static inline std::vector<int32_t> vecCreateMonType;
+
+  // Embedded tables as JSON text, read at start-up and by the enemy manager.
+  static inline std::string json_GameVersion;
+  static inline std::string json_MonsterData;
+
+  // Sets the build's platform; start-up calls it before reading the protocol version.
+  static void setPlatform();
+
+ private:
+  static inline bool pauseState_ = false;
+};
+
+}  // namespace fw
