@@ -1,0 +1,131 @@
+#include "EmbeddedTables.h"
+
+#include "engine/util/Embedded.h"
+#include "log.h"
+
+namespace fw {
+
+namespace json = engine::json;
+
+std::optional<json::Value> EmbeddedTables::rows(std::string_view table) {
+  if (!engine::Embedded::has(table)) {
+    log("table " + std::string(table) + ": not embedded; no rows read");
+    return std::nullopt;
+  }
+  auto parsed = json::parse(engine::Embedded::text(table), table);
+  if (!parsed) return std::nullopt;  // the reader has logged the table's name
+  if (!parsed->is_array()) {
+    log("table " + std::string(table) + ": not a JSON array; no rows read");
+    return std::nullopt;
+  }
+  return parsed;
+}
+
+void EmbeddedTables::complain(std::string_view table, size_t index, std::string_view what) {
+  log("table " + std::string(table) + " row " + std::to_string(index) + ": " + std::string(what));
+}
+
+bool EmbeddedTables::isRow(const json::Value& row, std::string_view table, size_t index) {
+  if (row.is_object()) return true;
+  complain(table, index, "not an object; row skipped");
+  return false;
+}
+
+namespace {
+
+// Present, and neither a number, decimal text, null nor empty text.
+bool malformedNumber(const json::Value& row, std::string_view key) {
+  if (!row.is_object()) return false;
+  auto it = row.find(key);
+  if (it == row.end() || it->is_null()) return false;
+  if (it->is_string() && it->get_ref<const std::string&>().empty()) return false;
+  return !json::numberOf(*it).has_value();
+}
+
+}  // namespace
+
+int32_t EmbeddedTables::intField(const json::Value& row, std::string_view key, std::string_view table, size_t index) {
+  if (malformedNumber(row, key)) complain(table, index, "field `" + std::string(key) + "` is not a number; read as 0");
+  return json::intAt(row, key);
+}
+
+double EmbeddedTables::realField(const json::Value& row, std::string_view key, std::string_view table, size_t index) {
+  if (malformedNumber(row, key)) complain(table, index, "field `" + std::string(key) + "` is not a number; read as 0");
+  return json::realAt(row, key);
+}
+
+bool EmbeddedTables::require(const json::Value& row, std::string_view key, std::string_view table, size_t index) {
+  if (json::has(row, key)) return true;
+  complain(table, index, "lacks `" + std::string(key) + "`");
+  return false;
+}
+
+int32_t EmbeddedTables::protocolVersion(int32_t platformType) {
+  const auto table = rows(json_GameVersion);
+  if (!table || table->empty()) {
+    if (table) log("table " + std::string(json_GameVersion) + ": no element 0; protocol version 0");
+    return 0;
+  }
+  const json::Value& first = (*table)[0];
+  if (!isRow(first, json_GameVersion, 0)) return 0;
+  const std::string_view key = platformType == 1 ? "ProtocolVersion_IOS" : "ProtocolVersion_ANDROID";
+  require(first, key, json_GameVersion, 0);
+  return intField(first, key, json_GameVersion, 0);
+}
+
+std::vector<EmbeddedTables::CarItemPrice> EmbeddedTables::carItemPrices() {
+  std::vector<CarItemPrice> out;
+  const auto table = rows(itemprice);
+  if (!table || table->empty()) return out;
+  int32_t loopLength = 0;
+  if (isRow((*table)[0], itemprice, 0) && require((*table)[0], "loopLength", itemprice, 0))
+    loopLength = intField((*table)[0], "loopLength", itemprice, 0);
+  if (loopLength <= 0) {
+    // With no block length every price would pile onto kind 0; nothing sensible can be read.
+    complain(itemprice, 0, "`loopLength` must be above 0; no prices read");
+    return out;
+  }
+  int32_t kind = 0;
+  for (size_t i = 1; i < table->size(); ++i) {
+    const json::Value& element = (*table)[i];
+    if (isRow(element, itemprice, i)) {
+      const int32_t carIndex = intField(element, "carID", itemprice, i) - 1;
+      auto prices = element.find("price");
+      if (prices == element.end() || !prices->is_array()) {
+        complain(itemprice, i, "`price` is not an array; no prices read from it");
+      } else {
+        for (const json::Value& p : *prices) {
+          if (!json::numberOf(p) && !p.is_null()) complain(itemprice, i, "a price is not a number; read as 0");
+          out.push_back({carIndex, kind, json::toInt(p)});
+        }
+      }
+    }
+    // A skipped element still counts toward its kind's block.
+    if (static_cast<int64_t>(i) % loopLength == 0) ++kind;
+  }
+  return out;
+}
+
+std::map<std::string, STRUCT_MONSTER_DATA_TABLE> EmbeddedTables::monsterData() {
+  std::map<std::string, STRUCT_MONSTER_DATA_TABLE> out;
+  const auto table = rows(json_MonsterData);
+  if (!table) return out;
+  for (size_t i = 0; i < table->size(); ++i) {
+    const json::Value& row = (*table)[i];
+    if (!isRow(row, json_MonsterData, i)) continue;
+    if (!require(row, "monType", json_MonsterData, i)) continue;
+    STRUCT_MONSTER_DATA_TABLE d;
+    d.monType = intField(row, "monType", json_MonsterData, i);
+    d.attackPower = intField(row, "attackPower", json_MonsterData, i);
+    d.energy = intField(row, "energy", json_MonsterData, i);
+    d.granadeShotSpeed = realField(row, "granadeShotSpeed", json_MonsterData, i);
+    d.bulletPower = intField(row, "bulletPower", json_MonsterData, i);
+    d.moveFrequently = intField(row, "moveFrequently", json_MonsterData, i);
+    d.moveSpeed = intField(row, "moveSpeed", json_MonsterData, i);
+    d.moveContinueTime = intField(row, "moveContinueTime", json_MonsterData, i);
+    out[json::toText(row.at("monType"))] = d;
+  }
+  return out;
+}
+
+}  // namespace fw

@@ -1,0 +1,301 @@
+#include "StageMgr.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "EmbeddedTables.h"
+#include "engine/util/Json.h"
+#include "engine/util/Num.h"
+#include "log.h"
+
+namespace fw {
+
+namespace json = engine::json;
+
+namespace {
+
+using T = EmbeddedTables;
+
+// Integer fields of an item row, each read from the key of the same name.
+constexpr std::pair<const char*, int32_t STRUCT_ITEM_LIST::*> kItemInts[] = {
+    {"itemID", &STRUCT_ITEM_LIST::itemID},
+    {"idx", &STRUCT_ITEM_LIST::idx},
+    {"itemClass", &STRUCT_ITEM_LIST::itemClass},
+    {"coinUp", &STRUCT_ITEM_LIST::coinUp},
+    {"keyUp", &STRUCT_ITEM_LIST::keyUp},
+    {"infoLine", &STRUCT_ITEM_LIST::infoLine},
+    {"energyUp", &STRUCT_ITEM_LIST::energyUp},
+    {"granadePowerUp", &STRUCT_ITEM_LIST::granadePowerUp},
+    {"machinegunPowerUp", &STRUCT_ITEM_LIST::machinegunPowerUp},
+    {"shotgunPowerUp", &STRUCT_ITEM_LIST::shotgunPowerUp},
+    {"pistolPowerUp", &STRUCT_ITEM_LIST::pistolPowerUp},
+    {"bulletPowerUp", &STRUCT_ITEM_LIST::bulletPowerUp},
+    {"coinGetPlus", &STRUCT_ITEM_LIST::coinGetPlus},
+    {"expGetPlus", &STRUCT_ITEM_LIST::expGetPlus},
+    {"redHpBulletPowerUp", &STRUCT_ITEM_LIST::redHpBulletPowerUp},
+    {"makeCoinAttack", &STRUCT_ITEM_LIST::makeCoinAttack},
+    {"counterGranadeAttackState", &STRUCT_ITEM_LIST::counterGranadeAttackState},
+    {"coinGetEasySkill", &STRUCT_ITEM_LIST::coinGetEasySkill},
+    {"enchantHp", &STRUCT_ITEM_LIST::enchantHp},
+    {"enchantGranadePower", &STRUCT_ITEM_LIST::enchantGranadePower},
+    {"enchantAddExp", &STRUCT_ITEM_LIST::enchantAddExp},
+    {"enchantShotgunSpeed", &STRUCT_ITEM_LIST::enchantShotgunSpeed},
+    {"enchantMachinegunSpeed", &STRUCT_ITEM_LIST::enchantMachinegunSpeed},
+    {"enchantPistolSpeed", &STRUCT_ITEM_LIST::enchantPistolSpeed},
+    {"protectCnt", &STRUCT_ITEM_LIST::protectCnt},
+    {"criticalPer", &STRUCT_ITEM_LIST::criticalPer},
+    {"damagePerSec", &STRUCT_ITEM_LIST::damagePerSec},
+    {"bulletSpeedSkill", &STRUCT_ITEM_LIST::bulletSpeedSkill},
+    {"c4easyDestroy", &STRUCT_ITEM_LIST::c4easyDestroy},
+    {"carSpeed", &STRUCT_ITEM_LIST::carSpeed},
+    {"price", &STRUCT_ITEM_LIST::price},
+    {"diamondprice", &STRUCT_ITEM_LIST::diamondprice},
+    {"friendInvited", &STRUCT_ITEM_LIST::friendInvited},
+    {"stageUnlock", &STRUCT_ITEM_LIST::stageUnlock},
+    {"coinLoadage", &STRUCT_ITEM_LIST::coinLoadage},
+    {"pistolCritical", &STRUCT_ITEM_LIST::pistolCritical},
+    {"machineCritical", &STRUCT_ITEM_LIST::machineCritical},
+    {"shotgunCritical", &STRUCT_ITEM_LIST::shotgunCritical},
+    {"granadeitemboxUp", &STRUCT_ITEM_LIST::granadeitemboxUp},
+    {"machineitemboxUp", &STRUCT_ITEM_LIST::machineitemboxUp},
+    {"shotgunitemboxUp", &STRUCT_ITEM_LIST::shotgunitemboxUp},
+    {"granadeCritical", &STRUCT_ITEM_LIST::granadeCritical},
+    {"granadeMaxUp", &STRUCT_ITEM_LIST::granadeMaxUp},
+    {"granadeHaveStarting", &STRUCT_ITEM_LIST::granadeHaveStarting},
+    {"subgunPower", &STRUCT_ITEM_LIST::subgunPower},
+    {"subgunSpeed", &STRUCT_ITEM_LIST::subgunSpeed},
+    {"subgunEnchantPower", &STRUCT_ITEM_LIST::subgunEnchantPower},
+    {"subgunEnchantSpeed", &STRUCT_ITEM_LIST::subgunEnchantSpeed},
+    {"subgunChargeTime", &STRUCT_ITEM_LIST::subgunChargeTime},
+    {"subLeft", &STRUCT_ITEM_LIST::subLeft},
+    {"subRight", &STRUCT_ITEM_LIST::subRight},
+    {"nodieTimeIncrease", &STRUCT_ITEM_LIST::nodieTimeIncrease},
+};
+
+// Stars and stage diamonds are exchanged with the server for stages 0 to 19.
+constexpr int32_t kStageListMin = 20;
+
+STRUCT_ITEM_LIST::Utf16Buffer textField(const json::Value& row, std::string_view key) {
+  return STRUCT_ITEM_LIST::utf16(json::textAt(row, key));
+}
+
+void readItemList() {
+  const std::string_view table = StageMgr::json_ItemList;
+  const auto rows = T::rows(table);
+  if (!rows) return;
+  for (size_t i = 0; i < rows->size(); ++i) {
+    const json::Value& row = (*rows)[i];
+    if (!T::isRow(row, table, i)) continue;
+    if (!T::require(row, "itemID", table, i)) {
+      T::complain(table, i, "row skipped");
+      continue;
+    }
+    STRUCT_ITEM_LIST item;
+    for (const auto& [key, field] : kItemInts) item.*field = T::intField(row, key, table, i);
+    T::require(row, "Name", table, i);
+    T::require(row, "statImg", table, i);
+    if (const std::string name = json::textAt(row, "Name"); !name.empty()) item.name = STRUCT_ITEM_LIST::utf16(name);
+    item.statImg = textField(row, "statImg");
+    if (row.contains("invenImg")) item.invenImg = textField(row, "invenImg");
+    if (row.contains("upgradeImg")) item.upgradeImg = textField(row, "upgradeImg");
+    if (row.contains("itemExplain")) item.itemExplain = textField(row, "itemExplain");
+    item.cash = STRUCT_ITEM_LIST::utf16(json::has(row, "cash") ? json::textAt(row, "cash") : std::string("0"));
+
+    const int32_t id = item.itemID;
+    const int32_t idx = item.idx;
+    StageMgr::dic_itemInfo[id] = std::move(item);
+    StageMgr::vec_itemID.push_back(id);
+    if (id >= 200 && id <= 299) {
+      StageMgr::dic_driverItemIdx[idx] = id;
+      StageMgr::vec_DriverItemID.push_back(id);
+    } else if (id >= 300 && id <= 399) {
+      StageMgr::dic_asistItemIdx[idx] = id;
+      StageMgr::vec_AssistItemID.push_back(id);
+    } else if (id >= 400 && id <= 499) {
+      StageMgr::dic_patItemIdx[idx] = id;
+      StageMgr::vec_PetItemID.push_back(id);
+    }
+  }
+}
+
+void readStageLocks() {
+  const std::string_view table = StageMgr::json_stageLock;
+  const auto rows = T::rows(table);
+  if (!rows) return;
+  for (size_t i = 0; i < rows->size(); ++i) {
+    const json::Value& row = (*rows)[i];
+    if (!T::isRow(row, table, i)) continue;
+    T::require(row, "stage", table, i);
+    STRUCT_STAGE_LOCK_TABLE lock;
+    lock.stage = T::intField(row, "stage", table, i);
+    lock.diamond = T::intField(row, "diamond", table, i);
+    lock.coin = T::intField(row, "coin", table, i);
+    lock.inviteCnt = T::intField(row, "inviteCnt", table, i);
+    StageMgr::dic_stageLock[lock.stage] = lock;
+    StageMgr::vec_stageLock.push_back(lock);
+  }
+}
+
+void readMonsterWaves() {
+  const std::string_view table = StageMgr::json_Monster;
+  const auto rows = T::rows(table);
+  if (!rows) return;
+  size_t cursor = 0;
+  while (cursor < rows->size()) {
+    const size_t headerAt = cursor++;
+    const json::Value& header = (*rows)[headerAt];
+    if (!T::isRow(header, table, headerAt)) continue;
+    const int32_t n = T::intField(header, "TypeCnt", table, headerAt);
+    if (n <= 0) continue;
+    T::require(header, "wave", table, headerAt);
+    const int32_t wave = T::intField(header, "wave", table, headerAt);
+    const int32_t lapTime = T::intField(header, "lapTime", table, headerAt);
+    const int32_t groundType = T::intField(header, "groundType", table, headerAt);
+    const int32_t groundSize = std::max(50, T::intField(header, "groundSize", table, headerAt));
+    const int32_t infiniteStage = T::intField(header, "infiniteStage", table, headerAt);
+
+    std::vector<STRUCT_MONSTER_CREATE_TABLE> entries;
+    entries.reserve(static_cast<size_t>(std::min<int64_t>(n, static_cast<int64_t>(rows->size() - cursor))));
+    for (int32_t k = 0; k < n && cursor < rows->size(); ++k) {
+      const size_t at = cursor++;
+      const json::Value& row = (*rows)[at];
+      STRUCT_MONSTER_CREATE_TABLE entry;
+      if (T::isRow(row, table, at)) {
+        if (json::has(row, "TypeCnt"))
+          T::complain(table, at, "an entry of wave " + std::to_string(wave) + " carries `TypeCnt`; read as an entry");
+        T::require(row, "MonsterType", table, at);
+        entry.type = T::intField(row, "MonsterType", table, at);
+        entry.cnt = T::intField(row, "count", table, at);
+      }
+      entries.push_back(entry);
+    }
+    if (static_cast<int32_t>(entries.size()) < n) {
+      T::complain(table, headerAt,
+                  "wave " + std::to_string(wave) + " promises " + std::to_string(n) +
+                      " entries but the table ends after " + std::to_string(entries.size()) + "; wave not stored");
+      break;
+    }
+    StageMgr::g_vecStage1MonsterCreateType[wave] = std::move(entries);
+    StageMgr::g_vecStageLapTime[wave] = engine::num::mul32(lapTime, 1000);
+    StageMgr::g_vecStageGroundType[wave] = groundType;
+    StageMgr::g_vecStageGroundSize[wave] = groundSize;
+    if (infiniteStage != 1) StageMgr::g_MaxStageLevel = wave;
+    StageMgr::g_MaxStage = StageMgr::g_MaxStageLevel / 10;
+  }
+}
+
+void readBanks() {
+  const std::string_view table = StageMgr::json_bankData;
+  const auto rows = T::rows(table);
+  if (!rows) return;
+  for (size_t i = 0; i < rows->size(); ++i) {
+    const json::Value& row = (*rows)[i];
+    if (!T::isRow(row, table, i)) continue;
+    T::require(row, "bankNumber", table, i);
+    STRUCT_BANK_DATA bank;
+    bank.bankNumber = T::intField(row, "bankNumber", table, i);
+    bank.coinLoadage = T::intField(row, "coinLoadage", table, i);
+    bank.level = T::intField(row, "level", table, i);
+    bank.maxlevel = T::intField(row, "maxlevel", table, i);
+    bank.minlevel = T::intField(row, "minlevel", table, i);
+    if (bank.bankNumber != static_cast<int32_t>(i))
+      T::complain(
+          table, i,
+          "holds bank " + std::to_string(bank.bankNumber) + "; banks must be listed by number from 0 without gaps");
+    StageMgr::dic_bankData[bank.bankNumber] = bank;
+    if (i < StageMgr::g_arrStageLevel.size()) {
+      StageMgr::g_arrStageLevel[i] = bank.level;
+    } else {
+      T::complain(
+          table, i,
+          "beyond the " + std::to_string(StageMgr::g_arrStageLevel.size()) + " stage levels; its level is not kept");
+    }
+  }
+}
+
+}  // namespace
+
+void StageMgr::initStageJson() {
+  // Start-up calls this once; clearing first keeps a second call from doubling the lists.
+  dic_driverItemIdx.clear();
+  dic_asistItemIdx.clear();
+  dic_patItemIdx.clear();
+  dic_itemInfo.clear();
+  vec_itemID.clear();
+  vec_DriverItemID.clear();
+  vec_AssistItemID.clear();
+  vec_PetItemID.clear();
+  readItemList();
+
+  dic_stageLock.clear();
+  vec_stageLock.clear();
+  readStageLocks();
+
+  g_vecStage1MonsterCreateType.clear();
+  g_vecStageLapTime.clear();
+  g_vecStageGroundType.clear();
+  g_vecStageGroundSize.clear();
+  g_MaxStageLevel = 0;
+  g_MaxStage = 0;
+  readMonsterWaves();
+
+  g_rankInfoGainCoin.assign(100, STRUCT_RANK_USER{});
+
+  int32_t stageCount = g_MaxStage;
+  if (stageCount < kStageListMin) {
+    log("table " + std::string(json_Monster) + ": " + std::to_string(g_MaxStage) +
+        " stages; the star and diamond lists keep " + std::to_string(kStageListMin) + " entries");
+    stageCount = kStageListMin;
+  }
+  g_stageAchievement.assign(static_cast<size_t>(stageCount), 0);
+  g_stageGetDiamond.assign(static_cast<size_t>(stageCount), 0);
+
+  dic_bankData.clear();
+  g_arrStageLevel.fill(0);
+  readBanks();
+}
+
+int32_t StageMgr::getLastedOpenUnlockStage() {
+  int32_t last = -1;
+  for (const STRUCT_STAGE_LOCK_TABLE& lock : vec_stageLock)
+    if (lock.isClear == 1) last = lock.stage;
+  return last;
+}
+
+void StageMgr::initInstance(std::shared_ptr<MonsterMgr> monMgr, std::shared_ptr<ItemMgr> itemMgr) {
+  _monMgr = std::move(monMgr);
+  _itemMgr = std::move(itemMgr);
+}
+
+int32_t StageMgr::getAllAchievementCnt() {
+  int32_t total = 0;
+  for (int32_t stars : g_stageAchievement) total = engine::num::add32(total, stars);
+  return total;
+}
+
+int32_t StageMgr::getAchievementHpup() { return getAllAchievementCnt() / 3; }
+
+int32_t StageMgr::getCurStageLevel() {
+  if (g_CurStageIdx < 0 || g_CurStageIdx >= static_cast<int32_t>(g_arrStageLevel.size())) return 0;
+  return g_arrStageLevel[static_cast<size_t>(g_CurStageIdx)];
+}
+
+const STRUCT_ITEM_LIST* StageMgr::getItemInfo(int32_t itemID) {
+  auto it = dic_itemInfo.find(itemID);
+  return it == dic_itemInfo.end() ? nullptr : &it->second;
+}
+
+std::vector<int32_t> StageMgr::readShopList(std::string_view table) {
+  std::vector<int32_t> ids;
+  const auto rows = T::rows(table);
+  if (!rows) return ids;
+  for (size_t i = 0; i < rows->size(); ++i) {
+    const json::Value& row = (*rows)[i];
+    if (!T::isRow(row, table, i)) continue;
+    if (!T::require(row, "itemID", table, i)) continue;
+    ids.push_back(T::intField(row, "itemID", table, i));
+  }
+  return ids;
+}
+
+}  // namespace fw
