@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -57,11 +58,13 @@ class BitmapFont {
 
  private:
   struct Line {
-    std::vector<GlyphQuad> quads;
+    std::vector<GlyphQuad> quads;  // in font units, y relative to the line's top
+    std::vector<float> ends;       // pen position after each quad, to cut a line back at a space
     float width = 0;
   };
-  // Wraps at `boxWidth` (in scaled units); returns the lines, or empty lines when nothing fits.
-  std::vector<Line> breakLines(const std::u32string& text, float scale, float boxWidth) const;
+  // Breaks at line feeds and wraps whole words at `boxWidth` (font units); `splitWord` tells that a
+  // word longer than a line had to be cut.
+  std::vector<Line> breakLines(const std::u32string& text, float boxWidth, bool& splitWord) const;
 
   std::string name_;
   float size_ = 0;
@@ -70,6 +73,7 @@ class BitmapFont {
   std::shared_ptr<Texture> page_;
   std::unordered_map<uint32_t, Glyph> glyphs_;
   std::map<std::pair<uint32_t, uint32_t>, float> kernings_;
+  mutable std::set<uint32_t> missingLogged_;
 };
 
 }  // namespace engine

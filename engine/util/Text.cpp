@@ -65,6 +65,12 @@ std::u16string utf8ToUtf16(std::string_view s) {
   return out;
 }
 
+std::u32string utf8ToUtf32(std::string_view s) {
+  std::u32string out;
+  for (size_t i = 0; i < s.size();) out.push_back(next(s, i));
+  return out;
+}
+
 std::string utf16ToUtf8(std::u16string_view s) {
   std::string out;
   for (size_t i = 0; i < s.size(); ++i) {

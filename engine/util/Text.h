@@ -10,6 +10,8 @@
 namespace engine::text {
 
 std::u16string utf8ToUtf16(std::string_view s);
+// Code points of a UTF-8 string; invalid bytes become U+FFFD.
+std::u32string utf8ToUtf32(std::string_view s);
 std::string utf16ToUtf8(std::u16string_view s);
 // Encodes into exactly `widthBytes` bytes of UTF-16LE: cut at a whole code unit (never half a
 // surrogate pair), then zero-filled.
