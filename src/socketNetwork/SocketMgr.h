@@ -1,0 +1,133 @@
+// The one game-server client: the send stack that callers fill without waiting, the connection
+// opened on demand, the per-frame dispatcher and receive step, the idle close and the reconnect ticker.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/display/Event.h"
+#include "engine/display/EventDispatcher.h"
+#include "engine/net/ByteArray.h"
+#include "engine/net/TcpSocket.h"
+#include "socketNetwork/STURCT_NETWORK/STRUCT_SENDQUEUE.h"
+
+namespace fw {
+
+class SocketMgr {
+ public:
+  static constexpr int32_t PACKET_HEADER_SIZE = 4;
+  static constexpr int32_t KEEP_ALIVE_TIME = 3700;
+  static constexpr int32_t MAX_SEND_QUEUE_SIZE = 100;
+  // The game server's address: the run's --server setting, else the build setting.
+  static std::string SERVER_IP();
+  static int32_t SERVER_PORT();
+
+  // A request builder: writes one packet from the game state of the moment (with `m_object` set
+  // to the entry's data) through readyToSend / newPacket / sendPacket.
+  using Builder = std::function<void(SocketMgr&)>;
+
+  // What the return to the title needs of the shell, filled by whoever owns the screens.
+  struct Shell {
+    // During a run: leave it as the pause menu's exit does (Game.exitButtonTrigger).
+    std::function<void()> exitRun;
+    // On any other screen: stop the music and engine channels, hide the shop, garage, bottom bar,
+    // HUD, roulette and stage map, destroy the title group, purge the title-menu pack, hint a
+    // collection, hang Game.onTickFrame2 on the root's frame event and reload the title-menu pack
+    // with Game.onTitlemenuLoadProcess as its progress callback.
+    std::function<void()> rebuildTitle;
+    // The status overlay's connection-lost notice (LoadingInfo.onVisible(CONNECT_CLOSE)).
+    std::function<void()> showConnectionLost;
+  };
+
+  // Builds the client, attaches the dispatcher to `host`'s frame event for good and registers
+  // it as Assets.g_pSocketMgr. `host` is the root object (Game).
+  static std::shared_ptr<SocketMgr> create(const std::shared_ptr<engine::EventDispatcher>& host);
+  explicit SocketMgr(const std::shared_ptr<engine::EventDispatcher>& host);
+  ~SocketMgr();
+  SocketMgr(const SocketMgr&) = delete;
+  SocketMgr& operator=(const SocketMgr&) = delete;
+
+  // Pushes one request; the newest entry goes out first. A full stack logs "max queue".
+  void InputQueue(int32_t protocolNum, SocketData data = nullptr);
+  // Stores the address (when `port` is not 0) and lets a running reconnect ticker try at once.
+  // Opens no connection.
+  void connect(const std::string& ip = "0", int32_t port = 0);
+  void updateSendTimer();
+  void checkRestartGame();
+  void checkReconnectLogin();
+  void reconnect();
+  void init();
+  static SocketData clone(const SocketData& source) { return source; }
+
+  // The PlayerData connect step, also run directly by ProtocolOnResult.onCom.
+  void connectSendGameAllData(const SocketData& data = nullptr);
+
+  // ---- Frame handlers (on the host's frame event) ----
+  void SendingProcess();
+  void frameSocketProcess();
+  void frameOnConnect();
+
+  // ---- Socket events ----
+  void completeConnect();
+  void closeSocket();
+  void connectError();
+  void onCompleteConnect(engine::Event& event);
+
+  // ---- For the builders ----
+  // The builder of a routed message; numbers without a route keep none.
+  void setBuilder(int32_t protocolNum, Builder builder);
+  // The common first steps: logs "isSendState:" when a reply is already awaited (and goes on);
+  // false while the socket is not connected.
+  bool readyToSend();
+  // A fresh packet holding the client header of `protocolNum`; the size is set by sendPacket.
+  engine::ByteArray newPacket(int32_t protocolNum) const;
+  // The login token as a text field of MAX_TOKEN units.
+  void writeToken(engine::ByteArray& packet) const;
+  // Sets the size field to the packet's length, raises isSendState, stamps the send time, writes
+  // the packet in one write and flushes.
+  void sendPacket(engine::ByteArray& packet);
+
+  // ---- State (names as the rest of the game reads them) ----
+  std::unique_ptr<engine::TcpSocket> m_socket;
+  engine::ByteArray m_savePacket;
+  engine::ByteArray m_copyPacket;
+  bool isLoginComplete = false;
+  int32_t keepAliveSendDelayTime = 0;
+  int32_t connectTryTime = 0;
+  std::string m_ip;
+  int32_t m_port = 0;
+  bool isReconnect = false;
+  int32_t m_reconeectCnt = 0;
+  bool isConnectedLoginLoop = false;
+  int32_t socketSendTimer = 0;
+  bool isSendState = false;
+  int32_t queueIdx = 0;
+  SocketData m_object;
+  std::array<STRUCT_SENDQUEUE, MAX_SEND_QUEUE_SIZE> sendingQueue;
+
+  Shell shell;
+
+ private:
+  struct Waiting {
+    int32_t protocolNum = 0;
+    SocketData data;
+  };
+
+  // The connect step shared by every route: write at once when connected, else wait for the
+  // connection and ask for one.
+  void connectStep(int32_t protocolNum, SocketData data);
+  void attachReceive();
+  void detachReceive();
+  static int32_t now();
+
+  std::weak_ptr<engine::EventDispatcher> host_;
+  std::shared_ptr<engine::EventDispatcher> dispatcher_;
+  std::vector<Builder> builders_;
+  std::vector<Waiting> waiting_;
+};
+
+}  // namespace fw
