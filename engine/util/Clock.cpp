@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/util/Num.h"
+
 namespace engine {
 namespace {
 
@@ -31,18 +33,29 @@ void Clock::setVirtual(bool on) {
   virtual_ = on;
   if (on) {
     virtualMs_ = now;
+    virtualComp_ = 0;
   } else {
     realStart_ = steadyMs() - now;
   }
 }
 
 void Clock::advance(double ms) {
-  if (virtual_ && ms > 0) virtualMs_ += ms;
+  if (!virtual_ || !(ms > 0)) return;
+  // Compensated sum: frames of 1000/60 ms must add up to whole milliseconds exactly (12 plain
+  // additions give 199.99999999999997, which an integer clock would read as 199).
+  const double t = virtualMs_ + ms;
+  if (std::fabs(virtualMs_) >= std::fabs(ms)) {
+    virtualComp_ += (virtualMs_ - t) + ms;
+  } else {
+    virtualComp_ += (ms - t) + virtualMs_;
+  }
+  virtualMs_ = t;
 }
 
-double Clock::nowMs() const { return virtual_ ? virtualMs_ : steadyMs() - realStart_; }
+double Clock::nowMs() const { return virtual_ ? virtualMs_ + virtualComp_ : steadyMs() - realStart_; }
 
-int32_t Clock::nowMsInt() const { return static_cast<int32_t>(std::floor(nowMs())); }
+// The game's integer clocks wrap like 32-bit integers after 24.8 days instead of overflowing.
+int32_t Clock::nowMsInt() const { return num::toInt(std::floor(nowMs() + 1e-6)); }
 
 void Clock::setWallClock(std::time_t epochSeconds) {
   wallSet_ = true;
@@ -63,6 +76,7 @@ std::tm Clock::localTime() const {
 void Clock::reset() {
   virtual_ = false;
   virtualMs_ = 0;
+  virtualComp_ = 0;
   realStart_ = steadyMs();
   wallSet_ = false;
   wallOffsetMs_ = 0;

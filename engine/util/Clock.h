@@ -35,6 +35,7 @@ class Clock {
   Clock();
   bool virtual_ = false;
   double virtualMs_ = 0;
+  double virtualComp_ = 0;  // the rounding error virtualMs_ still owes
   double realStart_ = 0;
   bool wallSet_ = false;
   double wallOffsetMs_ = 0;  // wall ms = wallOffsetMs_ + nowMs()

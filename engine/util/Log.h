@@ -20,7 +20,7 @@ class Log {
   // The most recent lines, oldest first (at most `kKept`), for tests and a debug console.
   static std::vector<std::string> recent();
   static void clearRecent();
-  // Lines written since start-up that contain `needle`.
+  // How many of the kept recent lines contain `needle`.
   static size_t countContaining(std::string_view needle);
   // A watcher sees every line (e.g. an on-screen console). Returns an id for removeWatcher.
   static int addWatcher(std::function<void(const std::string&)> watcher);

@@ -42,7 +42,8 @@ double Random::next() {
 
 int32_t Random::below(int32_t n) {
   if (n <= 0) return 0;
-  return static_cast<int32_t>(next() * n);
+  const auto i = static_cast<int32_t>(next() * n);
+  return i < n ? i : n - 1;  // rounding of next() * n must never reach n
 }
 
 }  // namespace engine
