@@ -3,12 +3,16 @@
 
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BuildSettings.h"
+#include "EmbeddedTables.h"
+#include "engine/store/StoreValue.h"
 #include "engine/util/Clock.h"
 
 namespace engine {
@@ -42,10 +46,6 @@ class InvitePopWindow;
 class SocketMgr;
 class InAppPurchasesAndroidMgr;
 class MonsterMgr;
-
-// A calendar moment as wall-clock milliseconds since the epoch (engine::Clock::wallTimeMs);
-// an empty value is a date not yet known.
-using AssetsDate = std::optional<double>;
 
 class Assets {
  public:
@@ -102,7 +102,7 @@ class Assets {
   static inline int32_t g_facebookPopup = 1;
   static inline int32_t g_noticeKind2 = 0;
   static inline bool g_checkTodayReward = false;
-  static inline AssetsDate g_curDate;
+  static inline std::optional<engine::StoreDate> g_curDate;
   static inline std::optional<std::string> g_appDownAddr;
   static inline std::optional<std::string> g_appCafeNoticeAddr;
   static inline std::optional<std::string> g_eventLinkAddr;
@@ -155,8 +155,9 @@ class Assets {
   static void setPauseState(bool value) { pauseState_ = value; }
   static inline bool m_deactivate = false;
   static inline bool m_activate = true;
-  // Wall-clock ms of the last move to the background; the moment the registry came to be at first.
-  static inline double deactiveTime = engine::Clock::instance().wallTimeMs();
+  // When the application last went to the background; at first the moment the registry came to be.
+  static inline engine::StoreDate deactiveTime =
+      engine::StoreDate(std::chrono::milliseconds(static_cast<int64_t>(engine::Clock::instance().wallTimeMs())));
 
   // Sound channels (null until a play starts on them) and the run's music.
   static inline std::shared_ptr<engine::SoundChannel> soundCH;
@@ -207,15 +208,19 @@ class Assets {
   // Monster types queued for the next run's monster art.
   static inline std::vector<int32_t> vecCreateMonType;
 
-  // Embedded tables as JSON text, read at start-up and by the enemy manager.
-  static inline std::string json_GameVersion;
-  static inline std::string json_MonsterData;
+  // Embedded tables read at start-up and by the enemy manager.
+  static constexpr std::string_view json_GameVersion = EmbeddedTables::json_GameVersion;
+  static constexpr std::string_view json_MonsterData = EmbeddedTables::json_MonsterData;
+
+  // A sound of the registered sets by name; null while muted or when the name is not registered.
+  static std::shared_ptr<engine::Sound> getSound(const std::string& name);
 
   // Sets the build's platform; start-up calls it before reading the protocol version.
   static void setPlatform();
 
  private:
   static inline bool pauseState_ = false;
+  static inline std::map<std::string, std::shared_ptr<engine::Sound>> soundRegistry_;
 };
 
 }  // namespace fw

@@ -1,0 +1,1 @@
+#include "objects/PlayerCar/BasicCar1.h"

@@ -1,0 +1,1 @@
+#include "objects/PlayerCar/Car1.h"

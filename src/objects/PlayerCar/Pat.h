@@ -1,0 +1,35 @@
+// The pet that rides on the current car: its number, its current action and the bonus it lends to bullets.
+#pragma once
+
+#include <cstdint>
+
+namespace fw {
+
+class Pat {
+ public:
+  static constexpr int32_t ACTION_IDLE = 0;
+  static constexpr int32_t ACTION_DAMAGED = 1;
+  static constexpr int32_t ACTION_BUFF = 2;
+  static constexpr int32_t ACTION_WIN = 3;
+  static constexpr int32_t ACTION_TURNEL = 4;
+
+  // The mounted pet's minimum-power bonus on bullets; 0 without such a pet.
+  static inline int32_t g_patBuffDamage = 0;
+
+  explicit Pat(int32_t patNum);
+
+  // Shows an action; ignored until the pet's pictures are drawn.
+  void setAction(int32_t action, int32_t continueTime = 2147483647);
+  // One frame of the pet; nothing happens until its pictures are drawn.
+  void update();
+  void destroy();
+
+  int32_t m_patNumberIdx = 0;
+  bool _resourceLoadComlete = false;
+  int32_t m_curAction = ACTION_IDLE;
+  int32_t m_continueActionTime = 2147483647;
+  int32_t m_startActionTime = 0;
+  int32_t m_buffTime = 0;
+};
+
+}  // namespace fw

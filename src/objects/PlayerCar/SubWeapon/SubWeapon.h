@@ -1,0 +1,26 @@
+// A sub-weapon mounted on one side of the player car, made from its catalogue record.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace fw {
+
+class SubWeapon {
+ public:
+  // The weapon mounted on each side in a run, or null.
+  static inline std::shared_ptr<SubWeapon> g_pCurLeftWeapon;
+  static inline std::shared_ptr<SubWeapon> g_pCurRightWeapon;
+
+  // Copies the record's values; an id without a record stays empty.
+  explicit SubWeapon(int32_t id);
+  void destroy();
+
+  int32_t m_itemid = 0;
+  int32_t m_isLeft = 0;
+  int32_t m_isRight = 0;
+  int32_t subGranadeHaveStart = 0;  // not 0: the weapon adds starting grenades
+  int32_t nodieTimeIncrease = 0;    // ms of extra invincibility after each throw
+};
+
+}  // namespace fw

@@ -1,0 +1,158 @@
+// The car roster, the current car's enchant bonuses, its coin capacity and the shared upgrade record.
+#include "StateFixture.h"
+
+namespace fw {
+namespace {
+
+class CarRosterTest : public StateTest {};
+
+TEST_F(CarRosterTest, RosterAfterInit) {
+  ASSERT_EQ(CarMgr::vecCars.size(), 15u);
+  EXPECT_EQ(CarMgr::vecCars[0]->carID, 100);
+  EXPECT_EQ(CarMgr::vecCars[0]->enchant, 0);
+  EXPECT_EQ(CarMgr::vecCars[0]->curCarLevel, 1);
+  EXPECT_EQ(CarMgr::vecCars[14]->carID, 0);
+  EXPECT_EQ(CarMgr::vecCars[14]->enchant, -1);
+  EXPECT_EQ(CarMgr::vecCars[14]->_nType, 15);
+  EXPECT_EQ(CarMgr::curSelectCar, CarMgr::vecCars[0]);
+  EXPECT_EQ(CarMgr::getMyMaxCarCnt(), 1);
+  EXPECT_EQ(CarMgr::getCurCarCnt(), 1);
+  EXPECT_EQ(CarMgr::getCurCarIndex(), 0);
+  CarMgr::g_curCarID = 105;
+  EXPECT_EQ(CarMgr::getCurCarIndex(), -1);
+  EXPECT_EQ(CarMgr::getCarMv(15), nullptr);
+}
+
+TEST_F(CarRosterTest, NewCarsAndLookups) {
+  EXPECT_FALSE(CarMgr::setMyNewCar(100));
+  EXPECT_TRUE(CarMgr::setMyNewCar(104));
+  EXPECT_EQ(CarMgr::vecCars[1]->carID, 104);
+  EXPECT_EQ(CarMgr::vecCars[1]->enchant, -1);  // nothing else of the slot changes
+  EXPECT_EQ(CarMgr::findCarIdEnchant(104), -1);
+  EXPECT_EQ(CarMgr::findCarIdEnchant(111), 0);
+  EXPECT_EQ(CarMgr::findCarIdx(111), -1);
+  for (int id = 105; id < 118; ++id) CarMgr::setMyNewCar(id);
+  EXPECT_EQ(CarMgr::getMyMaxCarCnt(), 15);
+  EXPECT_FALSE(CarMgr::setMyNewCar(130));  // full roster
+}
+
+TEST_F(CarRosterTest, EnchantBonuses) {
+  struct Case {
+    int32_t base, enchant, pistol, grenade, coinAttack, itemBox;
+  };
+  const Case cases[] = {
+      {2, 0, 2, 2, 2, 33},    {2, 8, 18, 26, 10, 49}, {2, 9, 25, 34, 16, 61},
+      {4, 9, 45, 36, 18, 79}, {0, 5, 0, 15, 5, 33},   {3, 10, 38, 38, 18, 73},
+  };
+  for (const Case& c : cases) {
+    car().enchant = c.enchant;
+    LevelMgr::g_pistolCritical = LevelMgr::g_machineCritical = LevelMgr::g_shotgunCritical = c.base;
+    LevelMgr::g_granadeCritical = LevelMgr::g_makeCoinAttack = c.base;
+    LevelMgr::g_granadeitemboxUp = LevelMgr::g_shotgunitemboxUp = LevelMgr::g_machineitemboxUp = c.base;
+    const std::string at = "base " + std::to_string(c.base) + " enchant " + std::to_string(c.enchant);
+    EXPECT_EQ(CarMgr::getCurPistolCritical(), c.pistol) << at;
+    EXPECT_EQ(CarMgr::getCurMachineCritical(), c.pistol) << at;
+    EXPECT_EQ(CarMgr::getCurShotgunCritical(), c.pistol) << at;
+    EXPECT_EQ(CarMgr::getCurGranadeCritical(), c.grenade) << at;
+    EXPECT_EQ(CarMgr::getCurMakeCoinAttack(), c.coinAttack) << at;
+    EXPECT_EQ(CarMgr::getGranadeItemBoxUp(), c.itemBox) << at;
+    EXPECT_EQ(CarMgr::getShotgunItemBoxUp(), c.itemBox) << at;
+    EXPECT_EQ(CarMgr::getMachineItemBoxUp(), c.itemBox) << at;
+  }
+}
+
+TEST_F(CarRosterTest, ExtraGrenadeCapacity) {
+  const std::tuple<int32_t, int32_t, int32_t> cases[] = {{2, 0, 2}, {2, 8, 10}, {2, 9, 13}, {0, 0, 0}, {0, 9, 0}};
+  for (const auto& [maxUp, enchant, extra] : cases) {
+    addItem(100).granadeMaxUp = maxUp;
+    car().enchant = enchant;
+    EXPECT_EQ(CarMgr::getCurGranadeMaxUp(), extra) << maxUp << " at " << enchant;
+  }
+  StageMgr::dic_itemInfo.clear();
+  EXPECT_EQ(CarMgr::getCurGranadeMaxUp(), 0);
+}
+
+TEST_F(CarRosterTest, CoinCapacityByGradeAndEnchant) {
+  struct Case {
+    int32_t grade, enchant, capacity;
+  };
+  const Case cases[] = {{3, 4, 128}, {1, 4, 120}, {2, 4, 124}, {4, 4, 132}, {5, 1, 108},
+                        {5, 9, 172}, {0, 4, 120}, {7, 2, 110}, {3, 0, 100}};
+  for (const Case& c : cases) {
+    STRUCT_ITEM_LIST& item = addItem(100);
+    item.coinLoadage = 100;
+    item.itemClass = c.grade;
+    car().enchant = c.enchant;
+    EXPECT_EQ(CarMgr::getCarCoinLoadage(100), c.capacity) << "grade " << c.grade << " enchant " << c.enchant;
+  }
+  EXPECT_EQ(CarMgr::getCarCoinLoadage(104), 0);  // not owned
+}
+
+TEST_F(CarRosterTest, UpgradePricesOnlyForTheFirstCar) {
+  CarMgr::setCarsItemPrice(0, 0, 500);
+  CarMgr::setCarsItemPrice(0, 11, 700);
+  CarMgr::setCarsItemPrice(1, 0, 500);
+  CarMgr::setCarsItemPrice(0, 12, 500);
+  CarMgr::setCarsItemPrice(0, -1, 500);
+  EXPECT_EQ(common().price_arr_bulletMaxCnt, std::vector<int32_t>{500});
+  EXPECT_EQ(common().price_arr_boosterUpCnt, std::vector<int32_t>{700});
+  EXPECT_TRUE(common().price_arr_bulletPower.empty());
+}
+
+TEST_F(CarRosterTest, RunStartCarLevelExperience) {
+  addItem(100).protectCnt = 2;
+  car().curCarLevel = 3;
+  car().inLevelUpEXP = 100;
+  common().price_CurLevel_bulletMaxCnt = 2;
+  common().price_CurLevel_boosterTimeIncrease = 1;
+  EXPECT_EQ(CarMgr::initCarLevelExp(), 3);
+  EXPECT_EQ(car().nextCarLevelExp, 50);
+  EXPECT_EQ(CarMgr::g_protectCnt, 2);
+}
+
+TEST_F(CarRosterTest, GunLevels) {
+  EXPECT_EQ(CarMgr::getAllSkillStatCnt(), 0);
+  common().price_CurLevel_ShotGun = 9;
+  EXPECT_TRUE(common().addShotGunStat(1));
+  EXPECT_EQ(common().price_CurLevel_ShotGun, 10);
+  EXPECT_FALSE(common().addShotGunStat(1));
+  EXPECT_EQ(common().price_CurLevel_ShotGun, 10);
+  common().price_CurLevel_PistolGun = 8;
+  EXPECT_TRUE(common().addPistoalGunStat(3));
+  EXPECT_EQ(common().price_CurLevel_PistolGun, 10);
+  EXPECT_TRUE(common().addMachineGunStat(1));
+  EXPECT_TRUE(common().addGranadeStat(2));
+  const std::pair<int32_t, int32_t> byId[] = {{5000, 10}, {5001, 2}, {5002, 10}, {5003, 1}, {5004, 0}};
+  for (const auto& [id, level] : byId) EXPECT_EQ(CarMgr::getGunSkillStat(id), level) << id;
+  EXPECT_EQ(CarMgr::getAllSkillStatCnt(), 23);
+  common().addCriticalStat(7);
+  common().addCriticalStat(7);
+  EXPECT_EQ(common().critical_Level, 10);
+}
+
+TEST_F(CarRosterTest, LookSwitchesByModel) {
+  using Look = BasicCar1::Look;
+  using V = BasicCar1::LookVisibility;
+  struct Case {
+    int32_t model;
+    bool pet;
+    Look look;
+    V shown;
+  };
+  const Case cases[] = {
+      {1, false, Look::Normal, {true, true, true}},   {7, false, Look::Normal, {true, true, false}},
+      {7, false, Look::Broken, {true, false, false}}, {7, false, Look::Dark, {true, false, false}},
+      {2, false, Look::Normal, {true, false, false}}, {10, false, Look::Dark, {true, false, false}},
+      {1, true, Look::Normal, {true, false, false}},  {7, true, Look::Normal, {true, false, false}},
+      {4, false, Look::Broken, {true, true, true}},
+  };
+  for (const Case& c : cases) {
+    car()._nType = c.model;
+    common().m_curPatNum = c.pet ? 3 : 0;
+    EXPECT_EQ(CarMgr::lookVisibility(c.look, true), c.shown) << "model " << c.model << " pet " << c.pet;
+    EXPECT_EQ(CarMgr::lookVisibility(c.look, false), (V{false, false, false})) << "model " << c.model;
+  }
+}
+
+}  // namespace
+}  // namespace fw

@@ -1,0 +1,118 @@
+// Puts the static managers back into their start-up state before each test, with a catalogue of test items.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include "CarMgr.h"
+#include "LevelMgr.h"
+#include "StageMgr.h"
+#include "engine/store/LocalStore.h"
+#include "engine/util/AppConfig.h"
+#include "engine/util/Clock.h"
+#include "engine/util/Random.h"
+#include "objects/DriverStat/DriverStatMgr.h"
+#include "objects/PatStat/PatStatMgr.h"
+#include "objects/PlayerCar/Car1.h"
+#include "objects/PlayerCar/CommonChar.h"
+#include "objects/PlayerCar/Pat.h"
+#include "objects/PlayerCar/SubWeapon/SubWeapon.h"
+#include "objects/SubWeapon/SubWeaponMgr.h"
+
+namespace fw {
+
+// Reaches the coin count-up, which the play screen drives once a frame.
+struct LevelMgrProbe {
+  static void frameCoinAdd() { LevelMgr::frameCoinAdd(); }
+  static int32_t coinLabel() { return LevelMgr::m_coinLabelShown; }
+  static bool countingUp() { return LevelMgr::m_coinCountUpAttached; }
+  static void setCountingUp(bool v) { LevelMgr::m_coinCountUpAttached = v; }
+};
+
+class StateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static const std::string dir = [] {
+      auto d = std::filesystem::temp_directory_path() / ("fw_state_test_" + std::to_string(::getpid()));
+      std::filesystem::create_directories(d);
+      return d.string();
+    }();
+    engine::AppConfig::instance().setDataDir(dir);
+    engine::Clock::instance().reset();
+    engine::Clock::instance().setVirtual(true);
+    engine::Random::instance().seed(7);
+
+    StageMgr::dic_itemInfo.clear();
+    StageMgr::dic_driverItemIdx.clear();
+    StageMgr::dic_asistItemIdx.clear();
+    StageMgr::dic_patItemIdx.clear();
+    StageMgr::dic_bankData.clear();
+    StageMgr::g_arrStageLevel.fill(0);
+    StageMgr::g_CurStageIdx = 0;
+    StageMgr::g_coinLoadage = 0;
+
+    LevelMgr::arrlevelUpExp.clear();
+    LevelMgr::g_arrRulletPrice.clear();
+    LevelMgr::g_vecCarKey.clear();
+    LevelMgr::g_vecIsPatCheck.clear();
+    LevelMgr::g_curMainDriverIdx = LevelMgr::g_curAsistCharIdx = 0;
+    LevelMgr::g_curMainDriverID = 200;
+    LevelMgr::g_curAsistCharID = 300;
+    LevelMgr::g_pistolPowerUpSum = LevelMgr::g_shotgunPowerUpSum = 0;
+    LevelMgr::g_machinegunPowerUpSum = LevelMgr::g_granadePowerUpSum = 0;
+    LevelMgr::g_goldKeyStage = false;
+    LevelMgr::g_patBuffAddCoin = LevelMgr::g_patBuffAddCoinMin = 0;
+    LevelMgr::g_inGameCoin = LevelMgr::g_CashMoney = LevelMgr::g_inGameExp = 0;
+    LevelMgr::m_tutorialClearState = 0;
+    LevelMgr::g_isGetDoubleCoin = false;
+    PatStatMgr::g_vecPetInvenID.clear();
+    PatStatMgr::g_curPatID = 400;
+    SubWeaponMgr::g_haveSubWeapon.clear();
+    SubWeaponMgr::g_curSubLeftID = SubWeaponMgr::g_curSubRightID = 0;
+    SubWeapon::g_pCurLeftWeapon.reset();
+    SubWeapon::g_pCurRightWeapon.reset();
+    Pat::g_patBuffDamage = 0;
+    DriverStatMgr::g_AssistPistolSpeed = DriverStatMgr::g_AssistShotgunSpeed = 0;
+    DriverStatMgr::g_AssistMachinegunSpeed = 0;
+    DriverStatMgr::g_DriverAddGranadePower = DriverStatMgr::g_AssistAddGranadePower = 0;
+    CarMgr::g_curCarID = 100;
+    CarMgr::curCarIndex = 0;
+
+    // Start-up order: sub-weapons, drivers, player state, cars.
+    SubWeaponMgr::init();
+    DriverStatMgr::init();
+    LevelMgr::init();
+    CarMgr::init();
+  }
+
+  void TearDown() override { engine::Clock::instance().reset(); }
+
+  static STRUCT_ITEM_LIST& addItem(int32_t id, int32_t idx = 0) {
+    STRUCT_ITEM_LIST& item = StageMgr::dic_itemInfo[id];
+    item.itemID = id;
+    item.idx = idx;
+    if (id >= 200 && id <= 299) StageMgr::dic_driverItemIdx[idx] = id;
+    if (id >= 300 && id <= 399) StageMgr::dic_asistItemIdx[idx] = id;
+    if (id >= 400 && id <= 499) StageMgr::dic_patItemIdx[idx] = id;
+    return item;
+  }
+
+  static Car1& car() { return *CarMgr::curSelectCar; }
+  static CommonChar& common() { return *CarMgr::curCommonCarData; }
+
+  // Sets the wall clock to a local time of today.
+  static void setLocalTime(int hour, int minute) {
+    std::tm t{};
+    t.tm_year = 2024 - 1900;
+    t.tm_mon = 5;
+    t.tm_mday = 12;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_isdst = -1;
+    engine::Clock::instance().setWallClock(std::mktime(&t));
+  }
+};
+
+}  // namespace fw
