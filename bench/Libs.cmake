@@ -1,0 +1,2 @@
+# Link lists of benchmarks that need less than the whole game: set(FW_BENCH_LIBS_<name> libs...).
+set(FW_BENCH_LIBS_bench_store engine_store)

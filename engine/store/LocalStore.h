@@ -1,0 +1,85 @@
+// The persistent local key-value store: named stores of typed values kept in one SQLite database
+// in the data folder. Values are read and set in memory; flush() commits a store's changes at once
+// and atomically, and whatever was set without a flush is written when the program closes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/store/StoreValue.h"
+
+namespace engine {
+
+struct LocalStoreState;
+
+class LocalStore {
+ public:
+  // A handle on the store of that name (any text; names are data, never SQL). Handles are cheap
+  // and all handles on one name see the same values. A store never written is empty.
+  static LocalStore open(std::string_view name);
+
+  const std::string& name() const { return name_; }
+
+  bool has(std::string_view key) const;
+  std::optional<StoreType> typeOf(std::string_view key) const;
+  // A key never written, removed or cleared reads as absent; so does a value of another type.
+  std::optional<StoreValue> get(std::string_view key) const;
+  std::optional<int32_t> getInt(std::string_view key) const;
+  std::optional<bool> getBool(std::string_view key) const;
+  std::optional<double> getReal(std::string_view key) const;
+  std::optional<std::string> getText(std::string_view key) const;
+  std::optional<StoreDate> getDate(std::string_view key) const;
+  std::optional<IntArray> getIntArray(std::string_view key) const;
+  std::optional<IntArrays> getIntArrays(std::string_view key) const;
+  std::optional<TextArray> getTextArray(std::string_view key) const;
+
+  // Setting a key replaces its value and type; it reaches the disk with the next flush.
+  void set(std::string_view key, StoreValue value);
+  void setInt(std::string_view key, int32_t v) { set(key, StoreValue(v)); }
+  void setBool(std::string_view key, bool v) { set(key, StoreValue(v)); }
+  void setReal(std::string_view key, double v) { set(key, StoreValue(v)); }
+  void setText(std::string_view key, std::string v) { set(key, StoreValue(std::move(v))); }
+  void setDate(std::string_view key, StoreDate v) { set(key, StoreValue(v)); }
+  void setIntArray(std::string_view key, IntArray v) { set(key, StoreValue(std::move(v))); }
+  void setIntArrays(std::string_view key, IntArrays v) { set(key, StoreValue(std::move(v))); }
+  void setTextArray(std::string_view key, TextArray v) { set(key, StoreValue(std::move(v))); }
+  void remove(std::string_view key);
+
+  // Number of keys held (0 for a store never written or cleared), unflushed ones included.
+  size_t size() const;
+  // The keys in name order.
+  std::vector<std::string> keys() const;
+  // Commits this store's pending changes in one transaction. False when the disk refused them;
+  // they stay pending and are tried again at the next flush.
+  bool flush();
+  // Empties the store, on disk too, at once.
+  bool clear();
+
+  // Flushes every store with pending changes.
+  static bool flushAll();
+  // Copies the write-ahead log into the database file. This syncs the disk, so call it outside
+  // play: when the app goes to the background and when it closes.
+  static void checkpoint();
+  // Flushes every store, checkpoints and closes the database. The next open() loads again from
+  // the database in AppConfig's data folder at that time. Also runs by itself at program exit.
+  static void closeAll();
+  // Where the database lives (or will live).
+  static std::string databasePath();
+
+ private:
+  explicit LocalStore(std::string name) : name_(std::move(name)) {}
+  LocalStoreState* state() const;
+  const StoreValue* find(std::string_view key) const;
+  template <typename T>
+  std::optional<T> getAs(std::string_view key) const;
+
+  std::string name_;
+  mutable LocalStoreState* state_ = nullptr;
+  mutable uint64_t generation_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,337 @@
+#include "engine/store/StoreDatabase.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "engine/util/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kBusyTimeoutMs = 100;
+
+struct OpenFailure {
+  std::string reason;
+  bool broken = false;  // the file itself is unusable (set it aside); else a passing or outside cause
+};
+
+bool isCorruption(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+int walHook(void* self, sqlite3*, const char*, int pages) {
+  *static_cast<int*>(self) = pages;
+  return SQLITE_OK;
+}
+
+std::string timestamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &t);
+  return buf;
+}
+
+std::string columnText(sqlite3_stmt* s, int col) {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+  const int n = sqlite3_column_bytes(s, col);
+  return p ? std::string(p, static_cast<size_t>(n)) : std::string();
+}
+
+// The value of one row, or nullopt when the row does not hold a value of its declared type.
+std::optional<StoreValue> readValue(sqlite3_stmt* s, int typeCol, int valueCol) {
+  const int tag = sqlite3_column_int(s, typeCol);
+  const int kind = sqlite3_column_type(s, valueCol);
+  switch (static_cast<StoreType>(tag)) {
+    case StoreType::Int: {
+      if (kind != SQLITE_INTEGER) return std::nullopt;
+      const int64_t v = sqlite3_column_int64(s, valueCol);
+      if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return std::nullopt;
+      return StoreValue(static_cast<int32_t>(v));
+    }
+    case StoreType::Bool:
+      if (kind != SQLITE_INTEGER) return std::nullopt;
+      return StoreValue(sqlite3_column_int64(s, valueCol) != 0);
+    case StoreType::Real:
+      // SQLite keeps NaN as NULL.
+      if (kind == SQLITE_NULL) return StoreValue(std::numeric_limits<double>::quiet_NaN());
+      if (kind != SQLITE_FLOAT && kind != SQLITE_INTEGER) return std::nullopt;
+      return StoreValue(sqlite3_column_double(s, valueCol));
+    case StoreType::Text:
+      if (kind != SQLITE_TEXT) return std::nullopt;
+      return StoreValue(columnText(s, valueCol));
+    case StoreType::Date:
+      if (kind != SQLITE_INTEGER) return std::nullopt;
+      return StoreValue(StoreDate(std::chrono::milliseconds(sqlite3_column_int64(s, valueCol))));
+    case StoreType::IntArray:
+    case StoreType::IntArrays:
+    case StoreType::TextArray:
+      if (kind != SQLITE_TEXT) return std::nullopt;
+      return decodeArray(static_cast<StoreType>(tag), columnText(s, valueCol));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void StoreDatabase::StmtDeleter::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+
+StoreDatabase::StoreDatabase(std::string path) : path_(std::move(path)) { openOrFallBack(); }
+
+StoreDatabase::~StoreDatabase() { close(); }
+
+void StoreDatabase::close() {
+  checkpointer_.reset();
+  requested_ = false;
+  begin_.reset();
+  commit_.reset();
+  rollback_.reset();
+  upsert_.reset();
+  deleteKey_.reset();
+  deleteStore_.reset();
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+bool StoreDatabase::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+StoreDatabase::Stmt StoreDatabase::prepare(const char* sql) {
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(s);
+    return nullptr;
+  }
+  return Stmt(s);
+}
+
+std::string StoreDatabase::tryOpen(bool memory) {
+  close();
+  inMemory_ = memory;
+  walPages_ = 0;
+  OpenFailure fail;
+  const auto failWith = [&](std::string reason, bool broken) {
+    fail.reason = std::move(reason);
+    fail.broken = broken;
+  };
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  int rc = sqlite3_open_v2(memory ? ":memory:" : path_.c_str(), &db_, flags, nullptr);
+  const auto sqlError = [&](int code) {
+    failWith(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code), isCorruption(code) || (code & 0xff) == SQLITE_CANTOPEN);
+  };
+  if (rc != SQLITE_OK) {
+    sqlError(rc);
+  } else {
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // The WAL with synchronous=NORMAL makes a commit an append without a disk sync: a crash of
+    // the program keeps every commit, a power cut may lose the last ones but never corrupts.
+    if (!memory && sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sqlError(sqlite3_errcode(db_));
+    } else if (!exec("PRAGMA synchronous=NORMAL")) {
+      sqlError(sqlite3_errcode(db_));
+    } else {
+      sqlite3_stmt* check = nullptr;
+      rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+      Stmt guard(check);
+      if (rc != SQLITE_OK) {
+        sqlError(rc);
+      } else if ((rc = sqlite3_step(check)) != SQLITE_ROW) {
+        sqlError(rc);
+      } else if (const std::string verdict = columnText(check, 0); verdict != "ok") {
+        failWith("integrity check: " + verdict, true);
+      }
+    }
+  }
+  if (fail.reason.empty()) {
+    if (!exec("CREATE TABLE IF NOT EXISTS local_store (store TEXT NOT NULL, key TEXT NOT NULL, "
+              "type INTEGER NOT NULL, value, PRIMARY KEY (store, key)) WITHOUT ROWID")) {
+      sqlError(sqlite3_errcode(db_));
+    } else {
+      begin_ = prepare("BEGIN IMMEDIATE");
+      commit_ = prepare("COMMIT");
+      rollback_ = prepare("ROLLBACK");
+      upsert_ = prepare("INSERT OR REPLACE INTO local_store (store, key, type, value) VALUES (?1, ?2, ?3, ?4)");
+      deleteKey_ = prepare("DELETE FROM local_store WHERE store = ?1 AND key = ?2");
+      deleteStore_ = prepare("DELETE FROM local_store WHERE store = ?1");
+      // A table of that name with other columns: the file is not ours.
+      if (!begin_ || !commit_ || !rollback_ || !upsert_ || !deleteKey_ || !deleteStore_)
+        failWith(std::string("unexpected table layout: ") + sqlite3_errmsg(db_), true);
+    }
+  }
+  if (!fail.reason.empty()) {
+    close();
+    return (fail.broken ? "!" : "") + fail.reason;
+  }
+  // Our own hook replaces SQLite's automatic checkpoints, which would sync inside a save.
+  sqlite3_wal_hook(db_, &walHook, &walPages_);
+  return {};
+}
+
+void StoreDatabase::openOrFallBack() {
+  std::error_code ec;
+  const fs::path file(path_);
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  if (ec) {
+    Log::write("local store: cannot create the folder " + file.parent_path().string() + " (" + ec.message() +
+               "); saves last only until the program closes");
+    tryOpen(true);
+    return;
+  }
+  std::string failure = tryOpen(false);
+  if (failure.empty()) return;
+  if (failure[0] == '!') {
+    setAside(failure.substr(1));
+    if (!inMemory_) return;
+  } else {
+    Log::write("local store: cannot open " + path_ + " (" + failure + "); saves last only until the program closes");
+  }
+  if (!db_) tryOpen(true);
+}
+
+void StoreDatabase::setAside(std::string_view why) {
+  close();
+  std::error_code ec;
+  const std::string base = path_ + ".broken-" + timestamp();
+  std::string aside = base;
+  for (int n = 2; fs::exists(aside, ec) && n < 1000; ++n) aside = base + "-" + std::to_string(n);
+  fs::rename(path_, aside, ec);
+  if (ec && fs::exists(path_)) {
+    Log::write("local store: " + path_ + " is unusable (" + std::string(why) + ") and cannot be moved aside (" +
+               ec.message() + "); saves last only until the program closes");
+    tryOpen(true);
+    return;
+  }
+  // The log and index of the broken file belong with it, not with the fresh one.
+  std::error_code ignored;
+  if (fs::exists(path_ + "-wal", ignored)) fs::rename(path_ + "-wal", aside + "-wal", ignored);
+  fs::remove(path_ + "-shm", ignored);
+  std::string failure = tryOpen(false);
+  if (failure.empty()) {
+    Log::write("local store: " + path_ + " was unusable (" + std::string(why) + "); moved it to " + aside +
+               " and started a fresh one");
+    return;
+  }
+  Log::write("local store: " + path_ + " was unusable (" + std::string(why) + "); moved it to " + aside +
+             ", but a fresh one cannot be opened either (" + failure + "); saves last only until the program closes");
+  tryOpen(true);
+}
+
+void StoreDatabase::recover(std::string_view why) {
+  if (inMemory_) {
+    tryOpen(true);
+    return;
+  }
+  setAside(why);
+}
+
+StoreDatabase::Rows StoreDatabase::loadAll() {
+  Rows rows;
+  if (!db_) return rows;
+  Stmt select = prepare("SELECT store, key, type, value FROM local_store");
+  if (!select) return rows;
+  int rc;
+  while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+    std::string store = columnText(select.get(), 0);
+    std::string key = columnText(select.get(), 1);
+    auto value = readValue(select.get(), 2, 3);
+    if (!value) {
+      Log::write("local store: skipped unreadable value of key \"" + key + "\" in store \"" + store + "\"");
+      continue;
+    }
+    rows[std::move(store)].insert_or_assign(std::move(key), std::move(*value));
+  }
+  if (rc != SQLITE_DONE) Log::write(std::string("local store: reading stopped early: ") + sqlite3_errmsg(db_));
+  return rows;
+}
+
+bool StoreDatabase::bindValue(sqlite3_stmt* s, int index, const StoreValue& v) {
+  switch (storeTypeOf(v)) {
+    case StoreType::Int:
+      return sqlite3_bind_int(s, index, std::get<int32_t>(v)) == SQLITE_OK;
+    case StoreType::Bool:
+      return sqlite3_bind_int(s, index, std::get<bool>(v) ? 1 : 0) == SQLITE_OK;
+    case StoreType::Real: {
+      const double d = std::get<double>(v);
+      return (std::isnan(d) ? sqlite3_bind_null(s, index) : sqlite3_bind_double(s, index, d)) == SQLITE_OK;
+    }
+    case StoreType::Text: {
+      const auto& t = std::get<std::string>(v);
+      return sqlite3_bind_text64(s, index, t.data(), t.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
+    }
+    case StoreType::Date:
+      return sqlite3_bind_int64(s, index, std::get<StoreDate>(v).time_since_epoch().count()) == SQLITE_OK;
+    case StoreType::IntArray:
+    case StoreType::IntArrays:
+    case StoreType::TextArray: {
+      const std::string text = encodeArray(v);
+      return sqlite3_bind_text64(s, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK;
+    }
+  }
+  return false;
+}
+
+StoreDatabase::Result StoreDatabase::write(std::string_view store, bool clearFirst,
+                                           const std::vector<Change>& changes) {
+  if (!db_) return Result::Failed;
+  const auto run = [&](sqlite3_stmt* s) {
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    return rc;
+  };
+  const auto bindName = [](sqlite3_stmt* s, int index, std::string_view name) {
+    return sqlite3_bind_text64(s, index, name.data(), name.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
+  };
+  int rc = run(begin_.get());
+  if (rc == SQLITE_DONE && clearFirst) {
+    rc = bindName(deleteStore_.get(), 1, store) ? run(deleteStore_.get()) : SQLITE_MISUSE;
+  }
+  for (size_t i = 0; rc == SQLITE_DONE && i < changes.size(); ++i) {
+    const auto& [key, value] = changes[i];
+    sqlite3_stmt* s = value ? upsert_.get() : deleteKey_.get();
+    bool bound = bindName(s, 1, store) && bindName(s, 2, *key);
+    if (value)
+      bound = bound && sqlite3_bind_int(s, 3, static_cast<int>(storeTypeOf(*value))) == SQLITE_OK &&
+              bindValue(s, 4, *value);
+    rc = bound ? run(s) : SQLITE_MISUSE;
+    if (!bound) sqlite3_clear_bindings(s);
+  }
+  if (rc == SQLITE_DONE) rc = run(commit_.get());
+  if (rc == SQLITE_DONE) return Result::Ok;
+  const std::string message = sqlite3_errmsg(db_);
+  if (!sqlite3_get_autocommit(db_)) run(rollback_.get());
+  Log::write("local store: saving store \"" + std::string(store) + "\" failed: " + message);
+  return isCorruption(rc) ? Result::Corrupt : Result::Failed;
+}
+
+void StoreDatabase::checkpointInBackgroundBeyond(int pages) {
+  if (!db_ || inMemory_ || walPages_ <= pages) return;
+  if (!checkpointer_) checkpointer_ = std::make_unique<StoreCheckpointer>(path_);
+  // One request at a time: ask again once the last one was served and the log is still long.
+  const int done = checkpointer_->completed();
+  if (requested_ && done == requestedAtCount_) return;
+  checkpointer_->request();
+  requested_ = true;
+  requestedAtCount_ = done;
+}
+
+void StoreDatabase::checkpoint() {
+  if (!db_ || inMemory_) return;
+  const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    walPages_ = 0;
+  } else if ((rc & 0xff) != SQLITE_BUSY) {
+    Log::write(std::string("local store: checkpoint failed: ") + sqlite3_errmsg(db_));
+  }
+}
+
+}  // namespace engine

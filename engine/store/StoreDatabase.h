@@ -1,0 +1,75 @@
+// The one SQLite database behind every local store: opens the file (setting a broken one aside),
+// loads its rows, writes a store's changes in one transaction and checkpoints the write-ahead log.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/store/StoreCheckpointer.h"
+#include "engine/store/StoreValue.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class StoreDatabase {
+ public:
+  using Rows = std::map<std::string, std::map<std::string, StoreValue, std::less<>>, std::less<>>;
+  // A key to write (value set) or delete (value null).
+  using Change = std::pair<const std::string*, const StoreValue*>;
+  enum class Result { Ok, Failed, Corrupt };
+
+  // Opens or creates the database at `path`; a file that is not a healthy store database is moved
+  // aside and replaced. When nothing can be opened there the stores live in memory for this run.
+  explicit StoreDatabase(std::string path);
+  ~StoreDatabase();
+  StoreDatabase(const StoreDatabase&) = delete;
+  StoreDatabase& operator=(const StoreDatabase&) = delete;
+
+  // Every stored row by store and key. Rows that cannot be read are skipped with one log line each.
+  Rows loadAll();
+  // One transaction: empty the store first when `clearFirst`, then apply `changes`.
+  Result write(std::string_view store, bool clearFirst, const std::vector<Change>& changes);
+  // Sets the broken file aside and continues on a fresh one (after write() said Corrupt).
+  void recover(std::string_view why);
+  // Copies the write-ahead log into the database and empties it. Costs a disk sync: call it
+  // outside play (the app going to the background or closing).
+  void checkpoint();
+  // Pages in the write-ahead log since the last checkpoint.
+  int walPages() const { return walPages_; }
+  // Has the worker checkpoint in the background when the log has grown past `pages`.
+  void checkpointInBackgroundBeyond(int pages);
+  bool inMemory() const { return inMemory_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  struct StmtDeleter {
+    void operator()(sqlite3_stmt* s) const;
+  };
+  using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
+
+  // Opens `path_` (or memory); on failure returns a reason and leaves nothing open.
+  std::string tryOpen(bool memory);
+  bool exec(const char* sql);
+  Stmt prepare(const char* sql);
+  void close();
+  void setAside(std::string_view why);
+  void openOrFallBack();
+  bool bindValue(sqlite3_stmt* s, int index, const StoreValue& v);
+
+  std::string path_;
+  sqlite3* db_ = nullptr;
+  bool inMemory_ = false;
+  int walPages_ = 0;
+  Stmt begin_, commit_, rollback_, upsert_, deleteKey_, deleteStore_;
+  std::unique_ptr<StoreCheckpointer> checkpointer_;
+  bool requested_ = false;
+  int requestedAtCount_ = 0;
+};
+
+}  // namespace engine

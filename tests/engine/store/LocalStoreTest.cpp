@@ -1,0 +1,381 @@
+// The local stores: typed round trips, absent keys, clearing, what survives a crash or a normal
+// close, broken database files, hostile names and local dates.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+#include "engine/store/LocalStore.h"
+#include "engine/util/AppConfig.h"
+#include "engine/util/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LocalStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LocalStore::closeAll();
+    char tmpl[] = "/tmp/fw-store-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    AppConfig::instance().setDataDir(dir_);
+    Log::setQuiet(true);
+    Log::clearRecent();
+  }
+  void TearDown() override {
+    LocalStore::closeAll();
+    Log::setQuiet(false);
+    fs::remove_all(dir_);
+  }
+
+  // Closes everything (flushing) and reads the stores back from the disk.
+  static void reopen() { LocalStore::closeAll(); }
+
+  // Reads the database through a connection of its own, as another process would see it.
+  std::vector<std::string> rowsOnDisk(const std::string& store) const {
+    std::vector<std::string> keys;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(LocalStore::databasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* s = nullptr;
+      sqlite3_prepare_v2(db, "SELECT key FROM local_store WHERE store = ?1 ORDER BY key", -1, &s, nullptr);
+      sqlite3_bind_text(s, 1, store.c_str(), -1, SQLITE_TRANSIENT);
+      while (s && sqlite3_step(s) == SQLITE_ROW)
+        keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+      sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return keys;
+  }
+
+  // Runs `body` in a child process that then ends as `ending` says; returns once it is gone.
+  enum class Ending { Killed, NormalExit };
+  void inChild(const std::function<void()>& body, Ending ending) {
+    LocalStore::closeAll();  // a database connection must not cross a fork
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      body();
+      if (ending == Ending::Killed) raise(SIGKILL);
+      std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    if (ending == Ending::Killed) {
+      ASSERT_TRUE(WIFSIGNALED(status));
+      EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    } else {
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+  }
+
+  std::string dir_;
+};
+
+StoreDate dateAt(int64_t ms) { return StoreDate(std::chrono::milliseconds(ms)); }
+
+TEST_F(LocalStoreTest, EveryValueTypeRoundTripsThroughTheDisk) {
+  const std::vector<std::pair<std::string, StoreValue>> cases = {
+      {"int", int32_t{42}},
+      {"int min", std::numeric_limits<int32_t>::min()},
+      {"int max", std::numeric_limits<int32_t>::max()},
+      {"bool true", true},
+      {"bool false", false},
+      {"real", 0.1 + 0.2},
+      {"real negative", -1234.5678e-200},
+      {"real infinite", std::numeric_limits<double>::infinity()},
+      {"text", std::string("퐁다루네 fennow")},
+      {"text with zero byte", std::string("a\0b", 3)},
+      {"text empty", std::string()},
+      {"date", dateAt(1718000000123)},
+      {"date before the epoch", dateAt(-86400001)},
+      {"int array", IntArray{10, 20, 0, -5, std::numeric_limits<int32_t>::min()}},
+      {"int array empty", IntArray{}},
+      {"nested", IntArrays{{3, 101, 0}, {}, {-1, 2147483647}}},
+      {"nested empty", IntArrays{}},
+      {"text array", TextArray{"a\"b", "", "친구", "x\\y\n"}},
+      {"text array empty", TextArray{}},
+  };
+  auto store = LocalStore::open("localsavefennow");
+  for (const auto& [key, value] : cases) store.set(key, value);
+  ASSERT_TRUE(store.flush());
+  reopen();
+  auto again = LocalStore::open("localsavefennow");
+  EXPECT_EQ(again.size(), cases.size());
+  for (const auto& [key, value] : cases) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(again.has(key));
+    EXPECT_EQ(again.typeOf(key), storeTypeOf(value));
+    EXPECT_EQ(again.get(key), value);
+  }
+  EXPECT_EQ(again.getIntArrays("nested"), (IntArrays{{3, 101, 0}, {}, {-1, 2147483647}}));
+}
+
+TEST_F(LocalStoreTest, NotANumberRoundTrips) {
+  LocalStore::open("s").setReal("nan", std::numeric_limits<double>::quiet_NaN());
+  reopen();
+  const auto v = LocalStore::open("s").getReal("nan");
+  ASSERT_TRUE(v.has_value());
+  EXPECT_TRUE(std::isnan(*v));
+}
+
+TEST_F(LocalStoreTest, AbsentKeyDiffersFromEmptyValue) {
+  auto store = LocalStore::open("saveToken");
+  store.setText("token", "");
+  store.setIntArray("slots", {});
+  store.flush();
+  reopen();
+  store = LocalStore::open("saveToken");
+  EXPECT_FALSE(store.has("never"));
+  EXPECT_EQ(store.getText("never"), std::nullopt);
+  EXPECT_EQ(store.get("never"), std::nullopt);
+  EXPECT_EQ(store.getText("token"), std::string());
+  EXPECT_EQ(store.getIntArray("slots"), IntArray{});
+}
+
+TEST_F(LocalStoreTest, ValueOfAnotherTypeReadsAsAbsent) {
+  auto store = LocalStore::open("s");
+  store.setInt("n", 7);
+  store.setTextArray("names", {"a"});
+  EXPECT_EQ(store.getText("n"), std::nullopt);
+  EXPECT_EQ(store.getBool("n"), std::nullopt);
+  EXPECT_EQ(store.getReal("n"), std::nullopt);
+  EXPECT_EQ(store.getIntArray("names"), std::nullopt);
+  EXPECT_EQ(store.getIntArrays("names"), std::nullopt);
+  // Setting a key again replaces its type as well.
+  store.setText("n", "seven");
+  reopen();
+  EXPECT_EQ(LocalStore::open("s").getInt("n"), std::nullopt);
+  EXPECT_EQ(LocalStore::open("s").getText("n"), "seven");
+}
+
+TEST_F(LocalStoreTest, SizeIsZeroUntilWrittenAndAfterClear) {
+  EXPECT_EQ(LocalStore::open("localsavefennow").size(), 0u);
+  LocalStore::open("schoolfrienddata").flush();  // flushed with no keys: still nothing
+  reopen();
+  EXPECT_EQ(LocalStore::open("schoolfrienddata").size(), 0u);
+
+  auto profile = LocalStore::open("localsavefennow");
+  profile.setInt("g_CashMoney", 500);
+  profile.setBool("g_isAutoPlay", true);
+  auto other = LocalStore::open("soundMute");
+  other.setBool("mute", false);
+  EXPECT_EQ(profile.size(), 2u);  // unflushed values count
+  profile.flush();
+  other.flush();
+  EXPECT_EQ(rowsOnDisk("localsavefennow").size(), 2u);
+
+  ASSERT_TRUE(profile.clear());
+  EXPECT_EQ(profile.size(), 0u);
+  EXPECT_FALSE(profile.has("g_CashMoney"));
+  EXPECT_TRUE(rowsOnDisk("localsavefennow").empty());  // on disk at once, without a flush
+  reopen();
+  EXPECT_EQ(LocalStore::open("localsavefennow").size(), 0u);
+  EXPECT_EQ(LocalStore::open("soundMute").getBool("mute"), false);
+}
+
+TEST_F(LocalStoreTest, FlushCommitsAtOnceAndRemoveDeletes) {
+  auto store = LocalStore::open("localsaveKey");
+  store.setInt("g_extraKeyCnt", 3);
+  store.setInt("g_lastKeyUseNum", 1);
+  EXPECT_TRUE(rowsOnDisk("localsaveKey").empty());
+  ASSERT_TRUE(store.flush());
+  EXPECT_EQ(rowsOnDisk("localsaveKey"), (std::vector<std::string>{"g_extraKeyCnt", "g_lastKeyUseNum"}));
+  store.remove("g_extraKeyCnt");
+  EXPECT_FALSE(store.has("g_extraKeyCnt"));
+  ASSERT_TRUE(store.flush());
+  EXPECT_EQ(rowsOnDisk("localsaveKey"), (std::vector<std::string>{"g_lastKeyUseNum"}));
+  // Two handles on one name share their values.
+  LocalStore::open("localsaveKey").setInt("g_lastKeyUseNum", 4);
+  EXPECT_EQ(store.getInt("g_lastKeyUseNum"), 4);
+  EXPECT_EQ(store.keys(), std::vector<std::string>{"g_lastKeyUseNum"});
+}
+
+struct SurvivalCase {
+  const char* name;
+  bool flush;
+  bool closeAllFirst;
+  bool killed;  // SIGKILL, else exit()
+  bool survives;
+};
+
+TEST_F(LocalStoreTest, WhatSurvivesTheEndOfTheProcess) {
+  const SurvivalCase cases[] = {
+      {"flushed, then killed", true, false, true, true},
+      {"not flushed, normal exit", false, false, false, true},
+      {"not flushed, closeAll, then killed", false, true, true, true},
+      {"not flushed, killed", false, false, true, false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string key = "k" + std::to_string(n++);
+    inChild(
+        [&] {
+          auto store = LocalStore::open("saveToken");
+          store.setText(key, "token-value");
+          store.setIntArrays("rows", {{1, 2}, {3}});
+          if (c.flush) store.flush();
+          if (c.closeAllFirst) LocalStore::closeAll();
+        },
+        c.killed ? Ending::Killed : Ending::NormalExit);
+    EXPECT_EQ(LocalStore::open("saveToken").getText(key) == "token-value", c.survives);
+    LocalStore::closeAll();
+  }
+}
+
+TEST_F(LocalStoreTest, BrokenDatabaseIsSetAsideAndAFreshOneUsed) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> spoil;
+  };
+  const auto writeFile = [](const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  };
+  const Case cases[] = {
+      {"garbage bytes", [&](const std::string& p) { writeFile(p, std::string(5000, '\x5a')); }},
+      {"a folder in its place", [](const std::string& p) { fs::create_directories(p + "/inside"); }},
+      {"damaged pages",
+       [&](const std::string& p) {
+         // A real store database whose table pages are overwritten.
+         LocalStore::open("s").setText("k", std::string(20000, 'x'));
+         LocalStore::closeAll();
+         std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(4096);
+         f << std::string(8192, '\xff');
+       }},
+      {"a foreign table of the same name",
+       [](const std::string& p) {
+         sqlite3* db = nullptr;
+         sqlite3_open(p.c_str(), &db);
+         sqlite3_exec(db, "CREATE TABLE local_store (x INTEGER)", nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LocalStore::closeAll();
+    const std::string path = LocalStore::databasePath();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    c.spoil(path);
+    Log::clearRecent();
+
+    auto store = LocalStore::open("localsavefennow");
+    EXPECT_EQ(store.size(), 0u);
+    EXPECT_EQ(Log::countContaining("moved it to"), 1u);
+    store.setInt("g_CashMoney", 9);
+    ASSERT_TRUE(store.flush());
+    reopen();
+    EXPECT_EQ(LocalStore::open("localsavefennow").getInt("g_CashMoney"), 9);
+    int asides = 0;
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().filename().string().rfind("stores.db.broken-", 0) == 0 &&
+          e.path().filename().string().find("-wal") == std::string::npos)
+        ++asides;
+    EXPECT_EQ(asides, 1);
+    EXPECT_EQ(Log::countContaining("moved it to"), 1u);
+  }
+}
+
+TEST_F(LocalStoreTest, EmptyFileIsAFreshDatabaseNotABrokenOne) {
+  std::ofstream(LocalStore::databasePath()).close();
+  LocalStore::open("s").setInt("k", 1);
+  reopen();
+  EXPECT_EQ(LocalStore::open("s").getInt("k"), 1);
+  EXPECT_EQ(Log::countContaining("moved it to"), 0u);
+}
+
+TEST_F(LocalStoreTest, UnusableDataFolderKeepsValuesForTheRun) {
+  std::ofstream(dir_ + "/blocker").close();
+  AppConfig::instance().setDataDir(dir_ + "/blocker/sub");
+  auto store = LocalStore::open("locale");
+  store.setText("locale", "ko-KR");
+  store.flush();
+  EXPECT_EQ(store.getText("locale"), "ko-KR");
+  EXPECT_EQ(Log::countContaining("saves last only until the program closes"), 1u);
+}
+
+TEST_F(LocalStoreTest, NamesWithQuotesAndSqlAreStoredAsText) {
+  const std::string names[] = {
+      "x'); DROP TABLE local_store; --", "a' OR '1'='1", "\"quoted\"", "semi;colon", "%_wild*",
+  };
+  LocalStore::open("victim").setInt("kept", 1);
+  for (const auto& name : names) {
+    auto store = LocalStore::open(name);
+    store.setText(name, name);
+    ASSERT_TRUE(store.flush());
+  }
+  reopen();
+  EXPECT_EQ(LocalStore::open("victim").getInt("kept"), 1);
+  for (const auto& name : names) {
+    SCOPED_TRACE(name);
+    const auto store = LocalStore::open(name);
+    EXPECT_EQ(store.keys(), std::vector<std::string>{name});
+    EXPECT_EQ(store.getText(name), name);
+    EXPECT_EQ(rowsOnDisk(name), std::vector<std::string>{name});
+  }
+  EXPECT_EQ(LocalStore::open("a' OR '1'='1").size(), 1u);
+  LocalStore::open("a' OR '1'='1").clear();
+  EXPECT_EQ(LocalStore::open("victim").size(), 1u);
+}
+
+TEST_F(LocalStoreTest, DatesRoundTripInLocalTime) {
+  struct Case {
+    const char* tz;
+    int year, month, day, hour, minute, second, ms;
+  };
+  const Case cases[] = {
+      {"KST-9", 2024, 1, 31, 23, 59, 59, 999},                 // last moment of a day
+      {"KST-9", 2024, 2, 1, 0, 0, 0, 0},                       // first moment of the next
+      {"EST5EDT,M3.2.0,M11.1.0", 2024, 3, 10, 3, 30, 0, 250},  // just after the spring change
+      {"EST5EDT,M3.2.0,M11.1.0", 2024, 11, 2, 23, 15, 7, 1},   // the night before the autumn change
+      {"UTC0", 1969, 12, 31, 23, 59, 59, 500},
+  };
+  const char* oldTz = std::getenv("TZ");
+  const std::string savedTz = oldTz ? oldTz : "";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.tz) + " " + std::to_string(c.month) + "/" + std::to_string(c.day));
+    setenv("TZ", c.tz, 1);
+    tzset();
+    std::tm local{};
+    local.tm_year = c.year - 1900;
+    local.tm_mon = c.month - 1;
+    local.tm_mday = c.day;
+    local.tm_hour = c.hour;
+    local.tm_min = c.minute;
+    local.tm_sec = c.second;
+    local.tm_isdst = -1;
+    LocalStore::open("curDate").setDate("g_curDate", storeDateFromLocal(local, c.ms));
+    reopen();
+    const auto back = LocalStore::open("curDate").getDate("g_curDate");
+    ASSERT_TRUE(back.has_value());
+    const std::tm t = localTimeOf(*back);
+    EXPECT_EQ(t.tm_year + 1900, c.year);
+    EXPECT_EQ(t.tm_mon + 1, c.month);
+    EXPECT_EQ(t.tm_mday, c.day);
+    EXPECT_EQ(t.tm_hour, c.hour);
+    EXPECT_EQ(t.tm_min, c.minute);
+    EXPECT_EQ(t.tm_sec, c.second);
+    const int64_t ms = back->time_since_epoch().count();
+    EXPECT_EQ(((ms % 1000) + 1000) % 1000, c.ms);
+  }
+  if (oldTz)
+    setenv("TZ", savedTz.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
+}
+
+}  // namespace
+}  // namespace engine
