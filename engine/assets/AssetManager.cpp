@@ -42,6 +42,15 @@ struct AssetManager::State {
   std::vector<std::shared_ptr<Load>> loads;
   int hookId = -1;
 
+  // The picture or atlas sub-image of that name, without a log line.
+  std::shared_ptr<Texture> find(std::string_view n) const {
+    auto it = textures.find(n);
+    if (it != textures.end()) return it->second;
+    for (const auto& [atlasName, atlas] : atlases)
+      if (auto t = atlas->findTexture(n)) return t;
+    return nullptr;
+  }
+
   std::string label() const { return name.empty() ? std::string() : " (" + name + ")"; }
 
   void install(const Pending& p) {
@@ -160,20 +169,12 @@ size_t AssetManager::numQueuedAssets() const { return state_->queue.size(); }
 
 bool AssetManager::isLoading() const { return !state_->loads.empty(); }
 
-bool AssetManager::hasTexture(std::string_view name) const {
-  if (state_->textures.find(name) != state_->textures.end()) return true;
-  for (const auto& [n, atlas] : state_->atlases)
-    if (atlas->findTexture(name)) return true;
-  return false;
-}
+bool AssetManager::hasTexture(std::string_view name) const { return state_->find(name) != nullptr; }
 
 std::shared_ptr<Texture> AssetManager::getTexture(std::string_view name) const {
-  auto it = state_->textures.find(name);
-  if (it != state_->textures.end()) return it->second;
-  for (const auto& [n, atlas] : state_->atlases)
-    if (auto t = atlas->findTexture(name)) return t;
-  Log::write("missing texture " + std::string(name));
-  return nullptr;
+  auto t = state_->find(name);
+  if (!t) Log::write("missing texture " + std::string(name));
+  return t;
 }
 
 std::vector<std::string> AssetManager::getTextureNames(std::string_view prefix) const {
@@ -192,18 +193,7 @@ std::vector<std::string> AssetManager::getTextureNames(std::string_view prefix) 
 
 std::vector<std::shared_ptr<Texture>> AssetManager::getTextures(std::string_view prefix) const {
   std::vector<std::shared_ptr<Texture>> out;
-  for (const std::string& n : getTextureNames(prefix)) {
-    auto it = state_->textures.find(n);
-    if (it != state_->textures.end()) {
-      out.push_back(it->second);
-      continue;
-    }
-    for (const auto& [an, atlas] : state_->atlases)
-      if (auto t = atlas->findTexture(n)) {
-        out.push_back(std::move(t));
-        break;
-      }
-  }
+  for (const std::string& n : getTextureNames(prefix)) out.push_back(state_->find(n));
   if (out.empty()) Log::write("missing texture " + std::string(prefix));
   return out;
 }

@@ -36,11 +36,6 @@ class Manager : public assettest::QuietLog {
   AssetManager::Progress recorder() {
     return [this](double r) { ratios.push_back(r); };
   }
-  static std::vector<std::string> names(const std::vector<std::shared_ptr<Texture>>& textures) {
-    std::vector<std::string> out;
-    for (const auto& t : textures) out.push_back(t->name());
-    return out;
-  }
   std::vector<uint8_t> picture;
   std::vector<double> ratios;
 };
@@ -168,7 +163,7 @@ TEST_F(Manager, FetchesAcrossAtlasesAndSinglePictures) {
       {"bg1", {"bg101"}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(names(m.getTextures(c.prefix)), c.expected) << c.prefix;
+    EXPECT_EQ(assettest::names(m.getTextures(c.prefix)), c.expected) << c.prefix;
     EXPECT_EQ(m.getTextureNames(c.prefix), c.expected) << c.prefix;
   }
   // A single-picture pack is fetched whole under its pack name.
@@ -211,7 +206,7 @@ TEST_F(Manager, PackQueuedTwiceKeepsOneAtlas) {
   m.loadQueue(recorder());
   assettest::frames(5);
   EXPECT_EQ(std::count(ratios.begin(), ratios.end(), 1.0), 1);
-  EXPECT_EQ(names(m.getTextures("p0")), (std::vector<std::string>{"p0_a", "p0_b"}));
+  EXPECT_EQ(assettest::names(m.getTextures("p0")), (std::vector<std::string>{"p0_a", "p0_b"}));
 }
 
 TEST_F(Manager, BadPicturesAndDescriptionsAreLoggedAndTheLoadCompletes) {

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/assets/Texture.h"
 #include "engine/util/FrameHooks.h"
 #include "engine/util/Log.h"
 
@@ -34,6 +36,13 @@ inline std::vector<uint8_t> png(int width, int height, const std::vector<uint32_
 
 inline std::vector<uint8_t> png(int width, int height, uint32_t fill = 0xFF336699) {
   return png(width, height, std::vector<uint32_t>(static_cast<size_t>(width * height), fill));
+}
+
+// The names of fetched textures, to compare fetch order.
+inline std::vector<std::string> names(const std::vector<std::shared_ptr<engine::Texture>>& textures) {
+  std::vector<std::string> out;
+  for (const auto& t : textures) out.push_back(t->name());
+  return out;
 }
 
 inline void frames(int n) {

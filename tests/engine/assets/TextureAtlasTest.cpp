@@ -27,11 +27,6 @@ class Atlas : public assettest::QuietLog {
     atlas = TextureAtlas::fromXml(kXml, picture, "cars");
     ASSERT_TRUE(atlas);
   }
-  static std::vector<std::string> names(const std::vector<std::shared_ptr<Texture>>& textures) {
-    std::vector<std::string> out;
-    for (const auto& t : textures) out.push_back(t->name());
-    return out;
-  }
   std::shared_ptr<Texture> picture;
   std::shared_ptr<TextureAtlas> atlas;
 };
@@ -50,7 +45,7 @@ TEST_F(Atlas, PrefixFetchIsInNameOrderAndIncludesTheExactName) {
       {"bus", {"bus"}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(names(atlas->getTextures(c.prefix)), c.expected) << c.prefix;
+    EXPECT_EQ(assettest::names(atlas->getTextures(c.prefix)), c.expected) << c.prefix;
     EXPECT_EQ(atlas->getNames(c.prefix), c.expected) << c.prefix;
   }
 }
