@@ -17,6 +17,8 @@
 
 namespace engine {
 class AssetManager;
+class DisplayObject;
+class TextField;
 class BitmapFont;
 class Juggler;
 class Sound;
@@ -214,6 +216,14 @@ class Assets {
 
   // A sound of the registered sets by name; null while muted or when the name is not registered.
   static std::shared_ptr<engine::Sound> getSound(const std::string& name);
+
+  // Put an object's pivot at half its current (scaled) width and height, so that its position names
+  // its centre. Callers centre an object before they scale it.
+  static void setCenterImage(engine::DisplayObject* ref);
+  static void setCenterBt(engine::DisplayObject* ref);
+  static void setCenterMC(engine::DisplayObject* ref);
+  // The same for a text field, whose text is also centred horizontally and set at the top.
+  static void setCenterText(engine::TextField* ref);
 
   // Sets the build's platform; start-up calls it before reading the protocol version.
   static void setPlatform();

@@ -3,6 +3,8 @@
 #include "Assets.h"
 #include "LevelMgr.h"
 #include "StageMgr.h"
+#include "engine/display/Image.h"
+#include "engine/display/MovieClip.h"
 #include "engine/util/Num.h"
 #include "objects/PlayerCar/Car1.h"
 #include "objects/PlayerCar/CommonChar.h"
@@ -18,9 +20,11 @@ void CarMgr::init() {
   curCommonCarData->init();
   vecCars.clear();
   for (int32_t slot = 0; slot < MAX_CAR_CNT; ++slot) {
-    // Garage placement (x = stageWCenter - 50 + slot * carMoveDistance, y = 60, hidden) belongs to
-    // the car's picture, which is built for a garage or run scene.
     auto car = std::make_shared<Car1>(slot + 1);
+    Assets::setCenterImage(car.get());
+    car->setX(static_cast<float>(Assets::stageWCenter - 50 + slot * carMoveDistance));
+    car->setY(60);
+    car->setVisible(false);
     if (slot == 0) {
       car->carID = 100;
       car->carIdx = 0;
@@ -218,32 +222,54 @@ bool CarMgr::isBaglessCar() {
   return t == 2 || t == 3 || t == 7 || t == 10 || (curCommonCarData && curCommonCarData->m_curPatNum != 0);
 }
 
-BasicCar1::LookVisibility CarMgr::lookVisibility(BasicCar1::Look look, bool val) {
-  const bool bagless = isBaglessCar();
-  BasicCar1::LookVisibility v;
+CarMgr::LookVisibility CarMgr::lookVisibility(Look look, bool val) {
+  LookVisibility v;
   v.body = val;
-  v.taxi = bagless ? false : val;
+  v.taxi = isBaglessCar() ? false : val;
   v.moneyBag = v.taxi;
-  if (look == BasicCar1::Look::Normal && curSelectCar && curSelectCar->_nType == 7) {
+  if (look == Look::Normal && curSelectCar && curSelectCar->_nType == 7) {
     const bool pet = curCommonCarData && curCommonCarData->m_curPatNum != 0;
     v.moneyBag = pet ? false : val;
   }
   return v;
 }
 
+namespace {
+
+// Shows one look's layers as the look switch decided; layers not built are skipped.
+void applyLook(const CarMgr::LookVisibility& v, std::initializer_list<engine::DisplayObject*> body,
+               engine::DisplayObject* moneyBag, engine::DisplayObject* taxi) {
+  for (engine::DisplayObject* layer : body)
+    if (layer) layer->setVisible(v.body);
+  if (moneyBag) moneyBag->setVisible(v.moneyBag);
+  if (taxi) taxi->setVisible(v.taxi);
+}
+
+}  // namespace
+
 void CarMgr::setNormalCarVisible(bool val) {
-  if (!curSelectCar || !curSelectCar->hasLayers()) return;
-  curSelectCar->applyLook(BasicCar1::Look::Normal, lookVisibility(BasicCar1::Look::Normal, val));
+  const auto& c = curSelectCar;
+  if (!c || !c->car_bonnet_bright) return;
+  applyLook(lookVisibility(Look::Normal, val),
+            {c->car_bonnet_bright.get(), c->car_in_bright.get(), c->car_light_bright.get()},
+            c->car_moneybag_bright.get(), c->car_taxi_bright.get());
 }
 
 void CarMgr::setBrokenCarVisible(bool val) {
-  if (!curSelectCar || !curSelectCar->hasLayers()) return;
-  curSelectCar->applyLook(BasicCar1::Look::Broken, lookVisibility(BasicCar1::Look::Broken, val));
+  const auto& c = curSelectCar;
+  if (!c || !c->car_bonnet_broken) return;
+  applyLook(lookVisibility(Look::Broken, val),
+            {c->car_bonnet_broken.get(), c->car_in_broken.get(), c->car_light_broken.get()},
+            c->car_moneybag_broken.get(), c->car_taxi_broken.get());
 }
 
 void CarMgr::setDarkCarVisible(bool val) {
-  if (!curSelectCar) return;
-  curSelectCar->applyLook(BasicCar1::Look::Dark, lookVisibility(BasicCar1::Look::Dark, val));
+  const auto& c = curSelectCar;
+  if (!c) return;
+  applyLook(lookVisibility(Look::Dark, val),
+            {c->car_bonnet_dark.get(), c->car_in_dark.get(), c->car_light_dark.get(), c->car_tire_dark.get(),
+             c->car_tire_dark_back.get()},
+            c->car_moneybag_dark.get(), c->car_taxi_dark.get());
   if (curCommonCarData && curCommonCarData->m_pat)
     curCommonCarData->m_pat->setAction(val ? Pat::ACTION_TURNEL : Pat::ACTION_IDLE);
 }

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "EmbeddedTables.h"
-#include "objects/PlayerCar/BasicCar1.h"
 
 namespace fw {
 
@@ -64,8 +63,16 @@ class CarMgr {
 
   // A car without money bag and taxi sign: models 2, 3, 7 and 10, or any car with a pet on it.
   static bool isBaglessCar();
-  // What a look switch of the current car shows; model 7 keeps its money bag in the normal look.
-  static BasicCar1::LookVisibility lookVisibility(BasicCar1::Look look, bool val);
+  // The three looks of a car and what one look switch shows of the current car: model 7 keeps its
+  // money bag in the normal look.
+  enum class Look { Normal, Broken, Dark };
+  struct LookVisibility {
+    bool body = false;      // bonnet, interior, headlights (and the tunnel tyres in the dark look)
+    bool moneyBag = false;  // the look's money bag
+    bool taxi = false;      // the look's taxi sign
+    bool operator==(const LookVisibility&) const = default;
+  };
+  static LookVisibility lookVisibility(Look look, bool val);
 
  private:
   static int32_t curEnchant();

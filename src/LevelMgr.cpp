@@ -5,6 +5,8 @@
 #include "Assets.h"
 #include "CarMgr.h"
 #include "StageMgr.h"
+#include "engine/anim/Juggler.h"
+#include "engine/display/TextField.h"
 #include "engine/sound/Sound.h"
 #include "engine/store/LocalStore.h"
 #include "engine/util/Clock.h"
@@ -35,9 +37,11 @@ constexpr int32_t kMaxCarLevel = 81;
 
 int32_t gameTimer() { return engine::Clock::instance().nowMsInt(); }
 
-// The lap clock stands still while the lap-time animation clock is paused; until the animation
-// clocks exist it reads the game clock.
-int32_t lapTimer() { return engine::Clock::instance().nowMsInt(); }
+// The lap clock: the milliseconds the lap-time animation clock has run, so it stands still while
+// that clock is paused. It reads 0 before the play screen has made the clock.
+int32_t lapTimer() {
+  return Assets::LapTimeJuggler ? engine::num::toInt(Assets::LapTimeJuggler->elapsedTime() * 1000) : 0;
+}
 
 void playSound(const std::string& name) {
   if (auto sound = Assets::getSound(name)) sound->play();
@@ -84,8 +88,7 @@ void onCarLevelUp() { playSound("levelup"); }
 // The play screen's grenade label.
 void showGranadeLabel(int32_t /*count*/) {}
 
-// The current car's coin label over the car in a run; false while the car has none.
-bool hasCoinLabel() { return false; }
+bool hasCoinLabel() { return CarMgr::curSelectCar && CarMgr::curSelectCar->text_coinLoadage; }
 
 // Attaches the count-up to the play screen's enter-frame event; a second attach has no effect.
 void attachCoinCountUp() {}
@@ -432,7 +435,9 @@ void LevelMgr::frameCoinAdd() {
   }
 }
 
-void LevelMgr::showCoinLabel(int32_t value) { m_coinLabelShown = value; }
+void LevelMgr::showCoinLabel(int32_t value) {
+  if (hasCoinLabel()) CarMgr::curSelectCar->text_coinLoadage->setText(std::to_string(value));
+}
 
 void LevelMgr::addGetCoinComboSoundNum(int32_t val) {
   g_getCoinComboSoundNum = add32(g_getCoinComboSoundNum, val);

@@ -334,7 +334,6 @@ class LevelMgr {
   static inline int32_t m_TempComboGetCoin = 0;
   static inline int32_t m_comboCnt = 0;  // kill counter that only reset writes
   static inline bool m_coinCountUpAttached = false;
-  static inline int32_t m_coinLabelShown = 0;  // what the car's coin label was last given
 };
 
 }  // namespace fw

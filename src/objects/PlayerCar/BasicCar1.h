@@ -1,14 +1,23 @@
-// One player car of the garage roster: its garage record (id, level, experience, enchant) and model number.
+// One player car of the garage roster: a display container with its garage record and its picture layers.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+#include "engine/display/Sprite.h"
+
+namespace engine {
+class DisplayObject;
+class Image;
+class MovieClip;
+class TextField;
+}  // namespace engine
 
 namespace fw {
 
-class BasicCar1 {
+class BasicCar1 : public engine::Sprite {
  public:
   BasicCar1() = default;
-  virtual ~BasicCar1() = default;
 
   // Garage record; the saves store it as one row per roster slot.
   int32_t carID = 0;  // item id (100..114); 0 = empty slot
@@ -22,19 +31,21 @@ class BasicCar1 {
   // The enchant number that screens show and formulas use.
   int32_t getEnchant() const { return enchant + 1; }
   void setType(int32_t type) { _nType = type; }
-  // True once the car's picture layers are built for a garage or run scene.
-  virtual bool hasLayers() const { return false; }
 
-  // The three looks of a car and what one look switch shows of it.
-  enum class Look { Normal, Broken, Dark };
-  struct LookVisibility {
-    bool body = false;      // bonnet, interior, headlights (and the tunnel tyres in the dark look)
-    bool moneyBag = false;  // the look's money bag
-    bool taxi = false;      // the look's taxi sign
-    bool operator==(const LookVisibility&) const = default;
-  };
-  // Sets the layers of one look; nothing happens while the layers are not built.
-  virtual void applyLook(Look /*look*/, const LookVisibility& /*v*/) {}
+  // Picture layers the look switches and mounts use; every one is null until the car's layers
+  // are built for a garage or run scene.
+  std::shared_ptr<engine::MovieClip> car_moneybag_bright;
+  std::shared_ptr<engine::Image> car_moneybag_dark;
+  std::shared_ptr<engine::Image> car_moneybag_broken;
+  std::shared_ptr<engine::MovieClip> car_taxi_bright;
+  std::shared_ptr<engine::Image> car_taxi_dark;
+  std::shared_ptr<engine::Image> car_taxi_broken;
+  std::shared_ptr<engine::DisplayObject> car_tire_dark;  // an image, or a clip on one model
+  std::shared_ptr<engine::DisplayObject> car_tire_dark_back;
+  std::shared_ptr<engine::TextField> text_coinLoadage;  // the coin label over the car in a run
+  std::shared_ptr<engine::Sprite> subWeaponLeftLayer;
+  std::shared_ptr<engine::Sprite> subWeaponRightLayer;
+  std::shared_ptr<engine::Sprite> PatLayer;
 };
 
 }  // namespace fw

@@ -3,9 +3,11 @@
 
 #include <cstdint>
 
+#include "engine/display/Sprite.h"
+
 namespace fw {
 
-class Pat {
+class Pat : public engine::Sprite {
  public:
   static constexpr int32_t ACTION_IDLE = 0;
   static constexpr int32_t ACTION_DAMAGED = 1;

@@ -1,5 +1,8 @@
 // The car roster, the current car's enchant bonuses, its coin capacity and the shared upgrade record.
 #include "StateFixture.h"
+#include "engine/assets/Texture.h"
+#include "engine/display/Image.h"
+#include "engine/display/MovieClip.h"
 
 namespace fw {
 namespace {
@@ -131,8 +134,8 @@ TEST_F(CarRosterTest, GunLevels) {
 }
 
 TEST_F(CarRosterTest, LookSwitchesByModel) {
-  using Look = BasicCar1::Look;
-  using V = BasicCar1::LookVisibility;
+  using Look = CarMgr::Look;
+  using V = CarMgr::LookVisibility;
   struct Case {
     int32_t model;
     bool pet;
@@ -152,6 +155,124 @@ TEST_F(CarRosterTest, LookSwitchesByModel) {
     EXPECT_EQ(CarMgr::lookVisibility(c.look, true), c.shown) << "model " << c.model << " pet " << c.pet;
     EXPECT_EQ(CarMgr::lookVisibility(c.look, false), (V{false, false, false})) << "model " << c.model;
   }
+}
+
+// Builds the layers the look switches and mounts use, all shown.
+class CarLayersTest : public CarRosterTest {
+ protected:
+  void SetUp() override {
+    CarRosterTest::SetUp();
+    Car1& c = car();
+    auto tex = engine::Texture::fromPixels(4, 4, std::vector<uint32_t>(16, 0xffffffff));
+    auto image = [&] { return std::make_shared<engine::Image>(tex); };
+    auto clip = [&] { return std::make_shared<engine::MovieClip>(std::vector<std::shared_ptr<engine::Texture>>{tex}); };
+    c.car_bonnet_bright = image(), c.car_bonnet_dark = image(), c.car_bonnet_broken = image();
+    c.car_in_bright = image(), c.car_in_dark = image(), c.car_in_broken = image();
+    c.car_light_bright = image(), c.car_light_dark = image(), c.car_light_broken = image();
+    c.car_moneybag_bright = clip(), c.car_moneybag_dark = image(), c.car_moneybag_broken = image();
+    c.car_taxi_bright = clip(), c.car_taxi_dark = image(), c.car_taxi_broken = image();
+    c.car_tire_dark = image(), c.car_tire_dark_back = image();
+    c.subWeaponLeftLayer = std::make_shared<engine::Sprite>();
+    c.subWeaponRightLayer = std::make_shared<engine::Sprite>();
+    c.PatLayer = std::make_shared<engine::Sprite>();
+    addItem(403, 3);
+    addItem(401, 1);
+  }
+};
+
+TEST_F(CarLayersTest, ModelSevenKeepsItsMoneyBagOnlyInTheNormalLook) {
+  car()._nType = 7;
+  CarMgr::setNormalCarVisible(true);
+  CarMgr::setBrokenCarVisible(true);
+  CarMgr::setDarkCarVisible(true);
+  EXPECT_TRUE(car().car_bonnet_bright->visible());
+  EXPECT_TRUE(car().car_moneybag_bright->visible());
+  EXPECT_FALSE(car().car_taxi_bright->visible());
+  EXPECT_FALSE(car().car_moneybag_broken->visible());
+  EXPECT_FALSE(car().car_taxi_broken->visible());
+  EXPECT_FALSE(car().car_moneybag_dark->visible());
+  EXPECT_FALSE(car().car_taxi_dark->visible());
+  EXPECT_TRUE(car().car_tire_dark_back->visible());
+  CarMgr::setDarkCarVisible(false);
+  EXPECT_FALSE(car().car_bonnet_dark->visible());
+  EXPECT_FALSE(car().car_tire_dark->visible());
+}
+
+TEST_F(CarLayersTest, LookSwitchesWaitForTheLayers) {
+  car().car_bonnet_bright.reset();
+  car().car_in_bright->setVisible(true);
+  CarMgr::setNormalCarVisible(false);
+  EXPECT_TRUE(car().car_in_bright->visible());
+}
+
+TEST_F(CarLayersTest, PetMountAndTheCarsWithoutBagOrSign) {
+  struct Case {
+    int32_t carId, pet;
+    bool petLayer, bagAndSign;
+  };
+  for (const Case c : {Case{101, 0, false, false}, Case{109, 0, false, false}, Case{100, 0, false, true},
+                       Case{100, 3, true, false}, Case{101, 1, true, false}}) {
+    car().carID = c.carId;
+    common().changePat(c.pet);
+    EXPECT_EQ(car().PatLayer->visible(), c.petLayer) << c.carId << " pet " << c.pet;
+    EXPECT_EQ(car().car_moneybag_bright->visible(), c.bagAndSign) << c.carId << " pet " << c.pet;
+    EXPECT_EQ(car().car_taxi_bright->visible(), c.bagAndSign) << c.carId << " pet " << c.pet;
+    EXPECT_EQ(common().m_curPatNum, c.pet);
+    EXPECT_EQ(PatStatMgr::g_curPatID, c.pet == 0 ? 0 : 400 + c.pet);
+    EXPECT_EQ(common().m_pat != nullptr, c.pet != 0);
+  }
+}
+
+TEST_F(CarLayersTest, SamePetTwiceMakesANewPet) {
+  common().changePat(3);
+  const auto first = common().m_pat;
+  common().changePat(3);
+  ASSERT_TRUE(common().m_pat);
+  EXPECT_NE(common().m_pat, first);
+  EXPECT_FALSE(first->visible());
+}
+
+TEST_F(CarLayersTest, PetNeedsTheCatalogueAndThePetLayer) {
+  car().PatLayer.reset();
+  common().changePat(3);
+  EXPECT_EQ(common().m_curPatNum, 0);
+  EXPECT_FALSE(common().m_pat);
+}
+
+TEST_F(CarLayersTest, SubWeaponMounts) {
+  addItem(5004).subLeft = 1;
+  addItem(5008).subRight = 1;
+  common().changeSubWeapon(5004, 5008);
+  ASSERT_TRUE(SubWeapon::g_pCurLeftWeapon);
+  ASSERT_TRUE(SubWeapon::g_pCurRightWeapon);
+  EXPECT_EQ(SubWeapon::g_pCurLeftWeapon->m_itemid, 5004);
+  EXPECT_EQ(car().subWeaponLeftLayer->numChildren(), 1);
+  EXPECT_EQ(car().subWeaponRightLayer->numChildren(), 1);
+  EXPECT_TRUE(car().subWeaponLeftLayer->visible());
+
+  // Nothing on either side: both layers hidden, the mounted weapons stay where they are.
+  const auto left = SubWeapon::g_pCurLeftWeapon;
+  common().changeSubWeapon(0, 0);
+  EXPECT_FALSE(car().subWeaponLeftLayer->visible());
+  EXPECT_FALSE(car().subWeaponRightLayer->visible());
+  EXPECT_EQ(SubWeapon::g_pCurLeftWeapon, left);
+  EXPECT_EQ(car().subWeaponLeftLayer->numChildren(), 1);
+
+  // A new left weapon replaces the old one on its layer.
+  addItem(5007).subLeft = 1;
+  common().changeSubWeapon(5007, 0);
+  EXPECT_EQ(SubWeapon::g_pCurLeftWeapon->m_itemid, 5007);
+  EXPECT_EQ(car().subWeaponLeftLayer->numChildren(), 1);
+  EXPECT_FALSE(car().subWeaponRightLayer->visible());
+}
+
+TEST_F(CarLayersTest, DarkLookPutsThePetInTheTunnel) {
+  common().changePat(3);
+  common().m_pat->_resourceLoadComlete = true;
+  CarMgr::setDarkCarVisible(true);
+  EXPECT_EQ(common().m_pat->m_curAction, Pat::ACTION_TURNEL);
+  CarMgr::setDarkCarVisible(false);
+  EXPECT_EQ(common().m_pat->m_curAction, Pat::ACTION_IDLE);
 }
 
 }  // namespace

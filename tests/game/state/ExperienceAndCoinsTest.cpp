@@ -2,11 +2,20 @@
 #include <algorithm>
 
 #include "StateFixture.h"
+#include "engine/display/TextField.h"
 
 namespace fw {
 namespace {
 
-class ExperienceAndCoinsTest : public StateTest {};
+class ExperienceAndCoinsTest : public StateTest {
+ protected:
+  // The coin label over the car in a run.
+  static engine::TextField& giveCarACoinLabel() {
+    car().text_coinLoadage = std::make_shared<engine::TextField>(120.f, 30.f);
+    return *car().text_coinLoadage;
+  }
+  static int32_t coinLabel() { return std::stoi(car().text_coinLoadage->text()); }
+};
 
 TEST_F(ExperienceAndCoinsTest, LevelUps) {
   struct Step {
@@ -49,17 +58,17 @@ TEST_F(ExperienceAndCoinsTest, BigCoinCountsUpByFortyAFrame) {
   StageMgr::g_coinLoadage = 300;
   LevelMgr::g_inGameCoin = 5;
   LevelMgr::g_CashMoney = 77;
+  giveCarACoinLabel();
   LevelMgr::addInGameCoin(1000);
   EXPECT_EQ(LevelMgr::g_CashMoney, 1077);  // the wallet gains at once
   EXPECT_EQ(LevelMgr::g_inGameCoin, 1005);
   EXPECT_EQ(LevelMgr::g_oldCoinCnt, 305);
-
-  LevelMgrProbe::setCountingUp(true);
+  EXPECT_TRUE(LevelMgrProbe::countingUp());
   std::vector<int32_t> shown;
   int frames = 0;
   while (LevelMgrProbe::countingUp() && frames < 100) {
     LevelMgrProbe::frameCoinAdd();
-    shown.push_back(LevelMgrProbe::coinLabel());
+    shown.push_back(coinLabel());
     ++frames;
   }
   ASSERT_EQ(frames, 27);
@@ -73,16 +82,26 @@ TEST_F(ExperienceAndCoinsTest, BigCoinCountsUpByFortyAFrame) {
 TEST_F(ExperienceAndCoinsTest, OneCoinDuringACountUp) {
   StageMgr::g_coinLoadage = 300;
   LevelMgr::g_inGameCoin = 0;
+  giveCarACoinLabel();
   LevelMgr::addInGameCoin(1000);
-  LevelMgrProbe::setCountingUp(true);
   LevelMgrProbe::frameCoinAdd();
   LevelMgr::addInGameCoin(1);
   EXPECT_EQ(LevelMgr::g_oldCoinCnt, 1300);  // one below the new total
+  EXPECT_EQ(coinLabel(), 1301);             // a single coin shows the total at once
   LevelMgrProbe::frameCoinAdd();
-  EXPECT_EQ(LevelMgrProbe::coinLabel(), 1300);
+  EXPECT_EQ(coinLabel(), 1300);
   EXPECT_TRUE(LevelMgrProbe::countingUp());
   LevelMgrProbe::frameCoinAdd();
-  EXPECT_EQ(LevelMgrProbe::coinLabel(), 1301);
+  EXPECT_EQ(coinLabel(), 1301);
+  EXPECT_FALSE(LevelMgrProbe::countingUp());
+}
+
+TEST_F(ExperienceAndCoinsTest, CoinsWithoutALabelStillReachTheWallet) {
+  StageMgr::g_coinLoadage = 300;
+  LevelMgr::addInGameCoin(1000);
+  LevelMgr::addInGameCoin();
+  EXPECT_EQ(LevelMgr::g_CashMoney, 1001);
+  EXPECT_EQ(LevelMgr::g_inGameCoin, 1001);
   EXPECT_FALSE(LevelMgrProbe::countingUp());
 }
 

@@ -1,5 +1,6 @@
 // The run reset: every per-run field it owns goes back to its stated value; the others stay.
 #include "Assets.h"
+#include "engine/anim/Juggler.h"
 #include "StateFixture.h"
 
 namespace fw {
@@ -55,9 +56,14 @@ TEST_F(RunResetTest, EveryPerRunFieldAfterAFullRun) {
   setLocalTime(10, 0);
   LevelMgr::m_tutorialClearState = 1;
   playARun();
-  engine::Clock::instance().advance(5000);
-  const int32_t lap = engine::Clock::instance().nowMsInt();
+  // The lap clock has run 5 s and then stood still for 3 s of pause.
+  Assets::LapTimeJuggler = std::make_shared<engine::Juggler>();
+  Assets::LapTimeJuggler->advanceTime(5.0);
+  Assets::LapTimeJuggler->pause();
+  Assets::LapTimeJuggler->advanceTime(3.0);
+  const int32_t lap = 5000;
   LevelMgr::reset();
+  Assets::LapTimeJuggler.reset();
 
   EXPECT_EQ(LevelMgr::g_BulletComboPower, 0);
   EXPECT_EQ(LevelMgr::g_slowMoveHero, 0);

@@ -26,7 +26,6 @@ namespace fw {
 // Reaches the coin count-up, which the play screen drives once a frame.
 struct LevelMgrProbe {
   static void frameCoinAdd() { LevelMgr::frameCoinAdd(); }
-  static int32_t coinLabel() { return LevelMgr::m_coinLabelShown; }
   static bool countingUp() { return LevelMgr::m_coinCountUpAttached; }
   static void setCountingUp(bool v) { LevelMgr::m_coinCountUpAttached = v; }
 };

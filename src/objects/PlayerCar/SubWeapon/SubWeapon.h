@@ -4,15 +4,19 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/display/Sprite.h"
+
 namespace fw {
 
-class SubWeapon {
+class SubWeapon : public engine::Sprite {
  public:
   // The weapon mounted on each side in a run, or null.
   static inline std::shared_ptr<SubWeapon> g_pCurLeftWeapon;
   static inline std::shared_ptr<SubWeapon> g_pCurRightWeapon;
 
-  // Copies the record's values; an id without a record stays empty.
+  // Copies the record's values. A weapon with a body (5004 to 5009) then mounts itself on the
+  // current car's side that its record names and becomes that side's weapon; any other stays empty.
+  static std::shared_ptr<SubWeapon> create(int32_t id);
   explicit SubWeapon(int32_t id);
   void destroy();
 
