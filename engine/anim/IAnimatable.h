@@ -1,0 +1,16 @@
+// Anything an animation clock (Juggler) can advance by hand.
+#pragma once
+
+namespace engine {
+
+class IAnimatable {
+ public:
+  virtual ~IAnimatable() = default;
+  virtual void advanceTime(double seconds) = 0;
+  // Finished work (a tween at its end, a delayed call that ran) leaves its clock.
+  virtual bool isComplete() const { return false; }
+  // Display objects are owned by the display list or the game; a clock must not keep them alive.
+  virtual bool heldWeakly() const { return false; }
+};
+
+}  // namespace engine

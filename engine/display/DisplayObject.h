@@ -1,0 +1,114 @@
+// The base of everything on the display list: position, scale, rotation, pivot, skew, alpha,
+// visibility, touchability, bounds, hit testing and the parent link. Held by std::shared_ptr; the
+// parent owns its children and a child only points back at it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/assets/Texture.h"
+#include "engine/display/BlendMode.h"
+#include "engine/display/EventDispatcher.h"
+#include "engine/display/Matrix.h"
+
+namespace engine {
+
+class DisplayObjectContainer;
+class Painter;
+class Stage;
+
+class DisplayObject : public EventDispatcher {
+ public:
+  DisplayObject() = default;
+  ~DisplayObject() override;
+
+  float x() const { return x_; }
+  float y() const { return y_; }
+  void setX(float v) { x_ = v; }
+  void setY(float v) { y_ = v; }
+  float pivotX() const { return pivotX_; }
+  float pivotY() const { return pivotY_; }
+  void setPivotX(float v) { pivotX_ = v; }
+  void setPivotY(float v) { pivotY_ = v; }
+  float scaleX() const { return scaleX_; }
+  float scaleY() const { return scaleY_; }
+  void setScaleX(float v) { scaleX_ = v; }
+  void setScaleY(float v) { scaleY_ = v; }
+  void setScale(float v) { scaleX_ = scaleY_ = v; }
+  float skewX() const { return skewX_; }
+  float skewY() const { return skewY_; }
+  void setSkewX(float radians) { skewX_ = normalizeAngle(radians); }
+  void setSkewY(float radians) { skewY_ = normalizeAngle(radians); }
+  // Radians; read back within [-pi, pi].
+  float rotation() const { return rotation_; }
+  void setRotation(float radians) { rotation_ = normalizeAngle(radians); }
+  // Always within [0, 1].
+  float alpha() const { return alpha_; }
+  void setAlpha(float v);
+  bool visible() const { return visible_; }
+  void setVisible(bool v) { visible_ = v; }
+  bool touchable() const { return touchable_; }
+  void setTouchable(bool v) { touchable_ = v; }
+  const std::string& name() const { return name_; }
+  void setName(std::string n) { name_ = std::move(n); }
+  BlendMode blendMode() const { return blendMode_; }
+  void setBlendMode(BlendMode m) { blendMode_ = m; }
+
+  // Size in the parent's space: includes scale (and rotation). Setting it changes the scale.
+  float width() const { return bounds().width; }
+  float height() const { return bounds().height; }
+  virtual void setWidth(float w);
+  virtual void setHeight(float h);
+
+  // The box around the object in `targetSpace` (null: the stage or the topmost ancestor).
+  virtual Rect getBounds(const DisplayObject* targetSpace) const = 0;
+  Rect bounds() const;
+
+  // From this object's space into its parent's.
+  Matrix transformationMatrix() const;
+  // From this object's space into `targetSpace` (null: the root's space).
+  Matrix getTransformationMatrix(const DisplayObject* targetSpace) const;
+  Point localToGlobal(Point local) const;
+  Point globalToLocal(Point global) const;
+
+  // The topmost object under `local` (this object's space). For touches, invisible or untouchable
+  // objects and everything inside them are skipped.
+  virtual DisplayObject* hitTest(Point local, bool forTouch = true);
+
+  DisplayObjectContainer* parent() const { return parent_; }
+  DisplayObject* root() const;
+  // The stage this object is on, or null.
+  Stage* stage() const;
+  std::shared_ptr<DisplayObject> sharedFromThis() {
+    return std::static_pointer_cast<DisplayObject>(weak_from_this().lock());
+  }
+
+  void removeFromParent(bool dispose = false);
+  // Drops every listener (and, for containers, disposes the children).
+  virtual void dispose();
+
+  // Draws the object with `m` taking its own space to the stage.
+  virtual void render(Painter& painter, const Matrix& m, float alpha, BlendMode blend) = 0;
+  // The texture's name for the display-list dump.
+  virtual std::string textureName() const { return {}; }
+
+  static float normalizeAngle(float radians);
+
+  // Cheaper than dynamic_cast on the hot paths (enter-frame, hit tests).
+  virtual DisplayObjectContainer* asContainer() { return nullptr; }
+  virtual const DisplayObjectContainer* asContainer() const { return nullptr; }
+
+ protected:
+  EventDispatcher* bubbleParent() const override;
+
+ private:
+  friend class DisplayObjectContainer;
+  float x_ = 0, y_ = 0, pivotX_ = 0, pivotY_ = 0, scaleX_ = 1, scaleY_ = 1;
+  float skewX_ = 0, skewY_ = 0, rotation_ = 0, alpha_ = 1;
+  bool visible_ = true, touchable_ = true;
+  BlendMode blendMode_ = BlendMode::Auto;
+  std::string name_;
+  DisplayObjectContainer* parent_ = nullptr;
+};
+
+}  // namespace engine

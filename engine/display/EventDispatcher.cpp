@@ -1,0 +1,135 @@
+#include "engine/display/EventDispatcher.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace engine {
+
+namespace {
+std::atomic<uint64_t> nextToken{1};
+const char kTokenOwner = 0;
+}  // namespace
+
+EventDispatcher::TypeListeners* EventDispatcher::find(const std::string& type) {
+  for (auto& t : listeners_)
+    if (t.type == type) return &t;
+  return nullptr;
+}
+
+const EventDispatcher::TypeListeners* EventDispatcher::find(const std::string& type) const {
+  for (const auto& t : listeners_)
+    if (t.type == type) return &t;
+  return nullptr;
+}
+
+void EventDispatcher::addEventListener(const std::string& type, ListenerKey key, Handler handler) {
+  if (!handler) return;
+  TypeListeners* t = find(type);
+  if (!t) {
+    listeners_.push_back({type, {}});
+    t = &listeners_.back();
+  }
+  for (const auto& l : t->list)
+    if (!l->removed && l->key == key) return;
+  t->list.push_back(std::make_shared<Listener>(Listener{key, std::move(handler)}));
+}
+
+ListenerKey EventDispatcher::addEventListener(const std::string& type, Handler handler) {
+  const ListenerKey key = ListenerKey::of(&kTokenOwner, nextToken++);
+  addEventListener(type, key, std::move(handler));
+  return key;
+}
+
+void EventDispatcher::removeEventListener(const std::string& type, ListenerKey key) {
+  TypeListeners* t = find(type);
+  if (!t) return;
+  for (auto& l : t->list)
+    if (!l->removed && l->key == key) {
+      l->removed = true;
+      needsCompact_ = true;
+    }
+  if (delivering_ == 0) compact();
+}
+
+void EventDispatcher::removeEventListeners(const std::string& type) {
+  for (auto& t : listeners_) {
+    if (!type.empty() && t.type != type) continue;
+    for (auto& l : t.list) l->removed = true;
+    needsCompact_ = true;
+  }
+  if (delivering_ == 0) compact();
+}
+
+bool EventDispatcher::hasEventListener(const std::string& type) const {
+  const TypeListeners* t = find(type);
+  if (!t) return false;
+  for (const auto& l : t->list)
+    if (!l->removed) return true;
+  return false;
+}
+
+bool EventDispatcher::hasEventListener(const std::string& type, ListenerKey key) const {
+  const TypeListeners* t = find(type);
+  if (!t) return false;
+  for (const auto& l : t->list)
+    if (!l->removed && l->key == key) return true;
+  return false;
+}
+
+void EventDispatcher::compact() {
+  if (!needsCompact_) return;
+  needsCompact_ = false;
+  for (auto& t : listeners_) std::erase_if(t.list, [](const std::shared_ptr<Listener>& l) { return l->removed; });
+  std::erase_if(listeners_, [](const TypeListeners& t) { return t.list.empty(); });
+}
+
+void EventDispatcher::invokeListeners(Event& event) {
+  handleOwnEvent(event);
+  if (event.stopsImmediately_) return;
+  TypeListeners* t = find(event.type());
+  if (!t) return;
+  // Handlers attached during this delivery wait for the next one: only the first `count` run.
+  const size_t count = t->list.size();
+  ++delivering_;
+  for (size_t i = 0; i < count; ++i) {
+    // The list may grow (and move) while a handler runs; hold the listener itself.
+    t = find(event.type());
+    if (!t || i >= t->list.size()) break;
+    std::shared_ptr<Listener> l = t->list[i];
+    if (l->removed) continue;
+    l->handler(event);
+    if (event.stopsImmediately_) break;
+  }
+  if (--delivering_ == 0) compact();
+}
+
+void EventDispatcher::dispatchEvent(Event& event) {
+  // A handler may drop the last owner of this object; keep it alive until delivery ends.
+  std::shared_ptr<EventDispatcher> self = weak_from_this().lock();
+  event.target_ = this;
+  event.stopsPropagation_ = false;
+  event.stopsImmediately_ = false;
+  if (!event.bubbles()) {
+    event.currentTarget_ = this;
+    invokeListeners(event);
+    return;
+  }
+  std::vector<std::shared_ptr<EventDispatcher>> keepAlive;
+  std::vector<EventDispatcher*> chain;
+  for (EventDispatcher* d = this; d; d = d->bubbleParent()) {
+    chain.push_back(d);
+    if (auto s = d->weak_from_this().lock()) keepAlive.push_back(std::move(s));
+  }
+  for (EventDispatcher* d : chain) {
+    event.currentTarget_ = d;
+    d->invokeListeners(event);
+    if (event.stopsPropagation_) break;
+  }
+}
+
+void EventDispatcher::dispatchEventWith(const std::string& type, bool bubbles, std::any data) {
+  Event e(type, bubbles, std::move(data));
+  dispatchEvent(e);
+}
+
+}  // namespace engine

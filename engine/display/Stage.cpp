@@ -1,0 +1,74 @@
+#include "engine/display/Stage.h"
+
+#include "engine/display/TouchEvent.h"
+
+namespace engine {
+
+void Stage::collectEnterFrame(DisplayObject* o, std::vector<DisplayObject*>& out) {
+  if (o->hasEventListener(Event::ENTER_FRAME)) out.push_back(o);
+  if (DisplayObjectContainer* c = o->asContainer())
+    for (const auto& child : c->children()) collectEnterFrame(child.get(), out);
+}
+
+void Stage::advanceTime(double passedSeconds) {
+  // Moved out (keeping their capacity) so that a nested call cannot disturb this one.
+  std::vector<DisplayObject*> targets = std::move(frameTargets_);
+  std::vector<std::shared_ptr<DisplayObject>> keep = std::move(frameKeep_);
+  targets.clear();
+  keep.clear();
+  collectEnterFrame(this, targets);
+  for (DisplayObject* o : targets)
+    if (auto s = o->sharedFromThis()) keep.push_back(std::move(s));
+  EnterFrameEvent event(passedSeconds);
+  for (DisplayObject* o : targets)
+    if (o->stage() == this) o->dispatchEvent(event);
+  keep.clear();
+  frameTargets_ = std::move(targets);
+  frameKeep_ = std::move(keep);
+}
+
+DisplayObject* Stage::hitTest(Point local, bool forTouch) {
+  if (forTouch && (!visible() || !touchable())) return nullptr;
+  if (local.x < 0 || local.y < 0 || local.x > stageWidth_ || local.y > stageHeight_) return nullptr;
+  DisplayObject* hit = DisplayObjectContainer::hitTest(local, forTouch);
+  return hit ? hit : this;
+}
+
+void Stage::touch(int id, TouchPhase phase, float x, float y) {
+  if (phase == TouchPhase::Hover || phase == TouchPhase::Stationary) return;
+  auto it = touches_.find(id);
+  if (phase == TouchPhase::Began) {
+    if (it != touches_.end()) {
+      // A finger that went down twice without lifting: finish the old touch first.
+      touch(id, TouchPhase::Ended, it->second.lastX, it->second.lastY);
+    }
+    DisplayObject* hit = hitTest(globalToLocal({x, y}));
+    FingerState f;
+    f.rawTarget = hit ? hit : this;
+    f.target = f.rawTarget->sharedFromThis();
+    f.lastX = x;
+    f.lastY = y;
+    it = touches_.emplace(id, f).first;
+  } else if (it == touches_.end()) {
+    return;  // a move or release of a finger we never saw go down
+  }
+  Touch t;
+  t.id = id;
+  t.phase = phase;
+  t.globalX = x;
+  t.globalY = y;
+  t.previousGlobalX = phase == TouchPhase::Began ? x : it->second.lastX;
+  t.previousGlobalY = phase == TouchPhase::Began ? y : it->second.lastY;
+  DisplayObject* target = it->second.rawTarget;
+  std::shared_ptr<DisplayObject> held = it->second.target.lock();
+  // A target that is gone leaves the rest of its touch to the stage.
+  if (!held && target != this) target = this;
+  t.target = target;
+  it->second.lastX = x;
+  it->second.lastY = y;
+  if (phase == TouchPhase::Ended) touches_.erase(it);
+  TouchEvent e({t});
+  target->dispatchEvent(e);
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+// The root of the display list: a 320 by 568 logical screen. It turns input into touch events
+// and sends the per-frame event to everything on it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/EnterFrameEvent.h"
+#include "engine/display/Touch.h"
+
+namespace engine {
+
+class Stage : public DisplayObjectContainer {
+ public:
+  static constexpr float kWidth = 320;
+  static constexpr float kHeight = 568;
+
+  explicit Stage(float width = kWidth, float height = kHeight) : stageWidth_(width), stageHeight_(height) {}
+
+  float stageWidth() const { return stageWidth_; }
+  float stageHeight() const { return stageHeight_; }
+  // Background colour 0xRRGGBB.
+  uint32_t color() const { return color_; }
+  void setColor(uint32_t rgb) { color_ = rgb; }
+
+  // Sends the enter-frame event to every object on the stage, shown or hidden, a container
+  // before its children and one object's handlers in attach order. Objects that join during the
+  // broadcast get it from the next frame; objects that leave the stage during it are skipped.
+  void advanceTime(double passedSeconds);
+
+  // A finger at stage coordinates. Began hit-tests; moves and the release go to the same target.
+  void touch(int id, TouchPhase phase, float x, float y);
+  // Fingers currently down.
+  int activeTouches() const { return static_cast<int>(touches_.size()); }
+
+  // Touches that hit nothing land on the stage itself.
+  DisplayObject* hitTest(Point local, bool forTouch = true) override;
+
+ private:
+  struct FingerState {
+    std::weak_ptr<DisplayObject> target;
+    DisplayObject* rawTarget = nullptr;
+    float lastX = 0, lastY = 0;
+  };
+  static void collectEnterFrame(DisplayObject* o, std::vector<DisplayObject*>& out);
+
+  float stageWidth_, stageHeight_;
+  uint32_t color_ = 0x000000;
+  std::map<int, FingerState> touches_;
+  std::vector<DisplayObject*> frameTargets_;
+  std::vector<std::shared_ptr<DisplayObject>> frameKeep_;
+};
+
+}  // namespace engine
