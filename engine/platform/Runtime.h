@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -25,6 +26,9 @@ class Runtime {
   void notifyExiting();
   // Returns true when a listener suppressed the default action.
   bool notifyBackKey();
+  // The back key as the frame loop delivers it: listeners first; when none suppressed it, the
+  // default action (leaving the application) follows. Returns true when suppressed.
+  bool dispatchBackKey();
 
   // Application exit: the frame loop stops after the current frame.
   void exit();
@@ -44,6 +48,13 @@ class Runtime {
   // Default locale in language-REGION form ("ko-KR"); from the environment, else "en-US".
   std::string locale() const;
   void setLocale(std::string locale) { locale_ = std::move(locale); }
+  // "ko_KR.UTF-8" -> "ko-KR", "ja" -> "ja-JP"; empty when the text is no locale name.
+  static std::string normalizeLocale(std::string_view posix);
+
+  // A hint that now is a good time to free memory. The game frees as it goes, so it does nothing.
+  void gc() {}
+  // Opens an address in the system browser: http and https only, refused with a log line otherwise.
+  bool openURL(const std::string& url);
 
  private:
   Runtime() = default;

@@ -1,0 +1,46 @@
+// Opens web addresses in the system browser and mailto links in the mail program. The address is
+// handed to xdg-open as one argument of a spawned process, never through a shell.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class UrlOpener {
+ public:
+  static UrlOpener& instance();
+
+  // http and https addresses only (at most kMaxLength bytes, URL characters only); anything else is
+  // refused with a log line. In headless runs the address is recorded but no browser starts.
+  bool openInBrowser(const std::string& url);
+  // A mailto link to one recipient with subject and body, every part percent-encoded.
+  bool openMail(const std::string& recipient, const std::string& subject, const std::string& body);
+
+  static bool isWebUrl(std::string_view url);
+  static std::string percentEncode(std::string_view s);
+  static constexpr size_t kMaxLength = 2048;
+
+  // How the opener process starts: argv[0] is the program. The default spawns it with posix_spawnp.
+  using Launcher = std::function<bool(const std::vector<std::string>& argv)>;
+  void setLauncher(Launcher launcher) { launcher_ = std::move(launcher); }
+  void setProgram(std::string program) { program_ = std::move(program); }
+  // Launch even in headless runs (tests of the real spawn).
+  void setLaunchWhenHeadless(bool on) { launchWhenHeadless_ = on; }
+  // Addresses handed on so far, oldest first (kept in memory for tests, never logged).
+  const std::vector<std::string>& opened() const { return opened_; }
+  void clearOpened() { opened_.clear(); }
+
+ private:
+  UrlOpener() = default;
+  bool launch(const std::string& address);
+  static bool spawn(const std::vector<std::string>& argv);
+  Launcher launcher_;
+  std::string program_ = "xdg-open";
+  bool launchWhenHeadless_ = false;
+  std::vector<std::string> opened_;
+};
+
+}  // namespace engine
