@@ -1,0 +1,19 @@
+// Where a frame's batches are drawn: a window, or an offscreen picture for screenshots and tests.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/render/RenderBatch.h"
+
+namespace engine {
+
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+  // Starts a frame of a `stageWidth` x `stageHeight` stage cleared to `rgb`.
+  virtual void beginFrame(float stageWidth, float stageHeight, uint32_t rgb) = 0;
+  virtual void draw(const RenderBatch& batch) = 0;
+  virtual void endFrame() = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+// Draws batches with SDL_RenderGeometry on any SDL renderer, stretching the stage over the
+// renderer's output (x and y scaled on their own). Pictures are uploaded on first use and kept in
+// their cache slot until their pixels change.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/RenderBackend.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class SdlBackend : public RenderBackend {
+ public:
+  // Does not own `renderer`; destroy this backend before it.
+  explicit SdlBackend(SDL_Renderer* renderer);
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  void beginFrame(float stageWidth, float stageHeight, uint32_t rgb) override;
+  void draw(const RenderBatch& batch) override;
+  void endFrame() override;
+
+  // After the GPU lost its textures (device or target reset): upload everything again.
+  void invalidateTextures();
+  SDL_Renderer* renderer() const { return renderer_; }
+  // Whether the last frame presents to a window (false: reads back offscreen).
+  void setPresents(bool p) { presents_ = p; }
+
+ private:
+  struct Handle;
+  SDL_Texture* textureFor(const TextureData& data);
+
+  SDL_Renderer* renderer_;
+  bool presents_ = true;
+  std::vector<std::weak_ptr<Handle>> uploaded_;
+  float scaleX_ = 1, scaleY_ = 1;
+  int failures_ = 0;
+};
+
+}  // namespace engine

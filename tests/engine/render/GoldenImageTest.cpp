@@ -1,0 +1,220 @@
+// A small scene drawn by the offscreen backend matches the stored picture. Regenerate it with
+// FW_UPDATE_GOLDEN=1 after a deliberate change, and look at it before committing.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/assets/BitmapFont.h"
+#include "engine/display/Image.h"
+#include "engine/display/Quad.h"
+#include "engine/display/Sprite.h"
+#include "engine/display/Stage.h"
+#include "engine/display/TextField.h"
+#include "engine/render/OffscreenBackend.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+namespace {
+
+constexpr int kW = 160, kH = 120;
+
+std::shared_ptr<Texture> checker(int size, int cell, uint32_t a, uint32_t b, const std::string& name) {
+  std::vector<uint32_t> px(static_cast<size_t>(size) * size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) px[y * size + x] = ((x / cell + y / cell) % 2) ? a : b;
+  return Texture::fromPixels(size, size, std::move(px), name);
+}
+
+// A glyph page of three 6x8 letters drawn as blocks: A a frame, B a filled block, C an open box.
+std::shared_ptr<BitmapFont> blockFont() {
+  std::vector<uint32_t> px(24 * 8, 0);
+  for (int g = 0; g < 3; ++g)
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 6; ++x) {
+        const bool edge = x == 0 || x == 5 || y == 0 || y == 7;
+        const bool on = g == 0 ? edge : g == 1 ? true : (edge && x != 5);
+        if (on) px[y * 24 + g * 8 + x] = 0xFFFFFFFF;
+      }
+  auto page = Texture::fromPixels(24, 8, std::move(px), "blockfont");
+  const char* xml = R"(<font><info face="block" size="8"/><common lineHeight="10" base="8"/>
+    <chars count="4">
+      <char id="65" x="0" y="0" width="6" height="8" xoffset="0" yoffset="0" xadvance="7"/>
+      <char id="66" x="8" y="0" width="6" height="8" xoffset="0" yoffset="0" xadvance="7"/>
+      <char id="67" x="16" y="0" width="6" height="8" xoffset="0" yoffset="0" xadvance="7"/>
+      <char id="32" x="0" y="0" width="0" height="0" xoffset="0" yoffset="0" xadvance="4"/>
+    </chars></font>)";
+  return BitmapFont::fromXml(xml, page);
+}
+
+std::shared_ptr<Stage> scene() {
+  auto stage = std::make_shared<Stage>(kW, kH);
+  stage->setColor(0x202830);
+
+  // Background with a colour per corner, drawn opaque.
+  auto bg = std::make_shared<Quad>(kW, 40);
+  bg->setVertexColor(0, 0x203060);
+  bg->setVertexColor(1, 0x603020);
+  bg->setVertexColor(2, 0x206030);
+  bg->setVertexColor(3, 0x606060);
+  bg->setBlendMode(BlendMode::None);
+  stage->addChild(bg);
+
+  auto check = checker(16, 4, 0xFFE03030, 0xFFF0F0F0, "checker");
+  // Rotated and scaled about its centre.
+  auto spun = std::make_shared<Image>(check);
+  spun->setPivotX(8);
+  spun->setPivotY(8);
+  spun->setX(30);
+  spun->setY(30);
+  spun->setScaleX(2);
+  spun->setScaleY(1.5f);
+  spun->setRotation(0.5f);
+  stage->addChild(spun);
+
+  // Alpha blending: a half-transparent square over another, and a texture with soft alpha.
+  auto green = std::make_shared<Quad>(30, 30, 0x30C040);
+  green->setX(60);
+  green->setY(10);
+  stage->addChild(green);
+  auto blue = std::make_shared<Quad>(30, 30, 0x3050F0);
+  blue->setX(75);
+  blue->setY(25);
+  blue->setAlpha(0.5f);
+  stage->addChild(blue);
+  std::vector<uint32_t> soft(16 * 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) soft[y * 16 + x] = (static_cast<uint32_t>(x * 16) << 24) | 0xFFFF00;
+  auto fade = std::make_shared<Image>(Texture::fromPixels(16, 16, std::move(soft), "fade"));
+  fade->setX(60);
+  fade->setY(45);
+  fade->setScale(2);
+  stage->addChild(fade);
+
+  // A clipped container: only its 40 x 30 window shows of the 48 x 48 picture inside.
+  auto window = std::make_shared<Sprite>();
+  window->setX(112);
+  window->setY(6);
+  window->setName("window");
+  window->setClipRect(Rect{0, 0, 40, 30});
+  auto big = std::make_shared<Image>(checker(16, 2, 0xFF2060E0, 0xFFFFFFFF, "fine"));
+  big->setScale(3);
+  big->setX(-4);
+  window->addChild(big);
+  stage->addChild(window);
+
+  // Per-vertex texture coordinates: a gauge filled to 60 %, and a mapping scrolled past the seam.
+  auto atlas = checker(32, 8, 0xFF40A040, 0xFF103010, "atlas");
+  auto cell = Texture::fromRegion(atlas, Rect{0, 0, 16, 16}, {}, false, "atlas-cell");
+  auto gauge = std::make_shared<Image>(cell);
+  gauge->setX(8);
+  gauge->setY(60);
+  gauge->setScaleX(3);
+  gauge->setTexCoords(1, 0.6f, 0);
+  gauge->setTexCoords(3, 0.6f, 1);
+  gauge->setWidth(48 * 0.6f);
+  stage->addChild(gauge);
+  auto road = std::make_shared<Image>(check);
+  road->setX(100);
+  road->setY(50);
+  road->setScale(3);
+  road->setTexCoords(0, -0.4f, 0.2f);
+  road->setTexCoords(1, 0.6f, 0.2f);
+  road->setTexCoords(2, -1.0f, 1.7f);
+  road->setTexCoords(3, 1.2f, 1.7f);
+  road->setVertexColor(2, 0x80FF80);
+  stage->addChild(road);
+
+  // Additive light.
+  auto glow = std::make_shared<Quad>(24, 24, 0x603000);
+  glow->setX(20);
+  glow->setY(70);
+  glow->setBlendMode(BlendMode::Add);
+  stage->addChild(glow);
+
+  // Bitmap-font text, tinted and centred in its box.
+  auto font = blockFont();
+  BitmapFont::registerFont(font);
+  auto text = std::make_shared<TextField>(90, 20, "ABC CBA", "block", 16, 0xFFE040);
+  text->setX(4);
+  text->setY(96);
+  stage->addChild(text);
+  return stage;
+}
+
+std::string goldenPath() {
+  const char* src = std::getenv("FW_SOURCE_DIR");
+  return std::string(src ? src : ".") + "/tests/engine/render/golden_scene.png";
+}
+
+TEST(GoldenImage, SceneMatchesTheStoredPicture) {
+  OffscreenBackend out(kW, kH);
+  ASSERT_TRUE(out.ok());
+  auto stage = scene();
+  Renderer r;
+  r.renderStage(*stage, out);
+  BitmapFont::unregisterFont("block");
+
+  const char* update = std::getenv("FW_UPDATE_GOLDEN");
+  if (update && std::string(update) == "1") {
+    ASSERT_TRUE(out.savePng(goldenPath()));
+    GTEST_SKIP() << "wrote " << goldenPath();
+  }
+  SDL_Surface* loaded = IMG_Load(goldenPath().c_str());
+  ASSERT_NE(loaded, nullptr) << "missing " << goldenPath() << ": run with FW_UPDATE_GOLDEN=1";
+  SDL_Surface* golden = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(golden, nullptr);
+  ASSERT_EQ(golden->w, kW);
+  ASSERT_EQ(golden->h, kH);
+  constexpr int kTolerance = 6;  // per channel
+  int worst = 0, badPixels = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const uint32_t want = static_cast<const uint32_t*>(golden->pixels)[y * (golden->pitch / 4) + x];
+      const uint32_t got = out.pixel(x, y);
+      int diff = 0;
+      for (int shift = 0; shift < 32; shift += 8)
+        diff = std::max(diff,
+                        std::abs(static_cast<int>((want >> shift) & 0xFF) - static_cast<int>((got >> shift) & 0xFF)));
+      worst = std::max(worst, diff);
+      if (diff > kTolerance) ++badPixels;
+    }
+  SDL_FreeSurface(golden);
+  EXPECT_EQ(badPixels, 0) << "largest channel difference " << worst;
+}
+
+TEST(GoldenImage, KeyPixelsShowWhatTheSceneMeans) {
+  // Independent of the stored picture: spot checks of clip, blending and the gauge's cut.
+  OffscreenBackend out(kW, kH);
+  ASSERT_TRUE(out.ok());
+  auto stage = scene();
+  Renderer r;
+  r.renderStage(*stage, out);
+  BitmapFont::unregisterFont("block");
+  auto rgb = [&](int x, int y) { return out.pixel(x, y) & 0xFFFFFF; };
+  // The clip window (112..152 x 6..36) against the same scene without the clipped picture.
+  OffscreenBackend bare(kW, kH);
+  auto without = scene();
+  without->getChildByName("window")->setVisible(false);
+  r.renderStage(*without, bare);
+  BitmapFont::unregisterFont("block");
+  const struct {
+    int x, y;
+    bool changed;
+  } probes[] = {{130, 20, true}, {113, 7, true}, {151, 35, true}, {155, 20, false}, {130, 38, false}, {109, 20, false}};
+  for (const auto& p : probes) EXPECT_EQ(out.pixel(p.x, p.y) != bare.pixel(p.x, p.y), p.changed) << p.x << "," << p.y;
+  // Blue at half alpha over green.
+  const uint32_t mix = rgb(80, 30);
+  EXPECT_NEAR(static_cast<int>((mix >> 16) & 0xFF), (0x30 + 0x30) / 2, 3);
+  EXPECT_NEAR(static_cast<int>((mix >> 8) & 0xFF), (0xC0 + 0x50) / 2, 3);
+  EXPECT_NEAR(static_cast<int>(mix & 0xFF), (0x40 + 0xF0) / 2, 3);
+  // The gauge stops at 60 % of its 48 px.
+  EXPECT_NE(rgb(8 + 20, 68), 0x202830u);
+  EXPECT_EQ(rgb(8 + 32, 68), 0x202830u);
+}
+
+}  // namespace
+}  // namespace engine
