@@ -1,0 +1,380 @@
+// Screens' furniture: buttons with their words, windows and panels, icons, speech bubbles, gauges,
+// text labels, text pages and overlays.
+#include <cmath>
+
+#include "Painter.h"
+
+namespace artgen {
+
+void iconInto(Canvas& c);
+
+namespace {
+
+const Color kInk = Color::hex("#3a2410");
+const Color kWhite = Color::hex("#ffffff");
+
+// A button: a rounded, lit pill with its words; frame 1 of a two-frame button is the pressed or
+// chosen state.
+void button(Canvas& c) {
+  cairo_t* cr = c.cr;
+  const bool pressed = c.frame() % 2 == 1 || c.flag("pressed");
+  Color base = c.color("color", "#f4a21e");
+  if (pressed) base = base.shade(0.75);
+  const double r = std::min(c.w, c.h) * c.num("round", 0.3);
+  roundRect(cr, 1, 3, c.w - 2, c.h - 4, r);
+  setColor(cr, base.shade(0.5));
+  cairo_fill(cr);
+  roundRect(cr, 1, pressed ? 3 : 1, c.w - 2, c.h - 5, r);
+  verticalGradient(cr, 0, c.h, base.shade(1.35), base);
+  cairo_fill_preserve(cr);
+  setColor(cr, base.shade(0.45));
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  const std::string icon = c.str("icon");
+  double tx = 4, tw = c.w - 8;
+  if (!icon.empty()) {
+    const double s = c.h * 0.6;
+    Image sub = c.img;
+    sub.params["icon"] = icon;
+    cairo_save(cr);
+    cairo_translate(cr, 6, (c.h - s) / 2);
+    Canvas ic{cr, s, s, sub, c.manifest};
+    iconInto(ic);
+    cairo_restore(cr);
+    tx = s + 8;
+    tw = c.w - s - 12;
+  }
+  const Color text = c.color("textColor", "#ffffff");
+  const Color outline = base.shade(0.4);
+  drawText(cr, c.label(), tx, (pressed ? 3 : 1), tw, c.h - 5, c.h * 0.42, text, c.lang(), true, &outline);
+}
+
+// A window or panel: a framed board with a title strip and optional body text.
+void panel(Canvas& c) {
+  cairo_t* cr = c.cr;
+  const Color frame = c.color("color", "#6b4a2a");
+  const Color fill = c.color("fill", "#fff6e0");
+  const double r = std::min(12.0, std::min(c.w, c.h) * 0.1);
+  roundRect(cr, 1, 1, c.w - 2, c.h - 2, r);
+  fillStroke(cr, frame, frame.shade(0.5), 2);
+  roundRect(cr, 6, 6, c.w - 12, c.h - 12, r * 0.7);
+  setColor(cr, fill);
+  cairo_fill(cr);
+  const std::string title = c.label();
+  const std::string body = c.str("body");
+  const double titleH = std::min(34.0, c.h * 0.3);
+  if (c.flag("titleBar")) {
+    roundRect(cr, 6, 6, c.w - 12, titleH, r * 0.7);
+    setColor(cr, frame.shade(1.3));
+    cairo_fill(cr);
+  }
+  if (!title.empty()) {
+    const Color ink = c.flag("titleBar") ? kWhite : kInk;
+    drawText(cr, title, 12, 8, c.w - 24, body.empty() ? c.h - 16 : titleH, std::min(20.0, titleH * 0.6), ink, c.lang());
+  }
+  if (!body.empty()) drawText(cr, body, 14, titleH + 10, c.w - 28, c.h - titleH - 20, 13, kInk, c.lang(), false);
+}
+
+void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, rx, ry);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr);
+}
+
+void keyShape(cairo_t* cr, double s, const Color& col) {
+  cairo_arc(cr, s * 0.3, s * 0.5, s * 0.2, 0, 2 * M_PI);
+  cairo_rectangle(cr, s * 0.45, s * 0.45, s * 0.45, s * 0.1);
+  cairo_rectangle(cr, s * 0.75, s * 0.5, s * 0.07, s * 0.15);
+  cairo_rectangle(cr, s * 0.86, s * 0.5, s * 0.07, s * 0.12);
+  fillStroke(cr, col, col.shade(0.45), 1.2);
+  cairo_arc(cr, s * 0.3, s * 0.5, s * 0.08, 0, 2 * M_PI);
+  setColor(cr, col.shade(0.5));
+  cairo_fill(cr);
+}
+
+}  // namespace
+
+// Symbols drawn into a square: coin, diamond, key, lock, check, cross, plus, star, gear, mail,
+// trophy, sound, arrow, finger, bag, gun, heart, info, car, gift, crown.
+void iconInto(Canvas& c) {
+  cairo_t* cr = c.cr;
+  const std::string icon = c.str("icon", "star");
+  const double s = std::min(c.w, c.h);
+  cairo_save(cr);
+  cairo_translate(cr, (c.w - s) / 2, (c.h - s) / 2);
+  Color col = c.color("iconColor", icon == "diamond"   ? "#3ad0ff"
+                                   : icon == "coin"    ? "#ffcc22"
+                                   : icon == "key"     ? "#c8a040"
+                                   : icon == "goldkey" ? "#ffd23a"
+                                   : icon == "check"   ? "#33c24a"
+                                   : icon == "cross"   ? "#e03a3a"
+                                   : icon == "heart"   ? "#ff4a6a"
+                                                       : "#ffb020");
+  if (c.frames() > 1 && c.flag("blink") && c.frame() % 2) col = col.shade(0.6);
+  if (icon == "coin") {
+    cairo_arc(cr, s / 2, s / 2, s * 0.42, 0, 2 * M_PI);
+    fillStroke(cr, col, col.shade(0.55), 1.5);
+    drawText(cr, "$", 0, 0, s, s, s * 0.55, col.shade(0.5), "en", true, nullptr, false);
+  } else if (icon == "diamond") {
+    cairo_move_to(cr, s * 0.2, s * 0.38);
+    cairo_line_to(cr, s * 0.35, s * 0.18);
+    cairo_line_to(cr, s * 0.65, s * 0.18);
+    cairo_line_to(cr, s * 0.8, s * 0.38);
+    cairo_line_to(cr, s * 0.5, s * 0.85);
+    cairo_close_path(cr);
+    fillStroke(cr, col, col.shade(0.5), 1.5);
+    cairo_move_to(cr, s * 0.2, s * 0.38);
+    cairo_line_to(cr, s * 0.8, s * 0.38);
+    setColor(cr, kWhite, 0.7);
+    cairo_stroke(cr);
+  } else if (icon == "key" || icon == "goldkey") {
+    keyShape(cr, s, col);
+  } else if (icon == "lock") {
+    cairo_arc(cr, s / 2, s * 0.42, s * 0.2, M_PI, 2 * M_PI);
+    setColor(cr, Color::hex("#8a8a90"));
+    cairo_set_line_width(cr, s * 0.08);
+    cairo_stroke(cr);
+    roundRect(cr, s * 0.22, s * 0.42, s * 0.56, s * 0.42, s * 0.06);
+    fillStroke(cr, Color::hex("#e0b030"), Color::hex("#6a5010"), 1.5);
+  } else if (icon == "check") {
+    cairo_move_to(cr, s * 0.18, s * 0.52);
+    cairo_line_to(cr, s * 0.42, s * 0.75);
+    cairo_line_to(cr, s * 0.85, s * 0.25);
+    setColor(cr, col);
+    cairo_set_line_width(cr, s * 0.14);
+    cairo_stroke(cr);
+  } else if (icon == "cross") {
+    cairo_arc(cr, s / 2, s / 2, s * 0.42, 0, 2 * M_PI);
+    fillStroke(cr, col, col.shade(0.5), 1.5);
+    cairo_move_to(cr, s * 0.33, s * 0.33);
+    cairo_line_to(cr, s * 0.67, s * 0.67);
+    cairo_move_to(cr, s * 0.67, s * 0.33);
+    cairo_line_to(cr, s * 0.33, s * 0.67);
+    setColor(cr, kWhite);
+    cairo_set_line_width(cr, s * 0.1);
+    cairo_stroke(cr);
+  } else if (icon == "plus") {
+    cairo_rectangle(cr, s * 0.4, s * 0.15, s * 0.2, s * 0.7);
+    cairo_rectangle(cr, s * 0.15, s * 0.4, s * 0.7, s * 0.2);
+    fillStroke(cr, col, col.shade(0.5), 1.2);
+  } else if (icon == "star") {
+    star(cr, s / 2, s / 2, s * 0.45, s * 0.2, 5);
+    fillStroke(cr, col, col.shade(0.5), 1.2);
+  } else if (icon == "gear") {
+    star(cr, s / 2, s / 2, s * 0.45, s * 0.34, 8);
+    fillStroke(cr, Color::hex("#9aa0a8"), Color::hex("#40444a"), 1.2);
+    cairo_arc(cr, s / 2, s / 2, s * 0.14, 0, 2 * M_PI);
+    setColor(cr, Color::hex("#40444a"));
+    cairo_fill(cr);
+  } else if (icon == "mail") {
+    cairo_rectangle(cr, s * 0.1, s * 0.25, s * 0.8, s * 0.5);
+    fillStroke(cr, Color::hex("#f4f0e0"), Color::hex("#806040"), 1.5);
+    cairo_move_to(cr, s * 0.1, s * 0.25);
+    cairo_line_to(cr, s * 0.5, s * 0.55);
+    cairo_line_to(cr, s * 0.9, s * 0.25);
+    cairo_stroke(cr);
+  } else if (icon == "trophy") {
+    cairo_move_to(cr, s * 0.25, s * 0.15);
+    cairo_line_to(cr, s * 0.75, s * 0.15);
+    cairo_curve_to(cr, s * 0.75, s * 0.55, s * 0.55, s * 0.6, s * 0.5, s * 0.6);
+    cairo_curve_to(cr, s * 0.45, s * 0.6, s * 0.25, s * 0.55, s * 0.25, s * 0.15);
+    cairo_rectangle(cr, s * 0.44, s * 0.6, s * 0.12, s * 0.15);
+    cairo_rectangle(cr, s * 0.3, s * 0.75, s * 0.4, s * 0.1);
+    fillStroke(cr, Color::hex("#ffcc22"), Color::hex("#7a5a10"), 1.2);
+  } else if (icon == "sound" || icon == "mute") {
+    cairo_move_to(cr, s * 0.15, s * 0.38);
+    cairo_line_to(cr, s * 0.32, s * 0.38);
+    cairo_line_to(cr, s * 0.52, s * 0.2);
+    cairo_line_to(cr, s * 0.52, s * 0.8);
+    cairo_line_to(cr, s * 0.32, s * 0.62);
+    cairo_line_to(cr, s * 0.15, s * 0.62);
+    cairo_close_path(cr);
+    fillStroke(cr, kWhite, Color::hex("#404040"), 1.2);
+    setColor(cr, icon == "mute" ? Color::hex("#e03a3a") : kWhite);
+    cairo_set_line_width(cr, s * 0.06);
+    if (icon == "mute") {
+      cairo_move_to(cr, s * 0.62, s * 0.35);
+      cairo_line_to(cr, s * 0.85, s * 0.65);
+      cairo_move_to(cr, s * 0.85, s * 0.35);
+      cairo_line_to(cr, s * 0.62, s * 0.65);
+    } else {
+      cairo_arc(cr, s * 0.52, s * 0.5, s * 0.2, -0.8, 0.8);
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, s * 0.52, s * 0.5, s * 0.32, -0.8, 0.8);
+    }
+    cairo_stroke(cr);
+  } else if (icon == "left" || icon == "right") {
+    const double d = icon == "left" ? -1 : 1;
+    cairo_move_to(cr, s / 2 + d * s * 0.3, s / 2);
+    cairo_line_to(cr, s / 2 - d * s * 0.2, s * 0.15);
+    cairo_line_to(cr, s / 2 - d * s * 0.2, s * 0.85);
+    cairo_close_path(cr);
+    fillStroke(cr, col, col.shade(0.5), 1.5);
+  } else if (icon == "finger") {
+    roundRect(cr, s * 0.4, s * 0.1, s * 0.18, s * 0.5, s * 0.09);
+    roundRect(cr, s * 0.3, s * 0.45, s * 0.45, s * 0.45, s * 0.15);
+    fillStroke(cr, Color::hex("#f6d0b0"), Color::hex("#7a4a2a"), 1.5);
+  } else if (icon == "bag") {
+    ellipse(cr, s / 2, s * 0.6, s * 0.35, s * 0.3);
+    fillStroke(cr, Color::hex("#b88a4a"), Color::hex("#5a3a10"), 1.5);
+    drawText(cr, "$", 0, s * 0.3, s, s * 0.6, s * 0.4, Color::hex("#5a3a10"), "en", true, nullptr, false);
+  } else if (icon == "gun") {
+    roundRect(cr, s * 0.1, s * 0.35, s * 0.8, s * 0.18, 2);
+    roundRect(cr, s * 0.55, s * 0.45, s * 0.15, s * 0.35, 2);
+    setColor(cr, Color::hex("#3a3d44"));
+    cairo_fill(cr);
+  } else if (icon == "heart") {
+    cairo_move_to(cr, s / 2, s * 0.85);
+    cairo_curve_to(cr, s * 0.05, s * 0.5, s * 0.2, s * 0.1, s / 2, s * 0.32);
+    cairo_curve_to(cr, s * 0.8, s * 0.1, s * 0.95, s * 0.5, s / 2, s * 0.85);
+    fillStroke(cr, col, col.shade(0.5), 1.2);
+  } else if (icon == "gift") {
+    cairo_rectangle(cr, s * 0.15, s * 0.35, s * 0.7, s * 0.5);
+    fillStroke(cr, Color::hex("#e04a6a"), Color::hex("#701a30"), 1.5);
+    cairo_rectangle(cr, s * 0.45, s * 0.35, s * 0.1, s * 0.5);
+    setColor(cr, Color::hex("#ffd23a"));
+    cairo_fill(cr);
+  } else if (icon == "car") {
+    roundRect(cr, s * 0.1, s * 0.45, s * 0.8, s * 0.3, 4);
+    roundRect(cr, s * 0.25, s * 0.25, s * 0.5, s * 0.25, 4);
+    fillStroke(cr, Color::hex("#d83a2a"), Color::hex("#601010"), 1.2);
+  } else if (icon == "crown") {
+    cairo_move_to(cr, s * 0.15, s * 0.75);
+    cairo_line_to(cr, s * 0.15, s * 0.3);
+    cairo_line_to(cr, s * 0.35, s * 0.5);
+    cairo_line_to(cr, s * 0.5, s * 0.2);
+    cairo_line_to(cr, s * 0.65, s * 0.5);
+    cairo_line_to(cr, s * 0.85, s * 0.3);
+    cairo_line_to(cr, s * 0.85, s * 0.75);
+    cairo_close_path(cr);
+    fillStroke(cr, Color::hex("#ffcc22"), Color::hex("#7a5a10"), 1.2);
+  } else if (icon == "pause") {
+    cairo_arc(cr, s / 2, s / 2, s * 0.45, 0, 2 * M_PI);
+    fillStroke(cr, Color::hex("#30343c"), kWhite, 2);
+    cairo_rectangle(cr, s * 0.34, s * 0.28, s * 0.11, s * 0.44);
+    cairo_rectangle(cr, s * 0.55, s * 0.28, s * 0.11, s * 0.44);
+    setColor(cr, kWhite);
+    cairo_fill(cr);
+  } else if (icon == "dot") {
+    cairo_arc(cr, s / 2, s / 2, s * 0.3, 0, 2 * M_PI);
+    setColor(cr, col);
+    cairo_fill(cr);
+  } else {  // info
+    cairo_arc(cr, s / 2, s / 2, s * 0.42, 0, 2 * M_PI);
+    fillStroke(cr, Color::hex("#3a8ae0"), Color::hex("#103060"), 1.5);
+    drawText(cr, "i", 0, 0, s, s, s * 0.6, kWhite, "en", true, nullptr, false);
+  }
+  cairo_restore(cr);
+}
+
+namespace {
+
+// An icon, with its words beneath when it has a label.
+void icon(Canvas& c) {
+  const std::string words = c.str("label").empty() ? std::string() : c.label();
+  if (words.empty()) {
+    iconInto(c);
+    return;
+  }
+  const double ih = c.h * 0.68;
+  Canvas top{c.cr, c.w, ih, c.img, c.manifest};
+  iconInto(top);
+  const Color outline = Color::hex("#202020");
+  drawText(c.cr, words, 0, ih, c.w, c.h - ih, (c.h - ih) * 0.8, kWhite, c.lang(), true, &outline);
+}
+
+// Words alone, outlined so they read on any background; `frames` of a label list show one each.
+void label(Canvas& c) {
+  const Color fill = c.color("color", "#ffffff");
+  const Color outline = c.color("outline", "#3a2410");
+  if (c.flag("plate")) {
+    roundRect(c.cr, 1, 1, c.w - 2, c.h - 2, std::min(c.w, c.h) * 0.25);
+    setColor(c.cr, c.color("plateColor", "#00000099"));
+    cairo_fill(c.cr);
+  }
+  drawText(c.cr, c.label(), 3, 2, c.w - 6, c.h - 4, c.num("size", c.h * 0.6), fill, c.lang(), true, &outline);
+}
+
+// A speech bubble with a tail, holding its words.
+void bubble(Canvas& c) {
+  cairo_t* cr = c.cr;
+  const Color fill = c.color("fill", "#ffffff");
+  const double tail = c.h * 0.18;
+  roundRect(cr, 2, 2, c.w - 4, c.h - tail - 4, std::min(14.0, c.h * 0.25));
+  cairo_move_to(cr, c.w * 0.25, c.h - tail - 3);
+  cairo_line_to(cr, c.w * 0.2, c.h - 2);
+  cairo_line_to(cr, c.w * 0.38, c.h - tail - 3);
+  fillStroke(cr, fill, Color::hex("#404040"), 2);
+  drawText(cr, c.label(), 8, 4, c.w - 16, c.h - tail - 8, 15, Color::hex("#2a2a2a"), c.lang(), true);
+}
+
+// A gauge bar or its end cap.
+void gauge(Canvas& c) {
+  cairo_t* cr = c.cr;
+  const Color col = c.color("color", "#33c24a");
+  roundRect(cr, 0.5, 0.5, c.w - 1, c.h - 1, c.h * 0.4);
+  verticalGradient(cr, 0, c.h, col.shade(1.4), col.shade(0.8));
+  cairo_fill(cr);
+}
+
+// A page of text: terms of service and item explanations.
+void page(Canvas& c) {
+  cairo_t* cr = c.cr;
+  cairo_rectangle(cr, 0, 0, c.w, c.h);
+  setColor(cr, c.color("fill", "#fffdf6"));
+  cairo_fill(cr);
+  const std::string title = c.label();
+  drawText(cr, title, 10, 6, c.w - 20, 30, 18, Color::hex("#202020"), c.lang());
+  cairo_move_to(cr, 10, 40);
+  cairo_line_to(cr, c.w - 10, 40);
+  setColor(cr, Color::hex("#c0b090"));
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  drawText(cr, c.str("body"), 12, 46, c.w - 24, c.h - 56, 13, Color::hex("#303030"), c.lang(), false, nullptr, true, 0);
+}
+
+// A translucent cover (pause scene, fades), optionally with words.
+void overlay(Canvas& c) {
+  cairo_t* cr = c.cr;
+  setColor(cr, c.color("color", "#000000a0"));
+  cairo_paint(cr);
+  if (!c.str("label").empty()) {
+    const Color outline = Color::hex("#000000");
+    drawText(cr, c.label(), 0, c.h * 0.4, c.w, c.h * 0.2, 30, kWhite, c.lang(), true, &outline);
+  }
+}
+
+// Big title words that pop: grow in, hold and fade (LVup, boss warning, clear banners).
+void banner(Canvas& c) {
+  const double t = c.t();
+  const double s = c.frames() > 1 ? (t < 0.25 ? 0.5 + 2 * t : 1.0) : 1.0;
+  const double a = c.frames() > 1 && c.flag("fade") ? std::min(1.0, 3 * (1 - t)) : 1.0;
+  const bool blink = c.flag("blink") && c.frame() % 4 >= 2;
+  Color fill = c.color("color", "#ffd23a");
+  Color outline = c.color("outline", "#8a2a00");
+  fill.a *= blink ? 0.4 : a;
+  outline.a *= blink ? 0.4 : a;
+  cairo_save(c.cr);
+  cairo_translate(c.cr, c.w / 2, c.h / 2);
+  cairo_scale(c.cr, s, s);
+  drawText(c.cr, c.label(), -c.w / 2, -c.h / 2, c.w, c.h, c.h * 0.55, fill, c.lang(), true, &outline, false);
+  cairo_restore(c.cr);
+}
+
+}  // namespace
+
+void registerInterface(Painter& p) {
+  p.add("button", button);
+  p.add("panel", panel);
+  p.add("icon", icon);
+  p.add("label", label);
+  p.add("bubble", bubble);
+  p.add("gauge", gauge);
+  p.add("page", page);
+  p.add("overlay", overlay);
+  p.add("banner", banner);
+}
+
+}  // namespace artgen

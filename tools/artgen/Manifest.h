@@ -1,0 +1,82 @@
+// The art manifest: reads art/*.jsonc and expands its templates into flat lists of sheets, fonts and sounds.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace artgen {
+
+using Json = nlohmann::json;
+
+// One picture of a sheet: a still image or one frame of a clip.
+struct Image {
+  std::string name;
+  int width = 0;
+  int height = 0;
+  std::string draw;  // the drawing routine
+  Json params;       // every other key of the item, templates resolved
+  std::string clip;  // the clip's prefix, empty for a still
+  int frame = 0;     // index within the clip
+  int frames = 1;    // frame count of the clip (1 for a still)
+};
+
+// A frame family fetched by prefix.
+struct Clip {
+  std::string prefix;
+  std::vector<std::string> frameNames;  // in frame order, which is also name order
+  double fps = 30;
+  // Other prefixes the code fetches that must yield exactly the same frames.
+  std::vector<std::string> alsoPrefixes;
+  // Pictures of the same sheet that the prefix catches on purpose (names fixed by the game).
+  std::vector<std::string> catches;
+};
+
+// One pack or registry atlas: a page of pictures with its atlas description, or a single picture.
+struct Sheet {
+  std::string name;  // file stem: art/<dir>/<name>.png
+  std::string dir;   // "packs" or "atlases"
+  std::string lang;  // ko, ja, en, zh, tw; empty for language-free art
+  bool single = false;
+  std::vector<Image> images;
+  std::vector<Clip> clips;
+  Json source;  // the expanded definition, hashed to decide whether to redraw
+};
+
+struct Font {
+  std::string name;  // file stem: art/fonts/<name>.fnt
+  std::string face;  // the face the code registers and asks for
+  std::u32string glyphs;
+  Json params;
+};
+
+struct Sound {
+  std::string key;  // file stem: art/sounds/<key>.wav
+  std::string synth;
+  double seconds = 0;
+  Json params;
+  int sampleRate = 22050;
+  // Sample count as the synthesiser writes it.
+  long sampleCount() const { return static_cast<long>(seconds * sampleRate + 0.5); }
+};
+
+struct Manifest {
+  std::vector<Sheet> sheets;
+  std::vector<Font> fonts;
+  std::vector<Sound> sounds;
+  Json styles;  // shared look tables (car models, enemy types, stage colours...)
+
+  // Reads every *.jsonc / *.json file of `dir` in name order. Throws std::runtime_error on bad input,
+  // with the file and the offending entry in the message.
+  static Manifest load(const std::string& dir);
+  // Checks the rules the game relies on: unique names per sheet, clip prefixes that catch no other
+  // picture, sizes within a page. Returns one line per problem.
+  std::vector<std::string> validate() const;
+
+  const Sheet* sheet(const std::string& dir, const std::string& name) const;
+};
+
+// Expands "{VAR}", "{VAR2}" (zero-padded to two digits) and "{VAR3}" in every string of `value`.
+Json substitute(const Json& value, const Json& vars);
+
+}  // namespace artgen

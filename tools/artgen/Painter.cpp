@@ -1,0 +1,209 @@
+#include "Painter.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace artgen {
+
+Color Color::hex(const std::string& text) {
+  std::string s = text;
+  if (!s.empty() && s[0] == '#') s.erase(0, 1);
+  if (s.size() != 6 && s.size() != 8) throw std::runtime_error("bad colour \"" + text + "\"");
+  auto byte = [&](int i) { return std::stoi(s.substr(i, 2), nullptr, 16) / 255.0; };
+  return {byte(0), byte(2), byte(4), s.size() == 8 ? byte(6) : 1.0};
+}
+
+Color Color::shade(double f) const {
+  if (f <= 1) return {r * f, g * f, b * f, a};
+  const double k = f - 1;
+  return {r + (1 - r) * k, g + (1 - g) * k, b + (1 - b) * k, a};
+}
+
+Color Color::mix(const Color& o, double t) const {
+  return {r + (o.r - r) * t, g + (o.g - g) * t, b + (o.b - b) * t, a + (o.a - a) * t};
+}
+
+double Canvas::num(const char* key, double fallback) const {
+  if (!img.params.contains(key)) return fallback;
+  const Json& v = img.params[key];
+  if (v.is_number()) return v.get<double>();
+  if (v.is_string()) {
+    try {
+      return std::stod(v.get<std::string>());
+    } catch (...) {
+    }
+  }
+  return fallback;
+}
+
+std::string Canvas::str(const char* key, const std::string& fallback) const {
+  if (!img.params.contains(key)) return fallback;
+  const Json& v = img.params[key];
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_number_integer()) return std::to_string(v.get<long long>());
+  return v.dump();
+}
+
+Color Canvas::color(const char* key, const std::string& fallback) const { return Color::hex(str(key, fallback)); }
+
+bool Canvas::flag(const char* key) const {
+  if (!img.params.contains(key)) return false;
+  const Json& v = img.params[key];
+  return v.is_boolean() ? v.get<bool>() : (v.is_number() ? v.get<double>() != 0 : !v.is_null());
+}
+
+std::string Canvas::label() const {
+  if (!img.params.contains("label")) return img.clip.empty() ? img.name : img.clip;
+  const Json& v = img.params["label"];
+  const Json* chosen = &v;
+  if (v.is_object()) {
+    const std::string l = lang();
+    chosen = v.contains(l) ? &v[l] : v.contains("tw") && l == "zh" ? &v["tw"] : v.contains("en") ? &v["en"] : nullptr;
+    if (!chosen && !v.empty()) chosen = &v.begin().value();
+    if (!chosen) return {};
+  }
+  if (chosen->is_array()) {
+    if (chosen->empty()) return {};
+    const size_t i = std::min<size_t>(static_cast<size_t>(frame()), chosen->size() - 1);
+    return (*chosen)[i].get<std::string>();
+  }
+  return chosen->is_string() ? chosen->get<std::string>() : chosen->dump();
+}
+
+const Json& Canvas::style(const char* table, const std::string& key) const {
+  static const Json empty = Json::object();
+  if (!manifest.styles.contains(table)) return empty;
+  const Json& t = manifest.styles[table];
+  if (t.is_object() && t.contains(key)) return t[key];
+  if (t.is_object() && t.contains("default")) return t["default"];
+  return empty;
+}
+
+Painter& Painter::instance() {
+  static Painter p;
+  return p;
+}
+
+Painter::Painter() {
+  registerVehicles(*this);
+  registerEffects(*this);
+  registerScenery(*this);
+  registerInterface(*this);
+  registerCharacters(*this);
+}
+
+void Painter::draw(cairo_t* cr, double x, double y, const Image& img, const Manifest& m) const {
+  auto it = routines_.find(img.draw);
+  if (it == routines_.end()) throw std::runtime_error("\"" + img.name + "\": no drawing routine \"" + img.draw + "\"");
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_rectangle(cr, 0, 0, img.width, img.height);
+  cairo_clip(cr);
+  cairo_new_path(cr);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  Canvas c{cr, double(img.width), double(img.height), img, m};
+  it->second(c);
+  cairo_restore(cr);
+}
+
+void setColor(cairo_t* cr, const Color& c, double alphaScale) {
+  cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alphaScale);
+}
+
+void roundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+  r = std::max(0.0, std::min(r, std::min(w, h) / 2));
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+  cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+  cairo_close_path(cr);
+}
+
+void fillStroke(cairo_t* cr, const Color& fill, const Color& stroke, double lineWidth) {
+  setColor(cr, fill);
+  if (lineWidth > 0) {
+    cairo_fill_preserve(cr);
+    setColor(cr, stroke);
+    cairo_set_line_width(cr, lineWidth);
+    cairo_stroke(cr);
+  } else {
+    cairo_fill(cr);
+  }
+}
+
+void verticalGradient(cairo_t* cr, double y0, double y1, const Color& top, const Color& bottom) {
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
+  cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, top.a);
+  cairo_pattern_add_color_stop_rgba(p, 1, bottom.r, bottom.g, bottom.b, bottom.a);
+  cairo_set_source(cr, p);
+  cairo_pattern_destroy(p);
+}
+
+namespace {
+const char* familyFor(const std::string& lang) {
+  if (lang == "ja") return "Noto Sans CJK JP";
+  if (lang == "zh") return "Noto Sans CJK SC";
+  if (lang == "tw") return "Noto Sans CJK TC";
+  return "Noto Sans CJK KR";
+}
+}  // namespace
+
+void drawText(cairo_t* cr, const std::string& text, double x, double y, double w, double h, double size,
+              const Color& fill, const std::string& lang, bool bold, const Color* outline, bool wrap, double align) {
+  if (text.empty() || w <= 2 || h <= 2) return;
+  PangoLayout* layout = pango_cairo_create_layout(cr);
+  pango_layout_set_text(layout, text.c_str(), -1);
+  pango_layout_set_alignment(layout, align < 0.25   ? PANGO_ALIGN_LEFT
+                                     : align > 0.75 ? PANGO_ALIGN_RIGHT
+                                                    : PANGO_ALIGN_CENTER);
+  if (wrap) {
+    pango_layout_set_width(layout, static_cast<int>(w * PANGO_SCALE));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+  }
+  PangoLanguage* language = pango_language_from_string(lang == "tw" ? "zh-tw" : lang == "zh" ? "zh-cn" : lang.c_str());
+  pango_context_set_language(pango_layout_get_context(layout), language);
+  int pw = 0, ph = 0;
+  for (int tries = 0; tries < 40; ++tries) {
+    PangoFontDescription* fd = pango_font_description_new();
+    pango_font_description_set_family(fd, familyFor(lang));
+    pango_font_description_set_weight(fd, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(fd, size * PANGO_SCALE);
+    pango_layout_set_font_description(layout, fd);
+    pango_font_description_free(fd);
+    pango_layout_get_pixel_size(layout, &pw, &ph);
+    if ((pw <= w && ph <= h) || size <= 5) break;
+    size *= 0.9;
+  }
+  double tx = x + (w - pw) * align;
+  if (wrap) tx = x;  // a wrapping layout aligns within its own width
+  const double ty = y + (h - ph) / 2;
+  cairo_save(cr);
+  cairo_move_to(cr, tx, ty);
+  pango_cairo_layout_path(cr, layout);
+  if (outline) {
+    setColor(cr, *outline);
+    cairo_set_line_width(cr, std::max(1.5, size / 7));
+    cairo_stroke_preserve(cr);
+  }
+  setColor(cr, fill);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  g_object_unref(layout);
+}
+
+void star(cairo_t* cr, double cx, double cy, double r1, double r2, int points) {
+  cairo_new_path(cr);
+  for (int i = 0; i < points * 2; ++i) {
+    const double a = -M_PI / 2 + i * M_PI / points;
+    const double r = (i % 2) ? r2 : r1;
+    cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+  }
+  cairo_close_path(cr);
+}
+
+}  // namespace artgen

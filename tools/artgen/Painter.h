@@ -1,0 +1,80 @@
+// The drawing routines by kind: each turns one manifest picture (its size, parameters and frame) into cairo paths.
+#pragma once
+
+#include <cairo.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "Manifest.h"
+
+namespace artgen {
+
+struct Color {
+  double r = 0, g = 0, b = 0, a = 1;
+  static Color hex(const std::string& text);  // "#rrggbb" or "#rrggbbaa"
+  Color shade(double f) const;                // f < 1 darker, f > 1 lighter
+  Color mix(const Color& o, double t) const;
+  Color withAlpha(double alpha) const { return {r, g, b, alpha}; }
+};
+
+// What a routine sees of the picture it draws; the surface is already clipped and translated so
+// that (0, 0)..(w, h) is the picture.
+struct Canvas {
+  cairo_t* cr;
+  double w, h;
+  const Image& img;
+  const Manifest& manifest;
+
+  int frame() const { return img.frame; }
+  int frames() const { return img.frames; }
+  // Progress through the clip, 0 at the first frame and 1 at the last.
+  double t() const { return img.frames > 1 ? double(img.frame) / (img.frames - 1) : 0.0; }
+  // Progress that wraps, for loops: 0 at the first frame, never 1.
+  double loop() const { return img.frames > 1 ? double(img.frame) / img.frames : 0.0; }
+  double num(const char* key, double fallback) const;
+  std::string str(const char* key, const std::string& fallback = {}) const;
+  Color color(const char* key, const std::string& fallback) const;
+  bool flag(const char* key) const;
+  // The words of the picture in the sheet's language: "label" (text or per-language object),
+  // else the picture's own name.
+  std::string label() const;
+  std::string lang() const { return str("lang", "ko"); }
+  // A style table entry, e.g. style("cars", 3).
+  const Json& style(const char* table, const std::string& key) const;
+};
+
+using DrawFn = std::function<void(Canvas&)>;
+
+class Painter {
+ public:
+  static Painter& instance();
+  void add(const std::string& kind, DrawFn fn) { routines_[kind] = std::move(fn); }
+  bool has(const std::string& kind) const { return routines_.count(kind) > 0; }
+  // Draws `img` into the rectangle (x, y, w, h) of the target.
+  void draw(cairo_t* cr, double x, double y, const Image& img, const Manifest& m) const;
+
+ private:
+  Painter();
+  std::map<std::string, DrawFn> routines_;
+};
+
+// Shared drawing helpers.
+void setColor(cairo_t* cr, const Color& c, double alphaScale = 1.0);
+void roundRect(cairo_t* cr, double x, double y, double w, double h, double r);
+void fillStroke(cairo_t* cr, const Color& fill, const Color& stroke, double lineWidth);
+void verticalGradient(cairo_t* cr, double y0, double y1, const Color& top, const Color& bottom);
+// Text centred in the box, shrunk until it fits; wraps onto lines when `wrap` is set.
+void drawText(cairo_t* cr, const std::string& text, double x, double y, double w, double h, double size,
+              const Color& fill, const std::string& lang, bool bold = true, const Color* outline = nullptr,
+              bool wrap = true, double align = 0.5);
+void star(cairo_t* cr, double cx, double cy, double r1, double r2, int points);
+
+void registerVehicles(Painter& p);
+void registerEffects(Painter& p);
+void registerScenery(Painter& p);
+void registerInterface(Painter& p);
+void registerCharacters(Painter& p);
+
+}  // namespace artgen

@@ -1,0 +1,171 @@
+#include "SheetBuilder.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "Painter.h"
+
+namespace artgen {
+
+namespace fs = std::filesystem;
+
+std::string xmlEscape(const std::string& s) {
+  std::string out;
+  for (char ch : s) {
+    switch (ch) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += ch;
+    }
+  }
+  return out;
+}
+
+void writeFileAtomic(const std::string& path, const std::string& bytes) {
+  fs::create_directories(fs::path(path).parent_path());
+  const std::string tmp = path + ".tmp";
+  {
+    std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
+    o.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!o) throw std::runtime_error("cannot write " + tmp);
+  }
+  fs::rename(tmp, path);
+}
+
+Layout SheetBuilder::layout(const Sheet& sheet) {
+  Layout out;
+  if (sheet.single) {
+    const Image& im = sheet.images.at(0);
+    out.width = im.width;
+    out.height = im.height;
+    out.places.push_back({&im, 0, 0});
+    return out;
+  }
+  std::vector<const Image*> order;
+  long area = 0;
+  int widest = 1;
+  for (const auto& im : sheet.images) {
+    order.push_back(&im);
+    area += long(im.width + kPadding) * (im.height + kPadding);
+    widest = std::max(widest, im.width + kPadding);
+  }
+  std::stable_sort(order.begin(), order.end(), [](const Image* a, const Image* b) {
+    return a->height != b->height ? a->height > b->height : a->width > b->width;
+  });
+  // Skyline bottom-left packing: each picture goes where its top edge ends highest, tallest first;
+  // page widths grow from a near-square guess until everything fits under 2048.
+  int width = std::max(widest, std::min(kMaxPage, int(std::ceil(std::sqrt(double(area) * 1.05)))));
+  for (;; width = std::min(kMaxPage, width + 64)) {
+    struct Segment {
+      int x, y, w;
+    };
+    std::vector<Segment> sky{{0, 0, width}};
+    Layout l;
+    l.width = width;
+    bool fits = true;
+    for (const Image* im : order) {
+      const int w = im->width + kPadding, h = im->height + kPadding;
+      int bestY = 1 << 30, bestX = 0;
+      size_t bestI = 0;
+      for (size_t i = 0; i < sky.size(); ++i) {
+        if (sky[i].x + w > width) break;
+        int top = 0, span = 0;
+        for (size_t k = i; k < sky.size() && span < w; ++k) {
+          top = std::max(top, sky[k].y);
+          span += sky[k].w;
+        }
+        if (span < w) break;
+        if (top < bestY) {
+          bestY = top;
+          bestX = sky[i].x;
+          bestI = i;
+        }
+      }
+      if (bestY + h - kPadding > kMaxPage) {
+        fits = false;
+        break;
+      }
+      l.places.push_back({im, bestX, bestY});
+      l.height = std::max(l.height, bestY + im->height);
+      // raise the skyline under the new picture
+      std::vector<Segment> next(sky.begin(), sky.begin() + bestI);
+      next.push_back({bestX, bestY + h, w});
+      const int right = bestX + w;
+      for (size_t k = bestI; k < sky.size(); ++k) {
+        const int segRight = sky[k].x + sky[k].w;
+        if (segRight <= right) continue;
+        const int nx = std::max(sky[k].x, right);
+        next.push_back({nx, sky[k].y, segRight - nx});
+      }
+      // merge neighbours of equal height
+      sky.clear();
+      for (const auto& seg : next) {
+        if (!sky.empty() && sky.back().y == seg.y)
+          sky.back().w += seg.w;
+        else
+          sky.push_back(seg);
+      }
+    }
+    if (fits) return l;
+    if (width == kMaxPage)
+      throw std::runtime_error(sheet.dir + "/" + sheet.name + ": pictures do not fit one 2048x2048 page");
+  }
+}
+
+std::string SheetBuilder::atlasXml(const Sheet& sheet, const Layout& layout) {
+  std::vector<Placement> places = layout.places;
+  std::sort(places.begin(), places.end(),
+            [](const Placement& a, const Placement& b) { return a.image->name < b.image->name; });
+  std::string xml =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TextureAtlas imagePath=\"" + xmlEscape(sheet.name) + ".png\">\n";
+  for (const auto& p : places) {
+    xml += "  <SubTexture name=\"" + xmlEscape(p.image->name) + "\" x=\"" + std::to_string(p.x) + "\" y=\"" +
+           std::to_string(p.y) + "\" width=\"" + std::to_string(p.image->width) + "\" height=\"" +
+           std::to_string(p.image->height) + "\"/>\n";
+  }
+  xml += "</TextureAtlas>\n";
+  return xml;
+}
+
+namespace {
+cairo_status_t appendPng(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+}  // namespace
+
+void SheetBuilder::build(const Sheet& sheet, const Manifest& m, const std::string& outDir) {
+  const Layout l = layout(sheet);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, l.width, l.height);
+  cairo_t* cr = cairo_create(surface);
+  const Painter& painter = Painter::instance();
+  for (const auto& p : l.places) painter.draw(cr, p.x, p.y, *p.image, m);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  // cairo keeps premultiplied pixels; its PNG writer un-premultiplies them, so the file is straight alpha.
+  std::string png;
+  const cairo_status_t st = cairo_surface_write_to_png_stream(surface, appendPng, &png);
+  cairo_surface_destroy(surface);
+  if (st != CAIRO_STATUS_SUCCESS) throw std::runtime_error(sheet.name + ": " + cairo_status_to_string(st));
+  const std::string base = outDir + "/" + sheet.dir + "/" + sheet.name;
+  writeFileAtomic(base + ".png", png);
+  if (!sheet.single) writeFileAtomic(base + ".xml", atlasXml(sheet, l));
+}
+
+}  // namespace artgen

@@ -1,0 +1,37 @@
+// Lays a sheet's pictures out on one page, draws them and writes the PNG with its Starling atlas XML.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Manifest.h"
+
+namespace artgen {
+
+struct Placement {
+  const Image* image;
+  int x, y;
+};
+
+struct Layout {
+  int width = 0, height = 0;
+  std::vector<Placement> places;
+};
+
+class SheetBuilder {
+ public:
+  static constexpr int kMaxPage = 2048;
+  static constexpr int kPadding = 2;
+
+  // Shelf packing, tallest first; throws when the pictures do not fit one 2048 by 2048 page.
+  static Layout layout(const Sheet& sheet);
+  // Draws and writes <outDir>/<sheet.dir>/<sheet.name>.png (and .xml unless single).
+  static void build(const Sheet& sheet, const Manifest& m, const std::string& outDir);
+  static std::string atlasXml(const Sheet& sheet, const Layout& layout);
+};
+
+// Writes a file through a temporary name so a reader never sees half of it.
+void writeFileAtomic(const std::string& path, const std::string& bytes);
+std::string xmlEscape(const std::string& s);
+
+}  // namespace artgen
