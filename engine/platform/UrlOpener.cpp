@@ -103,6 +103,7 @@ bool UrlOpener::openMail(const std::string& recipient, const std::string& subjec
 }
 
 bool UrlOpener::launch(const std::string& address) {
+  if (opened_.size() >= 64) opened_.erase(opened_.begin());
   opened_.push_back(address);
   const std::vector<std::string> argv = {program_, address};
   if (launcher_) return launcher_(argv);

@@ -29,7 +29,7 @@ class UrlOpener {
   void setProgram(std::string program) { program_ = std::move(program); }
   // Launch even in headless runs (tests of the real spawn).
   void setLaunchWhenHeadless(bool on) { launchWhenHeadless_ = on; }
-  // Addresses handed on so far, oldest first (kept in memory for tests, never logged).
+  // The last 64 addresses handed on, oldest first (kept in memory for tests, never logged).
   const std::vector<std::string>& opened() const { return opened_; }
   void clearOpened() { opened_.clear(); }
 

@@ -12,7 +12,8 @@ namespace engine {
 SoundChannel::SoundChannel(std::shared_ptr<const SoundData> sound, double startMs, double plays,
                            SoundTransform transform)
     : sound_(std::move(sound)),
-      startMs_(std::clamp(startMs, 0.0, sound_->lengthMs())),
+      // A position never set (NaN) starts from the beginning.
+      startMs_(std::isfinite(startMs) ? std::clamp(startMs, 0.0, sound_->lengthMs()) : 0.0),
       plays_(std::max(1.0, plays)),
       transform_(transform) {
   startedAt_ = Clock::instance().nowMs();

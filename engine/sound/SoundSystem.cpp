@@ -32,6 +32,7 @@ void SoundSystem::install(std::unique_ptr<SoundBackend> backend) {
 void SoundSystem::ensureBackend() {
   if (backend_) return;
   if (AppConfig::instance().headless) {
+    Log::write("sound: headless run; playing silently");
     install(std::make_unique<SilentSoundBackend>());
     return;
   }

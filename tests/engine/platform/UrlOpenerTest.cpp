@@ -9,6 +9,7 @@
 
 #include "engine/platform/Runtime.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/util/AppConfig.h"
 #include "engine/util/Log.h"
 
 namespace {
@@ -80,6 +81,19 @@ TEST_F(UrlOpenerTest, MailLinksEncodeEveryPartAndNeedARecipient) {
     EXPECT_FALSE(opener().openMail(bad, "s", "b")) << bad;
   }
   EXPECT_EQ(launched_.size(), 1u);
+}
+
+TEST_F(UrlOpenerTest, HeadlessRunsRecordTheAddressWithoutStartingABrowser) {
+  opener().setLauncher({});
+  opener().setProgram("/nonexistent/opener");
+  auto& config = engine::AppConfig::instance();
+  const bool was = config.headless;
+  config.headless = true;
+  EXPECT_TRUE(opener().openInBrowser("https://example.com/page"));
+  config.headless = was;
+  EXPECT_EQ(opener().opened(), (std::vector<std::string>{"https://example.com/page"}));
+  EXPECT_EQ(engine::Log::countContaining("headless run, the address is not opened"), 1u);
+  EXPECT_EQ(engine::Log::countContaining("cannot start the opener"), 0u);
 }
 
 TEST_F(UrlOpenerTest, TheRealSpawnPassesTheAddressVerbatimWithoutAShell) {

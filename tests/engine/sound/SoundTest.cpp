@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <limits>
 #include <thread>
 
 #include "WavFixture.h"
@@ -147,6 +149,15 @@ TEST_F(SilentSound, StartOffsetPastTheEndCompletesAtOnce) {
   EXPECT_TRUE(completed);
 }
 
+TEST_F(SilentSound, AnUnsetOrNegativeStartPlaysFromTheBeginning) {
+  for (double start : {std::numeric_limits<double>::quiet_NaN(), -50.0}) {
+    auto ch = sound_->play(start, 1);
+    Clock::instance().advance(100);
+    EXPECT_DOUBLE_EQ(ch->position(), 100) << start;
+    ch->stop();
+  }
+}
+
 TEST_F(SilentSound, VolumeIsKeptOnTheChannel) {
   auto ch = sound_->play(0, 1, {0.5, -1});
   EXPECT_DOUBLE_EQ(ch->soundTransform().volume, 0.5);
@@ -158,6 +169,7 @@ TEST_F(SilentSound, VolumeIsKeptOnTheChannel) {
 TEST(MixerSound, PlaysOnTheDummyDriverOrFallsBackWithOneLogLine) {
   Clock::instance().reset();
   engine::Log::clearRecent();
+  setenv("SDL_AUDIODRIVER", "dummy", 0);  // the test runs on the dummy device unless told otherwise
   auto& sys = SoundSystem::instance();
   if (!sys.useMixer()) {
     EXPECT_EQ(engine::Log::countContaining("sound: no audio device"), 1u);
