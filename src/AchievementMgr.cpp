@@ -18,13 +18,9 @@ std::shared_ptr<STRUCT_ACHIEVEMENT> find(const std::map<std::string, std::shared
 void AchievementMgr::init() {
   dic_achievement.clear();
   dic_achievementFromId.clear();
-  const auto rows = EmbeddedTables::rows(json_achievement);
-  if (!rows) return;
-  for (size_t i = 0; i < rows->size(); ++i) {
-    const engine::json::Value& row = (*rows)[i];
-    // Positions count every entry, also one that cannot be read, so the numbering stays fixed.
+  // Positions count every entry, also one that cannot be read, so the numbering stays fixed.
+  EmbeddedTables::eachRow(json_achievement, [](const engine::json::Value& row, size_t i) {
     const int32_t k = static_cast<int32_t>(i) + 1;
-    if (!EmbeddedTables::isRow(row, json_achievement, i)) continue;
     EmbeddedTables::require(row, "id", json_achievement, i);
     auto record = std::make_shared<STRUCT_ACHIEVEMENT>();
     record->idx = k;
@@ -37,7 +33,7 @@ void AchievementMgr::init() {
       dic_achievement["rank" + std::to_string(record->rankIdx)] = record;
     }
     dic_achievementFromId[record->id] = record;
-  }
+  });
 }
 
 std::shared_ptr<STRUCT_ACHIEVEMENT> AchievementMgr::getAchievement(int32_t idx) {

@@ -108,23 +108,20 @@ std::vector<EmbeddedTables::CarItemPrice> EmbeddedTables::carItemPrices() {
 
 std::map<std::string, STRUCT_MONSTER_DATA_TABLE> EmbeddedTables::monsterData() {
   std::map<std::string, STRUCT_MONSTER_DATA_TABLE> out;
-  const auto table = rows(json_MonsterData);
-  if (!table) return out;
-  for (size_t i = 0; i < table->size(); ++i) {
-    const json::Value& row = (*table)[i];
-    if (!isRow(row, json_MonsterData, i)) continue;
-    if (!require(row, "monType", json_MonsterData, i)) continue;
+  const std::string_view table = json_MonsterData;
+  eachRow(table, [&](const json::Value& row, size_t i) {
+    if (!require(row, "monType", table, i)) return;
     STRUCT_MONSTER_DATA_TABLE d;
-    d.monType = intField(row, "monType", json_MonsterData, i);
-    d.attackPower = intField(row, "attackPower", json_MonsterData, i);
-    d.energy = intField(row, "energy", json_MonsterData, i);
-    d.granadeShotSpeed = realField(row, "granadeShotSpeed", json_MonsterData, i);
-    d.bulletPower = intField(row, "bulletPower", json_MonsterData, i);
-    d.moveFrequently = intField(row, "moveFrequently", json_MonsterData, i);
-    d.moveSpeed = intField(row, "moveSpeed", json_MonsterData, i);
-    d.moveContinueTime = intField(row, "moveContinueTime", json_MonsterData, i);
+    d.monType = intField(row, "monType", table, i);
+    d.attackPower = intField(row, "attackPower", table, i);
+    d.energy = intField(row, "energy", table, i);
+    d.granadeShotSpeed = realField(row, "granadeShotSpeed", table, i);
+    d.bulletPower = intField(row, "bulletPower", table, i);
+    d.moveFrequently = intField(row, "moveFrequently", table, i);
+    d.moveSpeed = intField(row, "moveSpeed", table, i);
+    d.moveContinueTime = intField(row, "moveContinueTime", table, i);
     out[json::toText(row.at("monType"))] = d;
-  }
+  });
   return out;
 }
 

@@ -25,6 +25,16 @@ class EmbeddedTables {
   // The rows of a table that must be a JSON array; logs and gives nullopt when the table is not
   // embedded, is not JSON or is not an array.
   static std::optional<engine::json::Value> rows(std::string_view table);
+  // Calls `visit(row, index)` for every row that is an object, in table order; logs and skips the
+  // others. Returns false when the table itself cannot be read.
+  template <class Visit>
+  static bool eachRow(std::string_view table, Visit&& visit) {
+    const auto all = rows(table);
+    if (!all) return false;
+    for (size_t i = 0; i < all->size(); ++i)
+      if (isRow((*all)[i], table, i)) visit((*all)[i], i);
+    return true;
+  }
   // True when the row is an object; otherwise logs that the row is skipped.
   static bool isRow(const engine::json::Value& row, std::string_view table, size_t index);
   // Integer and real fields by the tables' number rules. A value that is present but neither a

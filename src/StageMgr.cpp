@@ -81,14 +81,10 @@ STRUCT_ITEM_LIST::Utf16Buffer textField(const json::Value& row, std::string_view
 
 void readItemList() {
   const std::string_view table = StageMgr::json_ItemList;
-  const auto rows = T::rows(table);
-  if (!rows) return;
-  for (size_t i = 0; i < rows->size(); ++i) {
-    const json::Value& row = (*rows)[i];
-    if (!T::isRow(row, table, i)) continue;
+  T::eachRow(table, [&](const json::Value& row, size_t i) {
     if (!T::require(row, "itemID", table, i)) {
       T::complain(table, i, "row skipped");
-      continue;
+      return;
     }
     STRUCT_ITEM_LIST item;
     for (const auto& [key, field] : kItemInts) item.*field = T::intField(row, key, table, i);
@@ -115,16 +111,12 @@ void readItemList() {
       StageMgr::dic_patItemIdx[idx] = id;
       StageMgr::vec_PetItemID.push_back(id);
     }
-  }
+  });
 }
 
 void readStageLocks() {
   const std::string_view table = StageMgr::json_stageLock;
-  const auto rows = T::rows(table);
-  if (!rows) return;
-  for (size_t i = 0; i < rows->size(); ++i) {
-    const json::Value& row = (*rows)[i];
-    if (!T::isRow(row, table, i)) continue;
+  T::eachRow(table, [&](const json::Value& row, size_t i) {
     T::require(row, "stage", table, i);
     STRUCT_STAGE_LOCK_TABLE lock;
     lock.stage = T::intField(row, "stage", table, i);
@@ -133,7 +125,7 @@ void readStageLocks() {
     lock.inviteCnt = T::intField(row, "inviteCnt", table, i);
     StageMgr::dic_stageLock[lock.stage] = lock;
     StageMgr::vec_stageLock.push_back(lock);
-  }
+  });
 }
 
 void readMonsterWaves() {
@@ -186,11 +178,7 @@ void readMonsterWaves() {
 
 void readBanks() {
   const std::string_view table = StageMgr::json_bankData;
-  const auto rows = T::rows(table);
-  if (!rows) return;
-  for (size_t i = 0; i < rows->size(); ++i) {
-    const json::Value& row = (*rows)[i];
-    if (!T::isRow(row, table, i)) continue;
+  T::eachRow(table, [&](const json::Value& row, size_t i) {
     T::require(row, "bankNumber", table, i);
     STRUCT_BANK_DATA bank;
     bank.bankNumber = T::intField(row, "bankNumber", table, i);
@@ -210,7 +198,7 @@ void readBanks() {
           table, i,
           "beyond the " + std::to_string(StageMgr::g_arrStageLevel.size()) + " stage levels; its level is not kept");
     }
-  }
+  });
 }
 
 }  // namespace
@@ -287,14 +275,9 @@ const STRUCT_ITEM_LIST* StageMgr::getItemInfo(int32_t itemID) {
 
 std::vector<int32_t> StageMgr::readShopList(std::string_view table) {
   std::vector<int32_t> ids;
-  const auto rows = T::rows(table);
-  if (!rows) return ids;
-  for (size_t i = 0; i < rows->size(); ++i) {
-    const json::Value& row = (*rows)[i];
-    if (!T::isRow(row, table, i)) continue;
-    if (!T::require(row, "itemID", table, i)) continue;
-    ids.push_back(T::intField(row, "itemID", table, i));
-  }
+  T::eachRow(table, [&](const json::Value& row, size_t i) {
+    if (T::require(row, "itemID", table, i)) ids.push_back(T::intField(row, "itemID", table, i));
+  });
   return ids;
 }
 
