@@ -266,9 +266,12 @@ void SocketMgr::frameSocketProcess() {
     return;
   }
   if (m_socket->bytesAvailable() == 0) return;
-  m_copyPacket.setPosition(m_copyPacket.length());
-  m_copyPacket.writeBytes(m_socket->readAll());
+  receiveBytes(m_socket->readAll());
+}
 
+void SocketMgr::receiveBytes(std::span<const uint8_t> bytes) {
+  m_copyPacket.setPosition(m_copyPacket.length());
+  m_copyPacket.writeBytes(bytes);
   for (;;) {
     if (m_copyPacket.length() < static_cast<size_t>(PACKET_HEADER_SIZE)) {
       if (m_copyPacket.length() > 0) log("data header size < 4 ...");
@@ -288,10 +291,10 @@ void SocketMgr::frameSocketProcess() {
       log("data is low packet size ...");
       return;
     }
-    const auto bytes = m_copyPacket.data();
-    engine::ByteArray packet(bytes.data(), static_cast<size_t>(size));
+    const auto held = m_copyPacket.data();
+    engine::ByteArray packet(held.data(), static_cast<size_t>(size));
     m_savePacket.clear();
-    m_savePacket.writeBytes(bytes.subspan(static_cast<size_t>(size)));
+    m_savePacket.writeBytes(held.subspan(static_cast<size_t>(size)));
     m_copyPacket.clear();
     m_copyPacket.writeBytes(m_savePacket.data());
     m_savePacket.clear();

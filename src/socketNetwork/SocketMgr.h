@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,10 @@ class SocketMgr {
   void SendingProcess();
   void frameSocketProcess();
   void frameOnConnect();
+
+  // Appends received bytes to the receive buffer and hands every whole packet it now holds to the
+  // reply dispatcher, in order of arrival (the receive step's reading half).
+  void receiveBytes(std::span<const uint8_t> bytes);
 
   // ---- Socket events ----
   void completeConnect();

@@ -55,11 +55,11 @@ void SocketFixture::TearDown() {
 }
 
 void SocketFixture::frame() {
+  engine::Clock::instance().advance(1000.0 / 60);
   server.pump();
   engine::FrameHooks::runAll(1000.0 / 60);
   engine::EnterFrameEvent e(1.0 / 60);
   root->dispatchEvent(e);
-  engine::Clock::instance().advance(1000.0 / 60);
   ++frameNo;
 }
 
@@ -68,6 +68,15 @@ bool SocketFixture::frameUntil(const std::function<bool()>& done, int maxFrames)
     frame();
     if (done()) return true;
     std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  return false;
+}
+
+bool SocketFixture::realTimeFrameUntil(const std::function<bool()>& done, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    frame();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::microseconds(16667));
   }
   return false;
 }

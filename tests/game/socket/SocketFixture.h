@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/display/EventDispatcher.h"
+#include "engine/util/Clock.h"
 #include "peer/FakeGameServer.h"
 #include "socketNetwork/SocketMgr.h"
 
@@ -30,6 +31,8 @@ class SocketFixture : public ::testing::Test {
   void frame();
   // Frames until `done` (with a short real pause each, so the network can move); false after `maxFrames`.
   bool frameUntil(const std::function<bool()>& done, int maxFrames = 600);
+  // The same at the pace of real frames, for waits on the network's own timers.
+  bool realTimeFrameUntil(const std::function<bool()>& done, int maxFrames);
   void frames(int n);
   // Lines logged since the test began that contain `text`.
   size_t logged(const std::string& text) const;

@@ -97,7 +97,8 @@ TEST_F(SendStack, NumbersWithoutARouteOrBuilderAreDropped) {
     mgr->InputQueue(c.number);
     frame();
     EXPECT_EQ(mgr->queueIdx, 0) << c.number;
-    const size_t lines = logged("SendingProcess error!") - errorsBefore + logged("no request builder yet") - missingBefore;
+    const size_t lines =
+        logged("SendingProcess error!") - errorsBefore + logged("no request builder yet") - missingBefore;
     EXPECT_EQ(lines, c.line ? 1u : 0u) << c.number;
     if (c.line) EXPECT_GT(logged(c.line), 0u) << c.number;
   }
@@ -117,7 +118,8 @@ TEST_F(SendStack, SendsPoppedWhileASlowConnectionOpensGoOutInTheOrderPopped) {
   EXPECT_FALSE(mgr->m_socket->connected());
   EXPECT_FALSE(mgr->isSendState) << "only a write raises it";
   server.stallHandshakes(false);
-  ASSERT_TRUE(frameUntil([&] { return server.requests().size() == 4; }, 2000));
+  // The client's handshake is retried about a second later.
+  ASSERT_TRUE(realTimeFrameUntil([&] { return server.requests().size() == 4; }, 300));
   EXPECT_EQ(server.requestNumbers(), (std::vector<int32_t>{9, 11, 26, 20}));
   EXPECT_EQ(server.requests()[3].i32(106), 1234) << "SaveGameOver is written with its own data";
   EXPECT_EQ(server.requests()[3].i16(118), 3);
@@ -156,9 +158,8 @@ TEST_F(Receive, AReplySplitOverTwoReadsIsHandledOnTheFrameThatCompletesIt) {
   openConnection();
   for (size_t cut : {1u, 3u, 4u, 9u}) {
     handled.clear();
-    server.on(P::PN_ApplicationBroker_SaveKey, [cut](const peer::PeerRequest&) {
-      return peer::FakeGameServer::split(saveReply(P::key), cut, 200);
-    });
+    server.on(P::PN_ApplicationBroker_SaveKey,
+              [cut](const peer::PeerRequest&) { return peer::FakeGameServer::split(saveReply(P::key), cut, 200); });
     mgr->InputQueue(P::PN_ApplicationBroker_SaveKey);
     ASSERT_TRUE(frameUntil([&] { return mgr->m_copyPacket.length() == cut; })) << cut;
     const int partFrame = frameNo;
@@ -336,13 +337,19 @@ TEST_F(Reconnect, TriesThreeTimesFiveSecondsApartThenShowsConnectionLost) {
 
 TEST_F(Reconnect, AnOpenedConnectionStopsTheTickerAndAConnectedSocketIgnoresIt) {
   mgr->reconnect();
-  ASSERT_TRUE(frameUntil([&] { return mgr->m_socket->connected(); }));
+  ASSERT_TRUE(frameUntil([&] { return logged("connect success.") == 1; }));
   EXPECT_FALSE(mgr->isReconnect);
   EXPECT_EQ(mgr->m_reconeectCnt, 0);
-  EXPECT_EQ(logged("connect success."), 1u);
+  // With nothing sent yet the receive step's idle test closes such a connection at once; open
+  // one that carries a request instead.
+  openConnection();
   mgr->reconnect();
   EXPECT_FALSE(mgr->isReconnect) << "nothing to do while connected";
   EXPECT_EQ(logged("call reconnect()...."), 1u);
+  mgr->m_socket->close();
+  mgr->reconnect();
+  EXPECT_TRUE(mgr->isReconnect) << "a later reconnect starts again";
+  EXPECT_EQ(mgr->m_reconeectCnt, 0);
 }
 
 TEST_F(Reconnect, RestartGameLeavesARunOrRebuildsTheTitle) {
