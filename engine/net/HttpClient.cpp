@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <map>
 
-#include "engine/platform/UrlOpener.h"
 #include "engine/util/FrameHooks.h"
 #include "engine/util/Log.h"
 
@@ -170,6 +169,24 @@ class Transfers {
   int hook_ = 0;
 };
 
+bool unreserved(unsigned char c) { return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
+
+std::string percentEncode(std::string_view text) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (const unsigned char c : text) {
+    if (unreserved(c)) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 HttpClient::HttpClient() { Transfers::instance(); }
@@ -199,9 +216,9 @@ std::string HttpClient::formEncode(const Fields& fields) {
   std::string out;
   for (const auto& [name, value] : fields) {
     if (!out.empty()) out += '&';
-    out += UrlOpener::percentEncode(name);
+    out += percentEncode(name);
     out += '=';
-    out += UrlOpener::percentEncode(value);
+    out += percentEncode(value);
   }
   return out;
 }
