@@ -20,7 +20,7 @@ std::optional<Value> parse(std::string_view text, std::string_view what) {
 
 std::optional<double> numberOf(const Value& v) {
   if (v.is_number()) return v.get<double>();
-  if (v.is_boolean()) return v.get<bool>() ? 1.0 : 0.0;
+  // true and false are no numbers: they read 0 like any other non-numeric value.
   if (!v.is_string()) return std::nullopt;
   const std::string& s = v.get_ref<const std::string&>();
   size_t b = 0, e = s.size();

@@ -59,6 +59,8 @@ TEST_F(JsonTable, IntegerFieldsReadNumbersAndDecimalTextElseZero) {
       {"\"inf\"", 0},
       {"[]", 0},
       {"{}", 0},
+      {"true", 0},
+      {"false", 0},
       {nullptr, 0},
   };
   for (const Case& c : cases) {
