@@ -50,6 +50,7 @@ class LevelMgr {
   static inline int32_t m_FristLoginState = 0;
   static inline int32_t m_tutorialBuyOneChance = 0;
   static inline bool m_tutoNoSpawnMonState = false;
+  static inline bool g_isAutoPlay = true;  // auto mode of the run; kept in the profile
   static inline int32_t g_avoidGranadeCnt = 0;
   static inline int32_t g_avoidC4Cnt = 0;
   static inline int32_t g_tutoEneryItemCnt = 0;

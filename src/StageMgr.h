@@ -68,6 +68,7 @@ class StageMgr {
   inline static std::vector<int32_t> g_stageAchievement;
   inline static std::vector<int32_t> g_stageGetDiamond;
   inline static bool g_isDiamondBankStage = false;
+  inline static int32_t g_curDiamondBankStage = 0;  // drawn below the frontier after each run and each profile load
   inline static std::optional<std::time_t> g_lastDiamondBankGetDate;
   inline static std::time_t g_lastChargeBankLoadage = engine::Clock::instance().wallTime();
   inline static int32_t g_lastedLockOpenStage = 0;
