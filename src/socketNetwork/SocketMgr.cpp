@@ -5,6 +5,7 @@
 #include "Assets.h"
 #include "BuildSettings.h"
 #include "LevelMgr.h"
+#include "engine/sound/SoundChannel.h"
 #include "engine/util/AppConfig.h"
 #include "engine/util/Clock.h"
 #include "log.h"
@@ -343,6 +344,10 @@ void SocketMgr::checkRestartGame() {
   if (Assets::curScreen == 2) {
     if (shell.exitRun) shell.exitRun();
     return;
+  }
+  for (const auto* channel :
+       {&Assets::soundCH, &Assets::soundCH2, &Assets::soundCH3, &Assets::soundCH4, &Assets::soundCH_Mapmusic}) {
+    if (*channel) (*channel)->stop();
   }
   if (shell.rebuildTitle) shell.rebuildTitle();
   connect(m_ip, m_port);

@@ -35,10 +35,10 @@ class SocketMgr {
   struct Shell {
     // During a run: leave it as the pause menu's exit does (Game.exitButtonTrigger).
     std::function<void()> exitRun;
-    // On any other screen: stop the music and engine channels, hide the shop, garage, bottom bar,
-    // HUD, roulette and stage map, destroy the title group, purge the title-menu pack, hint a
-    // collection, hang Game.onTickFrame2 on the root's frame event and reload the title-menu pack
-    // with Game.onTitlemenuLoadProcess as its progress callback.
+    // On any other screen, once the music and engine channels are stopped: hide the shop, garage,
+    // bottom bar, HUD, roulette and stage map (visibleMapScreen(false)), destroy the title group, purge the title-menu
+    // pack, hint a collection, hang Game.onTickFrame2 on the root's frame event and reload the title-menu pack with
+    // Game.onTitlemenuLoadProcess as its progress callback.
     std::function<void()> rebuildTitle;
     // The status overlay's connection-lost notice (LoadingInfo.onVisible(CONNECT_CLOSE)).
     std::function<void()> showConnectionLost;
