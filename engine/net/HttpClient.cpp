@@ -9,6 +9,7 @@
 
 #include "engine/util/FrameHooks.h"
 #include "engine/util/Log.h"
+#include "engine/util/Text.h"
 
 namespace engine {
 namespace {
@@ -216,9 +217,9 @@ std::string HttpClient::formEncode(const Fields& fields) {
   std::string out;
   for (const auto& [name, value] : fields) {
     if (!out.empty()) out += '&';
-    out += percentEncode(name);
+    out += text::percentEncode(name);
     out += '=';
-    out += percentEncode(value);
+    out += text::percentEncode(value);
   }
   return out;
 }

@@ -1,5 +1,7 @@
 #include "engine/platform/UrlOpener.h"
 
+#include "engine/util/Text.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -64,20 +66,7 @@ bool UrlOpener::isWebUrl(std::string_view url) {
   return true;
 }
 
-std::string UrlOpener::percentEncode(std::string_view s) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : s) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
+std::string UrlOpener::percentEncode(std::string_view s) { return text::percentEncode(s); }
 
 bool UrlOpener::openInBrowser(const std::string& url) {
   if (!isWebUrl(url)) {

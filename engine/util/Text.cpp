@@ -1,5 +1,7 @@
 #include "engine/util/Text.h"
 
+#include <cctype>
+
 namespace engine::text {
 namespace {
 
@@ -107,6 +109,22 @@ std::string fromUtf16leField(std::span<const uint8_t> field) {
     u.push_back(c);
   }
   return utf16ToUtf8(u);
+}
+
+std::string percentEncode(std::string_view s) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(s.size());
+  for (const unsigned char c : s) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
 }
 
 size_t codePoints(std::string_view s) {

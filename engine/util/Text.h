@@ -18,6 +18,8 @@ std::string utf16ToUtf8(std::u16string_view s);
 std::vector<uint8_t> toUtf16leField(std::string_view utf8, size_t widthBytes);
 // Decodes a fixed-width UTF-16LE field, stopping at the first zero unit or the field's end.
 std::string fromUtf16leField(std::span<const uint8_t> field);
+// Percent-encodes every byte but the URL's unreserved characters (A-Z a-z 0-9 - . _ ~).
+std::string percentEncode(std::string_view s);
 // Number of Unicode code points in a UTF-8 string.
 size_t codePoints(std::string_view s);
 
