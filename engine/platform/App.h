@@ -1,0 +1,107 @@
+// The frame loop: one thread, 60 frames a second. Each frame pumps input into touch and key
+// events, runs the services' frame hooks, sends enter-frame over the stage, advances the default
+// animation clock and draws. Headless runs use virtual time, take their input from a script and
+// draw only for screenshots.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/display/Touch.h"
+#include "engine/platform/Script.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace engine {
+
+class Stage;
+class SdlBackend;
+class OffscreenBackend;
+class Renderer;
+
+class App {
+ public:
+  struct Options {
+    bool headless = false;
+    int frames = -1;  // stop after this many frames; -1 runs until exit
+    std::optional<uint64_t> seed;
+    std::string dataDir;
+    std::string date;  // YYYY-MM-DDTHH:MM, local time
+    std::string locale;
+    std::string server;  // HOST:PORT
+    std::string script;
+    std::string log;
+  };
+  // Builds the game's content on the fresh stage, before the first frame.
+  using Setup = std::function<void(Stage&)>;
+
+  static constexpr double kFrameMs = 1000.0 / 60.0;
+
+  // Reads the command line; false with a message for the player when it cannot.
+  static bool parse(int argc, char** argv, Options& out, std::string& error);
+  static std::string usage();
+  // parse + run: the whole program. Returns the process's exit code.
+  static int main(int argc, char** argv, const Setup& setup);
+
+  explicit App(Options options);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Applies the options (seed, clock, locale, data folder, server, log) and opens the window
+  // unless headless. False when the run cannot start.
+  bool start();
+  // start(), setup, then frames until the end; returns the exit code.
+  int run(const Setup& setup);
+  // One frame.
+  void step();
+  bool finished() const;
+  // Ends the loop the way a closing window does (exiting listeners run once).
+  void finish();
+
+  Stage& stage() { return *stage_; }
+  const std::shared_ptr<Stage>& stagePtr() const { return stage_; }
+  int frame() const { return frame_; }
+  const Options& options() const { return options_; }
+  // The running app, if any.
+  static App* current() { return current_; }
+
+  // Input as the window or a script delivers it (stage coordinates).
+  void touch(TouchPhase phase, float x, float y, int id = 0);
+  void backKey();
+  void deactivate();
+  void activate();
+  bool screenshot(const std::string& path);
+  bool writeTree(const std::string& path);
+
+ private:
+  bool openWindow();
+  void pumpWindow();
+  void handleEvent(const SDL_Event& e);
+  void runScript(bool outputs);
+  void render();
+  void stepTime(double& passedMs);
+
+  Options options_;
+  std::shared_ptr<Stage> stage_;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<SdlBackend> windowBackend_;
+  std::unique_ptr<OffscreenBackend> offscreen_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdlRenderer_ = nullptr;
+  bool sdlVideo_ = false;
+  Script script_;
+  int frame_ = 0;
+  bool quit_ = false;
+  bool exitingSent_ = false;
+  bool mouseDown_ = false;
+  double lastFrameMs_ = -1;
+  static inline App* current_ = nullptr;
+};
+
+}  // namespace engine
