@@ -1,7 +1,21 @@
 #include "Assets.h"
 
+#include <span>
+#include <stdexcept>
+
+#include "AssetResource/AssetPackCatalogue.h"
+#include "AssetResource/AssetPacks.h"
+#include "AssetResource/MissingTexture.h"
+#include "engine/assets/BitmapFont.h"
+#include "engine/assets/PictureDecoder.h"
 #include "engine/display/DisplayObject.h"
+#include "engine/display/Image.h"
 #include "engine/display/TextField.h"
+#include "engine/platform/Runtime.h"
+#include "engine/sound/Sound.h"
+#include "engine/sound/SoundChannel.h"
+#include "engine/util/Embedded.h"
+#include "log.h"
 
 namespace fw {
 
@@ -13,7 +27,129 @@ void centrePivot(engine::DisplayObject* ref) {
   ref->setPivotY(ref->height() / 2);
 }
 
+void gcHint() { engine::Runtime::instance().gc(); }
+
+void enqueueIf(AssetPackManager& manager, const AssetPack* pack) {
+  if (pack != nullptr) manager.enqueuePack(*pack);
+}
+
+void removeIf(AssetPackManager& manager, const AssetPack* pack) {
+  if (pack != nullptr) manager.removePack(*pack);
+  gcHint();
+}
+
+// The registry's atlas pictures are embedded as "art/atlases/<stem>.png" with "<stem>.xml"; their
+// pictures are named "AtlasTexture<stem>" and their descriptions "AtlasXml<stem>".
+constexpr std::string_view kAtlasPicture = "AtlasTexture";
+constexpr std::string_view kAtlasDescription = "AtlasXml";
+
+std::string atlasFile(std::string_view stem, std::string_view ext) {
+  return "art/atlases/" + std::string(stem) + std::string(ext);
+}
+
+// A font picture "<stem>Texture" with its description "<stem>Xml" is embedded as
+// "art/fonts/<stem>.png" and "art/fonts/<stem>.fnt".
+std::string fontFile(std::string_view stem, std::string_view ext) {
+  return "art/fonts/" + std::string(stem) + std::string(ext);
+}
+
+// A registry sound name and the embedded sound it is made from ("art/sounds/<key>.wav").
+struct SoundBinding {
+  std::string_view name;
+  std::string_view key;
+};
+
+constexpr SoundBinding kInGameSounds[] = {
+    {"BGM", "bgm"},
+    {"Brazil", "brazil"},
+    {"infiniteBGM", "infiniteBGM"},
+    {"Coin", "coin"},
+    {"Coin0", "coin0"},
+    {"Coin1", "coin1"},
+    {"Coin2", "coin2"},
+    {"Coin3", "coin3"},
+    {"Coin4", "coin4"},
+    {"Coin5", "coin5"},
+    {"Handle", "handle"},
+    {"engin1", "enginloop1"},
+    {"engin3", "enginloop3"},
+    {"engin4", "enginloop4"},
+    {"curve", "curve"},
+    {"fireBullet", "fireBullet"},
+    {"mini_turbo1", "mini_turbo1"},
+    {"mini_turbo2", "mini_turbo2"},
+    {"mini_turbo3", "mini_turbo3"},
+    {"mini_turbo4", "mini_turbo4"},
+    {"mini_turbo5", "mini_turbo5"},
+    {"mini_turbo6", "mini_turbo6"},
+    {"mini_turbo7", "mini_turbo7"},
+    {"mini_turbo8", "mini_turbo8"},
+    {"granade", "granade"},
+    {"shotgun", "shotgun"},
+    {"machinegun", "machinegun"},
+    {"jump", "jump"},
+    {"missile", "missile"},
+    {"siren", "siren"},
+    {"damage", "damage"},
+    {"damage1", "damage1"},
+    {"damage2", "damage2"},
+    {"damage3", "damage3"},
+    {"damage4", "damage4"},
+    {"damage5", "damage5"},
+    {"brokenBox1", "brokenBox1"},
+    {"brokenBox2", "brokenBox2"},
+    {"brokenBox4", "brokenBox4"},
+    {"missilebomb", "missilebomb"},
+    {"getbooster", "getbooster"},
+    {"getbullet", "getbullet"},
+    {"getbullet2", "getbullet2"},
+    {"turnelengine", "turnelEngine"},
+    {"turnelcurve", "turnelCurve"},
+    {"heroVoice1", "heroVoice1"},
+    {"heroVoice2", "heroVoice2"},
+    {"enemyVoice4_1", "enemyVoice4_1"},
+    {"enemyVoice4_2", "enemyVoice4_2"},
+    {"enemyVoice4_3", "enemyVoice4_3"},
+    {"bosswarning", "bosswarning"},
+    {"granadeShootVoice", "granadeShootVoice"},
+    {"enemyGranade", "enemyGranade"},
+    {"levelup", "levelup"},
+    {"hpwarning", "hpwarning"},
+    {"c4Bomb", "c4Bomb"},
+    {"tutorialPop", "tutorialPop"},
+    {"gachaOpen", "gachaOpen"},
+    {"stageClear1", "stageClear1"},
+    {"stageClear2", "stageClear2"},
+    {"clearInfo", "clearInfo"},
+    {"buttonGranade", "buttonGranade"},
+    {"subMachine", "subMachine"},
+};
+static_assert(std::size(kInGameSounds) == 63);
+
+constexpr SoundBinding kMainMenuSounds[] = {{"mainstreet", "mainstreet"}, {"bombsd", "bombsd"}};
+
+constexpr SoundBinding kStoreSounds[] = {
+    {"catClick", "catClick"},
+    {"buyOk", "buyOk"},
+    {"buyCancel", "buyCancel"},
+    {"buySelect", "buySelect"},
+    {"carChange", "carChange"},
+    {"mapmusic", "mapmusic"},
+    {"gameticket", "gameticket"},
+    {"rulletTick", "rulletTick"},
+    {"rulletSucc", "rulletSucc"},
+    {"rulletFail", "rulletFail"},
+    {"gachaOpen", "gachaOpen"},
+    {"mapmusic2", "infiniteBGM"},
+    {"bankCoinloadage1", "bankCoinloadage1"},
+    {"bankCoinloadage2", "bankCoinloadage2"},
+};
+
+constexpr SoundBinding kLogoSounds[] = {{"logo", "logo"}};
+
 }  // namespace
+
+// ---- pause, centring, platform, listeners
 
 void Assets::setCenterImage(engine::DisplayObject* ref) { centrePivot(ref); }
 void Assets::setCenterBt(engine::DisplayObject* ref) { centrePivot(ref); }
@@ -28,10 +164,228 @@ void Assets::setCenterText(engine::TextField* ref) {
 
 void Assets::setPlatform() { g_PlatformType = ANDROID; }
 
+void Assets::startListener() {
+  auto& runtime = engine::Runtime::instance();
+  runtime.onActivate(handleActivate);
+  runtime.onDeactivate(handleDeactivate);
+  log(std::string("handleDevice create!!"));
+  runtime.onExiting(handleExit);
+  runtime.onBackKey(onKey);
+}
+
+// The work of going to the background, coming back and the back key's routing (the key credit,
+// the framework stop and start, the channel volumes, the pause request, the window rules) belongs
+// to the lifecycle handling, which fills these bodies in; until then they only hold their places.
+void Assets::handleActivate() {}
+void Assets::handleDeactivate() {}
+void Assets::handleExit() {}
+bool Assets::onKey() { return true; }
+
+// ---- packs on their managers
+
+void Assets::prepareInGameTexture() { mAssetMgr->enqueuePack(AssetResource::EmbededAssets_InGame); }
+
+void Assets::prepareLogoTexture() { mAssetLogo->enqueuePack(AssetResource::EmbededAssets_Logo); }
+
+void Assets::prepareBackGroundTexture(int32_t bgNumber) {
+  enqueueIf(*mAssetMonMgr, AssetPackCatalogue::background(bgNumber));
+}
+
+void Assets::prepareMonsterTexture(int32_t monType) {
+  enqueueIf(*mAssetMonMgr, AssetPackCatalogue::monster(monType));
+  vecCreateMonType.push_back(monType);
+}
+
+void Assets::prepareCarTexture(int32_t carID) { enqueueIf(*mAssetCarMgr, AssetPackCatalogue::car(carID)); }
+
+void Assets::prepareCarPopupTexture(int32_t carID) {
+  enqueueIf(*mAssetPopupCarMgr, AssetPackCatalogue::popupCar(carID));
+}
+
+void Assets::prepareStageMapTexture(int32_t mapidx) {
+  enqueueIf(*mAssetStageMap, AssetPackCatalogue::stageMap(mapidx));
+}
+
+// Both release lists stop at car 111, as the pop-up's does.
+void Assets::unloadCarTexture(int32_t carID) { removeIf(*mAssetCarMgr, AssetPackCatalogue::popupCar(carID)); }
+
+void Assets::unloadCarPopupTexture(int32_t carID) { removeIf(*mAssetPopupCarMgr, AssetPackCatalogue::popupCar(carID)); }
+
+void Assets::releaseInGameSounds() {
+  if (delAllMonster) delAllMonster(true);
+  for (std::shared_ptr<engine::Image>* slot : inGameBackGroundImages) {
+    if (slot == nullptr || !*slot) continue;
+    (*slot)->dispose();
+    (*slot)->removeFromParent();
+    slot->reset();
+  }
+  mAssetMonMgr->dispose();
+  mAssetMonMgr->purge();
+  releaseInGameSounds2();
+  gcHint();
+}
+
+// ---- the registry's own pictures, atlases and fonts
+
+std::shared_ptr<engine::Texture> Assets::getTexture(const std::string& name) {
+  if (const auto it = textureCache_.find(name); it != textureCache_.end()) return it->second;
+  std::shared_ptr<engine::TextureData> data;
+  if (name.starts_with(kAtlasPicture)) {
+    const std::string file = atlasFile(std::string_view(name).substr(kAtlasPicture.size()), ".png");
+    if (engine::Embedded::has(file)) data = engine::PictureDecoder::decode(engine::Embedded::find(file), name);
+  }
+  auto texture = data ? engine::Texture::fromData(std::move(data), name) : MissingTexture::texture(name);
+  textureCache_.emplace(name, texture);
+  return texture;
+}
+
+// Block-compressed pictures are embedded as plain pictures here, so they decode the same way.
+std::shared_ptr<engine::Texture> Assets::getTextureAtf(const std::string& name) { return getTexture(name); }
+
+const std::shared_ptr<RegistryAtlas>& Assets::lazyAtlas(std::shared_ptr<RegistryAtlas>& field, std::string_view stem,
+                                                        bool compressed) {
+  if (field) return field;
+  const std::string picture = std::string(kAtlasPicture) + std::string(stem);
+  auto texture = compressed ? getTextureAtf(picture) : getTexture(picture);
+  const std::string xmlFile = atlasFile(stem, ".xml");
+  if (!engine::Embedded::has(xmlFile))
+    log("atlas description " + std::string(kAtlasDescription) + std::string(stem) + " is not embedded");
+  field = RegistryAtlas::make(std::move(texture), engine::Embedded::text(xmlFile), stem);
+  return field;
+}
+
+std::shared_ptr<RegistryAtlas> Assets::getAtlasGameCoinUI() { return lazyAtlas(atlasGameCoinUI_, "CoinUI", false); }
+std::shared_ptr<RegistryAtlas> Assets::getAtlasPlayerCar(int32_t) {
+  return lazyAtlas(atlasPlayerCar_, "PlayerCar0", false);
+}
+std::shared_ptr<RegistryAtlas> Assets::getAtlasBgBuilding() { return lazyAtlas(atlasBgBuilding_, "BgBuilding", false); }
+std::shared_ptr<RegistryAtlas> Assets::getAtlasEnemy() { return lazyAtlas(atlasEnemy_, "Enemy", false); }
+std::shared_ptr<RegistryAtlas> Assets::getAtlasEffectSpark() {
+  return lazyAtlas(atlasEffectSpark_, "EffectSpark", false);
+}
+std::shared_ptr<RegistryAtlas> Assets::getAtlasTurnelIn1() { return lazyAtlas(atlasTurnelIn1_, "TurnelIn1", true); }
+std::shared_ptr<RegistryAtlas> Assets::getAtlasGranadeBomb() {
+  return lazyAtlas(atlasGranadeBomb_, "GranadeBomb", false);
+}
+std::shared_ptr<RegistryAtlas> Assets::getAtlasMissileBomb() {
+  return lazyAtlas(atlasMissileBomb_, "MissileBomb", false);
+}
+std::shared_ptr<RegistryAtlas> Assets::getAtlasTutorial() { return lazyAtlas(atlasTutorial_, "Tutorial", false); }
+std::shared_ptr<RegistryAtlas> Assets::getAtlasItemBox() { return lazyAtlas(atlasItemBox_, "ItemBox", false); }
+
+const std::shared_ptr<engine::BitmapFont>& Assets::lazyFont(std::shared_ptr<engine::BitmapFont>& field,
+                                                            std::string_view stem) {
+  if (field) return field;
+  const std::string picture = fontFile(stem, ".png");
+  std::shared_ptr<engine::TextureData> data;
+  if (engine::Embedded::has(picture)) data = engine::PictureDecoder::decode(engine::Embedded::find(picture), picture);
+  auto page = engine::Texture::fromData(std::move(data), std::string(stem) + "Texture");
+  field = engine::BitmapFont::fromXml(engine::Embedded::text(fontFile(stem, ".fnt")), page);
+  if (!field) {
+    // Text set in a font that is not embedded shows nothing rather than failing.
+    log("bitmap font " + std::string(stem) + " is not embedded; its text shows nothing");
+    field = engine::BitmapFont::fromXml("<font><info face=\"" + std::string(stem) + "\" size=\"16\"/></font>", page);
+  }
+  engine::BitmapFont::registerFont(field);
+  return field;
+}
+
+std::shared_ptr<engine::BitmapFont> Assets::getCoinNumberFont() {
+  return lazyFont(coinNumberFontBitmap, "coinNumberFont");
+}
+std::shared_ptr<engine::BitmapFont> Assets::getFont2() { return lazyFont(Font2Bitmap, "Font2"); }
+std::shared_ptr<engine::BitmapFont> Assets::getTurnelNumberFont() {
+  return lazyFont(TurnelNumberFontBitmap, "TurnelNumberFont");
+}
+std::shared_ptr<engine::BitmapFont> Assets::getComboNumberFont() {
+  return lazyFont(comboNumberFontBitmap, "comboNumberFont");
+}
+std::shared_ptr<engine::BitmapFont> Assets::getSpinFont() { return lazyFont(spinFontBitmap, "spinFont"); }
+std::shared_ptr<engine::BitmapFont> Assets::getDigitNumFont() { return lazyFont(digitNumFontBitmap, "digitNumFont"); }
+std::shared_ptr<engine::BitmapFont> Assets::getStatFont() { return lazyFont(statFontBitmap, "statFont"); }
+std::shared_ptr<engine::BitmapFont> Assets::getClearFont() { return lazyFont(clearFontBitmap, "clearFont"); }
+std::shared_ptr<engine::BitmapFont> Assets::getredFont() { return lazyFont(redFontBitmap, "redFont"); }
+std::shared_ptr<engine::BitmapFont> Assets::getLaptimeFont() { return lazyFont(laptimeFontBitmap, "laptimeFont"); }
+
+// ---- sounds
+
+namespace {
+
+std::string soundFile(std::string_view key) { return "art/sounds/" + std::string(key) + ".wav"; }
+
+}  // namespace
+
 std::shared_ptr<engine::Sound> Assets::getSound(const std::string& name) {
   if (mute) return nullptr;
   const auto it = soundRegistry_.find(name);
   return it == soundRegistry_.end() ? nullptr : it->second;
 }
+
+double Assets::getSoundLength(const std::string& name) {
+  const auto it = soundRegistry_.find(name);
+  if (it == soundRegistry_.end()) throw std::invalid_argument("sound not found" + name);
+  return it->second->length();
+}
+
+namespace {
+
+// Each preparation makes new sounds from the embedded ones; a sound that is not embedded stays
+// unregistered (logged by the sound layer), so asking for it yields nothing.
+void registerSet(std::map<std::string, std::shared_ptr<engine::Sound>, std::less<>>& registry,
+                 std::span<const SoundBinding> set) {
+  for (const SoundBinding& b : set) {
+    if (auto sound = engine::Sound::fromEmbedded(soundFile(b.key))) registry[std::string(b.name)] = std::move(sound);
+  }
+}
+
+void releaseSet(std::map<std::string, std::shared_ptr<engine::Sound>, std::less<>>& registry,
+                std::span<const SoundBinding> set) {
+  for (const SoundBinding& b : set) {
+    if (const auto it = registry.find(b.name); it != registry.end()) registry.erase(it);
+  }
+}
+
+}  // namespace
+
+void Assets::prepareInGameSounds() {
+  if (soundRegistry_.contains("BGM")) return;
+  registerSet(soundRegistry_, kInGameSounds);
+}
+
+void Assets::releaseInGameSounds2() { releaseSet(soundRegistry_, kInGameSounds); }
+
+void Assets::prepareMainMenuSound() { registerSet(soundRegistry_, kMainMenuSounds); }
+
+void Assets::releaseMainMenuSound() {
+  releaseSet(soundRegistry_, kMainMenuSounds);
+  gcHint();
+}
+
+void Assets::prepareStoreSound(bool textureLoad) {
+  registerSet(soundRegistry_, kStoreSounds);
+  if (textureLoad) mAssetTitleMenuMgr->enqueuePack(AssetResource::EmbededAssets_Titlemenu);
+}
+
+void Assets::releaseStoreSound() {
+  releaseSet(soundRegistry_, kStoreSounds);
+  gcHint();
+}
+
+void Assets::prepareLogoSound() { registerSet(soundRegistry_, kLogoSounds); }
+
+void Assets::releaseLogoSound(const std::string& name) {
+  if (const auto it = soundRegistry_.find(name); it != soundRegistry_.end()) soundRegistry_.erase(it);
+  gcHint();
+}
+
+void Assets::setSoundOffChannelsVolume(double volume) {
+  for (const auto* channel : {&soundCH, &soundCH1, &soundCH2, &soundCH3, &soundCH4, &soundMainStreet, &soundCH_Mapmusic,
+                              &soundCH_BGMETC, &sound_turnelEngine, &g_tempSoundCH}) {
+    if (*channel) (*channel)->setSoundTransform(engine::SoundTransform{volume});
+  }
+}
+
+void Assets::SoundOff() { setSoundOffChannelsVolume(0); }
+void Assets::SoundOn() { setSoundOffChannelsVolume(1); }
 
 }  // namespace fw

@@ -1,7 +1,9 @@
 // The program-wide registry: live screens and managers, account and event flags, geometry, clocks and sounds.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -10,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "AssetResource/AssetPackManager.h"
+#include "AssetResource/RegistryAtlas.h"
 #include "BuildSettings.h"
 #include "EmbeddedTables.h"
 #include "engine/store/StoreValue.h"
@@ -18,7 +22,9 @@
 namespace engine {
 class AssetManager;
 class DisplayObject;
+class Image;
 class TextField;
+class Texture;
 class BitmapFont;
 class Juggler;
 class Sound;
@@ -178,22 +184,35 @@ class Assets {
   static inline double enenmyGranadeSoundStopPos = std::numeric_limits<double>::quiet_NaN();
   static inline bool g_stageClearSoundState = false;
 
-  // Asset managers, one per purpose; null until the registry's resource set-up creates them.
-  static inline std::shared_ptr<engine::AssetManager> mAssetMgr;
-  static inline std::shared_ptr<engine::AssetManager> mAssetMonMgr;
-  static inline std::shared_ptr<engine::AssetManager> mAssetLogo;
-  static inline std::shared_ptr<engine::AssetManager> mAssetTitleMenuMgr;
-  static inline std::shared_ptr<engine::AssetManager> mAssetPatMgr;
-  static inline std::shared_ptr<engine::AssetManager> mAssetPlayerStatMgr;
-  static inline std::shared_ptr<engine::AssetManager> mAssetExitWindowMgr;
-  static inline std::shared_ptr<engine::AssetManager> mAssetSettingWinMgr;
-  static inline std::shared_ptr<engine::AssetManager> mAssetCarMgr;
-  static inline std::shared_ptr<engine::AssetManager> mAssetPopupCarMgr;
-  static inline std::shared_ptr<engine::AssetManager> mAssetBomulsum;
-  static inline std::shared_ptr<engine::AssetManager> mAssetStageMap;
-  static inline std::shared_ptr<engine::AssetManager> mAssetsGlobal;
-  static inline std::shared_ptr<engine::AssetManager> mAssetsProvision;
-  static inline std::shared_ptr<engine::AssetManager> mAssetsItemExplain;
+  // Asset managers, one per purpose, so that a screen, a run or a pop-up loads and frees its own art.
+  static inline const std::shared_ptr<AssetPackManager> mAssetMgr = std::make_shared<AssetPackManager>("mAssetMgr");
+  static inline const std::shared_ptr<AssetPackManager> mAssetMonMgr =
+      std::make_shared<AssetPackManager>("mAssetMonMgr");
+  static inline const std::shared_ptr<AssetPackManager> mAssetLogo = std::make_shared<AssetPackManager>("mAssetLogo");
+  static inline const std::shared_ptr<AssetPackManager> mAssetTitleMenuMgr =
+      std::make_shared<AssetPackManager>("mAssetTitleMenuMgr");
+  static inline const std::shared_ptr<AssetPackManager> mAssetPatMgr =
+      std::make_shared<AssetPackManager>("mAssetPatMgr");
+  static inline const std::shared_ptr<AssetPackManager> mAssetPlayerStatMgr =
+      std::make_shared<AssetPackManager>("mAssetPlayerStatMgr");
+  static inline const std::shared_ptr<AssetPackManager> mAssetExitWindowMgr =
+      std::make_shared<AssetPackManager>("mAssetExitWindowMgr");
+  static inline const std::shared_ptr<AssetPackManager> mAssetSettingWinMgr =
+      std::make_shared<AssetPackManager>("mAssetSettingWinMgr");
+  static inline const std::shared_ptr<AssetPackManager> mAssetCarMgr =
+      std::make_shared<AssetPackManager>("mAssetCarMgr");
+  static inline const std::shared_ptr<AssetPackManager> mAssetPopupCarMgr =
+      std::make_shared<AssetPackManager>("mAssetPopupCarMgr");
+  static inline const std::shared_ptr<AssetPackManager> mAssetBomulsum =
+      std::make_shared<AssetPackManager>("mAssetBomulsum");
+  static inline const std::shared_ptr<AssetPackManager> mAssetStageMap =
+      std::make_shared<AssetPackManager>("mAssetStageMap");
+  static inline const std::shared_ptr<AssetPackManager> mAssetsGlobal =
+      std::make_shared<AssetPackManager>("mAssetsGlobal");
+  static inline const std::shared_ptr<AssetPackManager> mAssetsProvision =
+      std::make_shared<AssetPackManager>("mAssetsProvision");
+  static inline const std::shared_ptr<AssetPackManager> mAssetsItemExplain =
+      std::make_shared<AssetPackManager>("mAssetsItemExplain");
 
   // Bitmap fonts, built on first request.
   static inline std::shared_ptr<engine::BitmapFont> coinNumberFontBitmap;
@@ -214,8 +233,80 @@ class Assets {
   static constexpr std::string_view json_GameVersion = EmbeddedTables::json_GameVersion;
   static constexpr std::string_view json_MonsterData = EmbeddedTables::json_MonsterData;
 
+  // Queue one pack on its manager; the caller starts the load. A number outside a mapping's list
+  // queues nothing.
+  static void prepareInGameTexture();
+  static void prepareLogoTexture();
+  // 1 to 20 the stage backgrounds, 21 the endless background.
+  static void prepareBackGroundTexture(int32_t bgNumber);
+  // Every type is also recorded in vecCreateMonType, including those that have no pack.
+  static void prepareMonsterTexture(int32_t monType);
+  static void prepareCarTexture(int32_t carID);
+  static void prepareCarPopupTexture(int32_t carID);
+  static void prepareStageMapTexture(int32_t mapidx);
+  // Release a car pack (ids 100 to 111) from its manager.
+  static void unloadCarTexture(int32_t carID);
+  static void unloadCarPopupTexture(int32_t carID);
+  static void onLoadComplete() {}
+
+  // The registry's own pictures by name, made once and kept for the process. Both share one cache.
+  static std::shared_ptr<engine::Texture> getTexture(const std::string& name);
+  static std::shared_ptr<engine::Texture> getTextureAtf(const std::string& name);
+
+  // The shared atlases, built on first request and kept for the process.
+  static std::shared_ptr<RegistryAtlas> getAtlasGameCoinUI();
+  // One atlas serves every car, whatever the argument.
+  static std::shared_ptr<RegistryAtlas> getAtlasPlayerCar(int32_t val = 0);
+  static std::shared_ptr<RegistryAtlas> getAtlasBgBuilding();
+  static std::shared_ptr<RegistryAtlas> getAtlasEnemy();
+  static std::shared_ptr<RegistryAtlas> getAtlasEffectSpark();
+  static std::shared_ptr<RegistryAtlas> getAtlasTurnelIn1();
+  static std::shared_ptr<RegistryAtlas> getAtlasGranadeBomb();
+  static std::shared_ptr<RegistryAtlas> getAtlasMissileBomb();
+  static std::shared_ptr<RegistryAtlas> getAtlasTutorial();
+  static std::shared_ptr<RegistryAtlas> getAtlasItemBox();
+
+  // The shared bitmap fonts, built and registered under their face names on first request; a text
+  // field takes the returned font's name.
+  static std::shared_ptr<engine::BitmapFont> getCoinNumberFont();
+  static std::shared_ptr<engine::BitmapFont> getFont2();
+  static std::shared_ptr<engine::BitmapFont> getTurnelNumberFont();
+  static std::shared_ptr<engine::BitmapFont> getComboNumberFont();
+  static std::shared_ptr<engine::BitmapFont> getSpinFont();
+  static std::shared_ptr<engine::BitmapFont> getDigitNumFont();
+  static std::shared_ptr<engine::BitmapFont> getStatFont();
+  static std::shared_ptr<engine::BitmapFont> getClearFont();
+  static std::shared_ptr<engine::BitmapFont> getredFont();
+  static std::shared_ptr<engine::BitmapFont> getLaptimeFont();
+
+  // The teardown of a run's stage art at the end of every run: monsters and their pool, the play
+  // screen's background images, the stage manager's packs, the in-game sounds.
+  static void releaseInGameSounds();
+  // The enemy manager and the play screen are built on the registry, so they hand the teardown its
+  // grip on them when they are made: the manager's delete-all (called with true: the pool goes as
+  // well) and the addresses of the screen's four background-image fields.
+  static inline std::function<void(bool)> delAllMonster;
+  static inline std::array<std::shared_ptr<engine::Image>*, 4> inGameBackGroundImages{};
+
   // A sound of the registered sets by name; null while muted or when the name is not registered.
   static std::shared_ptr<engine::Sound> getSound(const std::string& name);
+  // Length in ms of a registered sound, muted or not; throws std::invalid_argument for a name that
+  // is not registered.
+  static double getSoundLength(const std::string& name);
+  // The sound sets follow the part of the game in use: the run, the title, the garage group, the logo.
+  static void prepareInGameSounds();
+  static void releaseInGameSounds2();
+  static void prepareMainMenuSound();
+  static void releaseMainMenuSound();
+  // With textureLoad the title-menu pack is queued as well; the caller starts its load.
+  static void prepareStoreSound(bool textureLoad = false);
+  static void releaseStoreSound();
+  static void prepareLogoSound();
+  static void releaseLogoSound(const std::string& name);
+  // Silence or restore the ten channels the mute switch covers; the enemy-missile and HP-warning
+  // channels keep their volume. Channels keep playing either way.
+  static void SoundOff();
+  static void SoundOn();
 
   // Put an object's pivot at half its current (scaled) width and height, so that its position names
   // its centre. Callers centre an object before they scale it.
@@ -228,9 +319,35 @@ class Assets {
   // Sets the build's platform; start-up calls it before reading the protocol version.
   static void setPlatform();
 
+  // Registers the lifecycle handlers with the application runtime, once at start-up.
+  static void startListener();
+  static void handleActivate();
+  static void handleDeactivate();
+  static void handleExit();
+  // The back key; answers true: the system's own action (leaving the game) never follows.
+  static bool onKey();
+
  private:
   static inline bool pauseState_ = false;
-  static inline std::map<std::string, std::shared_ptr<engine::Sound>> soundRegistry_;
+  static inline std::map<std::string, std::shared_ptr<engine::Sound>, std::less<>> soundRegistry_;
+  static inline std::map<std::string, std::shared_ptr<engine::Texture>, std::less<>> textureCache_;
+  static inline std::shared_ptr<RegistryAtlas> atlasGameCoinUI_;
+  static inline std::shared_ptr<RegistryAtlas> atlasPlayerCar_;
+  static inline std::shared_ptr<RegistryAtlas> atlasBgBuilding_;
+  static inline std::shared_ptr<RegistryAtlas> atlasEnemy_;
+  static inline std::shared_ptr<RegistryAtlas> atlasEffectSpark_;
+  static inline std::shared_ptr<RegistryAtlas> atlasTurnelIn1_;
+  static inline std::shared_ptr<RegistryAtlas> atlasGranadeBomb_;
+  static inline std::shared_ptr<RegistryAtlas> atlasMissileBomb_;
+  static inline std::shared_ptr<RegistryAtlas> atlasTutorial_;
+  static inline std::shared_ptr<RegistryAtlas> atlasItemBox_;
+
+  // Builds an atlas into its cache field on first request.
+  static const std::shared_ptr<RegistryAtlas>& lazyAtlas(std::shared_ptr<RegistryAtlas>& field, std::string_view stem,
+                                                         bool compressed);
+  static const std::shared_ptr<engine::BitmapFont>& lazyFont(std::shared_ptr<engine::BitmapFont>& field,
+                                                             std::string_view stem);
+  static void setSoundOffChannelsVolume(double volume);
 };
 
 }  // namespace fw

@@ -1,0 +1,23 @@
+#include "AssetResource/AssetPackManager.h"
+
+#include "AssetResource/MissingTexture.h"
+
+namespace fw {
+
+void AssetPackManager::removePack(const AssetPack& pack) {
+  if (pack.atlas)
+    removeTextureAtlas(pack.name);
+  else
+    removeTexture(pack.name);
+}
+
+std::shared_ptr<engine::Texture> AssetPackManager::getTexture(std::string_view name) const {
+  return hasTexture(name) ? engine::AssetManager::getTexture(name) : MissingTexture::texture(name);
+}
+
+std::vector<std::shared_ptr<engine::Texture>> AssetPackManager::getTextures(std::string_view prefix) const {
+  if (getTextureNames(prefix).empty()) return MissingTexture::frames(prefix);
+  return engine::AssetManager::getTextures(prefix);
+}
+
+}  // namespace fw
