@@ -1,0 +1,234 @@
+#include "RegistryFixture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "AssetResource/AssetPackCatalogue.h"
+#include "engine/sound/SoundSystem.h"
+#include "engine/util/Embedded.h"
+#include "engine/util/FrameHooks.h"
+#include "engine/util/Log.h"
+
+namespace fw::registrytest {
+
+namespace {
+
+void putLe(std::vector<uint8_t>& out, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+std::string atlasXml(const std::vector<std::string>& names) {
+  std::string xml = "<TextureAtlas imagePath=\"x.png\">";
+  int x = 0;
+  for (const auto& n : names) {
+    xml += "<SubTexture name=\"" + n + "\" x=\"" + std::to_string(x) + "\" y=\"0\" width=\"4\" height=\"4\"/>";
+    x += 4;
+  }
+  return xml + "</TextureAtlas>";
+}
+
+// The sounds the registry's sets are made from, with lengths that tell them apart.
+const char* const kSoundKeys[] = {"bgm",
+                                  "brazil",
+                                  "infiniteBGM",
+                                  "coin",
+                                  "coin0",
+                                  "coin1",
+                                  "coin2",
+                                  "coin3",
+                                  "coin4",
+                                  "coin5",
+                                  "handle",
+                                  "enginloop1",
+                                  "enginloop3",
+                                  "enginloop4",
+                                  "curve",
+                                  "fireBullet",
+                                  "mini_turbo1",
+                                  "mini_turbo2",
+                                  "mini_turbo3",
+                                  "mini_turbo4",
+                                  "mini_turbo5",
+                                  "mini_turbo6",
+                                  "mini_turbo7",
+                                  "mini_turbo8",
+                                  "granade",
+                                  "shotgun",
+                                  "machinegun",
+                                  "jump",
+                                  "missile",
+                                  "siren",
+                                  "damage",
+                                  "damage1",
+                                  "damage2",
+                                  "damage3",
+                                  "damage4",
+                                  "damage5",
+                                  "brokenBox1",
+                                  "brokenBox2",
+                                  "brokenBox4",
+                                  "missilebomb",
+                                  "getbooster",
+                                  "getbullet",
+                                  "getbullet2",
+                                  "turnelEngine",
+                                  "turnelCurve",
+                                  "heroVoice1",
+                                  "heroVoice2",
+                                  "enemyVoice4_1",
+                                  "enemyVoice4_2",
+                                  "enemyVoice4_3",
+                                  "bosswarning",
+                                  "granadeShootVoice",
+                                  "enemyGranade",
+                                  "levelup",
+                                  "hpwarning",
+                                  "c4Bomb",
+                                  "tutorialPop",
+                                  "gachaOpen",
+                                  "stageClear1",
+                                  "stageClear2",
+                                  "clearInfo",
+                                  "buttonGranade",
+                                  "subMachine",
+                                  "mainstreet",
+                                  "bombsd",
+                                  "catClick",
+                                  "buyOk",
+                                  "buyCancel",
+                                  "buySelect",
+                                  "carChange",
+                                  "mapmusic",
+                                  "gameticket",
+                                  "rulletTick",
+                                  "rulletSucc",
+                                  "rulletFail",
+                                  "bankCoinloadage1",
+                                  "bankCoinloadage2",
+                                  "logo"};
+
+const char* const kAtlasStems[] = {"CoinUI",    "PlayerCar0",  "BgBuilding",  "Enemy",    "EffectSpark",
+                                   "TurnelIn1", "GranadeBomb", "MissileBomb", "Tutorial", "ItemBox"};
+const char* const kFontStems[] = {"coinNumberFont", "Font2",    "TurnelNumberFont", "comboNumberFont", "spinFont",
+                                  "digitNumFont",   "statFont", "clearFont",        "redFont",         "laptimeFont"};
+
+void embedStandIns() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  const auto picture = png(16, 8);
+  for (const AssetPack* p : AssetPackCatalogue::all()) {
+    const std::string base = "art/packs/" + std::string(p->name);
+    engine::Embedded::put(base + ".png", picture);
+    if (p->atlas) engine::Embedded::put(base + ".xml", atlasXml({packLayer(p->name), packLayer(p->name) + "1"}));
+  }
+  for (const char* stem : kAtlasStems) {
+    engine::Embedded::put("art/atlases/" + std::string(stem) + ".png", picture);
+    engine::Embedded::put("art/atlases/" + std::string(stem) + ".xml",
+                          atlasXml({std::string(stem) + " a", std::string(stem) + " b"}));
+  }
+  for (const char* stem : kFontStems) {
+    engine::Embedded::put("art/fonts/" + std::string(stem) + ".png", picture);
+    engine::Embedded::put(
+        "art/fonts/" + std::string(stem) + ".fnt",
+        "<font><info face=\"face " + std::string(stem) +
+            "\" size=\"8\"/><common lineHeight=\"8\" base=\"7\"/><chars>"
+            "<char id=\"48\" x=\"0\" y=\"0\" width=\"4\" height=\"8\" xadvance=\"5\"/></chars></font>");
+  }
+  int ms = 100;
+  for (const char* key : kSoundKeys) engine::Embedded::put("art/sounds/" + std::string(key) + ".wav", wav(ms += 10));
+}
+
+}  // namespace
+
+std::vector<uint8_t> wav(int ms) {
+  const uint32_t rate = 8000;
+  const uint32_t samples = rate * static_cast<uint32_t>(ms) / 1000;
+  std::vector<uint8_t> out;
+  const std::string riff = "RIFF", wave = "WAVE", fmt = "fmt ", data = "data";
+  out.insert(out.end(), riff.begin(), riff.end());
+  putLe(out, 36 + samples * 2, 4);
+  out.insert(out.end(), wave.begin(), wave.end());
+  out.insert(out.end(), fmt.begin(), fmt.end());
+  putLe(out, 16, 4);
+  putLe(out, 1, 2);  // PCM
+  putLe(out, 1, 2);  // mono
+  putLe(out, rate, 4);
+  putLe(out, rate * 2, 4);
+  putLe(out, 2, 2);
+  putLe(out, 16, 2);
+  out.insert(out.end(), data.begin(), data.end());
+  putLe(out, samples * 2, 4);
+  out.resize(out.size() + samples * 2, 0);
+  return out;
+}
+
+std::vector<uint8_t> png(int width, int height) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(s, nullptr, 0xFF3366AA);
+  const std::string path = ::testing::TempDir() + "registry_" + std::to_string(width) + "x" + std::to_string(height) +
+                           "_" + std::to_string(reinterpret_cast<uintptr_t>(s)) + ".png";
+  EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0) << IMG_GetError();
+  SDL_FreeSurface(s);
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::remove(path.c_str());
+  return bytes;
+}
+
+std::string packLayer(std::string_view packName) { return std::string(packName) + "/0"; }
+
+void pumpFrames(int n) {
+  for (int i = 0; i < n; ++i) engine::FrameHooks::runAll(1000.0 / 60.0);
+}
+
+std::vector<std::pair<std::string, AssetPackManager*>> managers() {
+  return {{"mAssetMgr", Assets::mAssetMgr.get()},
+          {"mAssetMonMgr", Assets::mAssetMonMgr.get()},
+          {"mAssetLogo", Assets::mAssetLogo.get()},
+          {"mAssetTitleMenuMgr", Assets::mAssetTitleMenuMgr.get()},
+          {"mAssetPatMgr", Assets::mAssetPatMgr.get()},
+          {"mAssetPlayerStatMgr", Assets::mAssetPlayerStatMgr.get()},
+          {"mAssetExitWindowMgr", Assets::mAssetExitWindowMgr.get()},
+          {"mAssetSettingWinMgr", Assets::mAssetSettingWinMgr.get()},
+          {"mAssetCarMgr", Assets::mAssetCarMgr.get()},
+          {"mAssetPopupCarMgr", Assets::mAssetPopupCarMgr.get()},
+          {"mAssetBomulsum", Assets::mAssetBomulsum.get()},
+          {"mAssetStageMap", Assets::mAssetStageMap.get()},
+          {"mAssetsGlobal", Assets::mAssetsGlobal.get()},
+          {"mAssetsProvision", Assets::mAssetsProvision.get()},
+          {"mAssetsItemExplain", Assets::mAssetsItemExplain.get()}};
+}
+
+void Registry::SetUp() {
+  engine::Log::setQuiet(true);
+  engine::Log::clearRecent();
+  engine::SoundSystem::instance().useSilent();
+  embedStandIns();
+  for (auto& [name, m] : managers()) m->purge();
+  Assets::vecCreateMonType.clear();
+  Assets::releaseInGameSounds2();
+  Assets::releaseStoreSound();
+  Assets::releaseMainMenuSound();
+  Assets::releaseLogoSound("logo");
+  Assets::mute = false;
+  Assets::delAllMonster = nullptr;
+  Assets::inGameBackGroundImages = {};
+}
+
+void Registry::TearDown() { engine::Log::setQuiet(false); }
+
+size_t Registry::logged(const std::string& needle) { return engine::Log::countContaining(needle); }
+
+void Registry::load(AssetPackManager& manager) {
+  bool done = false;
+  manager.loadQueue([&done](double ratio) { done = done || ratio >= 1.0; });
+  for (int i = 0; i < 200 && !done; ++i) pumpFrames(1);
+  ASSERT_TRUE(done) << manager.name() << " did not finish loading";
+}
+
+}  // namespace fw::registrytest

@@ -1,0 +1,39 @@
+// The registry's small operations: platform, centring, and the lifecycle listeners.
+#include "RegistryFixture.h"
+#include "engine/display/Image.h"
+#include "engine/display/TextField.h"
+#include "engine/platform/Runtime.h"
+
+namespace fw::registrytest {
+namespace {
+
+TEST_F(Registry, SetPlatformChoosesAndroid) {
+  Assets::setPlatform();
+  EXPECT_EQ(Assets::g_PlatformType, Assets::ANDROID);
+  EXPECT_EQ(Assets::g_PlatformType, 2);
+}
+
+TEST_F(Registry, CentringUsesTheSizeAsScaledWhenCalled) {
+  auto image = std::make_shared<engine::Image>(engine::Texture::fromPixels(40, 20, {}));
+  Assets::setCenterImage(image.get());
+  EXPECT_EQ(image->pivotX(), 20);
+  EXPECT_EQ(image->pivotY(), 10);
+  auto scaled = std::make_shared<engine::Image>(engine::Texture::fromPixels(40, 20, {}));
+  scaled->setScale(2);
+  Assets::setCenterMC(scaled.get());
+  EXPECT_EQ(scaled->pivotX(), 40);
+  EXPECT_EQ(scaled->pivotY(), 20);
+  Assets::setCenterImage(nullptr);
+}
+
+TEST_F(Registry, TheBackKeyIsKeptFromTheSystemOnceTheListenersAreRegistered) {
+  Assets::startListener();
+  EXPECT_EQ(logged("handleDevice create!!"), 1u);
+  EXPECT_TRUE(engine::Runtime::instance().notifyBackKey());
+  engine::Runtime::instance().notifyActivate();
+  engine::Runtime::instance().notifyDeactivate();
+  engine::Runtime::instance().notifyExiting();
+}
+
+}  // namespace
+}  // namespace fw::registrytest
