@@ -8,10 +8,10 @@ namespace artgen {
 
 void iconInto(Canvas& c);
 
-namespace {
-
 const Color kInk = Color::hex("#3a2410");
 const Color kWhite = Color::hex("#ffffff");
+
+namespace {
 
 // A button: a rounded, lit pill with its words; frame 1 of a two-frame button is the pressed or
 // chosen state.
@@ -376,5 +376,155 @@ void registerInterface(Painter& p) {
   p.add("overlay", overlay);
   p.add("banner", banner);
 }
+
+}  // namespace artgen
+
+namespace artgen {
+namespace {
+
+// Draws another routine's picture into a box of this one.
+void compose(Canvas& c, const std::string& draw, Json params, double x, double y, double w, double h) {
+  Image sub = c.img;
+  sub.draw = draw;
+  params["lang"] = c.lang();
+  sub.params = std::move(params);
+  sub.width = static_cast<int>(w);
+  sub.height = static_cast<int>(h);
+  sub.frame = 0;
+  sub.frames = 1;
+  Painter::instance().draw(c.cr, x, y, sub, c.manifest);
+}
+
+std::string rowText(const Json& row, const char* key) {
+  if (!row.contains(key)) return {};
+  const Json& v = row[key];
+  return v.is_string() ? v.get<std::string>() : v.dump();
+}
+
+// A catalogue item's picture: a card with the item drawn by its kind (taken from the id ranges of the
+// catalogue) and, where it has one, its amount; `style` chooses the card (shop row, stat icon,
+// wheel slot, bag icon).
+void itemCard(Canvas& c) {
+  cairo_t* cr = c.cr;
+  const Json row = c.img.params.value("row", Json::object());
+  const int id = std::atoi(rowText(row, "itemID").c_str());
+  const int idx = std::atoi(rowText(row, "idx").c_str());
+  const std::string style = c.str("style", "shop");
+  const Color frame = c.color("color", style == "inven" ? "#4a6a9a" : style == "stat" ? "#6a4a2a" : "#8a5a2e");
+  const double r = std::min(c.w, c.h) * 0.12;
+  roundRect(cr, 1, 1, c.w - 2, c.h - 2, r);
+  fillStroke(cr, frame.shade(1.6), frame, 2);
+  const double s = std::min(c.w, c.h) * 0.8;
+  const double x = (c.w - s) / 2, y = (c.h - s) / 2 - (style == "shop" ? c.h * 0.08 : 0);
+  std::string kind, amount;
+  if (id < 20) {
+    kind = "coin";
+    amount = rowText(row, "coinUp");
+    compose(c, "icon", {{"icon", "coin"}}, x, y, s, s);
+  } else if (id < 50) {
+    kind = "diamond";
+    amount = rowText(row, "coinUp");
+    compose(c, "icon", {{"icon", "diamond"}}, x, y, s, s);
+  } else if (id < 90) {
+    kind = "key";
+    amount = rowText(row, "keyUp");
+    compose(c, "icon", {{"icon", "goldkey"}}, x, y, s, s);
+  } else if (id < 100) {
+    kind = "gift";
+    compose(c, "icon", {{"icon", "gift"}}, x, y, s, s);
+  } else if (id < 200) {
+    kind = "car";
+    compose(c, "car", {{"model", idx + 1}, {"part", "bonnet"}}, x, y, s, s * 1.2);
+    compose(c, "car", {{"model", idx + 1}, {"part", "in"}}, x, y, s, s * 1.2);
+    compose(c, "car", {{"model", idx + 1}, {"part", "light"}}, x, y, s, s * 1.2);
+  } else if (id < 300) {
+    kind = "driver";
+    compose(c, "face", {{"who", "driver"}, {"mood", "normal"}}, x - s * 0.4, y - s * 0.67, s * 2.5, s * 3.25);
+  } else if (id < 400) {
+    kind = "assist";
+    compose(c, "face", {{"who", "assist"}, {"mood", "smile"}}, x - s * 1.1, y - s * 0.67, s * 2.5, s * 3.25);
+  } else if (id < 500) {
+    kind = "pet";
+    if (idx == 0)
+      compose(c, "icon", {{"icon", "cross"}}, x, y, s, s);
+    else
+      compose(c, "pet", {{"pet", idx}, {"mood", "idle"}}, x, y, s, s);
+  } else if (id < 2000) {
+    kind = "box";
+    amount = rowText(row, "keyUp");
+    const char* colour = id == 1007 ? "#ffcc22" : id == 1006 ? "#c8c8d0" : "#c88a4a";
+    compose(c, "itemBox", {{"color", colour}, {"mark", "?"}}, x, y, s, s);
+  } else if (id < 5004) {
+    kind = "gun";
+    compose(c, "icon", {{"icon", "gun"}}, x, y, s, s);
+  } else if (id < 6000) {
+    kind = "sub";
+    compose(c, "mountedGun",
+            {{"side", "L"},
+             {"gun", id == 5006                 ? "shield"
+                     : id >= 5007 && id <= 5008 ? "shotgun"
+                     : id == 5009               ? "grenade"
+                                                : "machinegun"}},
+            x - s * 0.1, y - s * 0.4, s * 1.6, s * 2);
+  } else {
+    kind = "boost";
+    const char* icons[] = {"star", "plus", "heart", "bag", "car"};
+    compose(c, "icon", {{"icon", icons[std::clamp(id - 10000, 0, 4)]}}, x, y, s, s);
+  }
+  const Json& words = c.style("itemWords", kind);
+  std::string word = words.value(c.lang(), words.value("en", kind));
+  if (kind == "car") word += " " + std::to_string(idx + 1);
+  if (!amount.empty() && amount != "0") word = amount;
+  const Color outline = Color::hex("#202020");
+  if (style == "shop" || style == "inven" || !amount.empty())
+    drawText(cr, word, 3, c.h * 0.74, c.w - 6, c.h * 0.24, c.h * 0.17, kWhite, c.lang(), true, &outline);
+}
+
+}  // namespace
+
+void registerItems(Painter& p) { p.add("itemCard", itemCard); }
+
+}  // namespace artgen
+
+namespace artgen {
+namespace {
+
+// An item-explanation page: the item's card at the top and what it does, in the page's language.
+void explainPage(Canvas& c) {
+  cairo_t* cr = c.cr;
+  const Json row = c.img.params.value("row", Json::object());
+  const std::string id = row.contains("itemID") ? row["itemID"].get<std::string>() : "0";
+  const int n = std::atoi(id.c_str());
+  const char* kind = n < 20     ? "coin"
+                     : n < 50   ? "diamond"
+                     : n < 90   ? "key"
+                     : n < 100  ? "gift"
+                     : n < 200  ? "car"
+                     : n < 300  ? "driver"
+                     : n < 400  ? "assist"
+                     : n < 500  ? "pet"
+                     : n < 2000 ? "box"
+                     : n < 5004 ? "gun"
+                     : n < 6000 ? "sub"
+                                : "boost";
+  roundRect(cr, 1, 1, c.w - 2, c.h - 2, 10);
+  fillStroke(cr, Color::hex("#fffaf0"), Color::hex("#8a5a2e"), 2);
+  Image card = c.img;
+  card.draw = "itemCard";
+  card.width = 90;
+  card.height = 90;
+  card.params["style"] = "stat";
+  Painter::instance().draw(cr, (c.w - 90) / 2, 10, card, c.manifest);
+  const Json& words = c.style("itemWords", kind);
+  const Json& explain = c.style("explainWords", kind);
+  const std::string title = words.value(c.lang(), std::string(kind)) + " #" + id;
+  drawText(cr, title, 8, 104, c.w - 16, 26, 16, Color::hex("#3a2410"), c.lang());
+  drawText(cr, explain.value(c.lang(), explain.value("en", std::string())), 12, 134, c.w - 24, c.h - 144, 13,
+           Color::hex("#404040"), c.lang(), false);
+}
+
+}  // namespace
+
+void registerPages(Painter& p) { p.add("explainPage", explainPage); }
 
 }  // namespace artgen

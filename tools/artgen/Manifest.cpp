@@ -13,8 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::set<std::string> kStructuralKeys = {"img",    "clip", "frames", "pad",  "start", "fps", "for",    "if",
-                                               "unless", "vary", "size",   "also", "names", "use", "catches"};
+const std::set<std::string> kStructuralKeys = {"forRows", "bareFirst", "img",   "clip", "frames", "pad",
+                                               "start",   "fps",       "for",   "if",   "unless", "vary",
+                                               "size",    "also",      "names", "use",  "catches"};
 
 std::string varText(const Json& v) {
   if (v.is_string()) return v.get<std::string>();
@@ -94,14 +95,54 @@ bool matches(const Json& cond, const Json& vars) {
   return true;
 }
 
+Json readJsonc(const fs::path& file);
+
+// Rows of a data table (the item catalogue) that carry a value in `field`, optionally only item ids
+// in a range; each row becomes a variable set (its own fields plus "_row", the whole row).
+std::vector<Json> rowSets(const Json& spec, const Json& parent, const fs::path& base) {
+  const fs::path file = base / spec.at("file").get<std::string>();
+  const Json table = readJsonc(file);
+  const std::string field = spec.at("field").get<std::string>();
+  long lo = -1, hi = -1;
+  if (spec.contains("ids")) {
+    const std::string r = spec["ids"].get<std::string>();
+    const size_t dots = r.find("..");
+    lo = std::stol(r.substr(0, dots));
+    hi = std::stol(r.substr(dots + 2));
+  }
+  std::set<std::string> seen;
+  std::vector<Json> sets;
+  for (const auto& row : table) {
+    if (!row.contains(field)) continue;
+    const std::string value = varText(row[field]);
+    if (value.empty() || value == "0" || !seen.insert(value).second) continue;
+    if (lo >= 0) {
+      const long id = std::stol(varText(row.value("itemID", Json("0"))));
+      if (id < lo || id > hi) continue;
+    }
+    Json vars = parent;
+    for (const auto& [k, v] : row.items()) vars[k] = v;
+    vars["_row"] = row;
+    sets.push_back(std::move(vars));
+  }
+  return sets;
+}
+
 struct Expander {
   const Json& templates;
+  fs::path base;
 
   void items(const Json& list, const Json& vars, const Json& defaults, Sheet& sheet) {
     for (const auto& item : list) one(item, vars, defaults, sheet);
   }
 
   void one(const Json& raw, const Json& vars, const Json& defaults, Sheet& sheet) {
+    if (raw.contains("forRows")) {
+      Json rest = raw;
+      rest.erase("forRows");
+      for (const auto& set : rowSets(raw["forRows"], vars, base)) one(rest, set, defaults, sheet);
+      return;
+    }
     if (raw.contains("for")) {
       Json rest = raw;
       rest.erase("for");
@@ -169,7 +210,13 @@ struct Expander {
         const int frames = item.value("frames", 1);
         const int pad = item.value("pad", 4);
         const int start = item.value("start", 1);
+        // A family fetched both by prefix and by its exact name gets the bare name as its first frame.
+        const bool bare = item.value("bareFirst", false);
         for (int f = 0; f < frames; ++f) {
+          if (bare && f == 0) {
+            clip.frameNames.push_back(clip.prefix);
+            continue;
+          }
           std::string num = std::to_string(start + f);
           if (static_cast<int>(num.size()) < pad) num.insert(0, pad - num.size(), '0');
           clip.frameNames.push_back(clip.prefix + num);
@@ -253,7 +300,7 @@ Manifest Manifest::load(const std::string& dir) {
     docs.emplace_back(f, std::move(doc));
   }
 
-  Expander ex{templates};
+  Expander ex{templates, fs::path(dir)};
   for (const auto& [file, doc] : docs) {
     const std::string where = file.filename().string();
     for (const auto& raw : doc.value("sheets", Json::array())) {

@@ -67,7 +67,9 @@ std::string Canvas::label() const {
   }
   if (chosen->is_array()) {
     if (chosen->empty()) return {};
-    const size_t i = std::min<size_t>(static_cast<size_t>(frame()), chosen->size() - 1);
+    // one entry per frame, or per name of the item when the item says so
+    const int pick = flag("labelByIndex") ? static_cast<int>(num("index", 0)) : frame();
+    const size_t i = std::min<size_t>(static_cast<size_t>(pick), chosen->size() - 1);
     return (*chosen)[i].get<std::string>();
   }
   return chosen->is_string() ? chosen->get<std::string>() : chosen->dump();
@@ -93,6 +95,8 @@ Painter::Painter() {
   registerScenery(*this);
   registerInterface(*this);
   registerCharacters(*this);
+  registerItems(*this);
+  registerPages(*this);
 }
 
 void Painter::draw(cairo_t* cr, double x, double y, const Image& img, const Manifest& m) const {

@@ -76,5 +76,7 @@ void registerEffects(Painter& p);
 void registerScenery(Painter& p);
 void registerInterface(Painter& p);
 void registerCharacters(Painter& p);
+void registerItems(Painter& p);
+void registerPages(Painter& p);
 
 }  // namespace artgen

@@ -124,7 +124,8 @@ Layout SheetBuilder::layout(const Sheet& sheet) {
     }
     if (fits) return l;
     if (width == kMaxPage)
-      throw std::runtime_error(sheet.dir + "/" + sheet.name + ": pictures do not fit one 2048x2048 page");
+      throw std::runtime_error(sheet.dir + "/" + sheet.name + ": pictures do not fit one 2048x2048 page (" +
+                               std::to_string(area) + " px with padding)");
   }
 }
 

@@ -1,0 +1,437 @@
+// Reads the embedded art back through the engine's readers and checks it against the manifest and
+// against what the game's code relies on.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "Manifest.h"
+#include "SheetBuilder.h"
+#include "engine/assets/BitmapFont.h"
+#include "engine/assets/PictureDecoder.h"
+#include "engine/assets/Texture.h"
+#include "engine/assets/TextureAtlas.h"
+#include "engine/util/Embedded.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using artgen::Manifest;
+using artgen::Sheet;
+
+const Manifest& manifest() {
+  static const Manifest m = Manifest::load(std::string(std::getenv("FW_SOURCE_DIR")) + "/art");
+  return m;
+}
+
+std::shared_ptr<engine::Texture> page(const std::string& file) {
+  const auto data = engine::PictureDecoder::decode(engine::Embedded::find(file), file);
+  return data ? engine::Texture::fromData(data, file) : nullptr;
+}
+
+std::shared_ptr<engine::TextureAtlas> atlasOf(const Sheet& s) {
+  const std::string base = "art/" + s.dir + "/" + s.name;
+  auto tex = page(base + ".png");
+  if (!tex) return nullptr;
+  return engine::TextureAtlas::fromXml(engine::Embedded::text(base + ".xml"), tex, base);
+}
+
+const Sheet* sheet(const std::string& dir, const std::string& name) { return manifest().sheet(dir, name); }
+
+TEST(ArtManifest, FollowsTheRulesTheGameRelies) {
+  const auto problems = manifest().validate();
+  for (const auto& p : problems) ADD_FAILURE() << p;
+}
+
+TEST(ArtBundle, HoldsEveryPackAtlasFontAndSoundFile) {
+  std::vector<std::string> packs;
+  for (int n = 101; n <= 120; ++n) packs.push_back("bg" + std::to_string(n));
+  packs.push_back("bg_infinite");
+  for (int n = 1; n <= 10; ++n) packs.push_back("enemy" + std::to_string(n));
+  for (int n = 101; n <= 120; ++n) packs.push_back("boss" + std::to_string(n));
+  for (int n = 1001; n <= 1020; ++n) packs.push_back("boss" + std::to_string(n));
+  packs.push_back("bossCommon");
+  for (int n = 1; n <= 15; ++n) packs.push_back((n < 10 ? "car0" : "car") + std::to_string(n));
+  for (int n = 1; n <= 10; ++n) packs.push_back((n < 10 ? "pat0" : "pat") + std::to_string(n));
+  for (const char* p :
+       {"korea", "japan", "english", "china", "taiwan", "titlemenu", "bg_road2", "logo", "setting", "playerStat01",
+        "stagemap1", "stagemap2", "provision1", "provision2", "bomulsum", "itemExplain_ko", "itemExplain_en"})
+    packs.push_back(p);
+  ASSERT_EQ(packs.size(), 114u);
+  for (const auto& p : packs) {
+    EXPECT_TRUE(engine::Embedded::has("art/packs/" + p + ".png")) << p;
+    const bool single = p.rfind("bg1", 0) == 0;
+    EXPECT_EQ(engine::Embedded::has("art/packs/" + p + ".xml"), !single) << p;
+  }
+  for (const char* a : {"CoinUI", "PlayerCar0", "BgBuilding", "Enemy", "EffectSpark", "TurnelIn1", "GranadeBomb",
+                        "MissileBomb", "Tutorial", "ItemBox"}) {
+    EXPECT_TRUE(engine::Embedded::has(std::string("art/atlases/") + a + ".png")) << a;
+    EXPECT_TRUE(engine::Embedded::has(std::string("art/atlases/") + a + ".xml")) << a;
+  }
+  for (const char* f :
+       {"coinNumber", "Font2", "TurnelNumber", "comboNumber", "spin", "digitNum", "stat", "clear", "red", "laptime"}) {
+    EXPECT_TRUE(engine::Embedded::has(std::string("art/fonts/") + f + ".fnt")) << f;
+    EXPECT_TRUE(engine::Embedded::has(std::string("art/fonts/") + f + ".png")) << f;
+  }
+  // the bundle holds exactly what the manifest names: nothing stale from an older manifest
+  size_t files = 0;
+  for (const auto& s : manifest().sheets) files += s.single ? 1 : 2;
+  files += manifest().fonts.size() * 2 + manifest().sounds.size();
+  EXPECT_EQ(engine::Embedded::list("art/").size(), files);
+}
+
+TEST(ArtBundle, EveryManifestPictureIsInItsAtlasWithItsSize) {
+  for (const auto& s : manifest().sheets) {
+    SCOPED_TRACE(s.dir + "/" + s.name);
+    if (s.single) {
+      const auto tex = page("art/" + s.dir + "/" + s.name + ".png");
+      ASSERT_TRUE(tex);
+      EXPECT_EQ(tex->width(), s.images[0].width);
+      EXPECT_EQ(tex->height(), s.images[0].height);
+      continue;
+    }
+    const auto atlas = atlasOf(s);
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas->getNames().size(), s.images.size());
+    const float pw = atlas->texture()->width(), ph = atlas->texture()->height();
+    EXPECT_LE(pw, 2048);
+    EXPECT_LE(ph, 2048);
+    for (const auto& im : s.images) {
+      const auto t = atlas->findTexture(im.name);
+      ASSERT_TRUE(t) << "missing \"" << im.name << "\"";
+      EXPECT_EQ(t->width(), im.width) << im.name;
+      EXPECT_EQ(t->height(), im.height) << im.name;
+      EXPECT_LE(t->region().x + t->region().width, pw) << im.name;
+      EXPECT_LE(t->region().y + t->region().height, ph) << im.name;
+    }
+  }
+}
+
+TEST(ArtBundle, EveryClipPrefixYieldsExactlyItsFramesInOrder) {
+  for (const auto& s : manifest().sheets) {
+    if (s.clips.empty()) continue;
+    SCOPED_TRACE(s.dir + "/" + s.name);
+    const auto atlas = atlasOf(s);
+    ASSERT_TRUE(atlas);
+    for (const auto& c : s.clips) {
+      std::vector<std::string> want = c.frameNames;
+      want.insert(want.end(), c.catches.begin(), c.catches.end());
+      std::sort(want.begin(), want.end());
+      std::vector<std::string> prefixes{c.prefix};
+      prefixes.insert(prefixes.end(), c.alsoPrefixes.begin(), c.alsoPrefixes.end());
+      for (const auto& p : prefixes) EXPECT_EQ(atlas->getNames(p), want) << "prefix \"" << p << "\"";
+      // name order is frame order
+      std::vector<std::string> frames;
+      for (const auto& n : atlas->getNames(c.prefix))
+        if (std::find(c.catches.begin(), c.catches.end(), n) == c.catches.end()) frames.push_back(n);
+      EXPECT_EQ(frames, c.frameNames) << c.prefix;
+    }
+  }
+}
+
+struct MinFrames {
+  const char* dir;
+  const char* sheet;
+  const char* prefix;
+  size_t min;
+};
+
+// Frame counts the game's code needs: it tests or holds particular frames of these clips.
+TEST(ArtBundle, ClipsHaveTheFramesTheGameCounts) {
+  const MinFrames table[] = {
+      {"atlases", "EffectSpark", "granadeColor/수류탄 적", 39},
+      {"atlases", "EffectSpark", "찰흙수류탄(맵2)/수류탄2 적 찰흙", 36},
+      {"atlases", "EffectSpark", "C4bomb/수류탄 찰흙", 36},
+      {"atlases", "EffectSpark", "찰흙수류탄(코인-)/수류탄 적 찰흙 ", 36},
+      {"atlases", "EffectSpark", "bigcoin", 30},
+      {"atlases", "EffectSpark", "coin color/coin", 30},
+      {"atlases", "EffectSpark", "coin turnel/터널coin", 30},
+      {"atlases", "EffectSpark", "effect_gunfire", 3},
+      {"atlases", "EffectSpark", "coll_explosion", 15},
+      {"atlases", "EffectSpark", "LVup", 15},
+      {"atlases", "EffectSpark", "boss warning", 15},
+      {"atlases", "ItemBox", "아이템 상자", 16},
+      {"atlases", "CoinUI", "회복아이템", 10},
+      {"atlases", "PlayerCar0", "캐릭터-보조석-수류탄", 7},
+      {"atlases", "PlayerCar0", "캐릭터-보조석-총발사중", 4},
+      {"atlases", "PlayerCar0", "캐릭터-보조석-총발사해제", 2},
+      {"atlases", "PlayerCar0", "필살 보조석", 3},
+      {"atlases", "PlayerCar0", "차위 돈주머니", 4},
+      {"atlases", "TurnelIn1", "터널", 14},
+      {"packs", "pat01", "팻01-버프", 2},
+      {"packs", "bg_road2", "수류탄 버튼", 2},
+      {"packs", "titlemenu", "title_cat", 11},
+      {"packs", "titlemenu", "title bomb", 11},
+      {"packs", "titlemenu", "동의 버튼Up", 2},
+      {"packs", "titlemenu", "열쇠보내기 체크박스", 2},
+      {"packs", "korea", "3소리버튼", 2},
+      {"packs", "english", "노티", 2},
+  };
+  for (const auto& row : table) {
+    const Sheet* s = sheet(row.dir, row.sheet);
+    ASSERT_TRUE(s) << row.sheet;
+    const auto atlas = atlasOf(*s);
+    ASSERT_TRUE(atlas);
+    EXPECT_GE(atlas->getNames(row.prefix).size(), row.min) << row.sheet << " " << row.prefix;
+  }
+}
+
+TEST(ArtBundle, SizesThatFeedGameplay) {
+  const auto car = atlasOf(*sheet("atlases", "PlayerCar0"));
+  const auto effects = atlasOf(*sheet("atlases", "EffectSpark"));
+  const auto road = atlasOf(*sheet("packs", "bg_road2"));
+  const auto tunnel = atlasOf(*sheet("atlases", "TurnelIn1"));
+  ASSERT_TRUE(car && effects && road && tunnel);
+  for (int n = 1; n <= 15; ++n) {
+    const auto pack = atlasOf(*sheet("packs", (n < 10 ? "car0" : "car") + std::to_string(n)));
+    ASSERT_TRUE(pack);
+    const auto light = pack->findTexture("내차" + std::to_string(n) + " 라이트");
+    const auto bonnet = pack->findTexture("내차" + std::to_string(n) + " 본네트");
+    ASSERT_TRUE(light && bonnet) << n;
+    // steering keeps the car in [w/2, 320 - w/2]: room to move, and the car's layers stack on one canvas
+    EXPECT_GT(light->width(), 60) << n;
+    EXPECT_LT(light->width(), 200) << n;
+    EXPECT_EQ(bonnet->width(), light->width()) << n;
+  }
+  // the pickup unit is a tenth of the front tyre's width; pickups must land on the tyres
+  for (const char* tyre : {"mycar_tire_bright0001", "내차7 타이어 앞0001", "내차 타이어0001", "내차15 타이어0001"}) {
+    const auto t = car->findTexture(tyre);
+    ASSERT_TRUE(t) << tyre;
+    EXPECT_GE(t->width() / 10, 8) << tyre;
+    EXPECT_LE(t->width() / 10, 20) << tyre;
+  }
+  const auto aim = effects->findTexture("과녁조준1");
+  ASSERT_TRUE(aim);
+  EXPECT_GE(aim->width() / 2, 15);
+  EXPECT_LE(aim->width() / 2, 45);
+  for (const char* coin : {"bigcoin0001", "coin color/coin0001", "coin turnel/터널coin0001"}) {
+    const auto t = effects->findTexture(coin);
+    ASSERT_TRUE(t) << coin;
+    EXPECT_GE(t->width(), 24) << coin;
+    EXPECT_LE(t->width(), 64) << coin;
+  }
+  const auto mid = road->findTexture("ground_midroad0001");
+  ASSERT_TRUE(mid);
+  EXPECT_EQ(mid->width(), 500);
+  EXPECT_EQ(mid->height(), 400);
+  // the tunnel pictures are drawn scaled from the screen's top left and must cover the 320 by 480 play area
+  const auto enter = tunnel->findTexture("터널01");
+  const auto flash = tunnel->findTexture("데미지 화면 이펙트");
+  ASSERT_TRUE(enter && flash);
+  EXPECT_GE(enter->width() * 2.05f - 2, 320);
+  EXPECT_GE(enter->height() * 2.2f - 32, 480);
+  EXPECT_GE(flash->width() * 2, 320);
+  EXPECT_GE(flash->height() * 2, 480);
+  // the stage map scrolls past its last building at x 860
+  const auto map = atlasOf(*sheet("packs", "stagemap1"));
+  ASSERT_TRUE(map);
+  EXPECT_GT(map->findTexture("스테이지 맵")->width(), 860);
+}
+
+TEST(ArtBundle, EveryFontHasItsFaceAndGlyphs) {
+  for (const auto& f : manifest().fonts) {
+    SCOPED_TRACE(f.name);
+    const auto tex = page("art/fonts/" + f.name + ".png");
+    ASSERT_TRUE(tex);
+    const auto font = engine::BitmapFont::fromXml(engine::Embedded::text("art/fonts/" + f.name + ".fnt"), tex);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->name(), f.face);
+    for (char32_t cp : f.glyphs) {
+      const auto* g = font->glyph(static_cast<uint32_t>(cp));
+      ASSERT_TRUE(g) << "glyph " << static_cast<uint32_t>(cp);
+      if (cp != U' ') EXPECT_TRUE(g->texture) << static_cast<uint32_t>(cp);
+    }
+    for (char32_t cp : std::u32string(U"0123456789")) EXPECT_TRUE(font->glyph(cp)) << "digit " << static_cast<char>(cp);
+  }
+}
+
+TEST(ArtBundle, EverySoundDecodesWithItsLength) {
+  std::set<std::string> keys;
+  for (const auto& s : manifest().sounds) {
+    keys.insert(s.key);
+    const auto bytes = engine::Embedded::find("art/sounds/" + s.key + ".wav");
+    ASSERT_FALSE(bytes.empty()) << s.key;
+    SDL_AudioSpec spec;
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    ASSERT_TRUE(SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) << s.key << ": " << SDL_GetError();
+    EXPECT_EQ(spec.format, AUDIO_S16LSB) << s.key;
+    EXPECT_EQ(spec.channels, 1) << s.key;
+    EXPECT_EQ(spec.freq, s.sampleRate) << s.key;
+    EXPECT_EQ(static_cast<long>(len / 2), s.sampleCount()) << s.key;
+    // not silent
+    int peak = 0;
+    for (Uint32 i = 0; i + 1 < len; i += 2)
+      peak = std::max(peak, std::abs(static_cast<int16_t>(buf[i] | (buf[i + 1] << 8))));
+    EXPECT_GT(peak, 3000) << s.key;
+    SDL_FreeWAV(buf);
+  }
+  // every key of the game's sound sets, the run's hit sounds and the pet's buff sound
+  const char* wanted[] = {"BGM",
+                          "Brazil",
+                          "infiniteBGM",
+                          "Coin",
+                          "Coin0",
+                          "Coin1",
+                          "Coin2",
+                          "Coin3",
+                          "Coin4",
+                          "Coin5",
+                          "Handle",
+                          "engin1",
+                          "engin3",
+                          "engin4",
+                          "curve",
+                          "fireBullet",
+                          "mini_turbo1",
+                          "mini_turbo2",
+                          "mini_turbo3",
+                          "mini_turbo4",
+                          "mini_turbo5",
+                          "mini_turbo6",
+                          "mini_turbo7",
+                          "mini_turbo8",
+                          "granade",
+                          "shotgun",
+                          "machinegun",
+                          "jump",
+                          "missile",
+                          "siren",
+                          "damage",
+                          "damage1",
+                          "damage2",
+                          "damage3",
+                          "damage4",
+                          "damage5",
+                          "brokenBox1",
+                          "brokenBox2",
+                          "brokenBox4",
+                          "missilebomb",
+                          "getbooster",
+                          "getbullet",
+                          "getbullet2",
+                          "turnelengine",
+                          "turnelcurve",
+                          "heroVoice1",
+                          "heroVoice2",
+                          "enemyVoice4_1",
+                          "enemyVoice4_2",
+                          "enemyVoice4_3",
+                          "bosswarning",
+                          "granadeShootVoice",
+                          "enemyGranade",
+                          "levelup",
+                          "hpwarning",
+                          "c4Bomb",
+                          "tutorialPop",
+                          "gachaOpen",
+                          "stageClear1",
+                          "stageClear2",
+                          "clearInfo",
+                          "buttonGranade",
+                          "subMachine",
+                          "mainstreet",
+                          "bombsd",
+                          "catClick",
+                          "buyOk",
+                          "buyCancel",
+                          "buySelect",
+                          "carChange",
+                          "mapmusic",
+                          "gameticket",
+                          "rulletTick",
+                          "rulletSucc",
+                          "rulletFail",
+                          "mapmusic2",
+                          "bankCoinloadage1",
+                          "bankCoinloadage2",
+                          "logo",
+                          "patBuff"};
+  for (const char* k : wanted) EXPECT_TRUE(keys.count(k)) << k;
+  // looped sounds must be well over 600 ms, music at least 20 s
+  const std::map<std::string, double> looped = {
+      {"BGM", 20},       {"Brazil", 20},          {"infiniteBGM", 20}, {"mapmusic", 20}, {"mapmusic2", 20},
+      {"mainstreet", 1}, {"engin1", 1},           {"engin3", 1},       {"engin4", 1},    {"turnelengine", 1},
+      {"siren", 1},      {"bankCoinloadage1", 1}, {"enemyGranade", 1}, {"missile", 1}};
+  for (const auto& s : manifest().sounds)
+    if (looped.count(s.key)) EXPECT_GE(s.seconds, looped.at(s.key)) << s.key;
+}
+
+class ArtFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("artgen-test-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "art");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  void write(const std::string& text) { std::ofstream(dir / "art" / "a.jsonc") << text; }
+  fs::path dir;
+};
+
+TEST_F(ArtFixture, PicturesAreWrittenWithStraightAlpha) {
+  write(R"J({"sheets": [{"sheet": "t", "dir": "packs", "items": [
+      {"img": "half red", "size": [4, 4], "draw": "overlay", "color": "#ff000080"},
+      {"img": "clear", "size": [4, 4], "draw": "overlay", "color": "#00000000"}]}]})J");
+  const Manifest m = Manifest::load((dir / "art").string());
+  artgen::SheetBuilder::build(m.sheets.at(0), m, (dir / "out").string());
+  std::ifstream in(dir / "out/packs/t.png", std::ios::binary);
+  const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto data = engine::PictureDecoder::decode(
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(png.data()), png.size()), "t.png");
+  ASSERT_TRUE(data);
+  const auto layout = artgen::SheetBuilder::layout(m.sheets[0]);
+  for (const auto& p : layout.places) {
+    const uint32_t px = data->pixels[(p.y + 1) * data->width + p.x + 1];
+    if (p.image->name == "half red") {
+      EXPECT_NEAR(int(px >> 24), 0x80, 1);
+      EXPECT_EQ((px >> 16) & 0xff, 0xffu);  // full red, not darkened by its alpha
+      EXPECT_EQ(px & 0xffff, 0u);
+    } else {
+      EXPECT_EQ(px >> 24, 0u);
+    }
+  }
+}
+
+TEST_F(ArtFixture, TemplatesExpandIntoNamesAndFrames) {
+  write(R"J({
+    // comments are allowed
+    "sheets": [{"sheet": "p{N2}", "for": {"N": "1..2"}, "dir": "packs", "defaults": {"size": [8, 8], "draw": "glow"}, "items": [
+      {"img": ["a{N}", "b{N}"], "vary": {"color": ["#ff0000", "#00ff00"]}},
+      {"clip": "c{N} ", "frames": 3},
+      {"clip": "d", "frames": 2, "pad": 1, "start": 1},
+      {"clip": "e", "frames": 3, "bareFirst": true},
+      {"if": {"N": [2]}, "img": "only2"},
+      {"unless": {"N": [2]}, "img": "not2"}]}]})J");
+  const Manifest m = Manifest::load((dir / "art").string());
+  ASSERT_EQ(m.sheets.size(), 2u);
+  EXPECT_EQ(m.sheets[0].name, "p01");
+  EXPECT_EQ(m.sheets[1].name, "p02");
+  std::vector<std::string> names;
+  for (const auto& im : m.sheets[1].images) names.push_back(im.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"a2", "b2", "c2 0001", "c2 0002", "c2 0003", "d1", "d2", "e", "e0002",
+                                             "e0003", "only2"}));
+  EXPECT_EQ(m.sheets[0].images[1].params["color"], "#00ff00");
+  EXPECT_EQ(m.sheets[0].images.back().name, "not2");
+  EXPECT_TRUE(m.validate().empty());
+}
+
+TEST_F(ArtFixture, ValidationCatchesPrefixCollisionsAndRepeats) {
+  write(R"J({"sheets": [{"sheet": "p", "dir": "packs", "defaults": {"size": [8, 8], "draw": "glow"}, "items": [
+      {"clip": "터널", "frames": 3},
+      {"img": "터널25"},
+      {"img": "x"}, {"img": "x"},
+      {"clip": "ok", "frames": 2, "catches": ["ok(dark)"]}, {"img": "ok(dark)"}]}]})J");
+  const auto problems = Manifest::load((dir / "art").string()).validate();
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_NE(problems[0].find("\"x\" twice"), std::string::npos) << problems[0];
+  EXPECT_NE(problems[1].find("터널25"), std::string::npos) << problems[1];
+}
+
+}  // namespace
