@@ -47,8 +47,8 @@ std::string atlasFile(std::string_view stem, std::string_view ext) {
   return "art/atlases/" + std::string(stem) + std::string(ext);
 }
 
-// A font picture "<stem>Texture" with its description "<stem>Xml" is embedded as
-// "art/fonts/<stem>.png" and "art/fonts/<stem>.fnt".
+// A font picture "<stem>FontTexture" with its description "<stem>FontXml" (Font2: "Font2Texture",
+// "Font2Xml") is embedded as "art/fonts/<stem>.png" and "art/fonts/<stem>.fnt".
 std::string fontFile(std::string_view stem, std::string_view ext) {
   return "art/fonts/" + std::string(stem) + std::string(ext);
 }
@@ -279,7 +279,7 @@ const std::shared_ptr<engine::BitmapFont>& Assets::lazyFont(std::shared_ptr<engi
   const std::string picture = fontFile(stem, ".png");
   std::shared_ptr<engine::TextureData> data;
   if (engine::Embedded::has(picture)) data = engine::PictureDecoder::decode(engine::Embedded::find(picture), picture);
-  auto page = engine::Texture::fromData(std::move(data), std::string(stem) + "Texture");
+  auto page = engine::Texture::fromData(std::move(data), picture);
   field = engine::BitmapFont::fromXml(engine::Embedded::text(fontFile(stem, ".fnt")), page);
   if (!field) {
     // Text set in a font that is not embedded shows nothing rather than failing.
@@ -290,22 +290,20 @@ const std::shared_ptr<engine::BitmapFont>& Assets::lazyFont(std::shared_ptr<engi
   return field;
 }
 
-std::shared_ptr<engine::BitmapFont> Assets::getCoinNumberFont() {
-  return lazyFont(coinNumberFontBitmap, "coinNumberFont");
-}
+std::shared_ptr<engine::BitmapFont> Assets::getCoinNumberFont() { return lazyFont(coinNumberFontBitmap, "coinNumber"); }
 std::shared_ptr<engine::BitmapFont> Assets::getFont2() { return lazyFont(Font2Bitmap, "Font2"); }
 std::shared_ptr<engine::BitmapFont> Assets::getTurnelNumberFont() {
-  return lazyFont(TurnelNumberFontBitmap, "TurnelNumberFont");
+  return lazyFont(TurnelNumberFontBitmap, "TurnelNumber");
 }
 std::shared_ptr<engine::BitmapFont> Assets::getComboNumberFont() {
-  return lazyFont(comboNumberFontBitmap, "comboNumberFont");
+  return lazyFont(comboNumberFontBitmap, "comboNumber");
 }
-std::shared_ptr<engine::BitmapFont> Assets::getSpinFont() { return lazyFont(spinFontBitmap, "spinFont"); }
-std::shared_ptr<engine::BitmapFont> Assets::getDigitNumFont() { return lazyFont(digitNumFontBitmap, "digitNumFont"); }
-std::shared_ptr<engine::BitmapFont> Assets::getStatFont() { return lazyFont(statFontBitmap, "statFont"); }
-std::shared_ptr<engine::BitmapFont> Assets::getClearFont() { return lazyFont(clearFontBitmap, "clearFont"); }
-std::shared_ptr<engine::BitmapFont> Assets::getredFont() { return lazyFont(redFontBitmap, "redFont"); }
-std::shared_ptr<engine::BitmapFont> Assets::getLaptimeFont() { return lazyFont(laptimeFontBitmap, "laptimeFont"); }
+std::shared_ptr<engine::BitmapFont> Assets::getSpinFont() { return lazyFont(spinFontBitmap, "spin"); }
+std::shared_ptr<engine::BitmapFont> Assets::getDigitNumFont() { return lazyFont(digitNumFontBitmap, "digitNum"); }
+std::shared_ptr<engine::BitmapFont> Assets::getStatFont() { return lazyFont(statFontBitmap, "stat"); }
+std::shared_ptr<engine::BitmapFont> Assets::getClearFont() { return lazyFont(clearFontBitmap, "clear"); }
+std::shared_ptr<engine::BitmapFont> Assets::getredFont() { return lazyFont(redFontBitmap, "red"); }
+std::shared_ptr<engine::BitmapFont> Assets::getLaptimeFont() { return lazyFont(laptimeFontBitmap, "laptime"); }
 
 // ---- sounds
 

@@ -113,8 +113,8 @@ const char* const kSoundKeys[] = {"bgm",
 
 const char* const kAtlasStems[] = {"CoinUI",    "PlayerCar0",  "BgBuilding",  "Enemy",    "EffectSpark",
                                    "TurnelIn1", "GranadeBomb", "MissileBomb", "Tutorial", "ItemBox"};
-const char* const kFontStems[] = {"coinNumberFont", "Font2",    "TurnelNumberFont", "comboNumberFont", "spinFont",
-                                  "digitNumFont",   "statFont", "clearFont",        "redFont",         "laptimeFont"};
+const char* const kFontStems[] = {"coinNumber", "Font2", "TurnelNumber", "comboNumber", "spin",
+                                  "digitNum",   "stat",  "clear",        "red",         "laptime"};
 
 void embedStandIns() {
   static bool done = false;

@@ -81,16 +81,16 @@ struct FontCase {
 };
 
 TEST_F(Registry, EachFontIsBuiltOnceRegisteredUnderItsFaceAndKeptInItsField) {
-  for (const FontCase& c : {FontCase{"coinNumberFont", Assets::getCoinNumberFont, &Assets::coinNumberFontBitmap},
+  for (const FontCase& c : {FontCase{"coinNumber", Assets::getCoinNumberFont, &Assets::coinNumberFontBitmap},
                             FontCase{"Font2", Assets::getFont2, &Assets::Font2Bitmap},
-                            FontCase{"TurnelNumberFont", Assets::getTurnelNumberFont, &Assets::TurnelNumberFontBitmap},
-                            FontCase{"comboNumberFont", Assets::getComboNumberFont, &Assets::comboNumberFontBitmap},
-                            FontCase{"spinFont", Assets::getSpinFont, &Assets::spinFontBitmap},
-                            FontCase{"digitNumFont", Assets::getDigitNumFont, &Assets::digitNumFontBitmap},
-                            FontCase{"statFont", Assets::getStatFont, &Assets::statFontBitmap},
-                            FontCase{"clearFont", Assets::getClearFont, &Assets::clearFontBitmap},
-                            FontCase{"redFont", Assets::getredFont, &Assets::redFontBitmap},
-                            FontCase{"laptimeFont", Assets::getLaptimeFont, &Assets::laptimeFontBitmap}}) {
+                            FontCase{"TurnelNumber", Assets::getTurnelNumberFont, &Assets::TurnelNumberFontBitmap},
+                            FontCase{"comboNumber", Assets::getComboNumberFont, &Assets::comboNumberFontBitmap},
+                            FontCase{"spin", Assets::getSpinFont, &Assets::spinFontBitmap},
+                            FontCase{"digitNum", Assets::getDigitNumFont, &Assets::digitNumFontBitmap},
+                            FontCase{"stat", Assets::getStatFont, &Assets::statFontBitmap},
+                            FontCase{"clear", Assets::getClearFont, &Assets::clearFontBitmap},
+                            FontCase{"red", Assets::getredFont, &Assets::redFontBitmap},
+                            FontCase{"laptime", Assets::getLaptimeFont, &Assets::laptimeFontBitmap}}) {
     const auto font = c.get();
     ASSERT_NE(font, nullptr) << c.stem;
     EXPECT_EQ(font->name(), "face " + std::string(c.stem));
