@@ -6,8 +6,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "struct/STRUCT_ACHIEVEMENT.h"
+
+namespace engine {
+struct GameAchievement;
+}  // namespace engine
 
 namespace fw {
 
@@ -30,6 +35,18 @@ class AchievementMgr {
   static std::shared_ptr<STRUCT_ACHIEVEMENT> getAchievement(int32_t idx);
   static std::shared_ptr<STRUCT_ACHIEVEMENT> getRank(int32_t rankIdx);
   static std::shared_ptr<STRUCT_ACHIEVEMENT> getById(const std::string& id);
+
+  // Asks the game services to unlock every achievement (1 to 12 and 14 to 20) whose condition the
+  // player's state meets and that the platform has not confirmed yet. Runs at every refresh of
+  // the bottom bar's coins and diamonds.
+  static void checkAchievement();
+  // Achievement 13 after a stage clear that missed no coin.
+  static void checkCoinAchieve();
+  // The platform confirmed an unlock: a record not unlocked before becomes unlocked and pays one
+  // diamond, saved at once. True when the diamond was paid.
+  static bool unlockedOnPlatform(const std::string& id);
+  // The platform's achievement list after sign-in: each known record takes the platform's state.
+  static void loadPlatformStates(const std::vector<engine::GameAchievement>& list);
 };
 
 }  // namespace fw
