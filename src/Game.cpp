@@ -1,0 +1,542 @@
+#include "Game.h"
+
+#include <ctime>
+
+#include "AchievementMgr.h"
+#include "AssetResource/AssetPackCatalogue.h"
+#include "AssetResource/AssetPacks.h"
+#include "AssetResource/RegistryAtlas.h"
+#include "Assets.h"
+#include "CarMgr.h"
+#include "EmbeddedTables.h"
+#include "FriendMgr/FriendListMgr.h"
+#include "InAppPurchasesAndroidMgr.h"
+#include "LevelMgr.h"
+#include "LoadingInfo.h"
+#include "LocalSaveMgr.h"
+#include "Logo.h"
+#include "PHPMgr.h"
+#include "StageMgr.h"
+#include "engine/display/Stage.h"
+#include "engine/platform/Runtime.h"
+#include "engine/platform/native/NativeServices.h"
+#include "engine/util/Clock.h"
+#include "gachaMgr.h"
+#include "log.h"
+#include "objects/DriverStat/DriverStatMgr.h"
+#include "objects/PlayerCar/CommonChar.h"
+#include "objects/SubWeapon/SubWeaponMgr.h"
+#include "screens/InGame/InGame.h"
+#include "screens/MainMenu.h"
+#include "screens/Map/MapScreen.h"
+#include "screens/UIScreen.h"
+#include "screens/store/CashWindowScreen.h"
+#include "screens/store/Shop.h"
+#include "screens/store/Store.h"
+#include "screens/store/UpgradeShop.h"
+#include "screens/store/invite/InviteWindow.h"
+#include "screens/tutorialScreen.h"
+#include "socketNetwork/SocketMgr.h"
+
+namespace fw {
+
+namespace {
+
+int32_t msClock() { return engine::Clock::instance().nowMsInt(); }
+
+void show(const std::shared_ptr<engine::DisplayObject>& o, bool visible) {
+  if (o) o->setVisible(visible);
+}
+
+// A button of the pause menu: empty label, pivot at its centre, at (x, y).
+std::shared_ptr<engine::Button> centredButton(const std::shared_ptr<engine::Texture>& texture, float x, float y,
+                                              const char* name) {
+  auto button = std::make_shared<engine::Button>(texture, "");
+  Assets::setCenterBt(button.get());
+  button->setX(x);
+  button->setY(y);
+  button->setName(name);
+  return button;
+}
+
+// Attaches `method` of the game to a native event; the listener does nothing once the game is gone.
+template <class... Args>
+void listen(engine::NativeEvent<Args...>& event, const std::shared_ptr<Game>& game,
+            void (Game::*method)(const Args&...)) {
+  std::weak_ptr<Game> weak = game;
+  event.add([weak, method](const Args&... args) {
+    if (auto g = weak.lock()) ((*g).*method)(args...);
+  });
+}
+
+}  // namespace
+
+Game::Game() {
+  addEventListener(engine::Event::ADDED_TO_STAGE, this, &Game::onAddedToStage);
+  broadcastBuyEvent->addEventListener(BUY_COMPLETE, this, &Game::onBuyComplete);
+}
+
+Game::~Game() = default;
+
+// ---------------------------------------------------------------------------------------------------
+// Start-up
+
+void Game::onAddedToStage() {
+  removeEventListener(engine::Event::ADDED_TO_STAGE, this, &Game::onAddedToStage);
+  auto self = std::static_pointer_cast<Game>(shared_from_this());
+
+  // The date first: the holiday discount runs through the first ten days of September.
+  LocalSaveMgr::loadCurDate();
+  if (Assets::g_curDate) {
+    const std::tm date = engine::localTimeOf(*Assets::g_curDate);
+    if (date.tm_mon == 8) Assets::g_hollydayDiscountEvent = date.tm_mday <= 10 ? 1 : 0;
+  }
+
+  auto& analytics = engine::NativeServices::analytics();
+  analytics.setApiKey(buildSettings::analyticsApiKey);
+  analytics.startTracking();
+
+  Assets::myGame = self;
+  Assets::setPlatform();
+  Assets::g_ProtocolVersion = EmbeddedTables::protocolVersion(Assets::g_PlatformType);
+
+  // Old Android saves are wiped once; the marker keeps later starts from wiping again.
+  if (Assets::g_PlatformType == Assets::ANDROID && Assets::g_ProtocolVersion < 21200) {
+    LocalSaveMgr::loadDataInitVersion();
+    if (LocalSaveMgr::dataInitVersion == 0) {
+      LocalSaveMgr::allClear();
+      LocalSaveMgr::saveDataInitVersion();
+    }
+  }
+
+  LocalSaveMgr::loadLocale();
+  LocalSaveMgr::loadInfiniteMyRank();
+  LocalSaveMgr::loadSoundMute();
+  LocalSaveMgr::loadChangeGuest();
+
+  initFacebook();
+
+  auto& notifications = engine::NativeServices::notifications();
+  listen(notifications.displayed, self, &Game::notifications_notificationDisplayedHandler);
+  listen(notifications.selected, self, &Game::notifications_notificationSelectedHandler);
+
+  m_inAppPurchasesMgr = std::make_shared<InAppPurchasesAndroidMgr>();
+  Assets::g_inAppPurchasesMgr = m_inAppPurchasesMgr;
+
+  startPushRegistration();
+
+  LocalSaveMgr::loadQID();
+  if (Assets::QID == "null") {
+    if (!LevelMgr::g_isSaveGuestPlay) Assets::isFisrtLogin = true;
+  } else if (!LevelMgr::g_isSaveGuestPlay) {
+    Assets::isFisrtLogin = false;
+  }
+
+  SubWeaponMgr::init();
+  DriverStatMgr::init();
+  FriendListMgr::init();
+  PHPMgr::init();
+  InviteWindow::g_curInviteCheckCnt = 0;
+  Assets::startListener();
+
+  LevelMgr::tutorialInit();
+  if (LevelMgr::m_tutorialClearState == 0) {
+    screenTutorial = std::make_shared<tutorialScreen>();
+    screenTutorial->setVisible(false);
+    Assets::inTutorial = screenTutorial;
+  }
+  LocalSaveMgr::loadFirstLogin();
+
+  // The car roster reads the assistant slots that the driver manager has just made.
+  LevelMgr::init();
+  CarMgr::init();
+  setCarUpgradePrices();
+
+  // The item rules read the catalogue that the stage tables build.
+  StageMgr::initStageJson();
+  AchievementMgr::init();
+  gachaMgr::init();
+
+  // The pack callbacks below do nothing until the socket client exists.
+  _socketMgr = SocketMgr::create(self);
+  _socketMgr->connect(SocketMgr::SERVER_IP(), SocketMgr::SERVER_PORT());
+  std::weak_ptr<Game> weak = self;
+  _socketMgr->shell.rebuildTitle = [weak] {
+    if (auto game = weak.lock()) game->restartTitle();
+  };
+  _socketMgr->shell.showConnectionLost = [] {
+    if (Assets::loadingInfo) Assets::loadingInfo->onVisible(LoadingInfo::CONNECT_CLOSE);
+  };
+
+  queueLocalePack();
+  loadGooglePlay();
+
+  auto& attribution = engine::NativeServices::attribution();
+  attribution.init(buildSettings::attributionAdvertiserId, buildSettings::attributionConversionKey);
+  attribution.setAppAdTracking(true);
+
+  auto& adId = engine::NativeServices::advertisingId();
+  adId.init(buildSettings::adsServiceId);
+  listen(adId.loaded, self, &Game::receivedGAIDCallback);
+  adId.request();
+
+  existingUserRule();
+}
+
+void Game::setCarUpgradePrices() {
+  for (const auto& p : EmbeddedTables::carItemPrices()) CarMgr::setCarsItemPrice(p.carIndex, p.kind, p.price);
+}
+
+void Game::queueLocalePack() {
+  Assets::mAssetsGlobal->enqueuePack(AssetPackCatalogue::locale(Assets::g_strGlobalLocale));
+  std::weak_ptr<Game> weak = std::static_pointer_cast<Game>(shared_from_this());
+  Assets::mAssetsGlobal->loadQueue([weak](double per) {
+    if (auto game = weak.lock()) game->onLoadTextureGlobalVersion(per);
+  });
+}
+
+void Game::startPushRegistration() {
+  auto& push = engine::NativeServices::push();
+  if (!push.isSupported()) log("push notifications are not supported on this platform");
+  if (!push.notificationsEnabled()) log("Notifications are disabled!");
+  push.initManual(Assets::GCM_PROJECT_NUMBER, false);
+  const auto self = std::static_pointer_cast<Game>(shared_from_this());
+  listen(push.alertDismissed, self, &Game::onAlertDismissed);
+  listen(push.notification, self, &Game::onNotification);
+  listen(push.tokenRegistered, self, &Game::onTokenRegistered);
+  listen(push.registrationFailed, self, &Game::onRegFailed);
+}
+
+void Game::existingUserRule() {
+  LocalSaveMgr::loadAppTrack();
+  auto& attribution = engine::NativeServices::attribution();
+  // An account known from an earlier start counts as an existing user unless a first installation
+  // was already recorded; on a first login only a recorded existing user stays one.
+  const bool existing = Assets::isFisrtLogin ? LocalSaveMgr::g_exist == 1 : LocalSaveMgr::g_exist != 2;
+  if (existing) attribution.setExistingUser(true);
+  LocalSaveMgr::g_exist = existing ? 1 : 2;
+  LocalSaveMgr::saveAppTrack();
+}
+
+void Game::checkAppTrack() {
+  if (LocalSaveMgr::g_exist != 0) {
+    LocalSaveMgr::g_exist = 1;
+    engine::NativeServices::attribution().setExistingUser(true);
+  } else {
+    LocalSaveMgr::g_exist = 2;
+  }
+}
+
+void Game::receivedGAIDCallback(const std::string& id) {
+  auto& attribution = engine::NativeServices::attribution();
+  if (id.size() > 4 && id != "limited")
+    attribution.setAdvertisingId(id, true);
+  else
+    attribution.useDeviceId(true);
+  attribution.setUserName(LevelMgr::g_UDID);
+  attribution.setUserId(LevelMgr::g_UDID);
+  attribution.measureAction("login");
+}
+
+void Game::initFacebook() {
+  log("facebookButton_SettingTrigger");
+  auto& facebook = engine::NativeServices::socialNetwork();
+  if (!facebook.isSupported()) {
+    log("Extension is not supported on this platform.");
+    return;
+  }
+  if (FACEBOOK_APP_ID == "YOUR_FACEBOOK_APP_ID") {
+    log("You forgot to put in Facebook ID!");
+    return;
+  }
+  if (!facebook.isDeviceSupported()) {
+    log("Facebook is not supported on this device.");
+  } else {
+    log("Initializing facebook...");
+    facebook.init(FACEBOOK_APP_ID, "");
+    log("facebook initialized");
+  }
+}
+
+void Game::loadGooglePlay() {
+  auto& games = engine::NativeServices::gameServices();
+  if (!games.isSupported()) return;
+  games.create(0);
+  log("game services created");
+  log("game services version", games.version());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Pack chain
+
+void Game::onLoadTextureGlobalVersion(double per) {
+  if (per < 1) return;
+  Assets::mAssetLogo->enqueuePack(AssetResource::EmbededAssets_Logo);
+  std::weak_ptr<Game> weak = std::static_pointer_cast<Game>(shared_from_this());
+  Assets::mAssetLogo->loadQueue([weak](double ratio) {
+    if (auto game = weak.lock()) game->logoProgress(ratio);
+  });
+
+  engine::Stage* framework = stage();
+  webCloseBt = std::make_shared<engine::Button>(Assets::getAtlasGameCoinUI()->getTexture("stop bt"));
+  webCloseBt->setX(280);
+  webCloseBt->setY(8);
+  webCloseBt->setName("pausebt");
+  webCloseBt->addEventListener(engine::Event::TRIGGERED, this, &Game::btWebCloseTrigger);
+  webCloseBt->setVisible(false);
+  if (framework) framework->addChild(webCloseBt);
+
+  createPauseUi();
+
+  screenLoadingInfo = std::make_shared<LoadingInfo>();
+  screenLoadingInfo->setX(static_cast<float>(Assets::stageWCenter));
+  screenLoadingInfo->setY(static_cast<float>(Assets::stageHCenter));
+  screenLoadingInfo->setVisible(true);
+  if (framework) framework->addChild(screenLoadingInfo);
+}
+
+void Game::createPauseUi() {
+  const auto& effects = Assets::getAtlasEffectSpark();
+  const float cx = static_cast<float>(Assets::stageWCenter);
+  pause_screen = std::make_shared<engine::Image>(effects->getTexture("pause_scene"));
+  pause_screen->setY(30);
+  pause_screen->setVisible(false);
+  white_pause_screen = std::make_shared<engine::Image>(effects->getTexture("pause_scene_tunnel"));
+  white_pause_screen->setY(30);
+  white_pause_screen->setVisible(false);
+  pauseButton = std::make_shared<engine::Button>(Assets::getAtlasGameCoinUI()->getTexture("stop bt"));
+  pauseButton->setX(280);
+  pauseButton->setY(8);
+  pauseButton->setName("pausebt");
+  pauseButton->setVisible(false);
+  continue_button = centredButton(Assets::mAssetsGlobal->getTexture("continue_down"), cx, 80, "continuebt");
+  continue_button->setVisible(false);
+  white_continue_bt = centredButton(effects->getTexture("continue_down_tunnel"), cx, 80, "continuebt");
+  white_continue_bt->setVisible(false);
+  // The exit buttons start visible: they reach the display only with the pause menu.
+  exit_button = centredButton(Assets::mAssetsGlobal->getTexture("main_down"), cx, 130, "exitbt");
+  white_exit_button = centredButton(effects->getTexture("main_down_tunnel"), cx, 130, "exitbt");
+}
+
+void Game::logoProgress(double per) {
+  if (per < 1) return;
+  Assets::mAssetTitleMenuMgr->dispose();
+  loadTitlePack();
+  _time = msClock();
+  addEventListener(engine::Event::ENTER_FRAME, this, &Game::onTickFrame);
+}
+
+void Game::loadTitlePack() {
+  Assets::mAssetTitleMenuMgr->enqueuePack(AssetResource::EmbededAssets_Titlemenu);
+  std::weak_ptr<Game> weak = std::static_pointer_cast<Game>(shared_from_this());
+  Assets::mAssetTitleMenuMgr->loadQueue([weak](double ratio) {
+    if (auto game = weak.lock()) game->onTitlemenuLoadProcess(ratio);
+  });
+}
+
+void Game::onTickFrame() {
+  if (msClock() - _time <= 1000) return;
+  if (screenLogo) screenLogo->playLogo();
+  removeEventListener(engine::Event::ENTER_FRAME, this, &Game::onTickFrame);
+  _time = msClock();
+  addEventListener(engine::Event::ENTER_FRAME, this, &Game::onTickFrame2);
+}
+
+void Game::onTitlemenuLoadProcess(double ratio) {
+  if (!_socketMgr) {
+    log("_socketMgr is null");
+    return;
+  }
+  if (ratio < 1) return;
+  screenMainMenu = MainMenu::create();
+  screenMainMenu->setTouchable(true);
+  initScreenMainMenu();
+  if (!screenInGame) {
+    if (inGamePackQueued_) return;  // a restart before the in-game pack arrived: its load builds the rest
+    inGamePackQueued_ = true;
+    Assets::prepareInGameTexture();
+    std::weak_ptr<Game> weak = std::static_pointer_cast<Game>(shared_from_this());
+    Assets::mAssetMgr->loadQueue([weak](double r) {
+      if (auto game = weak.lock()) game->progress(r);
+    });
+  } else {
+    createTitleGroupScreens();
+  }
+}
+
+void Game::createTitleGroupScreens() {
+  storeMenu = addHidden(std::make_shared<Store>());
+  screenMap = addHidden(std::make_shared<MapScreen>());
+  shop = addHidden(std::make_shared<Shop>());
+  upgradeShop = addHidden(std::make_shared<UpgradeShop>());
+  screenCashWindow = addHidden(CashWindowScreen::create());
+  screenCashWindow->setY(2);
+}
+
+void Game::progress(double ratio) {
+  if (!_socketMgr) {
+    log("_socketMgr is null");
+    return;
+  }
+  if (ratio < 1) return;
+  ingameSpriteLayer = std::make_shared<engine::Sprite>();
+  storeMenu = addHidden(std::make_shared<Store>());
+  screenInGameNonShake = std::make_shared<engine::Sprite>();
+  addChild(ingameSpriteLayer);
+  _uisreen = std::make_shared<UIScreen>();
+  _uisreen->setTouchable(false);
+  addHidden(_uisreen);
+  addChild(screenInGameNonShake);
+  screenMap = addHidden(std::make_shared<MapScreen>());
+  shop = addHidden(std::make_shared<Shop>());
+  upgradeShop = addHidden(std::make_shared<UpgradeShop>());
+  screenCashWindow = CashWindowScreen::create();
+  screenCashWindow->setY(2);
+  addHidden(screenCashWindow);
+  addChild(pauseButton);
+  screenInGame = InGame::create();
+  screenInGame->setVisible(false);
+  ingameSpriteLayer->addChild(screenInGame);
+  if (screenTutorial) addChild(screenTutorial);
+  addChild(pause_screen);
+  addChild(white_pause_screen);
+  // Every white fade covers the HUD, the buttons and the pause screens.
+  if (screenInGame->turnel_outWhite) addChild(screenInGame->turnel_outWhite);
+}
+
+void Game::onTickFrame2() {
+  if (!screenCashWindow || !screenMainMenu) return;
+  if (!screenMainMenu->visible()) return;
+  MainMenu& title = *screenMainMenu;
+  auto detach = [this] { removeEventListener(engine::Event::ENTER_FRAME, this, &Game::onTickFrame2); };
+  auto loginButtons = [&title](bool visible) {
+    show(title._startGameCenter, visible);
+    show(title._startGameCenterGooglePlay, visible);
+    show(title._startGuestPlay, visible);
+  };
+
+  if (Assets::g_unregistAccount) {
+    Assets::g_unregistAccount = false;
+    show(title._startGameCenter, true);
+    show(title._startbtn, false);
+    show(title._startGameCenterGooglePlay, true);
+  }
+  if (title._startGameCenter && title._startGameCenter->visible() && Assets::QID == "null") {
+    show(title._startbtn, false);
+    detach();
+  } else if (Assets::QID != "null") {
+    const bool guest = LevelMgr::g_isSaveGuestPlay;
+    show(title._startbtn, !guest);
+    loginButtons(guest);
+    detach();
+  } else if (title.m_imgTitleName && title.m_imgTitleName->visible()) {
+    loginButtons(true);
+    detach();
+  }
+}
+
+void Game::initScreenMainMenu(bool buttonClear) {
+  if (!screenMainMenu) return;
+  Assets::curScreen = 1;
+  removeChild(screenMainMenu);
+  addChild(screenMainMenu);
+  screenMainMenu->setVisible(true);
+  screenMainMenu->init(buttonClear);
+  if (!buttonClear && CarMgr::curCommonCarData) {
+    CommonChar& common = *CarMgr::curCommonCarData;
+    common.price_CurLevel_boosterUpCnt = 0;
+    common.price_CurLevel_granadeUpCnt = 0;
+    common.price_CurLevel_bulletAutoReload = 0;
+  }
+}
+
+void Game::createTitlemenu() {
+  createTitleGroupScreens();
+  screenMainMenu = MainMenu::create();
+  screenMainMenu->setTouchable(true);
+  if (LevelMgr::m_tutorialBuyOneChance == 1) {
+    LevelMgr::m_tutorialBuyOneChance = 2;
+    LocalSaveMgr::saveAllData();
+  }
+}
+
+void Game::destroyTitlemenu() {
+  auto drop = [this](auto& screen) {
+    if (!screen) return;
+    screen->destroy();
+    removeChild(screen, true);
+    screen = nullptr;
+  };
+  drop(storeMenu);
+  drop(shop);
+  drop(upgradeShop);
+  drop(screenCashWindow);
+  drop(screenMap);
+  if (screenMainMenu) {
+    screenMainMenu->setVisible(false);
+    screenMainMenu->destroy();
+    screenMainMenu->dispose();
+    removeChild(screenMainMenu, true);
+    screenMainMenu = nullptr;
+  }
+}
+
+void Game::onChangeSceneTitlemenuLoadMainMenu(double ratio) {
+  if (ratio < 1) return;
+  createTitlemenu();
+  LevelMgr::g_isGuestPlay = false;
+  initScreenMainMenu();
+}
+
+void Game::restartTitle() {
+  show(Assets::inShop, false);
+  show(Assets::inStore, false);
+  show(Assets::inCashWindow, false);
+  show(Assets::inScreenUI, false);
+  show(Assets::inUpgradeShop, false);
+  if (Assets::inMap) Assets::inMap->visibleMapScreen(false);
+  destroyTitlemenu();
+  Assets::mAssetTitleMenuMgr->purge();
+  engine::Runtime::instance().gc();
+  addEventListener(engine::Event::ENTER_FRAME, this, &Game::onTickFrame2);
+  loadTitlePack();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Handlers of the platform services
+
+void Game::btWebCloseTrigger() {
+  webState = false;
+  show(webCloseBt, false);
+  webView = nullptr;
+}
+
+void Game::onBuyComplete(engine::Event&) { log("buy complete: the purchase is granted with the shop's booking"); }
+
+void Game::notifications_notificationDisplayedHandler(const engine::NotificationEvent& event) {
+  log(event.type + "::[" + std::to_string(event.id) + "]::" + event.data);
+}
+
+void Game::notifications_notificationSelectedHandler(const engine::NotificationEvent& event) {
+  log(event.type + "::[" + std::to_string(event.id) + "]::" + event.data);
+  --_count;
+  auto& notifications = engine::NativeServices::notifications();
+  notifications.cancel(event.id);
+  notifications.setBadge(_count);
+}
+
+void Game::onAlertDismissed(const std::string&) { log("push alert dismissed"); }
+
+void Game::onNotification(const engine::PushMessage& message) { log("push notification", message.type); }
+
+void Game::onTokenRegistered(const std::string& token) {
+  // The token is the device's push identity: it goes to the server, never into the log.
+  Assets::DeviceToken = token;
+  log("push token registered");
+}
+
+void Game::onRegFailed(const std::string& id, const std::string& message) {
+  log("push registration failed", id, message);
+}
+
+}  // namespace fw

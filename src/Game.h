@@ -1,0 +1,144 @@
+// The root controller: one instance, reached as Assets.myGame. It runs the start-up, loads the asset
+// packs in their chain, creates and owns every screen and carries the server link's frame handlers.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BuildSettings.h"
+#include "engine/display/Button.h"
+#include "engine/display/Image.h"
+#include "engine/display/Sprite.h"
+#include "engine/platform/native/LocalNotifications.h"
+#include "engine/platform/native/PushNotifications.h"
+
+namespace engine {
+class WebView;
+}
+
+namespace fw {
+
+class SocketMgr;
+class Logo;
+class InGame;
+class MainMenu;
+class Store;
+class MapScreen;
+class Shop;
+class CashWindowScreen;
+class UpgradeShop;
+class UIScreen;
+class tutorialScreen;
+class LoadingInfo;
+class ExitWindow;
+class InAppPurchasesAndroidMgr;
+
+class Game : public engine::Sprite {
+ public:
+  // The purchase-completed event the store-billing manager dispatches on broadcastBuyEvent.
+  static inline const std::string BUY_COMPLETE = "buy_complete";
+  // Registers onBuyComplete; creates nothing visible. The start-up runs when the root joins the stage.
+  Game();
+  ~Game() override;
+
+  // ---- Pack chain and screens ----
+  // Completion of the title pack at start-up and after a restart.
+  void onTitlemenuLoadProcess(double ratio);
+  // Second start-up ticker: decides the title's buttons once, then detaches itself.
+  void onTickFrame2();
+  // Builds the title group after a run; the title pack must be loaded.
+  void createTitlemenu();
+  // Destroys the title group (run start, restart).
+  void destroyTitlemenu();
+  // Completion of the title pack when a run ends with a return to the title.
+  void onChangeSceneTitlemenuLoadMainMenu(double ratio);
+  // Shows the title on top: the ordinary title, or with `buttonClear` the run-start transition.
+  void initScreenMainMenu(bool buttonClear = false);
+  // The server link's restart at the title, outside a run: hides and destroys the title group and
+  // reloads the title pack, whose completion rebuilds it.
+  void restartTitle();
+
+  // ---- Platform services ----
+  void loadGooglePlay();
+  void btWebCloseTrigger();
+
+  // ---- Fields, in declaration order ----
+  const std::string FACEBOOK_APP_ID = buildSettings::facebookAppId;
+  std::shared_ptr<SocketMgr> _socketMgr;
+  std::shared_ptr<Logo> screenLogo;
+  std::shared_ptr<InGame> screenInGame;
+  std::shared_ptr<engine::Sprite> screenInGameNonShake;
+  std::shared_ptr<MainMenu> screenMainMenu;
+  std::shared_ptr<Store> storeMenu;
+  std::shared_ptr<MapScreen> screenMap;
+  std::shared_ptr<Shop> shop;
+  std::shared_ptr<CashWindowScreen> screenCashWindow;
+  std::shared_ptr<UpgradeShop> upgradeShop;
+  std::shared_ptr<engine::Sprite> ingameSpriteLayer;
+  std::shared_ptr<UIScreen> _uisreen;
+  std::shared_ptr<tutorialScreen> screenTutorial;
+  int32_t _time = 0;
+  int32_t _arrShakeScreenIdx = 0;
+  std::shared_ptr<engine::Image> pause_screen;
+  std::shared_ptr<engine::Button> pauseButton;
+  std::shared_ptr<engine::Button> continue_button;
+  std::shared_ptr<engine::Button> exit_button;
+  std::shared_ptr<engine::Button> white_continue_bt;
+  std::shared_ptr<engine::Button> white_exit_button;
+  std::shared_ptr<engine::Image> white_pause_screen;
+  bool webState = false;
+  std::shared_ptr<engine::Button> webCloseBt;
+  std::shared_ptr<engine::WebView> webView;
+  std::shared_ptr<LoadingInfo> screenLoadingInfo;
+  int32_t _count = 0;
+  std::shared_ptr<ExitWindow> stageLockWindow;
+  std::shared_ptr<ExitWindow> tutoRewardWindow;
+  std::shared_ptr<InAppPurchasesAndroidMgr> m_inAppPurchasesMgr;
+  std::vector<int32_t> _arrShakeScreen = {-16, 16, -8, 8, -4, 4, -2, 2, -1, 1};
+  const std::shared_ptr<engine::EventDispatcher> broadcastBuyEvent = std::make_shared<engine::EventDispatcher>();
+
+ private:
+  // ---- Start-up ----
+  void onAddedToStage();
+  void receivedGAIDCallback(const std::string& id);
+  // A second form of the existing-user rule that nothing calls.
+  void checkAppTrack();
+  void existingUserRule();
+  void setCarUpgradePrices();
+  void queueLocalePack();
+  void initFacebook();
+  void startPushRegistration();
+
+  // ---- Pack chain ----
+  void onLoadTextureGlobalVersion(double per);
+  void logoProgress(double per);
+  void onTickFrame();
+  void progress(double ratio);
+  void createPauseUi();
+  // The five title-group screens other than the title, hidden, on top of the children.
+  void createTitleGroupScreens();
+  // Loads the title pack with onTitlemenuLoadProcess as its progress callback.
+  void loadTitlePack();
+  template <class T>
+  std::shared_ptr<T> addHidden(std::shared_ptr<T> screen) {
+    addChild(screen);
+    screen->setVisible(false);
+    return screen;
+  }
+
+  // ---- Handlers of the platform services ----
+  void onBuyComplete(engine::Event& e);
+  void notifications_notificationDisplayedHandler(const engine::NotificationEvent& event);
+  void notifications_notificationSelectedHandler(const engine::NotificationEvent& event);
+  void onAlertDismissed(const std::string& payload);
+  void onNotification(const engine::PushMessage& message);
+  void onTokenRegistered(const std::string& token);
+  void onRegFailed(const std::string& id, const std::string& message);
+
+  // The in-game pack is queued once for the whole process.
+  bool inGamePackQueued_ = false;
+};
+
+}  // namespace fw
