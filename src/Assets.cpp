@@ -53,27 +53,29 @@ std::string fontFile(std::string_view stem, std::string_view ext) {
   return "art/fonts/" + std::string(stem) + std::string(ext);
 }
 
-// A registry sound name and the embedded sound it is made from ("art/sounds/<key>.wav").
+// A registry sound name and the embedded sound it is made from ("art/sounds/<key>.wav"). The
+// embedded sounds carry the names the sets give them, so only the garage's second music, made
+// from the endless stage's, is bound to another name.
 struct SoundBinding {
   std::string_view name;
   std::string_view key;
 };
 
 constexpr SoundBinding kInGameSounds[] = {
-    {"BGM", "bgm"},
-    {"Brazil", "brazil"},
+    {"BGM", "BGM"},
+    {"Brazil", "Brazil"},
     {"infiniteBGM", "infiniteBGM"},
-    {"Coin", "coin"},
-    {"Coin0", "coin0"},
-    {"Coin1", "coin1"},
-    {"Coin2", "coin2"},
-    {"Coin3", "coin3"},
-    {"Coin4", "coin4"},
-    {"Coin5", "coin5"},
-    {"Handle", "handle"},
-    {"engin1", "enginloop1"},
-    {"engin3", "enginloop3"},
-    {"engin4", "enginloop4"},
+    {"Coin", "Coin"},
+    {"Coin0", "Coin0"},
+    {"Coin1", "Coin1"},
+    {"Coin2", "Coin2"},
+    {"Coin3", "Coin3"},
+    {"Coin4", "Coin4"},
+    {"Coin5", "Coin5"},
+    {"Handle", "Handle"},
+    {"engin1", "engin1"},
+    {"engin3", "engin3"},
+    {"engin4", "engin4"},
     {"curve", "curve"},
     {"fireBullet", "fireBullet"},
     {"mini_turbo1", "mini_turbo1"},
@@ -103,8 +105,8 @@ constexpr SoundBinding kInGameSounds[] = {
     {"getbooster", "getbooster"},
     {"getbullet", "getbullet"},
     {"getbullet2", "getbullet2"},
-    {"turnelengine", "turnelEngine"},
-    {"turnelcurve", "turnelCurve"},
+    {"turnelengine", "turnelengine"},
+    {"turnelcurve", "turnelcurve"},
     {"heroVoice1", "heroVoice1"},
     {"heroVoice2", "heroVoice2"},
     {"enemyVoice4_1", "enemyVoice4_1"},

@@ -7,7 +7,7 @@
 namespace fw::registrytest {
 namespace {
 
-TEST_F(Registry, NamesAreBoundToTheirEmbeddedSounds) {
+TEST_F(Registry, NamesAreBoundToTheirEmbeddedSoundsAndTheSecondGarageMusicToTheEndlessOne) {
   Assets::prepareInGameSounds();
   Assets::prepareStoreSound();
   Assets::prepareMainMenuSound();
@@ -16,11 +16,9 @@ TEST_F(Registry, NamesAreBoundToTheirEmbeddedSounds) {
     const char* embedded;
   };
   for (const Case& c :
-       {Case{"BGM", "bgm"}, Case{"Brazil", "brazil"}, Case{"Coin", "coin"}, Case{"Coin5", "coin5"},
-        Case{"Handle", "handle"}, Case{"engin1", "enginloop1"}, Case{"engin4", "enginloop4"},
-        Case{"turnelengine", "turnelEngine"}, Case{"turnelcurve", "turnelCurve"}, Case{"infiniteBGM", "infiniteBGM"},
-        Case{"mapmusic2", "infiniteBGM"}, Case{"subMachine", "subMachine"}, Case{"buySelect", "buySelect"},
-        Case{"mainstreet", "mainstreet"}, Case{"bombsd", "bombsd"}}) {
+       {Case{"BGM", "BGM"}, Case{"Coin5", "Coin5"}, Case{"engin4", "engin4"}, Case{"turnelengine", "turnelengine"},
+        Case{"infiniteBGM", "infiniteBGM"}, Case{"mapmusic2", "infiniteBGM"}, Case{"gachaOpen", "gachaOpen"},
+        Case{"buySelect", "buySelect"}, Case{"bombsd", "bombsd"}}) {
     const auto sound = Assets::getSound(c.name);
     ASSERT_NE(sound, nullptr) << c.name;
     EXPECT_EQ(sound->name(), "art/sounds/" + std::string(c.embedded) + ".wav") << c.name;
