@@ -9,7 +9,11 @@ namespace artgen {
 
 class ContactSheet {
  public:
-  static void build(const Sheet& sheet, const Manifest& m, const std::string& dir);
+  // maxFrames > 0 shows at most that many evenly spaced frames of each clip (a shorter review sheet).
+  static void build(const Sheet& sheet, const Manifest& m, const std::string& dir, int maxFrames = 0);
+  // The fifteen player cars assembled from their layers in the run's stacking order, in the normal,
+  // tunnel and broken looks, on the road's grey: cars_assembled.png.
+  static void buildCars(const Manifest& m, const std::string& dir);
 };
 
 }  // namespace artgen

@@ -92,12 +92,12 @@ void head(cairo_t* cr, double cx, double cy, double r, const Color& skin, const 
 // Crew faces sit on a car-sized canvas so they line up with the rear window of every model.
 void crewFace(Canvas& c) {
   const bool assist = c.str("who", "driver") == "assist";
-  const double cx = c.w * (assist ? 0.64 : 0.36), cy = c.h * 0.36;
+  const double cx = c.w * (assist ? 0.64 : 0.36), cy = c.h * 0.42;
   std::string mood = c.str("mood", "normal");
   if (c.frames() > 1 && mood == "fire") mood = c.frame() % 2 ? "angry" : "fire";
   const Color skin = Color::hex(assist ? "#f1c9a5" : "#e8b48a");
   const Color hair = Color::hex(assist ? "#d0682a" : "#2a1b12");
-  head(c.cr, cx, cy, c.w * 0.1, skin, hair, mood, c.flag("dark"));
+  head(c.cr, cx, cy, c.w * 0.085, skin, hair, mood, c.flag("dark"));
   if (c.str("mood") == "fire") {  // the driver fires a pistol out of the window
     const double fx = cx - c.w * 0.2, fy = cy + c.h * 0.02;
     roundRect(c.cr, fx, fy, c.w * 0.12, 5, 2);
@@ -114,7 +114,7 @@ void crewFace(Canvas& c) {
 // Costume pieces worn over the crew faces: a hat in the slot's colour.
 void crewSkin(Canvas& c) {
   const bool assist = c.str("who", "driver") == "assist";
-  const double cx = c.w * (assist ? 0.64 : 0.36), cy = c.h * 0.36, r = c.w * 0.1;
+  const double cx = c.w * (assist ? 0.64 : 0.36), cy = c.h * 0.42, r = c.w * 0.085;
   const Json& colors = c.manifest.styles.value("skinColors", Json::array());
   const int slot = static_cast<int>(c.num("slot", 1));
   const Color hat =
@@ -147,7 +147,7 @@ void crewSkin(Canvas& c) {
 void crewAction(Canvas& c) {
   const std::string action = c.str("action", "ready");
   const double t = c.t();
-  const double cx = c.w * 0.64, cy = c.h * 0.36, r = c.w * 0.1;
+  const double cx = c.w * 0.64, cy = c.h * 0.42, r = c.w * 0.085;
   cairo_t* cr = c.cr;
   double armAngle = -0.3;
   if (action == "ready") armAngle = -0.3 - 1.0 * t;

@@ -60,7 +60,8 @@ void panel(Canvas& c) {
   roundRect(cr, 6, 6, c.w - 12, c.h - 12, r * 0.7);
   setColor(cr, fill);
   cairo_fill(cr);
-  const std::string title = c.label();
+  // a window's words come only from its "label": a bare frame shows none
+  const std::string title = c.img.params.contains("label") ? c.label() : std::string();
   const std::string body = c.str("body");
   const double titleH = std::min(34.0, c.h * 0.3);
   if (c.flag("titleBar")) {
@@ -69,8 +70,12 @@ void panel(Canvas& c) {
     cairo_fill(cr);
   }
   if (!title.empty()) {
-    const Color ink = c.flag("titleBar") ? kWhite : kInk;
-    drawText(cr, title, 12, 8, c.w - 24, body.empty() ? c.h - 16 : titleH, std::min(20.0, titleH * 0.6), ink, c.lang());
+    const bool bar = c.flag("titleBar");
+    const Color outline = frame.shade(0.5);
+    // a title bar carries its words at the top; a plain board centres them
+    const double th = bar || !body.empty() ? titleH : c.h - 16;
+    drawText(cr, title, 12, 8, c.w - 24, th, std::min(20.0, th * 0.6), bar ? kWhite : kInk, c.lang(), true,
+             bar ? &outline : nullptr);
   }
   if (!body.empty()) drawText(cr, body, 14, titleH + 10, c.w - 28, c.h - titleH - 20, 13, kInk, c.lang(), false);
 }
@@ -273,6 +278,17 @@ namespace {
 
 // An icon, with its words beneath when it has a label.
 void icon(Canvas& c) {
+  if (c.img.params.contains("at")) {
+    // a small icon placed on a bigger canvas (a roof ornament on the car's canvas): [x, y, size] as shares
+    const Json& at = c.img.params["at"];
+    const double s = at[2].get<double>() * std::min(c.w, c.h);
+    cairo_save(c.cr);
+    cairo_translate(c.cr, at[0].get<double>() * c.w - s / 2, at[1].get<double>() * c.h - s / 2);
+    Canvas inner{c.cr, s, s, c.img, c.manifest};
+    iconInto(inner);
+    cairo_restore(c.cr);
+    return;
+  }
   const std::string words = c.str("label").empty() ? std::string() : c.label();
   if (words.empty()) {
     iconInto(c);
@@ -439,10 +455,10 @@ void itemCard(Canvas& c) {
     compose(c, "car", {{"model", idx + 1}, {"part", "light"}}, x, y, s, s * 1.2);
   } else if (id < 300) {
     kind = "driver";
-    compose(c, "face", {{"who", "driver"}, {"mood", "normal"}}, x - s * 0.4, y - s * 0.67, s * 2.5, s * 3.25);
+    compose(c, "face", {{"who", "driver"}, {"mood", "normal"}}, x - s * 0.4, y - s * 0.865, s * 2.5, s * 3.25);
   } else if (id < 400) {
     kind = "assist";
-    compose(c, "face", {{"who", "assist"}, {"mood", "smile"}}, x - s * 1.1, y - s * 0.67, s * 2.5, s * 3.25);
+    compose(c, "face", {{"who", "assist"}, {"mood", "smile"}}, x - s * 1.1, y - s * 0.865, s * 2.5, s * 3.25);
   } else if (id < 500) {
     kind = "pet";
     if (idx == 0)

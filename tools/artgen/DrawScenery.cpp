@@ -183,6 +183,13 @@ void background(Canvas& c) {
 void roadside(Canvas& c) {
   cairo_t* cr = c.cr;
   const std::string kind = c.str("kind", "tree");
+  if (c.flag("moving") && c.frames() > 1) {
+    // the object comes from the road's far end (inner top) and grows as it passes outward
+    const double p = c.loop();
+    const double s = 0.25 + 0.75 * p * p;
+    cairo_translate(cr, c.w * (0.05 + 0.45 * p * p), c.h * (0.02 + 0.3 * p * p));
+    cairo_scale(cr, s * 0.55, s * 0.7);
+  }
   if (kind == "lamp") {
     cairo_rectangle(cr, c.w * 0.45, c.h * 0.1, c.w * 0.1, c.h * 0.9);
     setColor(cr, Color::hex("#4a4d52"));

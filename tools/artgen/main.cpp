@@ -1,6 +1,7 @@
 // artgen: draws the art manifest into atlases, bitmap fonts and sounds at build time.
 //
-//   artgen --manifest art/ --out OUT [--cache DIR] [--stamp FILE] [--jobs N] [--contact-sheet DIR] [--check]
+//   artgen --manifest art/ --out OUT [--cache DIR] [--stamp FILE] [--jobs N] [--contact-sheet DIR [--contact-frames N]]
+//   [--check] [--list]
 //
 // Only pictures, fonts and sounds whose expanded definition (or the tool itself) changed are redrawn;
 // each output's content hash lives in the cache folder. Files in OUT that the manifest no longer
@@ -55,7 +56,7 @@ struct Job {
 
 int usage() {
   std::cerr << "usage: artgen --manifest DIR --out DIR [--cache DIR] [--stamp FILE] [--jobs N] [--contact-sheet DIR] "
-               "[--check]\n";
+               "[--contact-frames N] [--check] [--list]\n";
   return 2;
 }
 
@@ -63,7 +64,8 @@ int usage() {
 
 int main(int argc, char** argv) {
   std::string manifestDir, outDir, cacheDir, stamp, contactDir;
-  bool checkOnly = false;
+  bool checkOnly = false, listOnly = false;
+  int contactFrames = 0;
   unsigned jobsWanted = std::max(1u, std::thread::hardware_concurrency());
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -82,11 +84,15 @@ int main(int argc, char** argv) {
       jobsWanted = static_cast<unsigned>(std::max(1, std::atoi(next().c_str())));
     else if (a == "--check")
       checkOnly = true;
+    else if (a == "--list")
+      listOnly = true;
+    else if (a == "--contact-frames")
+      contactFrames = std::atoi(next().c_str());
     else
       return usage();
   }
   if (manifestDir.empty()) manifestDir = "art";
-  if (outDir.empty() && contactDir.empty() && !checkOnly) return usage();
+  if (outDir.empty() && contactDir.empty() && !checkOnly && !listOnly) return usage();
   if (cacheDir.empty() && !outDir.empty()) cacheDir = outDir + ".cache";
 
   const auto started = std::chrono::steady_clock::now();
@@ -114,7 +120,16 @@ int main(int argc, char** argv) {
     for (const auto& p : problems) std::cerr << "artgen: " << p << "\n";
     return 1;
   }
-  if (checkOnly) return 0;
+  if (listOnly) {
+    // every name with its sheet, clip prefixes marked with a trailing "*"
+    for (const auto& s : m.sheets) {
+      for (const auto& c : s.clips) std::printf("%s/%s\t%s*\n", s.dir.c_str(), s.name.c_str(), c.prefix.c_str());
+      for (const auto& im : s.images) std::printf("%s/%s\t%s\n", s.dir.c_str(), s.name.c_str(), im.name.c_str());
+    }
+    for (const auto& snd : m.sounds) std::printf("sounds\t%s\n", snd.key.c_str());
+    for (const auto& f : m.fonts) std::printf("fonts\t%s\n", f.face.c_str());
+  }
+  if (checkOnly || listOnly) return 0;
 
   const std::string tool = std::to_string(fnv(readAll("/proc/self/exe")));
   std::vector<Job> jobs;
@@ -152,12 +167,16 @@ int main(int argc, char** argv) {
     }
   }
   if (!contactDir.empty()) {
+    Job cars;
+    cars.weight = 1 << 20;
+    cars.run = [&m, contactDir] { ContactSheet::buildCars(m, contactDir); };
+    jobs.push_back(std::move(cars));
     for (const auto& s : m.sheets) {
       Job j;
       j.key.clear();  // contact sheets are always drawn
       for (const auto& im : s.images) j.weight += long(im.width) * im.height;
       const Sheet* sp = &s;
-      j.run = [sp, &m, contactDir] { ContactSheet::build(*sp, m, contactDir); };
+      j.run = [sp, &m, contactDir, contactFrames] { ContactSheet::build(*sp, m, contactDir, contactFrames); };
       jobs.push_back(std::move(j));
     }
   }
