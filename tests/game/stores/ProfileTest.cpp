@@ -1,0 +1,418 @@
+// The profile store: a full round trip through the disk, the starting profile of an empty store,
+// the defaults and repairs of the load, older and damaged layouts.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "game/stores/GameStateFixture.h"
+
+namespace fw::test {
+namespace {
+
+using engine::IntArray;
+using engine::IntArrays;
+using engine::LocalStore;
+using nlohmann::json;
+
+// Every field the profile, the key store and the stores loaded with it hold, by name.
+json snapshot() {
+  json j;
+  j["g_curInviteCheckCnt"] = InviteWindow::g_curInviteCheckCnt;
+  j["g_haveAutoDrive"] = DriverStatMgr::g_haveAutoDrive;
+  j["g_isAutoPlay"] = LevelMgr::g_isAutoPlay;
+  j["g_KeyRemainTimeSec"] = LevelMgr::g_KeyRemainTimeSec;
+  j["g_curCarID"] = CarMgr::g_curCarID;
+  j["curCarIndex"] = CarMgr::curCarIndex;
+  j["driver"] = {LevelMgr::g_curMainDriverIdx, LevelMgr::g_curMainDriverID};
+  j["assist"] = {LevelMgr::g_curAsistCharIdx, LevelMgr::g_curAsistCharID};
+  j["pet"] = {PatStatMgr::g_curPatID, PatStatMgr::g_savePatID};
+  j["m_FristLoginState"] = LevelMgr::m_FristLoginState;
+  for (const auto& s : SubWeaponMgr::g_haveSubWeapon) j["subWeapons"].push_back({s.enchant, s.idx, s.id});
+  j["mounted"] = {SubWeaponMgr::g_curSubLeftID, SubWeaponMgr::g_curSubRightID};
+  for (const auto& c : CarMgr::vecCars)
+    j["cars"].push_back({c->carIdx, c->carID, c->inLevelUpEXP, c->curCarLevel, c->nextCarLevelExp, c->enchant});
+  for (const auto& s : DriverStatMgr::g_arrMainDriverCharID) j["drivers"].push_back({s.id, s.enchant, s.idx});
+  for (const auto& s : DriverStatMgr::g_arrAssistDriverCharID) j["assists"].push_back({s.id, s.enchant, s.idx});
+  for (const auto& s : PatStatMgr::g_vecPetInvenID) j["pets"].push_back({s.id, s.idx, s.enchant});
+  const CommonChar& c = *CarMgr::curCommonCarData;
+  j["guns"] = {c.price_CurLevel_PistolGun, c.price_CurLevel_Granade, c.price_CurLevel_ShotGun,
+               c.price_CurLevel_MachineGun};
+  j["progress"] = {StageMgr::g_CurMonCreateLevel, StageMgr::g_LastMonCreateLevel, StageMgr::g_CurStageIdx};
+  j["wallet"] = {LevelMgr::g_CashMoney, LevelMgr::g_Diamond};
+  j["m_tutorialBuyOneChance"] = LevelMgr::m_tutorialBuyOneChance;
+  j["stars"] = StageMgr::g_stageAchievement;
+  j["stageDiamonds"] = StageMgr::g_stageGetDiamond;
+  j["boxes"] = gachaMgr::g_vecHaveGachaBox;
+  for (const auto& l : StageMgr::vec_stageLock) {
+    j["locks"].push_back({l.coin, l.diamond, l.inviteCnt, l.isClear, l.stage});
+    const auto& d = StageMgr::dic_stageLock.at(l.stage);
+    j["lockLookup"].push_back({d.coin, d.diamond, d.inviteCnt, d.isClear, d.stage});
+  }
+  j["invited"] = FriendListMgr::g_vecInvitedListIdx;
+  for (const auto& [n, b] : StageMgr::dic_bankData)
+    j["banks"].push_back({n, b.bankNumber, b.coinLoadage, b.level, b.maxlevel, b.minlevel});
+  j["stageLevels"] = StageMgr::g_arrStageLevel;
+  j["lastDiamondBankGetDate"] = StageMgr::g_lastDiamondBankGetDate ? json(*StageMgr::g_lastDiamondBankGetDate) : json();
+  j["lastChargeBankLoadage"] = StageMgr::g_lastChargeBankLoadage;
+  j["keys"] = {LevelMgr::g_vecCarKey, LevelMgr::g_extraKeyCnt, LevelMgr::g_basicKeyPlayCnt, LevelMgr::g_lastKeyUseNum};
+  j["hints"] = {LevelMgr::saveC4BombTutorialCnt, LevelMgr::saveTurnelTutorialState, LevelMgr::g_angryPower,
+                LevelMgr::saveDieTutorialState, LevelMgr::saveGachaTutorialState};
+  j["wanted"] = LevelMgr::g_allSumStageClearMoneyLocal;
+  j["popups"] = {EventPopUpWindow::g_EventPopupState1, EventPopUpWindow::g_EventPopupState2,
+                 EventPopUpWindow::g_EventPopupState3};
+  return j;
+}
+
+// A profile far from the starting one: every saved field holds a value of its own.
+void changeEveryField() {
+  InviteWindow::g_curInviteCheckCnt = 3;
+  DriverStatMgr::g_haveAutoDrive = 1;
+  LevelMgr::g_isAutoPlay = false;
+  LevelMgr::g_KeyRemainTimeSec = -123;
+  for (size_t i = 0; i < CarMgr::vecCars.size(); ++i) {
+    Car1& car = *CarMgr::vecCars[i];
+    const int32_t k = static_cast<int32_t>(i);
+    car.carIdx = k;
+    car.carID = 100 + k;
+    car.inLevelUpEXP = 7 * k + 1;
+    car.curCarLevel = 2 + k;
+    car.nextCarLevelExp = 90 + k;
+    car.enchant = k % 10;
+  }
+  CarMgr::g_curCarID = 106;
+  CarMgr::curCarIndex = 6;
+  for (size_t i = 0; i < DriverStatMgr::g_arrMainDriverCharID.size(); ++i)
+    DriverStatMgr::g_arrMainDriverCharID[i] = {static_cast<int32_t>(i % 9), static_cast<int32_t>(i),
+                                               200 + static_cast<int32_t>(i), 0};
+  for (size_t i = 0; i < DriverStatMgr::g_arrAssistDriverCharID.size(); ++i)
+    DriverStatMgr::g_arrAssistDriverCharID[i] = {static_cast<int32_t>(i % 9) + 1, static_cast<int32_t>(i),
+                                                 300 + static_cast<int32_t>(i), 0};
+  LevelMgr::g_curMainDriverID = 203;
+  LevelMgr::g_curMainDriverIdx = 3;
+  LevelMgr::g_curAsistCharID = 305;
+  LevelMgr::g_curAsistCharIdx = 5;
+  for (size_t i = 1; i <= 10; ++i)
+    PatStatMgr::g_vecPetInvenID[i] = {static_cast<int32_t>(i % 10), static_cast<int32_t>(i),
+                                      400 + static_cast<int32_t>(i)};
+  PatStatMgr::g_curPatID = 404;
+  PatStatMgr::g_savePatID = 407;
+  LevelMgr::m_FristLoginState = 1;
+  for (size_t i = 0; i < SubWeaponMgr::g_haveSubWeapon.size(); ++i) {
+    if (i >= 7) break;
+    SubWeaponMgr::g_haveSubWeapon[i] = {static_cast<int32_t>(i) + 1, static_cast<int32_t>(i),
+                                        5004 + static_cast<int32_t>(i)};
+  }
+  SubWeaponMgr::g_curSubLeftID = 5004;
+  SubWeaponMgr::g_curSubRightID = 5007;
+  CommonChar& c = *CarMgr::curCommonCarData;
+  c.price_CurLevel_PistolGun = 10;
+  c.price_CurLevel_Granade = 3;
+  c.price_CurLevel_ShotGun = 7;
+  c.price_CurLevel_MachineGun = 1;
+  StageMgr::g_CurMonCreateLevel = 57;
+  StageMgr::g_LastMonCreateLevel = 9;
+  StageMgr::g_CurStageIdx = 5;
+  LevelMgr::g_CashMoney = 1234567;
+  LevelMgr::g_Diamond = 89;
+  LevelMgr::m_tutorialBuyOneChance = 2;
+  for (size_t i = 0; i < StageMgr::g_stageAchievement.size(); ++i) {
+    StageMgr::g_stageAchievement[i] = static_cast<int32_t>(i % 4);
+    StageMgr::g_stageGetDiamond[i] = static_cast<int32_t>(i % 2);
+  }
+  gachaMgr::g_vecHaveGachaBox = {4, 5, 6};
+  for (auto& l : StageMgr::vec_stageLock) {
+    l.coin += 11;
+    l.diamond += 2;
+    l.inviteCnt += 1;
+    l.isClear = 1;
+    StageMgr::dic_stageLock[l.stage] = l;
+  }
+  FriendListMgr::g_vecInvitedListIdx = {"01012345678", "fb1234"};
+  for (auto& [n, b] : StageMgr::dic_bankData) {
+    b.coinLoadage = 1000 + n;
+    b.level = n % 5 + 1;
+    b.maxlevel = n % 5 + 9;
+  }
+  for (size_t j = 0; j < 20; ++j) StageMgr::g_arrStageLevel[j] = j == 16 ? 0 : static_cast<int32_t>(j) + 3;
+  StageMgr::g_lastDiamondBankGetDate = localTime(2024, 3, 10, 9, 30);
+  StageMgr::g_lastChargeBankLoadage = localTime(2024, 2, 29, 23, 59, 58);
+  LevelMgr::g_vecCarKey = {50, 20, 0, 0, 0};
+  LevelMgr::g_extraKeyCnt = 7;
+  LevelMgr::g_basicKeyPlayCnt = 2;
+  LevelMgr::g_lastKeyUseNum = 4;
+  LevelMgr::saveC4BombTutorialCnt = 2;
+  LevelMgr::saveTurnelTutorialState = 1;
+  LevelMgr::g_angryPower = 5;
+  LevelMgr::saveDieTutorialState = 1;
+  LevelMgr::saveGachaTutorialState = 1;
+  LevelMgr::g_allSumStageClearMoneyLocal = 4321;
+  EventPopUpWindow::g_EventPopupState1 = true;
+  EventPopUpWindow::g_EventPopupState3 = true;
+}
+
+class Profile : public GameStateTest {
+ protected:
+  // What the game writes around a profile save: the key store (the bar), the hints, the wanted
+  // total, the pop-up flags and the bank charge time.
+  static void saveEverything() {
+    LocalSaveMgr::saveAllData();
+    LocalSaveMgr::saveKeyData();
+    LocalSaveMgr::saveKeyTime();
+    LevelMgr::saveLocalData();
+    LocalSaveMgr::saveWantedInfo();
+    LocalSaveMgr::savePopup();
+    LocalSaveMgr::saveChargeBankLoadage();
+  }
+  // A new process: fresh managers, stores read back from the disk.
+  static void restart() {
+    reopenStores();
+    resetGameState();
+  }
+  static LocalStore profile() { return LocalStore::open(LocalSaveMgr::saveName); }
+};
+
+TEST_F(Profile, RoundTripOfEveryField) {
+  const json start = snapshot();
+  changeEveryField();
+  const json changed = snapshot();
+  for (const auto& [key, value] : changed.items())
+    EXPECT_NE(value, start[key]) << key << " is not changed by the test, so its round trip proves nothing";
+  saveEverything();
+  EXPECT_EQ(profile().size(), 42u) << "41 keys and the bank charge time";
+
+  restart();
+  ASSERT_EQ(snapshot(), start);
+  LocalSaveMgr::loadAllData();
+  const json loaded = snapshot();
+  for (const auto& [key, value] : changed.items()) EXPECT_EQ(loaded[key], value) << key;
+  EXPECT_LT(StageMgr::g_curDiamondBankStage, StageMgr::g_LastMonCreateLevel);
+  EXPECT_GE(StageMgr::g_curDiamondBankStage, 0);
+}
+
+TEST_F(Profile, SavedKeysInOrderWithTheirLayouts) {
+  changeEveryField();
+  LocalSaveMgr::saveAllData();
+  const LocalStore s = profile();
+  EXPECT_EQ(s.size(), 41u);
+  EXPECT_EQ(s.getIntArrays("arrSubWeapon")->at(2), (IntArray{3, 2, 5006})) << "[enchant, idx, id]";
+  EXPECT_EQ(s.getIntArrays("arrCar")->at(3), (IntArray{3, 103, 22, 5, 93, 3}));
+  EXPECT_EQ(s.getIntArrays("arrDriver")->at(3), (IntArray{203, 3, 3})) << "[id, enchant, idx]";
+  EXPECT_EQ(s.getIntArrays("arrPet")->at(4), (IntArray{404, 4, 4})) << "[id, idx, enchant]";
+  EXPECT_EQ(s.getIntArrays("arrSubWeapon")->size(), 10u);
+  EXPECT_EQ(s.getIntArrays("arrCar")->size(), 15u);
+  EXPECT_EQ(s.getIntArrays("arrDriver")->size(), 6u);
+  EXPECT_EQ(s.getIntArrays("arrAssist")->size(), 7u);
+  EXPECT_EQ(s.getIntArrays("arrPet")->size(), 30u);
+  EXPECT_EQ(s.getIntArrays("arrBankData")->size(), 20u);
+  EXPECT_EQ(s.getIntArrays("arrBankData")->at(7).size(), 4u) << "minlevel is not stored";
+  EXPECT_EQ(s.getIntArray("arrStageLevel")->size(), 20u);
+  EXPECT_EQ(s.getIntArray("arrGacha"), (IntArray{4, 5, 6}));
+  EXPECT_EQ(s.getInt("curCarItemID"), 106);
+  EXPECT_EQ(s.getBool("g_isAutoPlay"), false);
+  EXPECT_TRUE(s.getDate("saveDateTime").has_value());
+  EXPECT_EQ(s.getTextArray("g_vecInvitedListIdx"), (engine::TextArray{"01012345678", "fb1234"}));
+
+  StageMgr::g_lastDiamondBankGetDate.reset();
+  LocalSaveMgr::saveAllData();
+  EXPECT_FALSE(profile().has("g_lastDiamondBankGetDate")) << "nothing is stored for a date never set";
+}
+
+TEST_F(Profile, EmptyStoreGivesTheStartingProfile) {
+  CarMgr::g_curCarID = 0;
+  LevelMgr::g_curMainDriverID = 0;
+  LevelMgr::g_curAsistCharID = 0;
+  PatStatMgr::g_curPatID = 0;
+  // A key store from an earlier install would be credited; the starting profile reads none.
+  LevelMgr::g_basicKeyPlayCnt = 2;
+  LocalSaveMgr::saveKeyTime();
+  passSeconds(3600);
+  const json before = snapshot();
+  LocalSaveMgr::loadAllData();
+  EXPECT_EQ(CarMgr::g_curCarID, 100);
+  EXPECT_EQ(LevelMgr::g_curMainDriverID, 200);
+  EXPECT_EQ(LevelMgr::g_curAsistCharID, 300);
+  EXPECT_EQ(PatStatMgr::g_curPatID, 400);
+  json after = snapshot();
+  for (const char* k : {"g_curCarID", "driver", "assist", "pet"}) after[k] = before[k];
+  EXPECT_EQ(after, before) << "wallet, keys and progress keep their start values";
+  EXPECT_EQ(logged("is empty: starting profile"), 1u);
+}
+
+TEST_F(Profile, OnlyTheFirstLoginState) {
+  LevelMgr::m_FristLoginState = 1;
+  LocalSaveMgr::saveFirstLogin();
+  restart();
+  LocalSaveMgr::loadAllData();
+  EXPECT_EQ(LevelMgr::m_FristLoginState, 1);
+  EXPECT_EQ(LevelMgr::g_curMainDriverID, 200);
+  EXPECT_EQ(LevelMgr::g_curAsistCharID, 300);
+  EXPECT_EQ(PatStatMgr::g_curPatID, 400);
+  EXPECT_EQ(CarMgr::g_curCarID, 100);
+  EXPECT_EQ(LevelMgr::g_CashMoney, 0);
+  EXPECT_EQ(CarMgr::vecCars[0]->carID, 100);
+  restart();
+  LocalSaveMgr::loadFirstLogin();
+  EXPECT_EQ(LevelMgr::m_FristLoginState, 1);
+}
+
+TEST_F(Profile, StarterIdsReplaceEmptyOnes) {
+  const struct {
+    int32_t driver, assist, car;
+    int32_t wantDriver, wantAssist, wantCar;
+  } cases[] = {
+      {0, 0, 0, 200, 300, 100},
+      {-1, -7, 104, 200, 300, 104},
+      {204, 303, 111, 204, 303, 111},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.driver);
+    auto s = profile();
+    s.setInt("g_curMainDriverID", c.driver);
+    s.setInt("g_curAsistCharID", c.assist);
+    s.setInt("curCarItemID", c.car);
+    s.flush();
+    LocalSaveMgr::loadAllData();
+    EXPECT_EQ(LevelMgr::g_curMainDriverID, c.wantDriver);
+    EXPECT_EQ(LevelMgr::g_curAsistCharID, c.wantAssist);
+    EXPECT_EQ(CarMgr::g_curCarID, c.wantCar);
+  }
+}
+
+TEST_F(Profile, DriverSlotFollowsTheCurrentDriver) {
+  auto s = profile();
+  s.setInt("g_curMainDriverID", 204);
+  s.setInt("g_curMainDriverIdx", 1);
+  s.setIntArrays("arrDriver", {{200, 0, 0}, {0, -1, 1}, {0, -1, 2}, {0, -1, 3}, {204, 2, 4}, {0, -1, 5}});
+  s.flush();
+  LocalSaveMgr::loadAllData();
+  EXPECT_EQ(LevelMgr::g_curMainDriverIdx, 4);
+
+  s.setInt("g_curMainDriverID", 205);
+  s.flush();
+  LocalSaveMgr::loadAllData();
+  EXPECT_EQ(LevelMgr::g_curMainDriverIdx, 1) << "no slot holds 205: the saved index stays";
+}
+
+TEST_F(Profile, OnePetIdFillsAtMostTwoSlots) {
+  IntArrays pets(30, IntArray{0, 0, -1});
+  pets[0] = {400, 0, -1};
+  pets[2] = pets[5] = pets[9] = {403, 3, 1};
+  auto s = profile();
+  s.setIntArrays("arrPet", pets);
+  s.flush();
+  LocalSaveMgr::loadAllData();
+  const auto& inv = PatStatMgr::g_vecPetInvenID;
+  EXPECT_EQ(inv[2].id, 403);
+  EXPECT_EQ(inv[5].id, 403);
+  EXPECT_EQ(inv[9].id, 0);
+  EXPECT_EQ(inv[0].id, 400);
+}
+
+TEST_F(Profile, EndlessStageLevelAlwaysLoadsAsZero) {
+  IntArray levels(20);
+  for (int j = 0; j < 20; ++j) levels[static_cast<size_t>(j)] = j + 1;
+  levels[16] = 7;
+  auto s = profile();
+  s.setIntArray("arrStageLevel", levels);
+  s.flush();
+  LocalSaveMgr::loadAllData();
+  for (int j = 0; j < 20; ++j)
+    EXPECT_EQ(StageMgr::g_arrStageLevel[static_cast<size_t>(j)], j == 16 ? 0 : j + 1) << "stage " << j;
+}
+
+TEST_F(Profile, ShorterArraysOfAnOlderLayout) {
+  // Written when the garage had four cars, fewer stages and two box kinds.
+  auto s = profile();
+  s.setIntArrays("arrCar", {{0, 100, 5, 2, 90, 1}, {3, 103, 0, 1, 40, 0}, {}, {4, 104, 0, 1, 40, 0}});
+  s.setIntArrays("arrSubWeapon", {{2, 0, 5004}});
+  s.setIntArray("g_stageAchievement", {3, 2});
+  s.setIntArray("arrGacha", {1, 2});
+  s.setIntArrays("arrBankData", {{0, 77, 2, 9}});
+  s.flush();
+  StageMgr::g_stageAchievement[5] = 3;
+  CarMgr::vecCars[3]->carID = 109;
+  const int32_t bank1 = StageMgr::dic_bankData.at(1).coinLoadage;
+  LocalSaveMgr::loadAllData();
+  EXPECT_EQ(CarMgr::vecCars[1]->carID, 103);
+  EXPECT_EQ(CarMgr::vecCars[0]->inLevelUpEXP, 5);
+  EXPECT_EQ(CarMgr::vecCars[3]->carID, 109) << "the cars stop at the first entry that cannot be read";
+  EXPECT_EQ(SubWeaponMgr::g_haveSubWeapon[0].id, 5004);
+  EXPECT_EQ(SubWeaponMgr::g_haveSubWeapon[0].enchant, 2);
+  EXPECT_EQ(SubWeaponMgr::g_haveSubWeapon[1].id, 0);
+  EXPECT_EQ(StageMgr::g_stageAchievement[1], 2);
+  EXPECT_EQ(StageMgr::g_stageAchievement[5], 0) << "stars beyond the saved array load as 0";
+  EXPECT_EQ(gachaMgr::g_vecHaveGachaBox, (std::vector<int32_t>{1, 2, 0}));
+  EXPECT_EQ(StageMgr::dic_bankData.at(0).coinLoadage, 77);
+  EXPECT_EQ(StageMgr::dic_bankData.at(1).coinLoadage, bank1);
+  EXPECT_EQ(logged("arrCar entry 2 holds 0 values instead of 6"), 1u);
+}
+
+TEST_F(Profile, WrongTypesKeepTheirFieldsAndLoseNothingElse) {
+  LevelMgr::g_CashMoney = 500;
+  LevelMgr::g_Diamond = 7;
+  auto s = profile();
+  s.setText("g_CashMoney", "lots");
+  s.setInt("g_Diamond", 42);
+  s.setInt("arrCar", 3);
+  s.setIntArray("arrPet", {1, 2, 3});
+  s.setText("g_lastDiamondBankGetDate", "yesterday");
+  s.setInt("pistolLv", 6);
+  s.flush();
+  LocalSaveMgr::loadAllData();
+  EXPECT_EQ(LevelMgr::g_CashMoney, 500);
+  EXPECT_EQ(LevelMgr::g_Diamond, 42);
+  EXPECT_EQ(CarMgr::vecCars[0]->carID, 100);
+  EXPECT_EQ(PatStatMgr::g_vecPetInvenID[0].id, 400);
+  EXPECT_FALSE(StageMgr::g_lastDiamondBankGetDate.has_value());
+  EXPECT_EQ(CarMgr::curCommonCarData->price_CurLevel_PistolGun, 6);
+  EXPECT_EQ(logged("g_CashMoney holds text instead of"), 1u) << engine::Log::recent().size();
+  EXPECT_EQ(logged("arrCar holds"), 1u);
+  EXPECT_EQ(logged("arrPet holds"), 1u);
+  EXPECT_EQ(logged("g_lastDiamondBankGetDate holds"), 1u);
+}
+
+TEST_F(Profile, DiamondBankDayOfTheMonth) {
+  const struct {
+    std::time_t won;
+    bool isDiamondBankStage;
+  } cases[] = {
+      {localTime(2024, 3, 15, 0, 5), false},   // earlier today
+      {localTime(2024, 3, 14, 23, 50), true},  // yesterday
+      {localTime(2024, 2, 15, 18, 0), false},  // a month ago, same day of the month
+  };
+  for (const auto& c : cases) {
+    StageMgr::g_isDiamondBankStage = !c.isDiamondBankStage;
+    auto s = profile();
+    s.setDate("g_lastDiamondBankGetDate", dateAt(c.won));
+    s.flush();
+    LocalSaveMgr::loadAllData();
+    EXPECT_EQ(StageMgr::g_lastDiamondBankGetDate, c.won);
+    EXPECT_EQ(StageMgr::g_isDiamondBankStage, c.isDiamondBankStage) << c.won;
+  }
+}
+
+TEST_F(Profile, GuestPlaySkipsTheProfile) {
+  EventPopUpWindow::g_EventPopupState2 = true;
+  LocalSaveMgr::savePopup();
+  EventPopUpWindow::g_EventPopupState2 = false;
+  LevelMgr::g_isGuestPlay = true;
+  LevelMgr::g_CashMoney = 10;
+  LocalSaveMgr::saveAllData();
+  EXPECT_EQ(profile().size(), 0u);
+  CarMgr::g_curCarID = 0;
+  LocalSaveMgr::loadAllData();
+  EXPECT_TRUE(EventPopUpWindow::g_EventPopupState2) << "the pop-up flags load first";
+  EXPECT_EQ(CarMgr::g_curCarID, 0);
+}
+
+TEST_F(Profile, InvitedIdsAreAppended) {
+  auto s = profile();
+  s.setTextArray("g_vecInvitedListIdx", {"a", "b"});
+  s.flush();
+  FriendListMgr::g_vecInvitedListIdx = {"x"};
+  LocalSaveMgr::loadAllData();
+  EXPECT_EQ(FriendListMgr::g_vecInvitedListIdx, (std::vector<std::string>{"x", "a", "b"}));
+}
+
+}  // namespace
+}  // namespace fw::test
