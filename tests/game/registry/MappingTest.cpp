@@ -34,7 +34,7 @@ TEST_P(Mapping, QueuesItsPackOnItsManagerOnly) {
   const AssetPack* pack = AssetPackCatalogue::byName(c.pack);
   ASSERT_NE(pack, nullptr);
   EXPECT_TRUE(m->hasTexture(pack->atlas ? packLayer(c.pack) : std::string(c.pack)));
-  EXPECT_EQ(logged("missing"), 0u);
+  EXPECT_EQ(logged("missing texture"), 0u);
 }
 
 const auto bg = Assets::prepareBackGroundTexture;

@@ -9,9 +9,9 @@
 #include "AssetResource/AssetPackCatalogue.h"
 #include "Assets.h"
 #include "Manifest.h"
+#include "engine/assets/AssetTestSupport.h"
 #include "engine/assets/BitmapFont.h"
 #include "engine/sound/SoundSystem.h"
-#include "engine/util/FrameHooks.h"
 #include "engine/util/Log.h"
 
 namespace fw {
@@ -93,18 +93,11 @@ AssetPackManager* queueAsTheGameDoes(const AssetPack& pack) {
 void loadAll(AssetPackManager& manager) {
   bool done = false;
   manager.loadQueue([&done](double ratio) { done = done || ratio >= 1.0; });
-  for (int i = 0; i < 100 && !done; ++i) engine::FrameHooks::runAll(1000.0 / 60.0);
+  for (int i = 0; i < 100 && !done; ++i) assettest::frames(1);
   ASSERT_TRUE(done) << manager.name();
 }
 
-class ArtBundle : public ::testing::Test {
- protected:
-  void SetUp() override {
-    engine::Log::setQuiet(true);
-    engine::Log::clearRecent();
-  }
-  void TearDown() override { engine::Log::setQuiet(false); }
-};
+class ArtBundle : public assettest::QuietLog {};
 
 TEST_F(ArtBundle, EveryPackLoadsThroughItsManagerWithEveryNameTheManifestGivesIt) {
   std::map<std::string, const artgen::Sheet*> sheets;

@@ -1,16 +1,9 @@
 #include "RegistryFixture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <cstdio>
-#include <fstream>
-#include <iterator>
-
 #include "AssetResource/AssetPackCatalogue.h"
+#include "engine/assets/AssetTestSupport.h"
 #include "engine/sound/SoundSystem.h"
 #include "engine/util/Embedded.h"
-#include "engine/util/FrameHooks.h"
 #include "engine/util/Log.h"
 
 namespace fw::registrytest {
@@ -31,85 +24,11 @@ std::string atlasXml(const std::vector<std::string>& names) {
   return xml + "</TextureAtlas>";
 }
 
-// The sounds the registry's sets are made from, with lengths that tell them apart.
-const char* const kSoundKeys[] = {"BGM",
-                                  "Brazil",
-                                  "infiniteBGM",
-                                  "Coin",
-                                  "Coin0",
-                                  "Coin1",
-                                  "Coin2",
-                                  "Coin3",
-                                  "Coin4",
-                                  "Coin5",
-                                  "Handle",
-                                  "engin1",
-                                  "engin3",
-                                  "engin4",
-                                  "curve",
-                                  "fireBullet",
-                                  "mini_turbo1",
-                                  "mini_turbo2",
-                                  "mini_turbo3",
-                                  "mini_turbo4",
-                                  "mini_turbo5",
-                                  "mini_turbo6",
-                                  "mini_turbo7",
-                                  "mini_turbo8",
-                                  "granade",
-                                  "shotgun",
-                                  "machinegun",
-                                  "jump",
-                                  "missile",
-                                  "siren",
-                                  "damage",
-                                  "damage1",
-                                  "damage2",
-                                  "damage3",
-                                  "damage4",
-                                  "damage5",
-                                  "brokenBox1",
-                                  "brokenBox2",
-                                  "brokenBox4",
-                                  "missilebomb",
-                                  "getbooster",
-                                  "getbullet",
-                                  "getbullet2",
-                                  "turnelengine",
-                                  "turnelcurve",
-                                  "heroVoice1",
-                                  "heroVoice2",
-                                  "enemyVoice4_1",
-                                  "enemyVoice4_2",
-                                  "enemyVoice4_3",
-                                  "bosswarning",
-                                  "granadeShootVoice",
-                                  "enemyGranade",
-                                  "levelup",
-                                  "hpwarning",
-                                  "c4Bomb",
-                                  "tutorialPop",
-                                  "gachaOpen",
-                                  "stageClear1",
-                                  "stageClear2",
-                                  "clearInfo",
-                                  "buttonGranade",
-                                  "subMachine",
-                                  "mainstreet",
-                                  "bombsd",
-                                  "catClick",
-                                  "buyOk",
-                                  "buyCancel",
-                                  "buySelect",
-                                  "carChange",
-                                  "mapmusic",
-                                  "gameticket",
-                                  "rulletTick",
-                                  "rulletSucc",
-                                  "rulletFail",
-                                  "bankCoinloadage1",
-                                  "bankCoinloadage2",
-                                  "logo"};
+// The embedded sounds the tests play with, with lengths that tell them apart; the sets' other
+// names stay unregistered, as a sound missing from the bundle would.
+const char* const kSoundKeys[] = {"BGM",         "Coin5",      "engin1",       "engin4",    "turnelengine",
+                                  "infiniteBGM", "jump",       "enemyGranade", "gachaOpen", "buySelect",
+                                  "buyOk",       "mainstreet", "bombsd",       "logo"};
 
 const char* const kAtlasStems[] = {"CoinUI",    "PlayerCar0",  "BgBuilding",  "Enemy",    "EffectSpark",
                                    "TurnelIn1", "GranadeBomb", "MissileBomb", "Tutorial", "ItemBox"};
@@ -167,24 +86,11 @@ std::vector<uint8_t> wav(int ms) {
   return out;
 }
 
-std::vector<uint8_t> png(int width, int height) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_FillRect(s, nullptr, 0xFF3366AA);
-  const std::string path = ::testing::TempDir() + "registry_" + std::to_string(width) + "x" + std::to_string(height) +
-                           "_" + std::to_string(reinterpret_cast<uintptr_t>(s)) + ".png";
-  EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0) << IMG_GetError();
-  SDL_FreeSurface(s);
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::remove(path.c_str());
-  return bytes;
-}
+std::vector<uint8_t> png(int width, int height) { return assettest::png(width, height); }
 
 std::string packLayer(std::string_view packName) { return std::string(packName) + "/0"; }
 
-void pumpFrames(int n) {
-  for (int i = 0; i < n; ++i) engine::FrameHooks::runAll(1000.0 / 60.0);
-}
+void pumpFrames(int n) { assettest::frames(n); }
 
 std::vector<std::pair<std::string, AssetPackManager*>> managers() {
   return {{"mAssetMgr", Assets::mAssetMgr.get()},
