@@ -42,6 +42,13 @@ constexpr int32_t kMaxStreakDay = 3;
 
 // ---- Typed reads that say so when a stored value has the wrong type ----
 
+// A store never written, or wiped, leaves its fields at their defaults.
+bool written(const LocalStore& s) {
+  if (s.size() != 0) return true;
+  log("store \"" + s.name() + "\" is empty: its fields keep their defaults");
+  return false;
+}
+
 template <class T>
 std::optional<T> read(const LocalStore& s, std::string_view key) {
   const auto v = s.get(key);
@@ -453,7 +460,7 @@ void LocalSaveMgr::saveChargeBankLoadage() {
 
 void LocalSaveMgr::loadChargeBankLoadage() {
   const auto s = LocalStore::open(saveName);
-  if (s.size() == 0) return;
+  if (!written(s)) return;
   if (const auto d = read<StoreDate>(s, "g_lastChargeBankLoadage")) StageMgr::g_lastChargeBankLoadage = timeOf(*d);
 }
 
@@ -478,7 +485,7 @@ void LocalSaveMgr::saveKeyTime() {
 
 void LocalSaveMgr::loadKeyData() {
   const auto s = LocalStore::open(saveKeyDataName);
-  if (s.size() == 0) return;
+  if (!written(s)) return;
   if (const auto keys = read<IntArray>(s, "g_vecCarKey")) {
     for (size_t i = 0; i < keys->size() && i < LevelMgr::g_vecCarKey.size(); ++i) LevelMgr::g_vecCarKey[i] = (*keys)[i];
   }
@@ -541,7 +548,7 @@ void LocalSaveMgr::saveQID() {
 void LocalSaveMgr::loadQID() {
   if (LevelMgr::g_isGuestPlay) return;
   const auto s = LocalStore::open(saveQIDName);
-  if (s.size() == 0) {
+  if (!written(s)) {
     Assets::QID = "null";
     return;
   }
@@ -603,7 +610,7 @@ void LocalSaveMgr::saveSoundMute() {
 
 void LocalSaveMgr::loadSoundMute() {
   const auto s = LocalStore::open(soundSaveName);
-  if (s.size() == 0) return;
+  if (!written(s)) return;
   take(s, "mute", Assets::mute);
   take(s, "pushNotice", Assets::pushNotice);
   takeNumber(s, "pushDate", Assets::pushDate);
@@ -631,7 +638,7 @@ void LocalSaveMgr::saveInfiniteMyRank() {
 
 void LocalSaveMgr::loadInfiniteMyRank() {
   const auto s = LocalStore::open(infiniteMyRank);
-  if (s.size() != 0) take(s, "g_infiniteFinalRank", StageMgr::g_infiniteFinalRank);
+  if (written(s)) take(s, "g_infiniteFinalRank", StageMgr::g_infiniteFinalRank);
 }
 
 void LocalSaveMgr::saveWantedInfo() {
@@ -642,7 +649,7 @@ void LocalSaveMgr::saveWantedInfo() {
 
 void LocalSaveMgr::loadWantedInfo() {
   const auto s = LocalStore::open(wantedInfoName);
-  if (s.size() != 0) take(s, "g_allSumStageClearMoneyLocal", LevelMgr::g_allSumStageClearMoneyLocal);
+  if (written(s)) take(s, "g_allSumStageClearMoneyLocal", LevelMgr::g_allSumStageClearMoneyLocal);
 }
 
 void LocalSaveMgr::savePopup() {
@@ -655,7 +662,7 @@ void LocalSaveMgr::savePopup() {
 
 void LocalSaveMgr::loadPopup() {
   const auto s = LocalStore::open(eventPopupName);
-  if (s.size() == 0) return;
+  if (!written(s)) return;
   take(s, "g_EventPopupState1", EventPopUpWindow::g_EventPopupState1);
   take(s, "g_EventPopupState2", EventPopUpWindow::g_EventPopupState2);
   take(s, "g_EventPopupState3", EventPopUpWindow::g_EventPopupState3);
@@ -669,7 +676,7 @@ void LocalSaveMgr::saveProvision() {
 
 void LocalSaveMgr::loadProvision() {
   const auto s = LocalStore::open(provisionSave);
-  if (s.size() != 0) take(s, "provisionState", provisionState);
+  if (written(s)) take(s, "provisionState", provisionState);
 }
 
 void LocalSaveMgr::saveAppTrack() {
@@ -691,7 +698,7 @@ void LocalSaveMgr::saveDataInitVersion() {
 
 void LocalSaveMgr::loadDataInitVersion() {
   const auto s = LocalStore::open(dataInitName);
-  if (s.size() != 0) take(s, "dataInitVersion", dataInitVersion);
+  if (written(s)) take(s, "dataInitVersion", dataInitVersion);
 }
 
 void LocalSaveMgr::saveChangeGuest() {
@@ -707,7 +714,7 @@ void LocalSaveMgr::saveChangeGuest() {
 
 void LocalSaveMgr::loadChangeGuest() {
   const auto s = LocalStore::open(g_saveChangeGuestName);
-  if (s.size() == 0) return;
+  if (!written(s)) return;
   take(s, "g_saveCarState", g_saveCarState);
   take(s, "g_savePatState", g_savePatState);
   take(s, "g_saveDriverState", g_saveDriverState);

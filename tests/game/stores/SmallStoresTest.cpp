@@ -269,6 +269,8 @@ TEST_F(Stores, EmptyStoresLeaveFields) {
   EXPECT_EQ(StageMgr::g_infiniteFinalRank, 5);
   EXPECT_TRUE(EventPopUpWindow::g_EventPopupState1);
   EXPECT_EQ(LocalSaveMgr::g_exist, 0) << "a missing attribution state reads as a new install";
+  for (const char* store : {"soundMute", "saveInfiniteMyRank", "savePopUp"})
+    EXPECT_EQ(logged(std::string("store \"") + store + "\" is empty"), 1u) << store;
 }
 
 TEST_F(Stores, LocaleIsFixedAtTheFirstStart) {
