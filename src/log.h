@@ -18,6 +18,8 @@ template <class T>
 void put(std::ostringstream& out, const T& v) {
   if constexpr (std::is_same_v<T, std::nullptr_t>) {
     out << "[null]";
+  } else if constexpr (std::is_array_v<T>) {
+    out << v;  // a text literal is never null
   } else if constexpr (std::is_same_v<T, bool>) {
     out << (v ? "true" : "false");
   } else if constexpr (std::is_pointer_v<T> && !std::is_same_v<std::decay_t<T>, const char*> &&
