@@ -1,2 +1,4 @@
 # Link lists of benchmarks that need less than the whole game: set(FW_BENCH_LIBS_<name> libs...).
 set(FW_BENCH_LIBS_bench_store engine_store)
+set(FW_BENCH_LIBS_bench_display engine_display engine_anim)
+set(FW_BENCH_LIBS_bench_render engine_render engine_display engine_anim engine_assets)

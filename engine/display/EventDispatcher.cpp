@@ -92,10 +92,11 @@ void EventDispatcher::invokeListeners(Event& event) {
   const size_t count = t->list.size();
   ++delivering_;
   for (size_t i = 0; i < count; ++i) {
-    // The list may grow (and move) while a handler runs; hold the listener itself.
-    t = find(event.type());
+    // The list may grow (and move) while a handler runs, but entries are only erased once no
+    // delivery runs, so the listener itself stays put.
+    if (i > 0) t = find(event.type());
     if (!t || i >= t->list.size()) break;
-    std::shared_ptr<Listener> l = t->list[i];
+    Listener* l = t->list[i].get();
     if (l->removed) continue;
     l->handler(event);
     if (event.stopsImmediately_) break;
@@ -125,6 +126,14 @@ void EventDispatcher::dispatchEvent(Event& event) {
     d->invokeListeners(event);
     if (event.stopsPropagation_) break;
   }
+}
+
+void EventDispatcher::deliver(EventDispatcher& d, Event& event) {
+  event.target_ = &d;
+  event.currentTarget_ = &d;
+  event.stopsPropagation_ = false;
+  event.stopsImmediately_ = false;
+  d.invokeListeners(event);
 }
 
 void EventDispatcher::dispatchEventWith(const std::string& type, bool bubbles, std::any data) {

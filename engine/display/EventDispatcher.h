@@ -60,6 +60,9 @@ class EventDispatcher : public std::enable_shared_from_this<EventDispatcher> {
   virtual void handleOwnEvent(Event&) {}
   // Runs this object's handlers for `event` (the current target is set by the caller).
   void invokeListeners(Event& event);
+  // Delivers a non-bubbling event to `d` without the keep-alive of dispatchEvent: for callers that
+  // already hold `d` (the stage's per-frame broadcast).
+  static void deliver(EventDispatcher& d, Event& event);
 
  private:
   struct Listener {

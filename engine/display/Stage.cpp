@@ -4,27 +4,26 @@
 
 namespace engine {
 
-void Stage::collectEnterFrame(DisplayObject* o, std::vector<DisplayObject*>& out) {
-  if (o->hasEventListener(Event::ENTER_FRAME)) out.push_back(o);
-  if (DisplayObjectContainer* c = o->asContainer())
-    for (const auto& child : c->children()) collectEnterFrame(child.get(), out);
+void Stage::collectEnterFrame(const DisplayObjectContainer& c, std::vector<std::shared_ptr<DisplayObject>>& out) {
+  for (const auto& child : c.children()) {
+    // Copies of the children's own pointers keep everyone alive through the broadcast.
+    if (child->hasEventListener(Event::ENTER_FRAME)) out.push_back(child);
+    if (const DisplayObjectContainer* sub = child->asContainer()) collectEnterFrame(*sub, out);
+  }
 }
 
 void Stage::advanceTime(double passedSeconds) {
-  // Moved out (keeping their capacity) so that a nested call cannot disturb this one.
-  std::vector<DisplayObject*> targets = std::move(frameTargets_);
-  std::vector<std::shared_ptr<DisplayObject>> keep = std::move(frameKeep_);
+  // Moved out (keeping its capacity) so that a nested call cannot disturb this one.
+  std::vector<std::shared_ptr<DisplayObject>> targets = std::move(frameTargets_);
   targets.clear();
-  keep.clear();
-  collectEnterFrame(this, targets);
-  for (DisplayObject* o : targets)
-    if (auto s = o->sharedFromThis()) keep.push_back(std::move(s));
+  const bool self = hasEventListener(Event::ENTER_FRAME);
+  collectEnterFrame(*this, targets);
   EnterFrameEvent event(passedSeconds);
-  for (DisplayObject* o : targets)
-    if (o->stage() == this) o->dispatchEvent(event);
-  keep.clear();
+  if (self) deliver(*this, event);
+  for (const auto& o : targets)
+    if (o->root() == this) deliver(*o, event);
+  targets.clear();
   frameTargets_ = std::move(targets);
-  frameKeep_ = std::move(keep);
 }
 
 DisplayObject* Stage::hitTest(Point local, bool forTouch) {

@@ -112,10 +112,7 @@ void SdlBackend::draw(const RenderBatch& batch) {
 
 void SdlBackend::endFrame() {
   SDL_RenderSetClipRect(renderer_, nullptr);
-  if (presents_)
-    SDL_RenderPresent(renderer_);
-  else
-    SDL_RenderFlush(renderer_);
+  SDL_RenderPresent(renderer_);
 }
 
 }  // namespace engine

@@ -28,15 +28,12 @@ class SdlBackend : public RenderBackend {
   // After the GPU lost its textures (device or target reset): upload everything again.
   void invalidateTextures();
   SDL_Renderer* renderer() const { return renderer_; }
-  // Whether the last frame presents to a window (false: reads back offscreen).
-  void setPresents(bool p) { presents_ = p; }
 
  private:
   struct Handle;
   SDL_Texture* textureFor(const TextureData& data);
 
   SDL_Renderer* renderer_;
-  bool presents_ = true;
   std::vector<std::weak_ptr<Handle>> uploaded_;
   float scaleX_ = 1, scaleY_ = 1;
   int failures_ = 0;

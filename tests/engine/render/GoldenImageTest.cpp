@@ -211,9 +211,54 @@ TEST(GoldenImage, KeyPixelsShowWhatTheSceneMeans) {
   EXPECT_NEAR(static_cast<int>((mix >> 16) & 0xFF), (0x30 + 0x30) / 2, 3);
   EXPECT_NEAR(static_cast<int>((mix >> 8) & 0xFF), (0xC0 + 0x50) / 2, 3);
   EXPECT_NEAR(static_cast<int>(mix & 0xFF), (0x40 + 0xF0) / 2, 3);
+  // The gauge shows 60 % of its picture (9.6 of 16 texels over 28.8 px): the second checker
+  // column starts at x 8 + 24 and ends at its edge.
+  EXPECT_EQ(rgb(8 + 22, 62), 0x103010u);
+  EXPECT_EQ(rgb(8 + 26, 62), 0x40A040u);
   // The gauge stops at 60 % of its 48 px.
   EXPECT_NE(rgb(8 + 20, 68), 0x202830u);
   EXPECT_EQ(rgb(8 + 32, 68), 0x202830u);
+}
+
+TEST(GoldenImage, FastCopiesMatchTheTriangleRasteriser) {
+  // Upright unscaled images take a fast path; it must draw what the general triangles draw.
+  auto stage = std::make_shared<Stage>(kW, kH);
+  stage->setColor(0x336699);
+  std::vector<uint32_t> px(32 * 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x)
+      px[y * 32 + x] = (static_cast<uint32_t>(x * 8) << 24) | (static_cast<uint32_t>(y * 8) << 16) | 0x40A0;
+  auto tex = Texture::fromPixels(32, 32, std::move(px), "ramp");
+  const struct {
+    float x, y, alpha;
+    uint32_t tint;
+  } images[] = {{4, 4, 1, 0xFFFFFF}, {20, 10, 0.6f, 0xFFFFFF}, {60, 20, 0.8f, 0xFF8040}, {140, 100, 1, 0x80FF80}};
+  for (const auto& i : images) {
+    auto img = std::make_shared<Image>(tex);
+    img->setX(i.x);
+    img->setY(i.y);
+    img->setAlpha(i.alpha);
+    img->setColor(i.tint);
+    stage->addChild(img);
+  }
+  auto clip = std::make_shared<Sprite>();
+  clip->setClipRect(Rect{100, 0, 20, 20});
+  auto clipped = std::make_shared<Image>(tex);
+  clipped->setX(95);
+  clip->addChild(clipped);
+  stage->addChild(clip);
+  OffscreenBackend direct(kW, kH), triangles(kW, kH);
+  triangles.setDirectCopies(false);
+  Renderer r;
+  r.renderStage(*stage, direct);
+  r.renderStage(*stage, triangles);
+  int worst = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      for (int shift = 0; shift < 32; shift += 8)
+        worst = std::max(worst, std::abs(static_cast<int>((direct.pixel(x, y) >> shift) & 0xFF) -
+                                         static_cast<int>((triangles.pixel(x, y) >> shift) & 0xFF)));
+  EXPECT_EQ(worst, 0);
 }
 
 }  // namespace
