@@ -131,4 +131,77 @@ void ContactSheet::buildCars(const Manifest& m, const std::string& dir) {
   cairo_surface_destroy(surface);
 }
 
+void ContactSheet::buildEnemies(const Manifest& m, const std::string& dir) {
+  struct Car {
+    std::string pack, stem, driver, label;
+    bool wheels;
+  };
+  std::vector<Car> cars;
+  for (int t : {1, 2, 4, 5, 6, 7, 8, 9, 10})
+    cars.push_back({"enemy" + std::to_string(t), "적" + std::to_string(t),
+                    t <= 6 && t != 3 ? "적캐릭터-낮은차-기본" : "적캐릭터-높은차-기본", "type " + std::to_string(t),
+                    false});
+  cars.push_back({"Enemy", "적11", "적캐릭터-높은차-기본", "lucky", false});
+  cars.push_back({"Enemy", "체포차", "체포차-3캐릭터", "arrest", false});
+  for (int b = 101; b <= 120; ++b)
+    cars.push_back(
+        {"boss" + std::to_string(b), "보스" + std::to_string(b), "보스캐릭터-기본", std::to_string(b), false});
+  for (int b = 1001; b <= 1020; ++b)
+    cars.push_back(
+        {"boss" + std::to_string(b), "보스" + std::to_string(b), "보스캐릭터-기본", std::to_string(b), false});
+  const int cell = 170, cols = 12;
+  const int rows = (static_cast<int>(cars.size()) * 2 + 1 + cols - 1) / cols;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cols * cell + 20, rows * cell + 50);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 0.42, 0.42, 0.45);
+  cairo_paint(cr);
+  drawText(cr, "enemies and bosses: intact / broken", 8, 4, cols * cell, 30, 18, Color::hex("#ffffff"), "en", true,
+           nullptr, false, 0);
+  const Painter& painter = Painter::instance();
+  auto lay = [&](const std::string& sheet, const std::string& name, double cx, double cy) {
+    const Image* im = findImage(m, sheet, name);
+    if (!im) return;
+    cairo_push_group(cr);
+    painter.draw(cr, cx - im->width / 2.0, cy - im->height / 2.0, *im, m);
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
+  };
+  int i = 0;
+  // the two-wheeler first
+  {
+    const double cx = 10 + cell / 2.0, cy = 40 + cell / 2.0;
+    lay("enemy3", "적3-5바퀴뒤0001", cx, cy);
+    lay("enemy3", "적3-4캐릭터기본", cx, cy);
+    lay("enemy3", "적3-3본체", cx, cy);
+    lay("enemy3", "적3-2바퀴앞0001", cx, cy);
+    lay("enemy3", "적3-1라이트", cx, cy);
+    drawText(cr, "type 3", cx - cell / 2.0, cy + cell / 2.0 - 22, cell, 18, 11, Color::hex("#ffffff"), "en", false,
+             nullptr, false);
+    ++i;
+  }
+  for (const auto& car : cars) {
+    for (int broken = 0; broken < 2; ++broken, ++i) {
+      const double cx = 10 + (i % cols) * cell + cell / 2.0, cy = 40 + (i / cols) * cell + cell / 2.0;
+      const std::string b = broken ? "(파손)" : "";
+      auto pick = [&](const std::string& suffix) {
+        const std::string own = car.stem + suffix + b;
+        return findImage(m, car.pack, own) ? own : car.stem + suffix;
+      };
+      lay(car.pack, pick("-5뒤박스"), cx, cy);
+      lay(car.pack, pick("-4차안"), cx, cy);
+      lay(car.stem.rfind("보스", 0) == 0 ? "bossCommon" : "Enemy", car.driver, cx, cy - 5);
+      const Image* body = findImage(m, car.pack, car.stem + "-2본체");
+      if (body && body->params.value("wheels", false)) lay("bossCommon", "보스 타이어0001", cx, cy);
+      lay(car.pack, pick("-2본체"), cx, cy);
+      lay(car.pack, car.stem == "체포차" ? car.stem + "-1라이트(파손)" : pick("-1라이트"), cx, cy);
+      drawText(cr, car.label + (broken ? " broken" : ""), cx - cell / 2.0, cy + cell / 2.0 - 22, cell, 18, 11,
+               Color::hex("#ffffff"), "en", false, nullptr, false);
+    }
+  }
+  cairo_destroy(cr);
+  std::filesystem::create_directories(dir);
+  cairo_surface_write_to_png(surface, (dir + "/enemies_assembled.png").c_str());
+  cairo_surface_destroy(surface);
+}
+
 }  // namespace artgen

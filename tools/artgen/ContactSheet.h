@@ -14,6 +14,9 @@ class ContactSheet {
   // The fifteen player cars assembled from their layers in the run's stacking order, in the normal,
   // tunnel and broken looks, on the road's grey: cars_assembled.png.
   static void buildCars(const Manifest& m, const std::string& dir);
+  // Every enemy car, the two-wheeler, the lucky and arrest cars and the forty bosses assembled, intact and
+  // broken: enemies_assembled.png.
+  static void buildEnemies(const Manifest& m, const std::string& dir);
 };
 
 }  // namespace artgen

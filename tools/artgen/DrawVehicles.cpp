@@ -289,6 +289,25 @@ void enemyCar(Canvas& c) {
   if (part == "body") {
     drawBody(cr, f, st, look, std::stoi("0" + key.substr(0, 3)) % 7);
     drawTyres(cr, f, 0, false, 1);
+    const Json& s = c.style("enemies", key);
+    const std::string word = s.value("word", std::string());
+    if (!word.empty()) {
+      // the livery's word across the boot
+      const double y = f.bodyTop + (f.bodyBottom - f.bodyTop) * 0.04;
+      drawText(cr, word, f.bodyL + 14, y, f.bodyR - f.bodyL - 28, (f.bodyBottom - f.bodyTop) * 0.3, 11,
+               lookColor(st.accent, look), "en", true, nullptr, false);
+    }
+    if (s.value("lightbar", false)) {
+      // the roof light bar: red on the left, blue on the right
+      const double bw = (f.roofR - f.roofL) * 0.7, bh = c.h * 0.05;
+      const double x = c.w / 2 - bw / 2, y = f.roofTop - bh;
+      roundRect(cr, x, y, bw / 2, bh, 2);
+      setColor(cr, lookColor(Color::hex("#ff2a2a"), look));
+      cairo_fill(cr);
+      roundRect(cr, x + bw / 2, y, bw / 2, bh, 2);
+      setColor(cr, lookColor(Color::hex("#2a5aff"), look));
+      cairo_fill(cr);
+    }
   } else if (part == "in") {
     drawInterior(cr, f, st, look);
   } else if (part == "light") {
@@ -330,8 +349,30 @@ void bossCar(Canvas& c) {
   const std::string look = broken ? "broken" : "normal";
   const CarFrame f = carFrame(c.w, c.h, st);
   cairo_t* cr = c.cr;
+  const int kind = n % 4;  // 0 armoured van, 1 tank, 2 monster truck, 3 limousine
   if (part == "body") {
+    if (kind == 2 && !c.flag("wheels")) drawTyres(cr, f, 0, false, 1.7);
     drawBody(cr, f, st, look, n);
+    if (colour) {
+      cairo_rectangle(cr, f.bodyL + 2, f.bodyTop + (f.bodyBottom - f.bodyTop) * 0.3, f.bodyR - f.bodyL - 4, 8);
+      setColor(cr, lookColor(Color::hex("#ffd23a"), look));
+      cairo_fill(cr);
+      star(cr, c.w / 2, f.bodyTop + (f.bodyBottom - f.bodyTop) * 0.34, 9, 4, 5);
+      setColor(cr, lookColor(Color::hex("#ff3a2a"), look));
+      cairo_fill(cr);
+    }
+    if (kind == 1) {
+      // a gun turret over the roof
+      cairo_arc(cr, c.w / 2, f.roofTop + 6, c.w * 0.12, M_PI, 2 * M_PI);
+      fillStroke(cr, lookColor(st.body.shade(0.8), look), Color::hex("#111111"), 1.5);
+      cairo_rectangle(cr, c.w / 2 - 3, f.roofTop - c.w * 0.28, 6, c.w * 0.18);
+      setColor(cr, Color::hex("#202022"));
+      cairo_fill(cr);
+    } else if (kind == 3) {
+      cairo_rectangle(cr, f.bodyL, f.bodyBottom - 16, f.bodyR - f.bodyL, 3);
+      setColor(cr, lookColor(Color::hex("#d8b060"), look));
+      cairo_fill(cr);
+    }
     // armour plates and rivets
     const double y0 = f.bodyTop + 6, y1 = f.bodyBottom - 14;
     for (int side = 0; side < 2; ++side) {
@@ -346,7 +387,7 @@ void bossCar(Canvas& c) {
     }
     // boss number plate
     drawText(cr, std::to_string(type), f.w * 0.35, f.bodyBottom - 26, f.w * 0.3, 14, 11, Color::hex("#ffffff"), "en");
-    if (!c.flag("wheels")) drawTyres(cr, f, 0, false, 1.2);
+    if (!c.flag("wheels") && kind != 2) drawTyres(cr, f, 0, false, kind == 1 ? 1.6 : 1.2);
   } else if (part == "in") {
     drawInterior(cr, f, st, look);
   } else if (part == "light") {
@@ -370,7 +411,7 @@ void bossCar(Canvas& c) {
 void wheelClip(Canvas& c) {
   cairo_t* cr = c.cr;
   const bool single = c.flag("single");
-  const double tw = single ? c.w * 0.3 : c.w * 0.16, th = c.h * (single ? 0.5 : 0.2);
+  const double tw = single ? c.w * 0.3 : c.w * 0.16, th = c.h * c.num("th", single ? 0.5 : 0.2);
   const double y = c.h * c.num("y", 0.72) - th / 2;
   std::vector<double> xs =
       single ? std::vector<double>{c.w / 2 - tw / 2} : std::vector<double>{c.w * 0.03, c.w * 0.97 - tw};
@@ -393,20 +434,43 @@ void wheelClip(Canvas& c) {
   }
 }
 
-// The two-wheeler from behind: a scooter with its rider's back.
+// The two-wheeler from behind: a police scooter with its rider's back; wheels and head are layers of their own.
 void twoWheeler(Canvas& c) {
   cairo_t* cr = c.cr;
   const std::string part = c.str("part", "body");
   const double cx = c.w / 2;
   if (part == "body") {
-    roundRect(cr, cx - c.w * 0.2, c.h * 0.45, c.w * 0.4, c.h * 0.32, 10);
-    fillStroke(cr, Color::hex("#2e8b57"), Color::hex("#174a2e"), 2);
-    roundRect(cr, cx - c.w * 0.32, c.h * 0.4, c.w * 0.64, 6, 3);  // handlebar
-    setColor(cr, Color::hex("#333333"));
+    // handlebar with mirrors
+    cairo_move_to(cr, cx - c.w * 0.38, c.h * 0.4);
+    cairo_line_to(cr, cx + c.w * 0.38, c.h * 0.4);
+    setColor(cr, Color::hex("#2a2a2e"));
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    for (double sx : {-1.0, 1.0}) {
+      cairo_arc(cr, cx + sx * c.w * 0.4, c.h * 0.34, 5, 0, 2 * M_PI);
+      fillStroke(cr, Color::hex("#c8d8e8"), Color::hex("#2a2a2e"), 1.5);
+    }
+    // rider's back in a blue jacket
+    roundRect(cr, cx - c.w * 0.24, c.h * 0.36, c.w * 0.48, c.h * 0.28, 10);
+    verticalGradient(cr, c.h * 0.36, c.h * 0.64, Color::hex("#3a5ad0"), Color::hex("#1f3070"));
     cairo_fill(cr);
+    drawText(cr, "POLICE", cx - c.w * 0.22, c.h * 0.44, c.w * 0.44, c.h * 0.1, 9, Color::hex("#ffffff"), "en", true,
+             nullptr, false);
+    // seat and rear body
+    roundRect(cr, cx - c.w * 0.2, c.h * 0.6, c.w * 0.4, c.h * 0.08, 5);
+    setColor(cr, Color::hex("#1a1a1a"));
+    cairo_fill(cr);
+    cairo_move_to(cr, cx - c.w * 0.22, c.h * 0.66);
+    cairo_line_to(cr, cx + c.w * 0.22, c.h * 0.66);
+    cairo_line_to(cr, cx + c.w * 0.14, c.h * 0.84);
+    cairo_line_to(cr, cx - c.w * 0.14, c.h * 0.84);
+    cairo_close_path(cr);
+    fillStroke(cr, Color::hex("#f4f4f4"), Color::hex("#5a5a60"), 1.5);
   } else if (part == "light") {
-    roundRect(cr, cx - 9, c.h * 0.62, 18, 8, 3);
+    roundRect(cr, cx - 10, c.h * 0.7, 20, 8, 3);
     fillStroke(cr, Color::hex("#ff3a2a"), Color::hex("#7a1010"), 1);
+    roundRect(cr, cx - 6, c.h * 0.77, 12, 6, 1);
+    fillStroke(cr, Color::hex("#f5f1de"), Color::hex("#333333"), 1);
   }
 }
 

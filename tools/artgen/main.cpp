@@ -171,6 +171,10 @@ int main(int argc, char** argv) {
     cars.weight = 1 << 20;
     cars.run = [&m, contactDir] { ContactSheet::buildCars(m, contactDir); };
     jobs.push_back(std::move(cars));
+    Job enemies;
+    enemies.weight = 1 << 20;
+    enemies.run = [&m, contactDir] { ContactSheet::buildEnemies(m, contactDir); };
+    jobs.push_back(std::move(enemies));
     for (const auto& s : m.sheets) {
       Job j;
       j.key.clear();  // contact sheets are always drawn
