@@ -5,8 +5,9 @@
 namespace engine {
 
 const std::shared_ptr<Juggler>& Juggler::defaultJuggler() {
-  static const std::shared_ptr<Juggler> juggler = std::make_shared<Juggler>();
-  return juggler;
+  // Never destroyed: objects torn down while the program exits may still reach it.
+  static const auto* juggler = new std::shared_ptr<Juggler>(std::make_shared<Juggler>());
+  return *juggler;
 }
 
 void Juggler::add(const std::shared_ptr<IAnimatable>& object) {

@@ -12,8 +12,6 @@ MovieButton::MovieButton(std::shared_ptr<MovieClip> clip)
   play();
 }
 
-MovieButton::~MovieButton() { Juggler::defaultJuggler()->remove(clip_.get()); }
-
 void MovieButton::play() {
   clip_->play();
   Juggler::defaultJuggler()->add(clip_);

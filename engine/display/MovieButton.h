@@ -1,6 +1,6 @@
 // A button whose picture is a frame animation: it can play and stop its frames, show a chosen
 // frame (tick boxes and tabs use frames 0 and 1) and triggers like any button. Its frames run on
-// the default animation clock while it plays.
+// the default animation clock while it plays; the clock lets go of them when the button goes.
 #pragma once
 
 #include <memory>
@@ -14,7 +14,6 @@ namespace engine {
 class MovieButton : public Button {
  public:
   explicit MovieButton(std::vector<std::shared_ptr<Texture>> frames, float fps = MovieClip::kDefaultFps);
-  ~MovieButton() override;
 
   // Starts the frame animation from the current frame.
   void play();

@@ -68,6 +68,8 @@ class App {
   const std::shared_ptr<Stage>& stagePtr() const { return stage_; }
   int frame() const { return frame_; }
   const Options& options() const { return options_; }
+  // The desktop window (null when headless).
+  SDL_Window* window() const { return window_; }
   // The running app, if any.
   static App* current() { return current_; }
 

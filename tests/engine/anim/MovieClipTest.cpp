@@ -13,7 +13,8 @@ namespace {
 
 std::vector<std::shared_ptr<Texture>> frames(int n) {
   std::vector<std::shared_ptr<Texture>> out;
-  for (int i = 0; i < n; ++i) out.push_back(Texture::fromPixels(10, 10, {}, "f" + std::to_string(i)));
+  for (int i = 0; i < n; ++i)
+    out.push_back(Texture::fromPixels(10, 10, {}, std::string("f").append(std::to_string(i))));
   return out;
 }
 
@@ -30,7 +31,7 @@ TEST(MovieClip, DefaultsToTwelveFramesASecondAndLoops) {
   for (const auto& s : steps) {
     j.advanceTime(s.advance);
     EXPECT_EQ(clip->currentFrame(), s.frame);
-    EXPECT_EQ(clip->textureName(), "f" + std::to_string(s.frame));
+    EXPECT_EQ(clip->textureName(), std::string("f").append(std::to_string(s.frame)));
   }
 }
 

@@ -1,0 +1,107 @@
+// The real executable started headless: it loads every pack of the chain and shows the title with the
+// buttons its stored account calls for, and never fetches a picture that no pack holds.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "engine/store/LocalStore.h"
+#include "engine/util/AppConfig.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string executable() {
+  const char* bin = std::getenv("FW_BINARY_DIR");
+  return std::string(bin ? bin : "../..") + "/src/fennowhirl";
+}
+
+std::string read(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class StartupRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("fw_e2e_startup_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Five seconds of the game from a fresh start: a screenshot and a dump of the display list.
+  int runFiveSeconds() {
+    std::ofstream(dir / "s.txt") << "300 screenshot " << (dir / "shot.png").string() << "\n300 tree "
+                                 << (dir / "tree.txt").string() << "\n";
+    const std::string cmd = std::string(std::getenv("FW_WRAP") ? std::getenv("FW_WRAP") : "") + executable() +
+                            " --headless --frames 310 --seed 3 --date 2026-05-04T18:00 --locale en-US" +
+                            " --data-dir " + (dir / "data").string() + " --script " + (dir / "s.txt").string() +
+                            " --log " + (dir / "log.txt").string() + " 2>" + (dir / "err.txt").string();
+    const int status = std::system(cmd.c_str());
+    log = read(dir / "log.txt") + read(dir / "err.txt");
+    tree = read(dir / "tree.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // Whether the dump shows an object of `cls` named `name` (any name when empty) with that visibility.
+  bool shows(const std::string& cls, const std::string& name, bool visible) const {
+    const std::regex line("\\n\\s*" + cls + " name=\"" + (name.empty() ? "[^\"]*" : name) +
+                          "\"[^\\n]*visible=" + (visible ? "true" : "false"));
+    return std::regex_search(tree, line);
+  }
+
+  fs::path dir;
+  std::string log, tree;
+};
+
+TEST_F(StartupRun, FreshStartShowsTheTitleWithTheLoginButtons) {
+  ASSERT_EQ(runFiveSeconds(), 0) << log;
+  EXPECT_EQ(log.find("missing texture"), std::string::npos) << log;
+  // Each pack of the chain has reached the screen: the title's art comes from the title pack and the
+  // locale pack, the lasting screens were built by the in-game pack's completion.
+  EXPECT_TRUE(shows("MainMenu", "", true)) << tree;
+  EXPECT_NE(tree.find("texture=\"title bank\""), std::string::npos);
+  EXPECT_NE(tree.find("texture=\"title logo-Fennow\""), std::string::npos);
+  EXPECT_TRUE(shows("InGame", "", false)) << tree;
+  EXPECT_TRUE(shows("CashWindowScreen", "", false)) << tree;
+  EXPECT_TRUE(shows("LoadingInfo", "", true)) << tree;
+  for (const char* button : {"facebookLogin", "googleLogin", "guestLogin"})
+    EXPECT_TRUE(shows("Button", button, true)) << button << "\n" << tree;
+  EXPECT_TRUE(shows("Button", "startbtn", false)) << tree;
+
+  SDL_Surface* png = IMG_Load((dir / "shot.png").string().c_str());
+  ASSERT_NE(png, nullptr) << "no screenshot";
+  EXPECT_EQ(png->w, 320);
+  EXPECT_EQ(png->h, 568);
+  SDL_FreeSurface(png);
+}
+
+TEST_F(StartupRun, StoredAccountShowsTheStartButton) {
+  engine::AppConfig::instance().setDataDir((dir / "data").string());
+  {
+    auto account = engine::LocalStore::open("saveQID");
+    account.setText("QID", "g0123456789");
+    account.setBool("g_isSaveGuestPlay", false);
+    account.setInt("g_loginPlatform", 2);
+    ASSERT_TRUE(account.flush());
+  }
+  engine::LocalStore::closeAll();
+  ASSERT_EQ(runFiveSeconds(), 0) << log;
+  EXPECT_EQ(log.find("missing texture"), std::string::npos) << log;
+  EXPECT_TRUE(shows("Button", "startbtn", true)) << tree;
+  for (const char* button : {"facebookLogin", "googleLogin", "guestLogin"})
+    EXPECT_TRUE(shows("Button", button, false)) << button << "\n" << tree;
+}
+
+}  // namespace
