@@ -2,3 +2,5 @@
 set(FW_BENCH_LIBS_bench_store engine_store)
 set(FW_BENCH_LIBS_bench_display engine_display engine_anim)
 set(FW_BENCH_LIBS_bench_render engine_render engine_display engine_anim engine_assets)
+set(FW_BENCH_LIBS_bench_startup fw_game fw_engine fw_bundle_data fw_bundle_art)
+set(FW_BENCH_LIBS_bench_artgen artgen_lib)

@@ -6,5 +6,8 @@
 
 int main(int argc, char** argv) {
   std::unique_ptr<fw::Main> entry;
-  return engine::App::main(argc, argv, [&entry](engine::Stage& stage) { entry = std::make_unique<fw::Main>(stage); });
+  const int code =
+      engine::App::main(argc, argv, [&entry](engine::Stage& stage) { entry = std::make_unique<fw::Main>(stage); });
+  entry.reset();
+  return code;
 }

@@ -6,6 +6,7 @@
 
 #include "Assets.h"
 #include "Game.h"
+#include "PHPMgr.h"
 #include "engine/display/Stage.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/native/NativeServices.h"
@@ -35,6 +36,33 @@ class Main {
     // Joining the stage runs the start-up.
     stage.addChild(game);
   }
+
+  ~Main() {
+    releaseRegistry();
+    game = nullptr;
+  }
+  // The registry lets go of the root and everything reached through it while the engine's services
+  // are still there: their own static state must not outlive what it serves.
+  static void releaseRegistry() {
+    Assets::inScreenMainMenu = nullptr;
+    Assets::inGame = nullptr;
+    Assets::inScreenUI = nullptr;
+    Assets::inTutorial = nullptr;
+    Assets::loadingInfo = nullptr;
+    Assets::inStore = nullptr;
+    Assets::inMap = nullptr;
+    Assets::inShop = nullptr;
+    Assets::inUpgradeShop = nullptr;
+    Assets::inCashWindow = nullptr;
+    Assets::g_pSocketMgr = nullptr;
+    Assets::g_inAppPurchasesMgr = nullptr;
+    Assets::myGame = nullptr;
+    Assets::mStarling = nullptr;
+    PHPMgr::urlLoader = nullptr;
+    PHPMgr::urlLoader2 = nullptr;
+  }
+  Main(const Main&) = delete;
+  Main& operator=(const Main&) = delete;
 
   std::shared_ptr<Game> game;
 };

@@ -45,8 +45,7 @@ class StartupRun : public ::testing::Test {
   int runFiveSeconds() {
     std::ofstream(dir / "s.txt") << "300 screenshot " << (dir / "shot.png").string() << "\n300 tree "
                                  << (dir / "tree.txt").string() << "\n";
-    const std::string cmd = std::string(std::getenv("FW_WRAP") ? std::getenv("FW_WRAP") : "") + executable() +
-                            " --headless --frames 310 --seed 3 --date 2026-05-04T18:00 --locale en-US" +
+    const std::string cmd = executable() + " --headless --frames 310 --seed 3 --date 2026-05-04T18:00 --locale en-US" +
                             " --data-dir " + (dir / "data").string() + " --script " + (dir / "s.txt").string() +
                             " --log " + (dir / "log.txt").string() + " 2>" + (dir / "err.txt").string();
     const int status = std::system(cmd.c_str());

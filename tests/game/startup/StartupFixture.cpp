@@ -76,20 +76,7 @@ void StartupTest::installFakes() {
 }
 
 void StartupTest::resetRegistry() {
-  Assets::myGame = nullptr;
-  Assets::inGame = nullptr;
-  Assets::inScreenUI = nullptr;
-  Assets::inTutorial = nullptr;
-  Assets::loadingInfo = nullptr;
-  Assets::inScreenMainMenu = nullptr;
-  Assets::inStore = nullptr;
-  Assets::inMap = nullptr;
-  Assets::inShop = nullptr;
-  Assets::inUpgradeShop = nullptr;
-  Assets::inCashWindow = nullptr;
-  Assets::g_pSocketMgr = nullptr;
-  Assets::g_inAppPurchasesMgr = nullptr;
-  Assets::mStarling = nullptr;
+  fw::Main::releaseRegistry();
   Assets::curScreen = 0;
   Assets::QID = "null";
   Assets::isFisrtLogin = true;
