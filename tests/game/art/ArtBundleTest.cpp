@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "Generator.h"
 #include "Manifest.h"
 #include "SheetBuilder.h"
 #include "engine/assets/BitmapFont.h"
@@ -432,6 +433,35 @@ TEST_F(ArtFixture, ValidationCatchesPrefixCollisionsAndRepeats) {
   ASSERT_EQ(problems.size(), 2u);
   EXPECT_NE(problems[0].find("\"x\" twice"), std::string::npos) << problems[0];
   EXPECT_NE(problems[1].find("터널25"), std::string::npos) << problems[1];
+}
+
+TEST_F(ArtFixture, OnlyWhatChangedIsRedrawnAndWhatIsGoneIsRemoved) {
+  const auto sheets = [](const char* colourA, bool withB) {
+    return std::string(
+               R"J({"sheets": [{"sheet": "a", "dir": "packs", "items": [{"img": "x", "size": [8, 8], "draw": "glow", "color": ")J") +
+           colourA + R"J("}]})J" +
+           (withB ? R"J(, {"sheet": "b", "dir": "packs", "items": [{"img": "y", "size": [8, 8], "draw": "glow"}]})J"
+                  : "") +
+           R"J(], "sounds": [{"sound": "s", "synth": "tone", "seconds": 0.1}]})J";
+  };
+  artgen::Generator::Options o;
+  o.outDir = (dir / "out").string();
+  o.fingerprint = "test";
+  const auto run = [&] { return artgen::Generator::run(Manifest::load((dir / "art").string()), o); };
+  write(sheets("#ff0000", true));
+  EXPECT_EQ(run().drawn, 3);
+  EXPECT_EQ(run().drawn, 0);
+  write(sheets("#00ff00", true));
+  EXPECT_EQ(run().drawn, 1);  // sheet a only
+  fs::remove(dir / "out/packs/b.png");
+  EXPECT_EQ(run().drawn, 1);  // a missing output is drawn again
+  write(sheets("#00ff00", false));
+  EXPECT_EQ(run().drawn, 0);
+  EXPECT_FALSE(fs::exists(dir / "out/packs/b.png"));
+  EXPECT_FALSE(fs::exists(dir / "out/packs/b.xml"));
+  EXPECT_TRUE(fs::exists(dir / "out/packs/a.png"));
+  o.fingerprint = "new drawing code";
+  EXPECT_EQ(run().drawn, 2);
 }
 
 }  // namespace
