@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "engine/anim/Juggler.h"
+#include "engine/assets/SystemFont.h"
 #include "engine/display/Stage.h"
 #include "engine/platform/HeadlessTree.h"
 #include "engine/platform/Runtime.h"
@@ -164,6 +165,8 @@ bool App::start() {
   }
   if (options_.seed) Random::instance().seed(*options_.seed);
   if (!options_.locale.empty()) Runtime::instance().setLocale(options_.locale);
+  // Han characters are drawn the way the device's language writes them.
+  SystemFont::setLocale(Runtime::instance().locale());
   Clock& clock = Clock::instance();
   if (options_.headless) clock.setVirtual(true);
   if (!options_.date.empty()) {

@@ -103,14 +103,13 @@ TEST_F(HeadlessRun, RefusesBadFlagsWithUsage) {
   for (const char* args : cases) EXPECT_EQ(run(args).exitCode, 2) << args;
 }
 
-TEST_F(HeadlessRun, QuitAndTheBackKeyEndTheRunEarly) {
-  const fs::path late = dir / "late.txt";
-  for (const std::string& stop : {std::string("2 quit\n"), std::string("2 key back\n")}) {
-    fs::remove(late);
-    const fs::path script = write("s.txt", stop + "50 tree " + late.string() + "\n");
-    EXPECT_EQ(run("--headless --frames 100 --script " + script.string()).exitCode, 0);
-    EXPECT_FALSE(fs::exists(late)) << stop;
-  }
+TEST_F(HeadlessRun, QuitEndsTheRunEarly) {
+  // (The back key's default action is the game's to keep or not; the frame loop tests cover it.)
+  const fs::path early = dir / "early.txt", late = dir / "late.txt";
+  const fs::path script = write("s.txt", "2 tree " + early.string() + "\n3 quit\n50 tree " + late.string() + "\n");
+  EXPECT_EQ(run("--headless --frames 100 --script " + script.string()).exitCode, 0);
+  EXPECT_TRUE(fs::exists(early));
+  EXPECT_FALSE(fs::exists(late));
 }
 
 }  // namespace
