@@ -76,6 +76,8 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index, 
   if (now >= 0) {
     children_.erase(children_.begin() + now);
     child->parent_ = nullptr;
+    ++removals_;
+    if (broadcastDepth_ > 0) removedDuringBroadcast().push_back(child);
   }
   if (dispose) child->dispose();
   return child;
@@ -181,6 +183,18 @@ void DisplayObjectContainer::render(Painter& painter, const Matrix& m, float alp
 void DisplayObjectContainer::dispose() {
   for (auto& c : children_) c->dispose();
   DisplayObject::dispose();
+}
+
+std::vector<std::shared_ptr<DisplayObject>>& DisplayObjectContainer::removedDuringBroadcast() {
+  static std::vector<std::shared_ptr<DisplayObject>> removed;
+  return removed;
+}
+
+void DisplayObjectContainer::endBroadcast() {
+  if (--broadcastDepth_ > 0) return;
+  // Let go outside the list: the objects' destructors may remove more children.
+  std::vector<std::shared_ptr<DisplayObject>> release;
+  release.swap(removedDuringBroadcast());
 }
 
 void DisplayObjectContainer::broadcastEvent(Event& event) {

@@ -2,6 +2,7 @@
 // Adding a child that already has a parent moves it (to the top when added with addChild).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -49,9 +50,20 @@ class DisplayObjectContainer : public DisplayObject {
   // Sends `event` to this object and every object below it, a container before its children.
   void broadcastEvent(Event& event);
 
+  // While a broadcast runs, children removed from any container are kept alive until the
+  // outermost broadcast ends, so that it may walk plain pointers.
+  static void beginBroadcast() { ++broadcastDepth_; }
+  static void endBroadcast();
+  // Counts removals of children anywhere: unchanged means no object has left its tree.
+  static uint64_t removals() { return removals_; }
+
  private:
+  static std::vector<std::shared_ptr<DisplayObject>>& removedDuringBroadcast();
+
   std::vector<std::shared_ptr<DisplayObject>> children_;
   std::optional<Rect> clipRect_;
+  static inline int broadcastDepth_ = 0;
+  static inline uint64_t removals_ = 0;
 };
 
 }  // namespace engine

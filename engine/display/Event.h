@@ -3,6 +3,7 @@
 
 #include <any>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -27,6 +28,12 @@ class Event {
   Event& operator=(const Event&) = default;
 
   const std::string& type() const { return type_; }
+  // A small number standing for the type's name, so that delivery compares numbers.
+  int typeId() const {
+    if (typeId_ < 0) typeId_ = idOf(type_);
+    return typeId_;
+  }
+  static int idOf(std::string_view type);
   bool bubbles() const { return bubbles_; }
   // The object the event was dispatched on, and the one whose handlers run now.
   EventDispatcher* target() const { return target_; }
@@ -50,6 +57,7 @@ class Event {
  private:
   friend class EventDispatcher;
   std::string type_;
+  mutable int typeId_ = -1;
   bool bubbles_ = false;
   std::any data_;
   EventDispatcher* target_ = nullptr;

@@ -10,13 +10,13 @@ std::atomic<uint64_t> nextToken{1};
 const char kTokenOwner = 0;
 }  // namespace
 
-EventDispatcher::TypeListeners* EventDispatcher::find(const std::string& type) {
+EventDispatcher::TypeListeners* EventDispatcher::find(int type) {
   for (auto& t : listeners_)
     if (t.type == type) return &t;
   return nullptr;
 }
 
-const EventDispatcher::TypeListeners* EventDispatcher::find(const std::string& type) const {
+const EventDispatcher::TypeListeners* EventDispatcher::find(int type) const {
   for (const auto& t : listeners_)
     if (t.type == type) return &t;
   return nullptr;
@@ -24,14 +24,16 @@ const EventDispatcher::TypeListeners* EventDispatcher::find(const std::string& t
 
 void EventDispatcher::addEventListener(const std::string& type, ListenerKey key, Handler handler) {
   if (!handler) return;
-  TypeListeners* t = find(type);
+  const int id = Event::idOf(type);
+  TypeListeners* t = find(id);
   if (!t) {
-    listeners_.push_back({type, {}});
+    listeners_.push_back({id, 0, {}});
     t = &listeners_.back();
   }
   for (const auto& l : t->list)
     if (!l->removed && l->key == key) return;
   t->list.push_back(std::make_shared<Listener>(Listener{key, std::move(handler)}));
+  ++t->live;
 }
 
 ListenerKey EventDispatcher::addEventListener(const std::string& type, Handler handler) {
@@ -41,35 +43,35 @@ ListenerKey EventDispatcher::addEventListener(const std::string& type, Handler h
 }
 
 void EventDispatcher::removeEventListener(const std::string& type, ListenerKey key) {
-  TypeListeners* t = find(type);
+  TypeListeners* t = find(Event::idOf(type));
   if (!t) return;
   for (auto& l : t->list)
     if (!l->removed && l->key == key) {
       l->removed = true;
+      --t->live;
       needsCompact_ = true;
     }
   if (delivering_ == 0) compact();
 }
 
 void EventDispatcher::removeEventListeners(const std::string& type) {
+  const int id = type.empty() ? -1 : Event::idOf(type);
   for (auto& t : listeners_) {
-    if (!type.empty() && t.type != type) continue;
+    if (id >= 0 && t.type != id) continue;
     for (auto& l : t.list) l->removed = true;
+    t.live = 0;
     needsCompact_ = true;
   }
   if (delivering_ == 0) compact();
 }
 
-bool EventDispatcher::hasEventListener(const std::string& type) const {
-  const TypeListeners* t = find(type);
-  if (!t) return false;
-  for (const auto& l : t->list)
-    if (!l->removed) return true;
-  return false;
+bool EventDispatcher::hasEventListener(int typeId) const {
+  const TypeListeners* t = find(typeId);
+  return t && t->live > 0;
 }
 
 bool EventDispatcher::hasEventListener(const std::string& type, ListenerKey key) const {
-  const TypeListeners* t = find(type);
+  const TypeListeners* t = find(Event::idOf(type));
   if (!t) return false;
   for (const auto& l : t->list)
     if (!l->removed && l->key == key) return true;
@@ -86,7 +88,8 @@ void EventDispatcher::compact() {
 void EventDispatcher::invokeListeners(Event& event) {
   handleOwnEvent(event);
   if (event.stopsImmediately_) return;
-  TypeListeners* t = find(event.type());
+  const int id = event.typeId();
+  TypeListeners* t = find(id);
   if (!t) return;
   // Handlers attached during this delivery wait for the next one: only the first `count` run.
   const size_t count = t->list.size();
@@ -94,7 +97,7 @@ void EventDispatcher::invokeListeners(Event& event) {
   for (size_t i = 0; i < count; ++i) {
     // The list may grow (and move) while a handler runs, but entries are only erased once no
     // delivery runs, so the listener itself stays put.
-    if (i > 0) t = find(event.type());
+    if (i > 0) t = find(id);
     if (!t || i >= t->list.size()) break;
     Listener* l = t->list[i].get();
     if (l->removed) continue;

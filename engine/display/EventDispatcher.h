@@ -44,7 +44,8 @@ class EventDispatcher : public std::enable_shared_from_this<EventDispatcher> {
   }
   // Every listener of `type`, or of every type when `type` is empty.
   void removeEventListeners(const std::string& type = {});
-  bool hasEventListener(const std::string& type) const;
+  bool hasEventListener(const std::string& type) const { return hasEventListener(Event::idOf(type)); }
+  bool hasEventListener(int typeId) const;
   bool hasEventListener(const std::string& type, ListenerKey key) const;
 
   // Delivers `event` here and, when it bubbles, to each parent in turn (the chain is fixed when
@@ -71,11 +72,12 @@ class EventDispatcher : public std::enable_shared_from_this<EventDispatcher> {
     bool removed = false;
   };
   struct TypeListeners {
-    std::string type;
+    int type;
+    int live = 0;  // listeners not removed
     std::vector<std::shared_ptr<Listener>> list;
   };
-  TypeListeners* find(const std::string& type);
-  const TypeListeners* find(const std::string& type) const;
+  TypeListeners* find(int type);
+  const TypeListeners* find(int type) const;
   void compact();
 
   std::vector<TypeListeners> listeners_;

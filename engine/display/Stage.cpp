@@ -4,24 +4,29 @@
 
 namespace engine {
 
-void Stage::collectEnterFrame(const DisplayObjectContainer& c, std::vector<std::shared_ptr<DisplayObject>>& out) {
+void Stage::collectEnterFrame(const DisplayObjectContainer& c, std::vector<DisplayObject*>& out) {
+  static const int enterFrame = Event::idOf(Event::ENTER_FRAME);
   for (const auto& child : c.children()) {
-    // Copies of the children's own pointers keep everyone alive through the broadcast.
-    if (child->hasEventListener(Event::ENTER_FRAME)) out.push_back(child);
+    if (child->hasEventListener(enterFrame)) out.push_back(child.get());
     if (const DisplayObjectContainer* sub = child->asContainer()) collectEnterFrame(*sub, out);
   }
 }
 
 void Stage::advanceTime(double passedSeconds) {
   // Moved out (keeping its capacity) so that a nested call cannot disturb this one.
-  std::vector<std::shared_ptr<DisplayObject>> targets = std::move(frameTargets_);
+  std::vector<DisplayObject*> targets = std::move(frameTargets_);
   targets.clear();
+  // Plain pointers stay valid: whatever leaves the tree meanwhile is kept until the end.
+  beginBroadcast();
   const bool self = hasEventListener(Event::ENTER_FRAME);
   collectEnterFrame(*this, targets);
   EnterFrameEvent event(passedSeconds);
+  const uint64_t removalsBefore = removals();
   if (self) deliver(*this, event);
-  for (const auto& o : targets)
-    if (o->root() == this) deliver(*o, event);
+  // Until something leaves its tree, everything collected is still on this stage.
+  for (DisplayObject* o : targets)
+    if (removals() == removalsBefore || o->root() == this) deliver(*o, event);
+  endBroadcast();
   targets.clear();
   frameTargets_ = std::move(targets);
 }

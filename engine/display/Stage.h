@@ -45,12 +45,12 @@ class Stage : public DisplayObjectContainer {
     DisplayObject* rawTarget = nullptr;
     float lastX = 0, lastY = 0;
   };
-  static void collectEnterFrame(const DisplayObjectContainer& c, std::vector<std::shared_ptr<DisplayObject>>& out);
+  static void collectEnterFrame(const DisplayObjectContainer& c, std::vector<DisplayObject*>& out);
 
   float stageWidth_, stageHeight_;
   uint32_t color_ = 0x000000;
   std::map<int, FingerState> touches_;
-  std::vector<std::shared_ptr<DisplayObject>> frameTargets_;
+  std::vector<DisplayObject*> frameTargets_;
 };
 
 }  // namespace engine
