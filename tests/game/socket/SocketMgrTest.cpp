@@ -100,7 +100,9 @@ TEST_F(SendStack, NumbersWithoutARouteOrBuilderAreDropped) {
     const size_t lines =
         logged("SendingProcess error!") - errorsBefore + logged("no request builder yet") - missingBefore;
     EXPECT_EQ(lines, c.line ? 1u : 0u) << c.number;
-    if (c.line) EXPECT_GT(logged(c.line), 0u) << c.number;
+    if (c.line) {
+      EXPECT_GT(logged(c.line), 0u) << c.number;
+    }
   }
   frames(5);
   EXPECT_TRUE(server.requests().empty());

@@ -118,7 +118,9 @@ TEST_P(LocalePack, IsChosenByTheStoredLocale) {
   EXPECT_EQ(Assets::g_strGlobalLocale, c.device);
   ASSERT_TRUE(stepUntil([&] { return Assets::mAssetsGlobal->getTextureAtlas(c.pack) != nullptr; }));
   for (const char* other : {"korea", "japan", "english", "china", "taiwan"})
-    if (std::string(other) != c.pack) EXPECT_EQ(Assets::mAssetsGlobal->getTextureAtlas(other), nullptr) << other;
+    if (std::string(other) != c.pack) {
+      EXPECT_EQ(Assets::mAssetsGlobal->getTextureAtlas(other), nullptr) << other;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, LocalePack,
@@ -145,7 +147,9 @@ TEST_P(ExistingUser, FollowsTheFirstLoginFlagAndTheStoredState) {
   start();
   EXPECT_EQ(Assets::isFisrtLogin, c.account != Account::Member);
   EXPECT_EQ(attribution->count("setExistingUser"), c.told ? 1u : 0u);
-  if (c.told) EXPECT_EQ(attribution->last("setExistingUser")->args, std::vector<std::string>{"true"});
+  if (c.told) {
+    EXPECT_EQ(attribution->last("setExistingUser")->args, std::vector<std::string>{"true"});
+  }
   EXPECT_EQ(LocalSaveMgr::g_exist, c.after);
   LocalSaveMgr::g_exist = -1;
   LocalSaveMgr::loadAppTrack();
