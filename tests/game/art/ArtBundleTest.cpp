@@ -245,7 +245,9 @@ TEST(ArtBundle, EveryFontHasItsFaceAndGlyphs) {
     for (char32_t cp : f.glyphs) {
       const auto* g = font->glyph(static_cast<uint32_t>(cp));
       ASSERT_TRUE(g) << "glyph " << static_cast<uint32_t>(cp);
-      if (cp != U' ') EXPECT_TRUE(g->texture) << static_cast<uint32_t>(cp);
+      if (cp != U' ') {
+        EXPECT_TRUE(g->texture) << static_cast<uint32_t>(cp);
+      }
     }
     for (char32_t cp : std::u32string(U"0123456789")) EXPECT_TRUE(font->glyph(cp)) << "digit " << static_cast<char>(cp);
   }
@@ -361,7 +363,9 @@ TEST(ArtBundle, EverySoundDecodesWithItsLength) {
       {"mainstreet", 1}, {"engin1", 1},           {"engin3", 1},       {"engin4", 1},    {"turnelengine", 1},
       {"siren", 1},      {"bankCoinloadage1", 1}, {"enemyGranade", 1}, {"missile", 1}};
   for (const auto& s : manifest().sounds)
-    if (looped.count(s.key)) EXPECT_GE(s.seconds, looped.at(s.key)) << s.key;
+    if (looped.count(s.key)) {
+      EXPECT_GE(s.seconds, looped.at(s.key)) << s.key;
+    }
 }
 
 class ArtFixture : public ::testing::Test {

@@ -105,13 +105,14 @@ TEST_F(RealTables, StagesAndWaves) {
         }
       }
       for (const auto& [type, cnt] : perType)
-        if (slots.count(type))
+        if (slots.count(type)) {
           EXPECT_LE(cnt, slots.at(type)) << "wave key " << key << " asks more of type " << type << " than are built";
+        }
       EXPECT_LE(total, kMaxLiveCars) << "wave key " << key;
       if (!st.endless) {
-        if (key == st.last)
+        if (key == st.last) {
           EXPECT_EQ(bosses, 1) << "boss wave key " << key << " needs one boss";
-        else
+        } else
           EXPECT_EQ(bosses, 0) << "wave key " << key << " would end the stage early with a boss";
       }
     }
@@ -212,9 +213,15 @@ TEST_F(RealTables, ItemKinds) {
   for (const auto& [id, it] : StageMgr::dic_itemInfo) {
     const bool money = text(it.cash) != "0";
     EXPECT_EQ(money, soldForMoney.count(id) == 1) << "item " << id << " cash " << text(it.cash);
-    if (id >= 20 && id <= 30) EXPECT_TRUE(holidayAmounts.count(it.coinUp)) << "diamond pack " << id;
-    if (id >= 1 && id <= 19) EXPECT_GT(it.coinUp, 0) << "coin item " << id;
-    if (id >= 50 && id <= 59) EXPECT_GT(it.keyUp, 0) << "key pack " << id;
+    if (id >= 20 && id <= 30) {
+      EXPECT_TRUE(holidayAmounts.count(it.coinUp)) << "diamond pack " << id;
+    }
+    if (id >= 1 && id <= 19) {
+      EXPECT_GT(it.coinUp, 0) << "coin item " << id;
+    }
+    if (id >= 50 && id <= 59) {
+      EXPECT_GT(it.keyUp, 0) << "key pack " << id;
+    }
     if (id >= 1000 && id <= 1999) {
       EXPECT_GT(it.keyUp, 0) << "box pack " << id;
       EXPECT_EQ(it.itemClass, 1) << "box pack " << id << " needs class 1 for its buy button";
@@ -246,7 +253,9 @@ TEST_F(RealTables, ItemKinds) {
     const STRUCT_ITEM_LIST* w = item(id);
     EXPECT_EQ(w->subLeft, s == 'L' ? 1 : 0) << "sub-weapon " << id;
     EXPECT_EQ(w->subRight, s == 'R' ? 1 : 0) << "sub-weapon " << id;
-    if (w->subgunSpeed != 0) EXPECT_GT(w->subgunSpeed - 10 * w->subgunEnchantSpeed, 0) << "sub-weapon " << id;
+    if (w->subgunSpeed != 0) {
+      EXPECT_GT(w->subgunSpeed - 10 * w->subgunEnchantSpeed, 0) << "sub-weapon " << id;
+    }
   }
   for (int id : {5004, 5005, 5007, 5008}) EXPECT_GT(item(id)->subgunPower, 0) << "sub-weapon " << id;
   EXPECT_GT(item(5006)->nodieTimeIncrease, 0);
@@ -281,9 +290,10 @@ TEST_F(RealTables, ShopLists) {
       if (id == -99) continue;
       const STRUCT_ITEM_LIST* it = item(id);
       ASSERT_NE(it, nullptr) << "shop page " << page << " lists item " << id << " without a record";
-      if (page < 5)
+      if (page < 5) {
         EXPECT_TRUE(it->price > 0 || it->diamondprice > 0 || text(it->cash) != "0")
             << "shop page " << page << " item " << id << " has no price";
+      }
     }
   }
   for (int id : shopLists_[0]) EXPECT_TRUE(id >= 100 && id <= 114) << "car page lists " << id;

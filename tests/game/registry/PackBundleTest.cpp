@@ -113,7 +113,9 @@ TEST_F(ArtBundle, EveryPackLoadsThroughItsManagerWithEveryNameTheManifestGivesIt
     ASSERT_NE(manager, nullptr);
     ASSERT_EQ(manager->numQueuedAssets(), 1u);
     loadAll(*manager);
-    if (pack->atlas) EXPECT_NE(manager->getTextureAtlas(pack->name), nullptr);
+    if (pack->atlas) {
+      EXPECT_NE(manager->getTextureAtlas(pack->name), nullptr);
+    }
     for (const artgen::Image& image : sheet.images) {
       const auto texture = manager->getTexture(image.name);
       EXPECT_NE(texture->data(), nullptr) << image.name;

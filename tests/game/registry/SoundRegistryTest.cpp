@@ -102,14 +102,18 @@ TEST_F(Registry, SoundOffSilencesTenChannelsAndLeavesTheMissileAndHpWarningChann
   Assets::soundCH_HPwarning = sound->play(0, 99, engine::SoundTransform{0.4});
   Assets::SoundOff();
   for (auto* ch : muted)
-    if (*ch) EXPECT_EQ((*ch)->soundTransform().volume, 0.0);
+    if (*ch) {
+      EXPECT_EQ((*ch)->soundTransform().volume, 0.0);
+    }
   EXPECT_EQ(Assets::soundCH_EnemyMissile->soundTransform().volume, 0.7);
   EXPECT_EQ(Assets::soundCH_HPwarning->soundTransform().volume, 0.4);
   // Silenced channels play on.
   EXPECT_TRUE(Assets::soundCH2->playing());
   Assets::SoundOn();
   for (auto* ch : muted)
-    if (*ch) EXPECT_EQ((*ch)->soundTransform().volume, 1.0);
+    if (*ch) {
+      EXPECT_EQ((*ch)->soundTransform().volume, 1.0);
+    }
   EXPECT_EQ(Assets::soundCH1, nullptr);
   EXPECT_EQ(Assets::soundCH_EnemyMissile->soundTransform().volume, 0.7);
   for (auto* ch : muted) *ch = nullptr;
