@@ -1,6 +1,9 @@
 // Checks of the fake game server's own parsing and scripting, before other tests rely on it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "peer/FakeGameServer.h"
 #include "peer/PeerLayouts.h"
 
@@ -10,8 +13,9 @@ using peer::Bytes;
 
 TEST(FakeGameServer, ParsesARequestAndFlagsLayoutProblems) {
   // EventInfo (32): header and the token "null" in 24 units.
-  Bytes packet = {54, 0, 32, 0, 7, 0, 'n', 0, 'u', 0, 'l', 0, 'l', 0};
-  packet.resize(54, 0);
+  Bytes packet(54, 0);
+  const uint8_t head[] = {54, 0, 32, 0, 7, 0, 'n', 0, 'u', 0, 'l', 0, 'l', 0};
+  std::copy(std::begin(head), std::end(head), packet.begin());
   const auto ok = peer::PeerRequest::parse(packet, 7);
   EXPECT_TRUE(ok.problems.empty());
   EXPECT_EQ(ok.token(), "null");

@@ -287,7 +287,9 @@ void enemyCar(Canvas& c) {
   const CarFrame f = carFrame(c.w, c.h, st);
   cairo_t* cr = c.cr;
   if (part == "body") {
-    drawBody(cr, f, st, look, std::stoi("0" + key.substr(0, 3)) % 7);
+    std::string digits("0");
+    digits.append(key, 0, 3);
+    drawBody(cr, f, st, look, std::stoi(digits) % 7);
     drawTyres(cr, f, 0, false, 1);
     const Json& s = c.style("enemies", key);
     const std::string word = s.value("word", std::string());

@@ -63,7 +63,9 @@ std::vector<Token> lex(std::string_view s) {
     } else if (c == 'R' && i + 1 < s.size() && s[i + 1] == '"') {
       // raw literal R"delim( ... )delim"
       const size_t open = s.find('(', i + 2);
-      const std::string delim = ")" + std::string(s.substr(i + 2, open - i - 2)) + "\"";
+      std::string delim(")");
+      delim.append(s.substr(i + 2, open - i - 2));
+      delim.push_back('"');
       const size_t close = s.find(delim, open);
       const size_t end = close == std::string_view::npos ? s.size() : close;
       const std::string body(s.substr(open + 1, end - open - 1));
