@@ -67,6 +67,12 @@ std::u16string utf8ToUtf16(std::string_view s) {
   return out;
 }
 
+std::string utf32ToUtf8(char32_t cp) {
+  std::string out;
+  append(out, cp);
+  return out;
+}
+
 std::u32string utf8ToUtf32(std::string_view s) {
   std::u32string out;
   for (size_t i = 0; i < s.size();) out.push_back(next(s, i));

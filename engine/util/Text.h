@@ -12,6 +12,8 @@ namespace engine::text {
 std::u16string utf8ToUtf16(std::string_view s);
 // Code points of a UTF-8 string; invalid bytes become U+FFFD.
 std::u32string utf8ToUtf32(std::string_view s);
+// One code point as UTF-8.
+std::string utf32ToUtf8(char32_t cp);
 std::string utf16ToUtf8(std::u16string_view s);
 // Encodes into exactly `widthBytes` bytes of UTF-16LE: cut at a whole code unit (never half a
 // surrogate pair), then zero-filled.

@@ -8,31 +8,13 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/util/Text.h"
+
 #include "Painter.h"
 #include "SheetBuilder.h"
 
 namespace artgen {
 namespace {
-
-std::string encodeUtf8(char32_t cp) {
-  std::string out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return out;
-}
 
 struct Glyph {
   char32_t cp;
@@ -70,7 +52,7 @@ void FontBuilder::build(const Font& font, const std::string& outDir) {
 
   std::vector<Glyph> glyphs;
   for (char32_t cp : font.glyphs) {
-    pango_layout_set_text(layout, encodeUtf8(cp).c_str(), -1);
+    pango_layout_set_text(layout, engine::text::utf32ToUtf8(cp).c_str(), -1);
     PangoRectangle ink, logical;
     pango_layout_get_pixel_extents(layout, &ink, &logical);
     const int w = cp == U' ' ? 0 : logical.width + 2 * pad;
@@ -98,7 +80,7 @@ void FontBuilder::build(const Font& font, const std::string& outDir) {
   pango_layout_set_font_description(draw, pango_layout_get_font_description(layout));
   for (const auto& g : glyphs) {
     if (g.width == 0) continue;
-    pango_layout_set_text(draw, encodeUtf8(g.cp).c_str(), -1);
+    pango_layout_set_text(draw, engine::text::utf32ToUtf8(g.cp).c_str(), -1);
     cairo_save(cr);
     cairo_move_to(cr, g.x + pad, g.y + pad);
     pango_cairo_layout_path(cr, draw);

@@ -18,11 +18,8 @@
 #include "SoundSynth.h"
 
 namespace artgen {
-namespace {
 
-namespace fs = std::filesystem;
-
-uint64_t fnv(const std::string& s, uint64_t h = 1469598103934665603ull) {
+uint64_t fnv(const std::string& s, uint64_t h) {
   for (unsigned char ch : s) {
     h ^= ch;
     h *= 1099511628211ull;
@@ -30,10 +27,15 @@ uint64_t fnv(const std::string& s, uint64_t h = 1469598103934665603ull) {
   return h;
 }
 
-std::string readAll(const fs::path& p) {
+std::string readAll(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+namespace {
+
+namespace fs = std::filesystem;
+
 
 struct Job {
   std::string key;   // cache file name; empty: always drawn

@@ -1,12 +1,19 @@
 // Draws a manifest into its output folder on all cores, redrawing only what changed, and its review sheets.
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Manifest.h"
 
 namespace artgen {
+
+// FNV-1a hash of a text, continuing from `h`: the content hashes that decide what to redraw.
+uint64_t fnv(const std::string& s, uint64_t h = 1469598103934665603ull);
+// A whole file's bytes; empty when it cannot be read.
+std::string readAll(const std::filesystem::path& p);
 
 class Generator {
  public:

@@ -25,18 +25,6 @@ using namespace artgen;
 
 namespace {
 
-uint64_t fnv(const std::string& s, uint64_t h = 1469598103934665603ull) {
-  for (unsigned char ch : s) {
-    h ^= ch;
-    h *= 1099511628211ull;
-  }
-  return h;
-}
-
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 int usage() {
   std::cerr << "usage: artgen --manifest DIR --out DIR [--cache DIR] [--stamp FILE] [--jobs N] [--contact-sheet DIR] "
