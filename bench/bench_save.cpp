@@ -26,26 +26,14 @@
 #include "objects/PlayerCar/CommonChar.h"
 #include "objects/SubWeapon/SubWeaponMgr.h"
 
+#include "ScratchDataDir.h"
+
 namespace {
 
 using namespace fw;
 
 constexpr int kSaves = 10000;
 constexpr int kStages = 24;
-
-struct Scratch {
-  std::string dir;
-  Scratch() {
-    char tmpl[] = "/tmp/fw-bench-save-XXXXXX";
-    dir = mkdtemp(tmpl);
-    engine::AppConfig::instance().setDataDir(dir);
-    engine::LocalStore::closeAll();
-  }
-  ~Scratch() {
-    engine::LocalStore::closeAll();
-    std::filesystem::remove_all(dir);
-  }
-};
 
 // The managers of a long-played profile; `round` varies every slot value.
 void fillProfile(int round) {
@@ -109,7 +97,7 @@ void report(benchmark::State& state, std::vector<double>& us) {
 }
 
 void saves(benchmark::State& state, bool everySlot) {
-  Scratch scratch;
+  ScratchDataDir scratch("save");
   setUpManagers();
   LocalSaveMgr::saveAllData();
   std::vector<double> us;

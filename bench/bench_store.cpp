@@ -14,6 +14,8 @@
 #include "engine/store/LocalStore.h"
 #include "engine/util/AppConfig.h"
 
+#include "ScratchDataDir.h"
+
 namespace {
 
 constexpr int kSaves = 10000;
@@ -103,20 +105,6 @@ struct Profile {
   }
 };
 
-struct Scratch {
-  std::string dir;
-  Scratch() {
-    char tmpl[] = "/tmp/fw-bench-store-XXXXXX";
-    dir = mkdtemp(tmpl);
-    engine::AppConfig::instance().setDataDir(dir);
-    engine::LocalStore::closeAll();
-  }
-  ~Scratch() {
-    engine::LocalStore::closeAll();
-    std::filesystem::remove_all(dir);
-  }
-};
-
 void report(benchmark::State& state, std::vector<double>& us) {
   // The log stays bounded by the background checkpoints.
   std::error_code ec;
@@ -135,7 +123,7 @@ void report(benchmark::State& state, std::vector<double>& us) {
 // in each 60 Hz frame and the rest of the frame is idle, as in the game; 0 runs all of them back
 // to back, which gives the background checkpoints no idle time to catch up in.
 void fullSaves(benchmark::State& state, int perFrame) {
-  Scratch scratch;
+  ScratchDataDir scratch("store");
   const Profile profile;
   state.counters["store_bytes"] = static_cast<double>(profile.bytes);
   auto store = engine::LocalStore::open("localsavefennow");
@@ -171,7 +159,7 @@ void BM_FullSaveBackToBack(benchmark::State& state) { fullSaves(state, 0); }
 
 // The usual case: the whole profile is set again but only the coins and the saving time changed.
 void BM_SaveAfterOneChange(benchmark::State& state) {
-  Scratch scratch;
+  ScratchDataDir scratch("store");
   const Profile profile;
   auto store = engine::LocalStore::open("localsavefennow");
   profile.write(store, 1);
@@ -194,7 +182,7 @@ void BM_SaveAfterOneChange(benchmark::State& state) {
 
 // What the game pays when it goes to the background after a burst of saves.
 void BM_CheckpointAfter100Saves(benchmark::State& state) {
-  Scratch scratch;
+  ScratchDataDir scratch("store");
   const Profile profile;
   auto store = engine::LocalStore::open("localsavefennow");
   int round = 0;
