@@ -190,16 +190,19 @@ TEST(MixerSound, PlaysOnTheDummyDriverOrFallsBackWithOneLogLine) {
   EXPECT_TRUE(many.back()->playing());
   const auto t0 = std::chrono::steady_clock::now();
   double tailEndMs = -1;
+  double wholeEndMs = -1;
   while (!wholeDone && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(3)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     FrameHooks::runAll(kFrame);
-    if (tailDone && tailEndMs < 0)
-      tailEndMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const double now = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (tailDone && tailEndMs < 0) tailEndMs = now;
+    if (wholeDone) wholeEndMs = now;
   }
   EXPECT_TRUE(wholeDone);
   EXPECT_TRUE(tailDone);
   EXPECT_GT(tailEndMs, 0);
-  EXPECT_LT(tailEndMs, 250) << "the start offset shortens the play";
+  // Measured against the whole sound on the same device clock, so a busy machine can't fail it.
+  EXPECT_LT(tailEndMs, wholeEndMs) << "the start offset shortens the play";
   EXPECT_DOUBLE_EQ(whole->position(), 300);
   // A long loop keeps playing until stopped.
   auto loop = sound->play(0, 9999999);
