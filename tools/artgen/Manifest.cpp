@@ -58,16 +58,16 @@ std::string substituteText(const std::string& s, const Json& vars) {
 std::vector<Json> forSets(const Json& clause, const Json& parent) {
   std::vector<std::pair<std::string, std::vector<Json>>> columns;
   size_t rows = 0;
-  for (const auto& [key, spec] : clause.items()) {
+  for (const auto& [key, rule] : clause.items()) {
     std::vector<Json> values;
-    if (spec.is_string()) {
-      const std::string s = spec.get<std::string>();
+    if (rule.is_string()) {
+      const std::string s = rule.get<std::string>();
       const size_t dots = s.find("..");
       if (dots == std::string::npos) throw std::runtime_error("bad range \"" + s + "\" for " + key);
       const int from = std::stoi(s.substr(0, dots)), to = std::stoi(s.substr(dots + 2));
       for (int v = from; v <= to; ++v) values.push_back(v);
-    } else if (spec.is_array()) {
-      values.assign(spec.begin(), spec.end());
+    } else if (rule.is_array()) {
+      values.assign(rule.begin(), rule.end());
     } else {
       throw std::runtime_error("bad \"for\" values for " + key);
     }
@@ -99,13 +99,13 @@ Json readJsonc(const fs::path& file);
 
 // Rows of a data table (the item catalogue) that carry a value in `field`, optionally only item ids
 // in a range; each row becomes a variable set (its own fields plus "_row", the whole row).
-std::vector<Json> rowSets(const Json& spec, const Json& parent, const fs::path& base) {
-  const fs::path file = base / spec.at("file").get<std::string>();
+std::vector<Json> rowSets(const Json& rule, const Json& parent, const fs::path& base) {
+  const fs::path file = base / rule.at("file").get<std::string>();
   const Json table = readJsonc(file);
-  const std::string field = spec.at("field").get<std::string>();
+  const std::string field = rule.at("field").get<std::string>();
   long lo = -1, hi = -1;
-  if (spec.contains("ids")) {
-    const std::string r = spec["ids"].get<std::string>();
+  if (rule.contains("ids")) {
+    const std::string r = rule["ids"].get<std::string>();
     const size_t dots = r.find("..");
     lo = std::stol(r.substr(0, dots));
     hi = std::stol(r.substr(dots + 2));

@@ -259,14 +259,14 @@ TEST(ArtBundle, EverySoundDecodesWithItsLength) {
     keys.insert(s.key);
     const auto bytes = engine::Embedded::find("art/sounds/" + s.key + ".wav");
     ASSERT_FALSE(bytes.empty()) << s.key;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavSpec;
     Uint8* buf = nullptr;
     Uint32 len = 0;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    ASSERT_TRUE(SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) << s.key << ": " << SDL_GetError();
-    EXPECT_EQ(spec.format, AUDIO_S16LSB) << s.key;
-    EXPECT_EQ(spec.channels, 1) << s.key;
-    EXPECT_EQ(spec.freq, s.sampleRate) << s.key;
+    ASSERT_TRUE(SDL_LoadWAV_RW(rw, 1, &wavSpec, &buf, &len)) << s.key << ": " << SDL_GetError();
+    EXPECT_EQ(wavSpec.format, AUDIO_S16LSB) << s.key;
+    EXPECT_EQ(wavSpec.channels, 1) << s.key;
+    EXPECT_EQ(wavSpec.freq, s.sampleRate) << s.key;
     EXPECT_EQ(static_cast<long>(len / 2), s.sampleCount()) << s.key;
     // not silent
     int peak = 0;
