@@ -9,6 +9,9 @@ class IAnimatable {
   virtual void advanceTime(double seconds) = 0;
   // Finished work (a tween at its end, a delayed call that ran) leaves its clock.
   virtual bool isComplete() const { return false; }
+  // Whether the clock drops the object once it is complete. A clip that played once stays: it
+  // plays again when rewound.
+  virtual bool leavesClockWhenComplete() const { return true; }
   // Display objects are owned by the display list or the game; a clock must not keep them alive.
   virtual bool heldWeakly() const { return false; }
 };

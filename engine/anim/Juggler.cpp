@@ -78,7 +78,8 @@ void Juggler::advanceTime(double seconds) {
     }
     o->advanceTime(seconds);
     // The slot may have been cleared (or refilled by remove + add) during the call.
-    if (o->isComplete() && i < objects_.size() && objects_[i].raw == o.get()) clear(objects_[i]);
+    if (o->isComplete() && o->leavesClockWhenComplete() && i < objects_.size() && objects_[i].raw == o.get())
+      clear(objects_[i]);
   }
   --advancing_;
   compactIfIdle();

@@ -31,6 +31,7 @@ class MovieClip : public Image, public IAnimatable {
   // Whether the clip is running: playing and, unless it loops, not at its end.
   bool isPlaying() const;
   bool isComplete() const override { return !loop_ && currentTime_ >= totalTime_; }
+  bool leavesClockWhenComplete() const override { return false; }
   bool loop() const { return loop_; }
   void setLoop(bool l) { loop_ = l; }
 

@@ -94,6 +94,14 @@ TEST(MovieClip, WithoutLoopItHoldsTheLastFrame) {
   EXPECT_EQ(clip->currentFrame(), 2);
   EXPECT_EQ(completes, 1);
   EXPECT_FALSE(clip->isPlaying());
+  // A one-shot clip (a blast from a pool) stays on its clock and plays again once rewound.
+  EXPECT_TRUE(j.contains(clip.get()));
+  clip->stop();
+  clip->play();
+  j.advanceTime(0.15);
+  EXPECT_EQ(clip->currentFrame(), 1);
+  j.advanceTime(1.0);
+  EXPECT_EQ(completes, 2);
 }
 
 TEST(MovieClip, HoldTimesFrameSoundsAndRateChanges) {
