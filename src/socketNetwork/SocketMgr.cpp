@@ -275,7 +275,7 @@ void SocketMgr::receiveBytes(std::span<const uint8_t> bytes) {
   m_copyPacket.writeBytes(bytes);
   for (;;) {
     if (m_copyPacket.length() < static_cast<size_t>(PACKET_HEADER_SIZE)) {
-      if (m_copyPacket.length() > 0) log("data header size < 4 ...");
+      log("data header size < 4 ...");
       return;
     }
     m_copyPacket.setPosition(0);

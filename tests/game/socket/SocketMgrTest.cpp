@@ -140,6 +140,32 @@ TEST_F(SendStack, TokenIsReloadedFromItsStoreWhenTheConnectionOpens) {
   EXPECT_EQ(server.requests()[0].token(), "stored-token");
 }
 
+TEST_F(SendStack, SizeFieldCountsTheHeaderAndTheTokenAlone) {
+  // PlayerData and EventInfo carry the token alone: 6 header bytes and 48 token bytes.
+  for (int32_t number : {P::PN_ApplicationBroker_PlayerData, P::PN_ApplicationBroker_EventInfo}) {
+    mgr->setBuilder(number, [number](SocketMgr& m) {
+      if (!m.readyToSend()) return;
+      engine::ByteArray p = m.newPacket(number);
+      m.writeToken(p);
+      m.sendPacket(p);
+    });
+  }
+  P::setHandler(P::PN_ApplicationObserver_PlayerData, P::fixedSize(8, nullptr));
+  P::setHandler(P::PN_ApplicationObserver_EventInfo, P::fixedSize(8, nullptr));
+  openConnection();
+  LevelMgr::g_tokenString = "abcdefghijklmnopqrstuvwxyz";  // two units longer than the field
+  mgr->InputQueue(P::PN_ApplicationBroker_PlayerData);
+  mgr->InputQueue(P::PN_ApplicationBroker_EventInfo);
+  ASSERT_TRUE(frameUntil([&] { return server.requests().size() == 2 && !mgr->isSendState; }));
+  EXPECT_EQ(server.requestNumbers(), (std::vector<int32_t>{32, 17}));
+  for (const auto& r : server.requests()) {
+    EXPECT_EQ(r.size, 54) << r.number;
+    EXPECT_EQ(r.bytes.size(), 54u) << r.number;
+    EXPECT_EQ(r.version, 21200) << r.number;
+    EXPECT_EQ(r.token(), "abcdefghijklmnopqrstuvwx") << r.number << ": cut to its field, no terminating zero";
+  }
+}
+
 using Receive = SocketFixture;
 
 TEST_F(Receive, TwoRepliesInOneReadAreHandledInOrderInOneFrame) {
@@ -287,6 +313,7 @@ TEST_F(Receive, ShortOrUnhandledRepliesNeverReadPastThePacket) {
       {"run booking too short for its total", PacketWriter(1014, 0).i16(1).finish(10), true},
       {"run booking failure with the header alone", PacketWriter(1014, 7).finish(8), true},
       {"a number with no handler keeps the wait", PacketWriter(1005, 0).finish(8), false},
+      {"the end marker of the replies has no handler", PacketWriter(1027, 0).finish(8), false},
       {"start marker keeps the wait", PacketWriter(1000, 0, false).finish(4), false},
   };
   for (const Case& c : cases) {
@@ -307,7 +334,7 @@ TEST_F(Receive, ShortOrUnhandledRepliesNeverReadPastThePacket) {
     }
   }
   EXPECT_EQ(logged("server message too short, refused"), 2u);
-  EXPECT_EQ(logged("no handler for server message"), 1u);
+  EXPECT_EQ(logged("no handler for server message"), 2u);
 }
 
 using Reconnect = SocketFixture;
