@@ -1,11 +1,14 @@
 #include "LevelMgr.h"
 
+#include <functional>
 #include <memory>
 
 #include "Assets.h"
 #include "CarMgr.h"
 #include "StageMgr.h"
 #include "engine/anim/Juggler.h"
+#include "engine/display/Event.h"
+#include "engine/display/ListenerKey.h"
 #include "engine/display/TextField.h"
 #include "engine/sound/Sound.h"
 #include "engine/store/LocalStore.h"
@@ -18,6 +21,7 @@
 #include "objects/PlayerCar/Car1.h"
 #include "objects/PlayerCar/CommonChar.h"
 #include "objects/PlayerCar/Pat.h"
+#include "screens/InGame/InGame.h"
 
 namespace fw {
 
@@ -90,9 +94,23 @@ void showGranadeLabel(int32_t /*count*/) {}
 
 bool hasCoinLabel() { return CarMgr::curSelectCar && CarMgr::curSelectCar->text_coinLoadage; }
 
+// The play screen whose enter-frame event drives the coin count-up, and the count-up's listener key.
+std::weak_ptr<engine::EventDispatcher> coinCountUpHost;
+const engine::ListenerKey kCoinCountUpKey = engine::ListenerKey::of(&coinCountUpHost, 1);
+
+void detachCoinCountUp() {
+  if (const auto host = coinCountUpHost.lock()) host->removeEventListener(engine::Event::ENTER_FRAME, kCoinCountUpKey);
+  coinCountUpHost.reset();
+}
+
 // Attaches the count-up to the play screen's enter-frame event; a second attach has no effect.
-void attachCoinCountUp() {}
-void detachCoinCountUp() {}
+void attachCoinCountUp(std::function<void()> step) {
+  if (!Assets::inGame) return;
+  if (coinCountUpHost.lock() != Assets::inGame) detachCoinCountUp();
+  Assets::inGame->addEventListener(engine::Event::ENTER_FRAME, kCoinCountUpKey,
+                                   [step = std::move(step)](engine::Event&) { step(); });
+  coinCountUpHost = Assets::inGame;
+}
 
 }  // namespace
 
@@ -416,9 +434,10 @@ void LevelMgr::addInGameCoin(int32_t addVal) {
   if (!hasCoinLabel()) return;
   if (addVal == 1) {
     showCoinLabel(add32(StageMgr::g_coinLoadage, g_inGameCoin));
-  } else if (!m_coinCountUpAttached) {
+  } else {
+    // Also while a count-up runs: a play screen made since then takes over the frames.
     m_coinCountUpAttached = true;
-    attachCoinCountUp();
+    attachCoinCountUp([] { frameCoinAdd(); });
   }
 }
 

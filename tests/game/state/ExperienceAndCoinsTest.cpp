@@ -1,8 +1,10 @@
 // Level-ups, the coin count-up over the car, the coin series sounds, the speed step and the sound order.
 #include <algorithm>
 
+#include "Assets.h"
 #include "StateFixture.h"
 #include "engine/display/TextField.h"
+#include "screens/InGame/InGame.h"
 
 namespace fw {
 namespace {
@@ -94,6 +96,27 @@ TEST_F(ExperienceAndCoinsTest, OneCoinDuringACountUp) {
   LevelMgrProbe::frameCoinAdd();
   EXPECT_EQ(coinLabel(), 1301);
   EXPECT_FALSE(LevelMgrProbe::countingUp());
+}
+
+TEST_F(ExperienceAndCoinsTest, PlayScreenFramesDriveTheCountUp) {
+  StageMgr::g_coinLoadage = 0;
+  giveCarACoinLabel();
+  auto screen = InGame::create();
+  auto frame = [&] { screen->dispatchEventWith(engine::Event::ENTER_FRAME); };
+  LevelMgr::addInGameCoin(100);
+  // The second pick-up restarts the count from the label's value before it, 100; attaching again
+  // while counting adds no second step per frame.
+  LevelMgr::addInGameCoin(100);
+  std::vector<int32_t> shown;
+  for (int i = 0; i < 6; ++i) {
+    frame();
+    shown.push_back(coinLabel());
+  }
+  EXPECT_EQ(shown, (std::vector<int32_t>{100, 140, 180, 200, 200, 200}));
+  EXPECT_FALSE(LevelMgrProbe::countingUp());
+  EXPECT_FALSE(screen->hasEventListener(engine::Event::ENTER_FRAME));  // detached once the total shows
+  Assets::inGame.reset();
+  Assets::LapTimeJuggler.reset();
 }
 
 TEST_F(ExperienceAndCoinsTest, CoinsWithoutALabelStillReachTheWallet) {
