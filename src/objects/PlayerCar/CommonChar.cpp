@@ -1,10 +1,16 @@
 #include "objects/PlayerCar/CommonChar.h"
 
+#include <string>
+
+#include "AssetResource/RegistryAtlas.h"
 #include "Assets.h"
 #include "CarMgr.h"
 #include "StageMgr.h"
+#include "engine/anim/Juggler.h"
+#include "engine/display/Image.h"
 #include "engine/display/MovieClip.h"
 #include "engine/util/Num.h"
+#include "objects/DriverStat/DriverStatMgr.h"
 #include "objects/PatStat/PatStatMgr.h"
 #include "objects/PlayerCar/Car1.h"
 #include "objects/PlayerCar/Pat.h"
@@ -13,7 +19,36 @@
 namespace fw {
 
 void CommonChar::init() {
-  // The faces are pictures of the player-car atlas; they are made when the car's art is drawn.
+  const auto atlas = Assets::getAtlasPlayerCar();
+  // Every face starts hidden with its pivot at its centre; a car shows the ones it needs.
+  auto prepare = [](const std::shared_ptr<engine::Image>& image) {
+    Assets::setCenterImage(image.get());
+    image->setVisible(false);
+    return image;
+  };
+  auto face = [&](const std::string& name) {
+    return prepare(std::make_shared<engine::Image>(atlas->getTexture(name)));
+  };
+  car_char_bright = face("캐릭터-드라이버-기본얼굴");
+  car_char_wink = face("캐릭터-드라이버-깜빡");
+  car_char_ang = face("캐릭터-드라이버-찡그림");
+  car_char_blackface1 = face("캐릭터-드라이버-탄얼굴1");
+  car_char_blackface2 = face("캐릭터-드라이버-탄얼굴2");
+  car_char_dark = face("캐릭터-드라이버-터널");
+  car_char_asist_bright = face("캐릭터-보조석-기본얼굴");
+  car_char_asist_blackface1 = face("캐릭터-보조석-탄얼굴1");
+  car_char_smile = std::make_shared<engine::MovieClip>(atlas->getTextures("캐릭터-드라이버-총발사"), 30.f);
+  prepare(car_char_smile);
+  car_char_smile->play();
+  engine::Juggler::defaultJuggler()->add(car_char_smile);
+
+  vec_char_AsistSkin.clear();
+  for (size_t n = 0; n < DriverStatMgr::g_arrAssistDriverCharID.size(); ++n)
+    vec_char_AsistSkin.push_back(
+        face("캐릭터-보조석-기본얼굴-아이템" + std::to_string(skinSuffix(static_cast<int32_t>(n)))));
+  vec_char_MainSkin.clear();
+  for (size_t n = 0; n < DriverStatMgr::g_arrMainDriverCharID.size(); ++n)
+    vec_char_MainSkin.push_back(face("캐릭터-드라이버-아이템0" + std::to_string(skinSuffix(static_cast<int32_t>(n)))));
 }
 
 bool CommonChar::addGunLevel(int32_t& level, int32_t add) {

@@ -1,5 +1,6 @@
 // The car roster, the current car's enchant bonuses, its coin capacity and the shared upgrade record.
 #include "StateFixture.h"
+#include "engine/anim/Juggler.h"
 #include "engine/assets/Texture.h"
 #include "engine/display/Image.h"
 #include "engine/display/MovieClip.h"
@@ -24,6 +25,37 @@ TEST_F(CarRosterTest, RosterAfterInit) {
   CarMgr::g_curCarID = 105;
   EXPECT_EQ(CarMgr::getCurCarIndex(), -1);
   EXPECT_EQ(CarMgr::getCarMv(15), nullptr);
+}
+
+TEST_F(CarRosterTest, CrewFacesOfTheSharedRecord) {
+  std::vector<std::string> mainSkins, assistSkins;
+  for (const auto& image : common().vec_char_MainSkin) mainSkins.push_back(image->texture()->name());
+  for (const auto& image : common().vec_char_AsistSkin) assistSkins.push_back(image->texture()->name());
+  // Slots 0 and 1 share one picture.
+  const std::string main = "캐릭터-드라이버-아이템", assist = "캐릭터-보조석-기본얼굴-아이템";
+  EXPECT_EQ(mainSkins,
+            (std::vector<std::string>{main + "01", main + "01", main + "02", main + "03", main + "04", main + "05"}));
+  EXPECT_EQ(assistSkins, (std::vector<std::string>{assist + "1", assist + "1", assist + "2", assist + "3", assist + "4",
+                                                   assist + "5", assist + "6"}));
+  const std::pair<const std::shared_ptr<engine::Image>*, const char*> faces[] = {
+      {&common().car_char_bright, "캐릭터-드라이버-기본얼굴"},
+      {&common().car_char_wink, "캐릭터-드라이버-깜빡"},
+      {&common().car_char_ang, "캐릭터-드라이버-찡그림"},
+      {&common().car_char_blackface1, "캐릭터-드라이버-탄얼굴1"},
+      {&common().car_char_blackface2, "캐릭터-드라이버-탄얼굴2"},
+      {&common().car_char_dark, "캐릭터-드라이버-터널"},
+      {&common().car_char_asist_bright, "캐릭터-보조석-기본얼굴"},
+      {&common().car_char_asist_blackface1, "캐릭터-보조석-탄얼굴1"},
+  };
+  for (const auto& [image, name] : faces) {
+    ASSERT_TRUE(*image) << name;
+    EXPECT_EQ((*image)->texture()->name(), name);
+    EXPECT_FALSE((*image)->visible()) << name;
+  }
+  ASSERT_TRUE(common().car_char_smile);
+  EXPECT_FALSE(common().car_char_smile->visible());
+  EXPECT_FLOAT_EQ(common().car_char_smile->fps(), 30.f);
+  EXPECT_TRUE(engine::Juggler::defaultJuggler()->contains(common().car_char_smile.get()));
 }
 
 TEST_F(CarRosterTest, NewCarsAndLookups) {
