@@ -62,18 +62,22 @@ bool CarMgr::setMyNewCar(int32_t carID) {
 }
 
 int32_t CarMgr::findCarIdEnchant(int32_t id) {
+  // Item id 0 marks an empty slot, never an owned car.
+  if (id == 0) return 0;
   for (const auto& car : vecCars)
     if (car->carID == id) return car->enchant;
   return 0;
 }
 
 int32_t CarMgr::findCarIdx(int32_t id) {
+  if (id == 0) return -1;
   for (const auto& car : vecCars)
     if (car->carID == id) return car->carIdx;
   return -1;
 }
 
 int32_t CarMgr::getCarCoinLoadage(int32_t id) {
+  if (id == 0) return 0;
   for (const auto& car : vecCars) {
     if (car->carID != id) continue;
     const STRUCT_ITEM_LIST* item = StageMgr::getItemInfo(id);

@@ -66,6 +66,11 @@ TEST_F(CarRosterTest, NewCarsAndLookups) {
   EXPECT_EQ(CarMgr::findCarIdEnchant(104), -1);
   EXPECT_EQ(CarMgr::findCarIdEnchant(111), 0);
   EXPECT_EQ(CarMgr::findCarIdx(111), -1);
+  // Id 0 names the empty slots, not a car.
+  addItem(0).coinLoadage = 50;
+  EXPECT_EQ(CarMgr::findCarIdEnchant(0), 0);
+  EXPECT_EQ(CarMgr::findCarIdx(0), -1);
+  EXPECT_EQ(CarMgr::getCarCoinLoadage(0), 0);
   for (int id = 105; id < 118; ++id) CarMgr::setMyNewCar(id);
   EXPECT_EQ(CarMgr::getMyMaxCarCnt(), 15);
   EXPECT_FALSE(CarMgr::setMyNewCar(130));  // full roster
