@@ -7,9 +7,11 @@
 #include "LevelMgr.h"
 #include "LoadingInfo.h"
 #include "LocalSaveMgr.h"
+#include "Logo.h"
 #include "StartupFixture.h"
 #include "engine/display/Stage.h"
 #include "engine/store/LocalStore.h"
+#include "engine/util/Clock.h"
 #include "engine/util/Log.h"
 #include "objects/PlayerCar/CommonChar.h"
 #include "screens/InGame/InGame.h"
@@ -142,6 +144,87 @@ INSTANTIATE_TEST_SUITE_P(Accounts, TitleButtons,
                                            // A guest sees touch-to-play under the social-network button.
                                            AccountCase{Account::Guest, {true, true, true, true}},
                                            AccountCase{Account::None, {false, true, true, true}}));
+
+// One decision of the ticker from a given state of the title, on the ready title group.
+struct TickerCase {
+  const char* qid;
+  bool guest;        // the stored account is a guest account
+  bool logoVisible;  // the title's logo image
+  Buttons before, after;
+  bool staysAttached;
+};
+
+TEST_F(PackChain, TickerDecidesFromTheAccountAndTheTitleAlone) {
+  const TickerCase cases[] = {
+      // A member gets touch-to-play at once, logo or not; the sign-in buttons go.
+      {"g0123456789", false, false, {false, true, true, true}, {true, false, false, false}, false},
+      // A stored guest gets the three sign-in buttons, touch-to-play goes.
+      {"t-12345678901234", true, false, {true, false, false, false}, {false, true, true, true}, false},
+      // No account: wait for the logo, then the three sign-in buttons.
+      {"null", false, false, {false, false, false, false}, {false, false, false, false}, true},
+      {"null", false, true, {false, false, false, false}, {false, true, true, true}, false},
+      // No account with the social-network button already up: touch-to-play goes, nothing else moves.
+      {"null", false, false, {true, true, false, false}, {false, true, false, false}, false},
+  };
+  fw::Game& game = ready();
+  fw::MainMenu& title = *game.screenMainMenu;
+  for (const TickerCase& c : cases) {
+    SCOPED_TRACE(std::string(c.qid) + (c.logoVisible ? " logo" : " no logo"));
+    Assets::QID = c.qid;
+    LevelMgr::g_isSaveGuestPlay = c.guest;
+    title.m_imgTitleName->setVisible(c.logoVisible);
+    title._startbtn->setVisible(c.before.start);
+    title._startGameCenter->setVisible(c.before.social);
+    title._startGameCenterGooglePlay->setVisible(c.before.games);
+    title._startGuestPlay->setVisible(c.before.guest);
+    game.addEventListener(engine::Event::ENTER_FRAME, &game, &fw::Game::onTickFrame2);
+    game.onTickFrame2();
+    EXPECT_EQ(buttonsOf(title), c.after);
+    EXPECT_EQ(tickerAttached(), c.staysAttached);
+    game.removeEventListener(engine::Event::ENTER_FRAME, &game, &fw::Game::onTickFrame2);
+  }
+}
+
+TEST_F(PackChain, LogoShowsTwoSecondsThenFreesItsPackAndLoadsTheTitle) {
+  fw::Game& game = ready(Account::Member);
+  EXPECT_EQ(game.screenLogo, nullptr) << "the chain never makes a logo";
+  ASSERT_NE(Assets::mAssetLogo->getTextureAtlas("logo"), nullptr);
+  const std::weak_ptr<fw::MainMenu> oldTitle = game.screenMainMenu;
+  auto logo = std::make_shared<fw::Logo>();
+  Assets::mStarling->addChild(logo);
+  ASSERT_NE(logo->companyName, nullptr);
+  EXPECT_EQ(logo->companyName->x(), 160);
+  EXPECT_EQ(logo->companyName->y(), 284);
+  EXPECT_EQ(logo->companyName->scaleX(), 0.5f);
+  EXPECT_EQ(logo->companyName->pivotX(), logo->companyName->width() / logo->companyName->scaleX() / 2);
+
+  logo->playLogo();
+  const double start = engine::Clock::instance().nowMs();
+  while (engine::Clock::instance().nowMs() - start < 1950) steps(1);
+  EXPECT_FALSE(logo->endLogo);
+  EXPECT_TRUE(logo->visible());
+  steps(6);
+  EXPECT_TRUE(logo->endLogo);
+  EXPECT_FALSE(logo->visible());
+  EXPECT_FALSE(logo->touchable());
+  EXPECT_EQ(logo->parent(), nullptr);
+  EXPECT_EQ(logo->companyName, nullptr);
+  EXPECT_EQ(Assets::mAssetLogo->getTextureAtlas("logo"), nullptr) << "the logo pack is freed";
+  // The title pack is loaded again and its completion shows a new title.
+  ASSERT_TRUE(stepUntil([&] { return game.screenMainMenu && game.screenMainMenu != oldTitle.lock(); }));
+  EXPECT_TRUE(game.screenMainMenu->visible());
+}
+
+TEST_F(PackChain, TitlePackIsIgnoredWithoutTheSocketClient) {
+  fw::Game& game = ready(Account::Member);
+  const auto title = game.screenMainMenu;
+  const auto socket = game._socketMgr;
+  game._socketMgr = nullptr;
+  for (const double ratio : {0.5, 1.0}) game.onTitlemenuLoadProcess(ratio);
+  EXPECT_EQ(engine::Log::countContaining("_socketMgr is null"), 2u) << "logged at any ratio";
+  EXPECT_EQ(game.screenMainMenu, title) << "no new title";
+  game._socketMgr = socket;
+}
 
 TEST_F(PackChain, RestartRebuildsOnlyTheTitleGroup) {
   fw::Game& game = ready(Account::Member);

@@ -8,6 +8,7 @@
 #include "LocalSaveMgr.h"
 #include "StartupFixture.h"
 #include "engine/store/LocalStore.h"
+#include "engine/util/Log.h"
 #include "screens/tutorialScreen.h"
 #include "socketNetwork/SocketMgr.h"
 
@@ -194,6 +195,32 @@ INSTANTIATE_TEST_SUITE_P(
                       AdIdCase{"", {"useDeviceId", "true"}}, AdIdCase{"abcde", {"setAdvertisingId", "abcde", "true"}},
                       AdIdCase{"38400000-8cf0-11bd-b23e-10b96e40000d",
                                {"setAdvertisingId", "38400000-8cf0-11bd-b23e-10b96e40000d", "true"}}));
+
+TEST_F(StartupTest, AdvertisingIdReplyNamesTheStoredAccount) {
+  // The data folder carries over between the starts: the fresh one first.
+  const std::pair<Account, const char*> cases[] = {
+      {Account::None, ""}, {Account::Member, "g0123456789"}, {Account::Guest, "t-12345678901234"}};
+  for (const auto& [account, user] : cases) {
+    SCOPED_TRACE(user);
+    restartProcess();
+    storeAccount(account);
+    start();
+    attribution->clearCalls();
+    adId->loaded.emit("38400000-8cf0-11bd-b23e-10b96e40000d");
+    EXPECT_EQ(attribution->last("setUserName")->args, std::vector<std::string>{user});
+    EXPECT_EQ(attribution->last("setUserId")->args, std::vector<std::string>{user});
+  }
+}
+
+TEST_F(StartupTest, PushWithoutSupportOrSwitchedOffIsOnlyLogged) {
+  push->supported = false;
+  push->enabled = false;
+  fw::Game& game = start();
+  EXPECT_EQ(engine::Log::countContaining("Notifications are disabled!"), 1u);
+  EXPECT_EQ(push->count("initManual"), 1u) << "registration is tried regardless";
+  EXPECT_EQ(seq.back(), "advertisingId.request") << "the rest of the start-up runs";
+  EXPECT_NE(game._socketMgr, nullptr);
+}
 
 TEST_F(StartupTest, ClearedTutorialHasNoOverlay) {
   auto s = engine::LocalStore::open(LevelMgr::saveSharedData);
