@@ -26,6 +26,18 @@ TEST_F(Registry, CentringUsesTheSizeAsScaledWhenCalled) {
   Assets::setCenterImage(nullptr);
 }
 
+TEST_F(Registry, CentringATextFieldAlsoCentresItsTextAtTheTop) {
+  auto field = std::make_shared<engine::TextField>(120, 30, "300");
+  field->setHAlign(engine::HAlign::Left);
+  field->setVAlign(engine::VAlign::Bottom);
+  Assets::setCenterText(field.get());
+  EXPECT_EQ(field->pivotX(), field->width() / 2);
+  EXPECT_EQ(field->pivotY(), field->height() / 2);
+  EXPECT_GT(field->pivotX(), 0);
+  EXPECT_EQ(field->hAlign(), engine::HAlign::Center);
+  EXPECT_EQ(field->vAlign(), engine::VAlign::Top);
+}
+
 TEST_F(Registry, TheBackKeyIsKeptFromTheSystemOnceTheListenersAreRegistered) {
   Assets::startListener();
   EXPECT_EQ(logged("handleDevice create!!"), 1u);

@@ -31,7 +31,7 @@ TEST_F(Registry, NamesAreBoundToTheirEmbeddedSoundsAndTheSecondGarageMusicToTheE
 TEST_F(Registry, AMutedRegistryYieldsNothingButStillKnowsTheLengths) {
   Assets::prepareStoreSound();
   const double length = Assets::getSoundLength("buySelect");
-  EXPECT_GT(length, 0);
+  EXPECT_DOUBLE_EQ(length, 200);  // the stand-in is 200 ms long
   Assets::mute = true;
   EXPECT_EQ(Assets::getSound("buySelect"), nullptr);
   EXPECT_EQ(Assets::getSoundLength("buySelect"), length);
