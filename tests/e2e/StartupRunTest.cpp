@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -83,7 +84,17 @@ TEST_F(StartupRun, FreshStartShowsTheTitleWithTheLoginButtons) {
   ASSERT_NE(png, nullptr) << "no screenshot";
   EXPECT_EQ(png->w, 320);
   EXPECT_EQ(png->h, 568);
+  // The title's art is drawn, not an empty frame: the picture holds many colours.
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(png);
+  ASSERT_NE(argb, nullptr);
+  std::set<uint32_t> colours;
+  for (int y = 0; y < argb->h; y += 4) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+    for (int x = 0; x < argb->w; x += 4) colours.insert(row[x]);
+  }
+  SDL_FreeSurface(argb);
+  EXPECT_GT(colours.size(), 50u);
 }
 
 TEST_F(StartupRun, StoredAccountShowsTheStartButton) {
