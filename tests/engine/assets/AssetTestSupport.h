@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <fstream>
@@ -24,8 +25,10 @@ inline std::vector<uint8_t> png(int width, int height, const std::vector<uint32_
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
       static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] = argb[static_cast<size_t>(y * width + x)];
-  const std::string path = ::testing::TempDir() + "assettest_" + std::to_string(width) + "x" + std::to_string(height) +
-                           "_" + std::to_string(reinterpret_cast<uintptr_t>(s)) + ".png";
+  // The process id keeps test programs that run side by side off each other's scratch files.
+  const std::string path = ::testing::TempDir() + "assettest_" + std::to_string(::getpid()) + "_" +
+                           std::to_string(width) + "x" + std::to_string(height) + "_" +
+                           std::to_string(reinterpret_cast<uintptr_t>(s)) + ".png";
   EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0) << IMG_GetError();
   SDL_FreeSurface(s);
   std::ifstream in(path, std::ios::binary);
