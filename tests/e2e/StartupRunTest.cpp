@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -56,9 +55,16 @@ class StartupRun : public ::testing::Test {
   }
   // Whether the dump shows an object of `cls` named `name` (any name when empty) with that visibility.
   bool shows(const std::string& cls, const std::string& name, bool visible) const {
-    const std::regex line("\\n\\s*" + cls + " name=\"" + (name.empty() ? "[^\"]*" : name) +
-                          "\"[^\\n]*visible=" + (visible ? "true" : "false"));
-    return std::regex_search(tree, line);
+    std::istringstream lines(tree);
+    const std::string head = cls + " name=\"" + name;
+    const std::string seen = std::string(" visible=") + (visible ? "true" : "false");
+    for (std::string line; std::getline(lines, line);) {
+      const size_t at = line.find_first_not_of(' ');
+      if (at == std::string::npos || line.compare(at, head.size(), head) != 0) continue;
+      if (!name.empty() && line.compare(at + head.size(), 1, "\"") != 0) continue;
+      if (line.find(seen) != std::string::npos) return true;
+    }
+    return false;
   }
 
   fs::path dir;
