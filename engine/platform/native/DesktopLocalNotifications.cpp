@@ -1,6 +1,7 @@
 #include "engine/platform/native/DesktopLocalNotifications.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/util/Clock.h"
 #include "engine/util/FrameHooks.h"
@@ -21,11 +22,18 @@ DesktopLocalNotifications::DesktopLocalNotifications() {
 }
 
 NativeStatus DesktopLocalNotifications::schedule(const LocalNotification& n) {
-  double delayMs = n.delaySeconds * 1000.0;
-  if (!(delayMs > 0)) {
-    Log::write("local notifications: a delay of 0 or less is shown at once");
-    delayMs = 0;
+  // A daily notice computed after its hour has passed today comes back a negative delay: it is
+  // meant for the same time tomorrow, not for now.
+  constexpr double kDaySeconds = 86400;
+  double delaySeconds = n.delaySeconds;
+  if (std::isfinite(delaySeconds) && delaySeconds < 0) {
+    delaySeconds = std::fmod(delaySeconds, kDaySeconds) + kDaySeconds;
+    Log::write("local notifications: a delay below 0 is moved to the same time the next day");
+  } else if (!(delaySeconds > 0)) {
+    Log::write("local notifications: a delay of 0 is shown at once");
+    delaySeconds = 0;
   }
+  const double delayMs = delaySeconds * 1000.0;
   std::erase_if(pending_, [&](const Pending& p) { return p.notification.id == n.id; });
   LocalNotification kept = n;
   kept.badgeNumber = std::max(0, kept.badgeNumber);

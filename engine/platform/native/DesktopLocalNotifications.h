@@ -1,5 +1,6 @@
 // Local notifications on the desktop: kept while the game runs and reported as displayed when due.
-// A delay of 0 or less is shown at once, a badge below 0 is shown as 0.
+// A delay of 0 is shown at once, a negative one at the same time of day tomorrow (a daily notice
+// whose hour has passed), and a badge below 0 is shown as 0.
 #pragma once
 
 #include <memory>

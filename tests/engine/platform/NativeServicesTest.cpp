@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/native/DesktopLocalNotifications.h"
@@ -217,27 +219,38 @@ TEST_F(NativeServicesTest, DesktopNotificationsShowWhenDueAndNeverWithANegativeD
     EXPECT_EQ(e.type, "notificationDisplayed");
     shown.push_back(e.id);
   });
-  EXPECT_TRUE(notes->schedule(note(1, 10, 1)).ok);
-  EXPECT_TRUE(notes->schedule(note(2, -3600, -2)).ok);
-  EXPECT_TRUE(notes->schedule(note(3, 0)).ok);
-  EXPECT_TRUE(notes->schedule(note(4, 5)).ok);
-  EXPECT_EQ(Log::countContaining("a delay of 0 or less is shown at once"), 2u);
+  const double now = Clock::instance().wallTimeMs();
+  // Delay handed in, then when the stand-in shows it (seconds from now).
+  const struct {
+    int id;
+    double delay;
+    double dueIn;
+  } cases[] = {{1, 10, 10}, {2, -3600, 82800},  // the 13 o'clock hour: 12 o'clock tomorrow
+               {3, 0, 0},   {4, 5, 5},         {6, -86400, 86400}, {7, -90000, 82800}, {8, std::nan(""), 0}};
+  for (const auto& c : cases) {
+    EXPECT_TRUE(notes->schedule(note(c.id, c.delay, c.delay < 0 ? -2 : 1)).ok) << c.id;
+    EXPECT_DOUBLE_EQ(notes->dueAt(c.id), now + c.dueIn * 1000) << c.id;
+  }
+  EXPECT_EQ(Log::countContaining("a delay below 0 is moved to the same time the next day"), 3u);
+  EXPECT_EQ(Log::countContaining("a delay of 0 is shown at once"), 2u);
   frame();
-  EXPECT_EQ(shown, (std::vector<int>{2, 3}));
-  EXPECT_EQ(notes->badge(), 0) << "a badge below 0 is shown as 0";
+  EXPECT_EQ(shown, (std::vector<int>{3, 8}));
   notes->cancel(4);
   frame(9000);
-  EXPECT_EQ(shown, (std::vector<int>{2, 3}));
+  EXPECT_EQ(shown, (std::vector<int>{3, 8}));
   frame(1000);
-  EXPECT_EQ(shown, (std::vector<int>{2, 3, 1}));
+  EXPECT_EQ(shown, (std::vector<int>{3, 8, 1}));
   EXPECT_EQ(notes->badge(), 1);
+  frame(82800.0 * 1000 - 10000);
+  EXPECT_EQ(shown, (std::vector<int>{3, 8, 1, 2, 7}));
+  EXPECT_EQ(notes->badge(), 0) << "a badge below 0 is shown as 0";
   notes->setBadge(-1);
   EXPECT_EQ(notes->badge(), 0);
   notes->schedule(note(5, 1));
   notes->cancelAll();
-  frame(2000);
+  frame(86400.0 * 1000);
   EXPECT_EQ(notes->pendingCount(), 0u);
-  EXPECT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown.size(), 5u) << "cancelAll drops the pending ones";
 }
 
 TEST_F(NativeServicesTest, DesktopStandInsAnswerOnTheNextFrame) {
