@@ -318,8 +318,8 @@ void App::render() {
 void App::touch(TouchPhase phase, float x, float y, int id) { stage_->touch(id, phase, x, y); }
 
 void App::backKey() {
-  // Unless a listener keeps it, the back key leaves the app.
-  if (!Runtime::instance().notifyBackKey()) finish();
+  // Unless a listener keeps it, the back key leaves the app (the loop stops on the exit request).
+  Runtime::instance().dispatchBackKey();
 }
 
 void App::deactivate() {
