@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -124,8 +125,13 @@ std::string StoreDatabase::tryOpen(bool memory) {
   };
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   int rc = sqlite3_open_v2(memory ? ":memory:" : path_.c_str(), &db_, flags, nullptr);
+  // Only SQLite's verdict that the file itself is damaged makes it broken. Failing to open it
+  // (too few file handles, a folder where its log goes, no permission) says nothing about its
+  // rows: such a file is left as it is.
   const auto sqlError = [&](int code) {
-    failWith(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code), isCorruption(code) || (code & 0xff) == SQLITE_CANTOPEN);
+    std::string reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+    if (const int error = db_ ? sqlite3_system_errno(db_) : 0) reason += std::string(": ") + std::strerror(error);
+    failWith(std::move(reason), isCorruption(code));
   };
   if (rc != SQLITE_OK) {
     sqlError(rc);

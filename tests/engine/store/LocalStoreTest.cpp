@@ -1,16 +1,22 @@
 // The local stores: typed round trips, absent keys, clearing, what survives a crash or a normal
 // close, broken database files, hostile names and local dates.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <limits>
+#include <optional>
 
 #include "engine/store/LocalStore.h"
 #include "engine/util/AppConfig.h"
@@ -29,7 +35,7 @@ class LocalStoreTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
     AppConfig::instance().setDataDir(dir_);
-    Log::setQuiet(true);
+    Log::setQuiet(std::getenv("FW_STORE_LOUD") == nullptr);
     Log::clearRecent();
   }
   void TearDown() override {
@@ -55,6 +61,18 @@ class LocalStoreTest : public ::testing::Test {
     }
     sqlite3_close(db);
     return keys;
+  }
+
+  // The broken files set aside in the data folder (their logs not counted).
+  std::vector<std::string> asideFiles() const {
+    std::vector<std::string> found;
+    for (const auto& e : fs::directory_iterator(dir_)) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind("stores.db.broken-", 0) == 0 && name.find("-wal") == std::string::npos &&
+          name.find("-shm") == std::string::npos)
+        found.push_back(e.path().string());
+    }
+    return found;
   }
 
   // Runs `body` in a child process that then ends as `ending` says; returns once it is gone.
@@ -244,7 +262,6 @@ TEST_F(LocalStoreTest, BrokenDatabaseIsSetAsideAndAFreshOneUsed) {
   };
   const Case cases[] = {
       {"garbage bytes", [&](const std::string& p) { writeFile(p, std::string(5000, '\x5a')); }},
-      {"a folder in its place", [](const std::string& p) { fs::create_directories(p + "/inside"); }},
       {"damaged pages",
        [&](const std::string& p) {
          // A real store database whose table pages are overwritten.
@@ -278,12 +295,7 @@ TEST_F(LocalStoreTest, BrokenDatabaseIsSetAsideAndAFreshOneUsed) {
     ASSERT_TRUE(store.flush());
     reopen();
     EXPECT_EQ(LocalStore::open("localsavefennow").getInt("g_CashMoney"), 9);
-    int asides = 0;
-    for (const auto& e : fs::directory_iterator(dir_))
-      if (e.path().filename().string().rfind("stores.db.broken-", 0) == 0 &&
-          e.path().filename().string().find("-wal") == std::string::npos)
-        ++asides;
-    EXPECT_EQ(asides, 1);
+    EXPECT_EQ(asideFiles().size(), 1u);
     EXPECT_EQ(Log::countContaining("moved it to"), 1u);
   }
 }
@@ -294,6 +306,80 @@ TEST_F(LocalStoreTest, EmptyFileIsAFreshDatabaseNotABrokenOne) {
   reopen();
   EXPECT_EQ(LocalStore::open("s").getInt("k"), 1);
   EXPECT_EQ(Log::countContaining("moved it to"), 0u);
+}
+
+// Lowers this process's limit of open files so that exactly `free` more can be opened.
+bool leaveFreeFileHandles(int free) {
+  const auto countFree = [] {
+    std::vector<int> fds;
+    for (int fd; (fd = open("/dev/null", O_RDONLY)) >= 0;) fds.push_back(fd);
+    for (const int fd : fds) close(fd);
+    return static_cast<int>(fds.size());
+  };
+  rlimit limit{};
+  getrlimit(RLIMIT_NOFILE, &limit);
+  for (rlim_t n = 0; n < 4096 && n <= limit.rlim_max; ++n) {
+    limit.rlim_cur = n;
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
+    const int now = countFree();
+    if (now == free) return true;
+    if (now > free) return false;
+  }
+  return false;
+}
+
+TEST_F(LocalStoreTest, FileThatCannotBeOpenedNowIsLeftAsItIs) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&path)> spoil, undo;
+    int freeFileHandles = -1;  // the run's limit; -1 leaves it alone
+    bool needsPermissions = false;
+  };
+  const auto none = [](const std::string&) {};
+  const Case cases[] = {
+      {"no file handle left", none, none, 0},
+      {"a file handle for the database but none for its log", none, none, 1},
+      {"no file handle for its index", none, none, 2},
+      {"a folder where its log goes", [](const std::string& p) { fs::create_directories(p + "-wal/inside"); },
+       [](const std::string& p) { fs::remove_all(p + "-wal"); }},
+      {"a folder where the database goes",
+       [](const std::string& p) {
+         fs::rename(p, p + ".away");
+         fs::create_directories(p + "/inside");
+       },
+       [](const std::string& p) {
+         EXPECT_TRUE(fs::exists(p + "/inside"));
+         fs::remove_all(p);
+         fs::rename(p + ".away", p);
+       }},
+      {"no permission to read it", [](const std::string& p) { fs::permissions(p, fs::perms::none); },
+       [](const std::string& p) { fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write); }, -1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needsPermissions && geteuid() == 0) continue;  // root reads any file
+    const std::string path = LocalStore::databasePath();
+    LocalStore::open("localsavefennow").setInt("g_CashMoney", 500);
+    LocalStore::closeAll();
+    c.spoil(path);
+    inChild(
+        [&] {
+          Log::clearRecent();
+          if (c.freeFileHandles >= 0 && !leaveFreeFileHandles(c.freeFileHandles)) std::exit(10);
+          auto store = LocalStore::open("localsavefennow");
+          if (store.size() != 0) std::exit(11);
+          if (Log::countContaining("saves last only until the program closes") != 1) std::exit(12);
+          // The run goes on in memory, and its saves never reach the file.
+          store.setInt("g_CashMoney", 1);
+          if (!store.flush() || store.getInt("g_CashMoney") != 1) std::exit(13);
+        },
+        Ending::NormalExit);
+    c.undo(path);
+    EXPECT_TRUE(asideFiles().empty());
+    EXPECT_EQ(LocalStore::open("localsavefennow").getInt("g_CashMoney"), 500);
+    EXPECT_EQ(Log::countContaining("moved it to"), 0u);
+    LocalStore::closeAll();
+  }
 }
 
 TEST_F(LocalStoreTest, UnusableDataFolderKeepsValuesForTheRun) {
