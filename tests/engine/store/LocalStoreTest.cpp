@@ -382,6 +382,61 @@ TEST_F(LocalStoreTest, FileThatCannotBeOpenedNowIsLeftAsItIs) {
   }
 }
 
+TEST_F(LocalStoreTest, DamagedPageLosesOnlyTheRowsItHeld) {
+  const std::string path = LocalStore::databasePath();
+  const auto valueOf = [](int i) { return std::string(500, static_cast<char>('a' + i % 26)) + std::to_string(i); };
+  auto store = LocalStore::open("localsavefennow");
+  char key[16];
+  for (int i = 0; i < 41; ++i) {
+    std::snprintf(key, sizeof key, "k%02d", i);
+    store.setText(key, valueOf(i));
+  }
+  LocalStore::closeAll();  // checkpointed: every row is in the file itself
+
+  // Damage one page of rows in the middle of the table (not the first page, which holds the
+  // file's header and schema).
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  constexpr size_t kPage = 4096;
+  std::vector<size_t> leaves;
+  for (size_t at = kPage; at + kPage <= bytes.size(); at += kPage)
+    if (bytes[at] == 0x0a) leaves.push_back(at);  // a leaf page of the table's key tree
+  ASSERT_GE(leaves.size(), 3u);
+  std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(leaves[leaves.size() / 2]), kPage, '\xa5');
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+  store = LocalStore::open("localsavefennow");
+  // The readable rows are back with their values; what is missing is one run of keys.
+  int first = -1, last = -1;
+  for (int i = 0; i < 41; ++i) {
+    std::snprintf(key, sizeof key, "k%02d", i);
+    SCOPED_TRACE(key);
+    if (store.has(key)) {
+      EXPECT_EQ(store.getText(key), valueOf(i));
+      continue;
+    }
+    if (first < 0) first = i;
+    EXPECT_TRUE(last < 0 || last == i - 1) << "a second gap";
+    last = i;
+  }
+  const size_t kept = store.size();
+  EXPECT_GT(first, 0);
+  EXPECT_LT(last, 40);
+  EXPECT_GE(kept, 41u - 20u);  // a page holds at most a few of these rows
+  EXPECT_EQ(Log::countContaining("moved it to"), 1u);
+  EXPECT_EQ(Log::countContaining("kept " + std::to_string(kept) + " of its rows"), 1u);
+  EXPECT_EQ(Log::countContaining("lost the rows on damaged pages between store \"localsavefennow\" key \"k"), 1u);
+  // The damaged file is kept aside as it was; the rows kept live in the fresh one.
+  const auto aside = asideFiles();
+  ASSERT_EQ(aside.size(), 1u);
+  std::ifstream in(aside[0], std::ios::binary);
+  EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == bytes);
+  EXPECT_EQ(rowsOnDisk("localsavefennow").size(), kept);
+}
+
 TEST_F(LocalStoreTest, UnusableDataFolderKeepsValuesForTheRun) {
   std::ofstream(dir_ + "/blocker").close();
   AppConfig::instance().setDataDir(dir_ + "/blocker/sub");
