@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <system_error>
 
@@ -18,6 +19,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kBusyTimeoutMs = 100;
+
+// Our one table. SQLite keeps it in the schema as "CREATE TABLE " and this text; a file whose
+// schema holds anything else is not a store database of ours.
+constexpr std::string_view kTable =
+    "local_store (store TEXT NOT NULL, key TEXT NOT NULL, type INTEGER NOT NULL, value, "
+    "PRIMARY KEY (store, key)) WITHOUT ROWID";
 
 struct OpenFailure {
   std::string reason;
@@ -243,8 +250,6 @@ std::string StoreDatabase::tryOpen(bool memory) {
     fail.reason = std::move(reason);
     fail.broken = broken;
   };
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-  int rc = sqlite3_open_v2(memory ? ":memory:" : path_.c_str(), &db_, flags, nullptr);
   // Only SQLite's verdict that the file itself is damaged makes it broken. Failing to open it
   // (too few file handles, a folder where its log goes, no permission) says nothing about its
   // rows: such a file is left as it is.
@@ -253,6 +258,20 @@ std::string StoreDatabase::tryOpen(bool memory) {
     if (const int error = db_ ? sqlite3_system_errno(db_) : 0) reason += std::string(": ") + std::strerror(error);
     failWith(std::move(reason), isCorruption(code));
   };
+  // Runs a query row by row; false (with the failure noted) when it stops on an error.
+  const auto eachRow = [&](const char* sql, const std::function<void(sqlite3_stmt*)>& row) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql, -1, &raw, nullptr);
+    const Stmt s(raw);
+    if (rc == SQLITE_OK)
+      while ((rc = sqlite3_step(raw)) == SQLITE_ROW) row(raw);
+    if (rc == SQLITE_DONE) return true;
+    sqlError(rc);
+    return false;
+  };
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  const int rc = sqlite3_open_v2(memory ? ":memory:" : path_.c_str(), &db_, flags, nullptr);
+  bool ours = false;
   if (rc != SQLITE_OK) {
     sqlError(rc);
   } else {
@@ -265,21 +284,33 @@ std::string StoreDatabase::tryOpen(bool memory) {
     } else if (!exec("PRAGMA synchronous=NORMAL")) {
       sqlError(sqlite3_errcode(db_));
     } else {
-      sqlite3_stmt* check = nullptr;
-      rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
-      Stmt guard(check);
-      if (rc != SQLITE_OK) {
-        sqlError(rc);
-      } else if ((rc = sqlite3_step(check)) != SQLITE_ROW) {
-        sqlError(rc);
-      } else if (const std::string verdict = columnText(check, 0); verdict != "ok") {
-        failWith("integrity check: " + verdict, true);
+      std::string verdict;
+      std::string foreign;
+      const std::string ourSchema = "CREATE TABLE " + std::string(kTable);
+      const auto firstRow = [&](sqlite3_stmt* s) {
+        if (verdict.empty()) verdict = columnText(s, 0);
+      };
+      // Exactly our table and nothing beside it: an index, trigger or view on it, or a table of
+      // that name laid out otherwise, would change what our saves do.
+      const auto schemaRow = [&](sqlite3_stmt* s) {
+        if (columnText(s, 0) == "table" && columnText(s, 1) == "local_store" && columnText(s, 2) == "local_store" &&
+            columnText(s, 3) == ourSchema)
+          ours = true;
+        else if (foreign.empty())
+          foreign = columnText(s, 1) == "local_store"
+                        ? "its " + columnText(s, 0) + " \"local_store\" is not the store's"
+                        : "it also holds the " + columnText(s, 0) + " \"" + columnText(s, 1) + "\"";
+      };
+      if (eachRow("PRAGMA quick_check", firstRow)) {
+        if (verdict != "ok")
+          failWith("integrity check: " + verdict, true);
+        else if (eachRow("SELECT type, name, tbl_name, sql FROM sqlite_master", schemaRow) && !foreign.empty())
+          failWith("not laid out as a store database: " + foreign, true);
       }
     }
   }
   if (fail.reason.empty()) {
-    if (!exec("CREATE TABLE IF NOT EXISTS local_store (store TEXT NOT NULL, key TEXT NOT NULL, "
-              "type INTEGER NOT NULL, value, PRIMARY KEY (store, key)) WITHOUT ROWID")) {
+    if (!ours && !exec(("CREATE TABLE IF NOT EXISTS " + std::string(kTable)).c_str())) {
       sqlError(sqlite3_errcode(db_));
     } else {
       begin_ = prepare("BEGIN IMMEDIATE");
@@ -288,9 +319,7 @@ std::string StoreDatabase::tryOpen(bool memory) {
       upsert_ = prepare("INSERT OR REPLACE INTO local_store (store, key, type, value) VALUES (?1, ?2, ?3, ?4)");
       deleteKey_ = prepare("DELETE FROM local_store WHERE store = ?1 AND key = ?2");
       deleteStore_ = prepare("DELETE FROM local_store WHERE store = ?1");
-      // A table of that name with other columns: the file is not ours.
-      if (!begin_ || !commit_ || !rollback_ || !upsert_ || !deleteKey_ || !deleteStore_)
-        failWith(std::string("unexpected table layout: ") + sqlite3_errmsg(db_), true);
+      if (!begin_ || !commit_ || !rollback_ || !upsert_ || !deleteKey_ || !deleteStore_) sqlError(sqlite3_errcode(db_));
     }
   }
   if (!fail.reason.empty()) {

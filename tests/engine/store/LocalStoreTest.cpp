@@ -35,7 +35,7 @@ class LocalStoreTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
     AppConfig::instance().setDataDir(dir_);
-    Log::setQuiet(std::getenv("FW_STORE_LOUD") == nullptr);
+    Log::setQuiet(true);
     Log::clearRecent();
   }
   void TearDown() override {
@@ -61,6 +61,31 @@ class LocalStoreTest : public ::testing::Test {
     }
     sqlite3_close(db);
     return keys;
+  }
+
+  // Runs SQL on the database file through a connection of its own.
+  static void runSql(const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(LocalStore::databasePath().c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+  }
+
+  // How many objects the schema of a database file holds and how many rows its local_store.
+  static std::pair<int, int> schemaAndRows(const std::string& path) {
+    std::pair<int, int> found{-1, -1};
+    sqlite3* db = nullptr;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT (SELECT count(*) FROM sqlite_master), (SELECT count(*) FROM local_store)", -1,
+                           &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+      found = {sqlite3_column_int(s, 0), sqlite3_column_int(s, 1)};
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return found;
   }
 
   // The broken files set aside in the data folder (their logs not counted).
@@ -435,6 +460,67 @@ TEST_F(LocalStoreTest, DamagedPageLosesOnlyTheRowsItHeld) {
   std::ifstream in(aside[0], std::ios::binary);
   EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == bytes);
   EXPECT_EQ(rowsOnDisk("localsavefennow").size(), kept);
+}
+
+TEST_F(LocalStoreTest, ForeignLayoutIsSetAsideWithTheRowsThatFit) {
+  const std::string table =
+      "local_store (store TEXT NOT NULL, key TEXT NOT NULL, type INTEGER NOT NULL, value, "
+      "PRIMARY KEY (store, key)) WITHOUT ROWID";
+  const std::string intTag = std::to_string(static_cast<int>(StoreType::Int));
+  const std::string row = "INSERT INTO local_store VALUES ('localsavefennow', 'g_CashMoney', " + intTag +
+                          ", 5);"
+                          "INSERT INTO local_store VALUES ('localsavefennow', 'g_Diamond', " +
+                          intTag + ", 3);";
+  struct Case {
+    const char* name;
+    std::string plant;
+    std::optional<int32_t> cash, diamonds;  // what the run finds
+  };
+  const Case cases[] = {
+      {"a table without the key, holding a key twice",
+       "CREATE TABLE local_store (store TEXT, key TEXT, type INTEGER, value);" + row +
+           "INSERT INTO local_store VALUES ('localsavefennow', 'g_CashMoney', " + intTag +
+           ", 7);"
+           "INSERT INTO local_store VALUES ('localsavefennow', 'g_Hearts', 99, 1);",  // no such type
+       7, 3},
+      {"a trigger that empties the stores on the next save",
+       "CREATE TABLE " + table + ";" + row +
+           "CREATE TRIGGER wipe AFTER INSERT ON local_store BEGIN DELETE FROM local_store; END;",
+       5, 3},
+      {"an index on it", "CREATE TABLE " + table + ";" + row + "CREATE INDEX by_type ON local_store (type);", 5, 3},
+      {"a view of that name",
+       "CREATE TABLE elsewhere (store, key, type, value);"
+       "CREATE VIEW local_store AS SELECT * FROM elsewhere;",
+       std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LocalStore::closeAll();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    runSql(c.plant);
+    const auto planted = schemaAndRows(LocalStore::databasePath());
+    Log::clearRecent();
+
+    auto store = LocalStore::open("localsavefennow");
+    EXPECT_EQ(store.getInt("g_CashMoney"), c.cash);
+    EXPECT_EQ(store.getInt("g_Diamond"), c.diamonds);
+    EXPECT_EQ(Log::countContaining("not laid out as a store database"), 1u);
+    store.setInt("g_CashMoney", 8);
+    ASSERT_TRUE(store.flush());
+    reopen();
+    store = LocalStore::open("localsavefennow");
+    EXPECT_EQ(store.getInt("g_CashMoney"), 8);
+    EXPECT_EQ(store.getInt("g_Diamond"), c.diamonds);
+    EXPECT_EQ(rowsOnDisk("localsavefennow").size(), c.diamonds ? 2u : 1u);
+
+    // The foreign file is kept aside untouched: its objects and rows as planted.
+    const auto aside = asideFiles();
+    EXPECT_EQ(aside.size(), 1u);
+    if (!aside.empty()) {
+      EXPECT_EQ(schemaAndRows(aside[0]), planted);
+    }
+  }
 }
 
 TEST_F(LocalStoreTest, UnusableDataFolderKeepsValuesForTheRun) {
