@@ -90,6 +90,17 @@ std::optional<StoreValue> readValue(sqlite3_stmt* s, int typeCol, int valueCol) 
   return std::nullopt;
 }
 
+// A name read from a file that may be anyone's, fit for one log line: control bytes shown as '?'
+// and long names cut.
+std::string shownName(std::string_view name) {
+  constexpr size_t kMax = 60;
+  std::string out(name.substr(0, kMax));
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  if (name.size() > kMax) out += "...";
+  return "\"" + out + "\"";
+}
+
 // What could still be read out of a file about to be set aside.
 struct Salvage {
   StoreDatabase::Rows rows;
@@ -164,7 +175,7 @@ Salvage salvageRows(const std::string& path) {
         for (int i = 0; i < positionColumns; ++i) position.emplace_back(sqlite3_value_dup(sqlite3_column_value(s, i)));
         std::string store = columnText(s, base);
         std::string key = columnText(s, base + 1);
-        lastNames = "store \"" + store + "\" key \"" + key + "\"";
+        lastNames = "store " + shownName(store) + " key " + shownName(key);
         auto value = readValue(s, base + 2, base + 3);
         if (sqlite3_column_type(s, base) != SQLITE_TEXT || sqlite3_column_type(s, base + 1) != SQLITE_TEXT || !value) {
           ++out.unfit;
@@ -290,6 +301,10 @@ std::string StoreDatabase::tryOpen(bool memory) {
       const auto firstRow = [&](sqlite3_stmt* s) {
         if (verdict.empty()) verdict = columnText(s, 0);
       };
+      const auto kindOf = [](sqlite3_stmt* s) {
+        const std::string kind = columnText(s, 0);
+        return kind == "table" || kind == "index" || kind == "view" || kind == "trigger" ? kind : std::string("object");
+      };
       // Exactly our table and nothing beside it: an index, trigger or view on it, or a table of
       // that name laid out otherwise, would change what our saves do.
       const auto schemaRow = [&](sqlite3_stmt* s) {
@@ -298,8 +313,8 @@ std::string StoreDatabase::tryOpen(bool memory) {
           ours = true;
         else if (foreign.empty())
           foreign = columnText(s, 1) == "local_store"
-                        ? "its " + columnText(s, 0) + " \"local_store\" is not the store's"
-                        : "it also holds the " + columnText(s, 0) + " \"" + columnText(s, 1) + "\"";
+                        ? "its " + kindOf(s) + " \"local_store\" is not the store's"
+                        : "it also holds the " + kindOf(s) + " " + shownName(columnText(s, 1));
       };
       if (eachRow("PRAGMA quick_check", firstRow)) {
         if (verdict != "ok")

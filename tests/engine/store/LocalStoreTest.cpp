@@ -390,6 +390,8 @@ TEST_F(LocalStoreTest, FileThatCannotBeOpenedNowIsLeftAsItIs) {
     inChild(
         [&] {
           Log::clearRecent();
+          rlimit before{};
+          getrlimit(RLIMIT_NOFILE, &before);
           if (c.freeFileHandles >= 0 && !leaveFreeFileHandles(c.freeFileHandles)) std::exit(10);
           auto store = LocalStore::open("localsavefennow");
           if (store.size() != 0) std::exit(11);
@@ -397,6 +399,7 @@ TEST_F(LocalStoreTest, FileThatCannotBeOpenedNowIsLeftAsItIs) {
           // The run goes on in memory, and its saves never reach the file.
           store.setInt("g_CashMoney", 1);
           if (!store.flush() || store.getInt("g_CashMoney") != 1) std::exit(13);
+          setrlimit(RLIMIT_NOFILE, &before);  // what runs at exit may need a file handle
         },
         Ending::NormalExit);
     c.undo(path);
