@@ -453,7 +453,7 @@ TEST_F(LocalStoreTest, DamagedPageLosesOnlyTheRowsItHeld) {
   const size_t kept = store.size();
   EXPECT_GT(first, 0);
   EXPECT_LT(last, 40);
-  EXPECT_GE(kept, 41u - 20u);  // a page holds at most a few of these rows
+  EXPECT_GE(kept, 41u - 8u);  // a page holds at most 8 of these rows
   EXPECT_EQ(Log::countContaining("moved it to"), 1u);
   EXPECT_EQ(Log::countContaining("kept " + std::to_string(kept) + " of its rows"), 1u);
   EXPECT_EQ(Log::countContaining("lost the rows on damaged pages between store \"localsavefennow\" key \"k"), 1u);
