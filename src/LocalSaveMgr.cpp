@@ -153,7 +153,7 @@ IntArrays petRecords() {
 
 IntArrays lockRecords() {
   IntArrays out;
-  for (const auto& l : StageMgr::vec_stageLock) out.push_back({l.coin, l.diamond, l.inviteCnt, l.isClear, l.stage});
+  for (const auto& l : StageMgr::vec_stageLock) out.push_back({l->coin, l->diamond, l->inviteCnt, l->isClear, l->stage});
   return out;
 }
 
@@ -258,14 +258,19 @@ void loadStageLocks(const LocalStore& s) {
   for (size_t j = 0; j < StageMgr::vec_stageLock.size(); ++j) {
     const IntArray* e = element(s, "arrStageLock", *saved, j, 5);
     if (!e) continue;
-    STRUCT_STAGE_LOCK_TABLE& lock = StageMgr::vec_stageLock[j];
-    lock.coin = (*e)[0];
-    lock.diamond = (*e)[1];
-    lock.inviteCnt = (*e)[2];
-    lock.isClear = (*e)[3];
-    lock.stage = (*e)[4];
-    // The lookup by stage holds its own copy of the row.
-    StageMgr::dic_stageLock[lock.stage] = lock;
+    const auto& lock = StageMgr::vec_stageLock[j];
+    const int32_t tableStage = lock->stage;
+    lock->coin = (*e)[0];
+    lock->diamond = (*e)[1];
+    lock->inviteCnt = (*e)[2];
+    lock->isClear = (*e)[3];
+    lock->stage = (*e)[4];
+    if (lock->stage != tableStage) {
+      // A save from another table: the record now answers for its saved stage.
+      if (auto it = StageMgr::dic_stageLock.find(tableStage); it != StageMgr::dic_stageLock.end() && it->second == lock)
+        StageMgr::dic_stageLock.erase(it);
+      StageMgr::dic_stageLock[lock->stage] = lock;
+    }
   }
 }
 
@@ -302,6 +307,20 @@ int32_t crewIdOr(const LocalStore& s, std::string_view key, int32_t starter) {
 }
 
 }  // namespace
+
+void LocalSaveMgr::resetState() {
+  provisionState = 0;
+  dataInitVersion = 0;
+  g_exist = 0;
+  g_saveCarState = 0;
+  g_savePatState = 0;
+  g_saveDriverState = 0;
+  g_saveAssistState = 0;
+  g_savePlayDataState = 0;
+  g_saveItemState = 0;
+  saveDateTime = {};
+  startDateTime = {};
+}
 
 StoreDate LocalSaveMgr::now() {
   return StoreDate(std::chrono::milliseconds(static_cast<int64_t>(engine::Clock::instance().wallTimeMs())));

@@ -97,6 +97,8 @@ class LocalSaveMgr {
   // The stores allClear empties, in its order.
   static const std::vector<std::string>& clearedStores();
 
+  // Every field back to its value at process start (tables and inventories empty until init).
+  static void resetState();
   static engine::StoreDate now();
 };
 

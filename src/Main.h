@@ -44,20 +44,7 @@ class Main {
   // The registry lets go of the root and everything reached through it while the engine's services
   // are still there: their own static state must not outlive what it serves.
   static void releaseRegistry() {
-    Assets::inScreenMainMenu = nullptr;
-    Assets::inGame = nullptr;
-    Assets::inScreenUI = nullptr;
-    Assets::inTutorial = nullptr;
-    Assets::loadingInfo = nullptr;
-    Assets::inStore = nullptr;
-    Assets::inMap = nullptr;
-    Assets::inShop = nullptr;
-    Assets::inUpgradeShop = nullptr;
-    Assets::inCashWindow = nullptr;
-    Assets::g_pSocketMgr = nullptr;
-    Assets::g_inAppPurchasesMgr = nullptr;
-    Assets::myGame = nullptr;
-    Assets::mStarling = nullptr;
+    Assets::resetState();
     PHPMgr::urlLoader = nullptr;
     PHPMgr::urlLoader2 = nullptr;
   }

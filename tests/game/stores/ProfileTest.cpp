@@ -2,6 +2,9 @@
 // the defaults and repairs of the load, older and damaged layouts.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include <nlohmann/json.hpp>
 
 #include "game/stores/GameStateFixture.h"
@@ -44,9 +47,9 @@ json snapshot() {
   j["stageDiamonds"] = StageMgr::g_stageGetDiamond;
   j["boxes"] = gachaMgr::g_vecHaveGachaBox;
   for (const auto& l : StageMgr::vec_stageLock) {
-    j["locks"].push_back({l.coin, l.diamond, l.inviteCnt, l.isClear, l.stage});
-    const auto& d = StageMgr::dic_stageLock.at(l.stage);
-    j["lockLookup"].push_back({d.coin, d.diamond, d.inviteCnt, d.isClear, d.stage});
+    j["locks"].push_back({l->coin, l->diamond, l->inviteCnt, l->isClear, l->stage});
+    const auto& d = StageMgr::dic_stageLock.at(l->stage);
+    j["lockLookup"].push_back({d->coin, d->diamond, d->inviteCnt, d->isClear, d->stage});
   }
   j["invited"] = FriendListMgr::g_vecInvitedListIdx;
   for (const auto& [n, b] : StageMgr::dic_bankData)
@@ -120,12 +123,11 @@ void changeEveryField() {
     StageMgr::g_stageGetDiamond[i] = static_cast<int32_t>(i % 2);
   }
   gachaMgr::g_vecHaveGachaBox = {4, 5, 6};
-  for (auto& l : StageMgr::vec_stageLock) {
-    l.coin += 11;
-    l.diamond += 2;
-    l.inviteCnt += 1;
-    l.isClear = 1;
-    StageMgr::dic_stageLock[l.stage] = l;
+  for (const auto& l : StageMgr::vec_stageLock) {
+    l->coin += 11;
+    l->diamond += 2;
+    l->inviteCnt += 1;
+    l->isClear = 1;
   }
   FriendListMgr::g_vecInvitedListIdx = {"01012345678", "fb1234"};
   for (auto& [n, b] : StageMgr::dic_bankData) {
@@ -187,6 +189,43 @@ TEST_F(Profile, RoundTripOfEveryField) {
   for (const auto& [key, value] : changed.items()) EXPECT_EQ(loaded[key], value) << key;
   EXPECT_LT(StageMgr::g_curDiamondBankStage, StageMgr::g_LastMonCreateLevel);
   EXPECT_GE(StageMgr::g_curDiamondBankStage, 0);
+}
+
+TEST_F(Profile, AStageLockOpenedThroughEitherViewIsSavedAndSeenByBoth) {
+  // The unlock window and the invitations open a lock through the stage lookup, the login reply
+  // through the list in table order.
+  const struct {
+    const char* view;
+    std::function<STRUCT_STAGE_LOCK_TABLE&(int32_t stage)> lock;
+  } cases[] = {
+      {"by stage", [](int32_t stage) -> STRUCT_STAGE_LOCK_TABLE& { return *StageMgr::dic_stageLock.at(stage); }},
+      {"in table order",
+       [](int32_t stage) -> STRUCT_STAGE_LOCK_TABLE& {
+         for (const auto& l : StageMgr::vec_stageLock)
+           if (l->stage == stage) return *l;
+         throw std::out_of_range("no lock");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.view);
+    restart();
+    ASSERT_GE(StageMgr::vec_stageLock.size(), 2u);
+    const int32_t stage = StageMgr::vec_stageLock[1]->stage;
+    c.lock(stage).isClear = 1;
+    EXPECT_EQ(StageMgr::dic_stageLock.at(stage)->isClear, 1);
+    EXPECT_EQ(StageMgr::vec_stageLock[1]->isClear, 1);
+    EXPECT_EQ(StageMgr::getLastedOpenUnlockStage(), stage);
+    LocalSaveMgr::saveAllData();
+
+    restart();
+    ASSERT_EQ(StageMgr::dic_stageLock.at(stage)->isClear, 0);
+    LocalSaveMgr::loadAllData();
+    EXPECT_EQ(StageMgr::dic_stageLock.at(stage)->isClear, 1);
+    EXPECT_EQ(StageMgr::vec_stageLock[1]->isClear, 1);
+    EXPECT_EQ(StageMgr::dic_stageLock.at(stage), StageMgr::vec_stageLock[1]) << "one record in both views";
+    EXPECT_EQ(StageMgr::vec_stageLock[0]->isClear, 0);
+    profile().clear();
+  }
 }
 
 TEST_F(Profile, SavedKeysInOrderWithTheirLayouts) {
