@@ -238,10 +238,10 @@ void Assets::resetState() {
   soundRegistry_.clear();
 
   // The managers themselves live as long as the process; only what they hold goes.
-  for (const auto& manager : {mAssetMgr, mAssetMonMgr, mAssetLogo, mAssetTitleMenuMgr, mAssetPatMgr,
-                              mAssetPlayerStatMgr, mAssetExitWindowMgr, mAssetSettingWinMgr, mAssetCarMgr,
-                              mAssetPopupCarMgr, mAssetBomulsum, mAssetStageMap, mAssetsGlobal, mAssetsProvision,
-                              mAssetsItemExplain}) {
+  for (const auto& manager :
+       {mAssetMgr, mAssetMonMgr, mAssetLogo, mAssetTitleMenuMgr, mAssetPatMgr, mAssetPlayerStatMgr, mAssetExitWindowMgr,
+        mAssetSettingWinMgr, mAssetCarMgr, mAssetPopupCarMgr, mAssetBomulsum, mAssetStageMap, mAssetsGlobal,
+        mAssetsProvision, mAssetsItemExplain}) {
     manager->purge();
     manager->dispose();
   }

@@ -63,28 +63,28 @@ class Assets {
   // screen alive after destroy() instead of dangling. Each is declared through this one list, so
   // that the registry's reset (and with it the release at exit) clears every one of them.
   // mStarling is the display framework's instance, stopped on deactivation and started on activation.
-#define FW_REGISTRY_POINTERS(X)                   \
-  X(Game, myGame)                                 \
-  X(InGame, inGame)                               \
-  X(UIScreen, inScreenUI)                         \
-  X(tutorialScreen, inTutorial)                   \
-  X(LoadingInfo, loadingInfo)                     \
-  X(MainMenu, inScreenMainMenu)                   \
-  X(Store, inStore)                               \
-  X(MapScreen, inMap)                             \
-  X(Shop, inShop)                                 \
-  X(UpgradeShop, inUpgradeShop)                   \
-  X(gachaShop, inGachaShop)                       \
-  X(CashWindowScreen, inCashWindow)               \
-  X(MailboxWindow, inMailWindow)                  \
-  X(EventPopUpWindow, inEventPopUpWindow)         \
-  X(InviteWindow, inInviteWindow)                 \
-  X(InvitePopWindow, inInvitePopWindow)           \
-  X(SocketMgr, g_pSocketMgr)                      \
+#define FW_REGISTRY_POINTERS(X)                    \
+  X(Game, myGame)                                  \
+  X(InGame, inGame)                                \
+  X(UIScreen, inScreenUI)                          \
+  X(tutorialScreen, inTutorial)                    \
+  X(LoadingInfo, loadingInfo)                      \
+  X(MainMenu, inScreenMainMenu)                    \
+  X(Store, inStore)                                \
+  X(MapScreen, inMap)                              \
+  X(Shop, inShop)                                  \
+  X(UpgradeShop, inUpgradeShop)                    \
+  X(gachaShop, inGachaShop)                        \
+  X(CashWindowScreen, inCashWindow)                \
+  X(MailboxWindow, inMailWindow)                   \
+  X(EventPopUpWindow, inEventPopUpWindow)          \
+  X(InviteWindow, inInviteWindow)                  \
+  X(InvitePopWindow, inInvitePopWindow)            \
+  X(SocketMgr, g_pSocketMgr)                       \
   X(InAppPurchasesAndroidMgr, g_inAppPurchasesMgr) \
-  X(MonsterMgr, MonMgr)                           \
-  X(engine::Sprite, layerFrontGround)             \
-  X(engine::Sprite, layerBackGround)              \
+  X(MonsterMgr, MonMgr)                            \
+  X(engine::Sprite, layerFrontGround)              \
+  X(engine::Sprite, layerBackGround)               \
   X(engine::Stage, mStarling)
 #define FW_DECLARE_REGISTRY_POINTER(Type, name) static inline std::shared_ptr<Type> name;
   FW_REGISTRY_POINTERS(FW_DECLARE_REGISTRY_POINTER)

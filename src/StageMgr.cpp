@@ -204,30 +204,10 @@ void readBanks() {
 }  // namespace
 
 void StageMgr::resetState() {
-  dic_itemInfo.clear();
-  vec_itemID.clear();
-  dic_driverItemIdx.clear();
-  vec_DriverItemID.clear();
-  dic_asistItemIdx.clear();
-  vec_AssistItemID.clear();
-  dic_patItemIdx.clear();
-  vec_PetItemID.clear();
-  dic_stageLock.clear();
-  vec_stageLock.clear();
-  g_vecStage1MonsterCreateType.clear();
-  g_vecStageLapTime.clear();
-  g_vecStageGroundType.clear();
-  g_vecStageGroundSize.clear();
-  g_MaxStageLevel = 0;
-  g_MaxStage = 0;
-  dic_bankData.clear();
-  g_rankInfoGainCoin.clear();
+  clearTables();
   g_CurStageIdx = 0;
   g_CurMonCreateLevel = 0;
   g_LastMonCreateLevel = 0;
-  g_arrStageLevel.fill(0);
-  g_stageAchievement.clear();
-  g_stageGetDiamond.clear();
   g_isDiamondBankStage = false;
   g_curDiamondBankStage = 0;
   g_lastDiamondBankGetDate.reset();
@@ -269,26 +249,9 @@ void StageMgr::resetState() {
 
 void StageMgr::initStageJson() {
   // Start-up calls this once; clearing first keeps a second call from doubling the lists.
-  dic_driverItemIdx.clear();
-  dic_asistItemIdx.clear();
-  dic_patItemIdx.clear();
-  dic_itemInfo.clear();
-  vec_itemID.clear();
-  vec_DriverItemID.clear();
-  vec_AssistItemID.clear();
-  vec_PetItemID.clear();
+  clearTables();
   readItemList();
-
-  dic_stageLock.clear();
-  vec_stageLock.clear();
   readStageLocks();
-
-  g_vecStage1MonsterCreateType.clear();
-  g_vecStageLapTime.clear();
-  g_vecStageGroundType.clear();
-  g_vecStageGroundSize.clear();
-  g_MaxStageLevel = 0;
-  g_MaxStage = 0;
   readMonsterWaves();
 
   g_rankInfoGainCoin.assign(100, STRUCT_RANK_USER{});
@@ -302,9 +265,31 @@ void StageMgr::initStageJson() {
   g_stageAchievement.assign(static_cast<size_t>(stageCount), 0);
   g_stageGetDiamond.assign(static_cast<size_t>(stageCount), 0);
 
-  dic_bankData.clear();
-  g_arrStageLevel.fill(0);
   readBanks();
+}
+
+void StageMgr::clearTables() {
+  dic_itemInfo.clear();
+  vec_itemID.clear();
+  dic_driverItemIdx.clear();
+  vec_DriverItemID.clear();
+  dic_asistItemIdx.clear();
+  vec_AssistItemID.clear();
+  dic_patItemIdx.clear();
+  vec_PetItemID.clear();
+  dic_stageLock.clear();
+  vec_stageLock.clear();
+  g_vecStage1MonsterCreateType.clear();
+  g_vecStageLapTime.clear();
+  g_vecStageGroundType.clear();
+  g_vecStageGroundSize.clear();
+  g_MaxStageLevel = 0;
+  g_MaxStage = 0;
+  dic_bankData.clear();
+  g_rankInfoGainCoin.clear();
+  g_stageAchievement.clear();
+  g_stageGetDiamond.clear();
+  g_arrStageLevel.fill(0);
 }
 
 int32_t StageMgr::getLastedOpenUnlockStage() {

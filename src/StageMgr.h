@@ -141,6 +141,10 @@ class StageMgr {
   static const STRUCT_ITEM_LIST* getItemInfo(int32_t itemID);
   // The item ids of one of the shop's lists (json_ShopList*), in row order; empty on a bad table.
   static std::vector<int32_t> readShopList(std::string_view table);
+
+ private:
+  // Empties every table initStageJson fills, with the star, diamond and level lists.
+  static void clearTables();
 };
 
 }  // namespace fw

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -226,6 +230,73 @@ TEST_F(Profile, AStageLockOpenedThroughEitherViewIsSavedAndSeenByBoth) {
     EXPECT_EQ(StageMgr::vec_stageLock[0]->isClear, 0);
     profile().clear();
   }
+}
+
+TEST_F(Profile, EveryKeyOfEveryStoreLoadsBackWhatItsSaveWrote) {
+  // What each save writes, by "store/key", walking the stores' key tables.
+  using Written = std::map<std::string, std::optional<engine::StoreValue>>;
+  const auto written = [] {
+    Written out;
+    for (const auto& store : LocalSaveMgr::savedKeys())
+      for (const auto& k : *store.keys) out[store.store + "/" + std::string(k.key)] = k.save();
+    return out;
+  };
+  const Written start = written();
+  changeEveryField();
+  Assets::QID = "g0123456789";
+  LevelMgr::g_isSaveGuestPlay = true;
+  FriendListMgr::g_MyProfile.name = "Jimin";
+  LevelMgr::g_guestUDID = "t555";
+  Assets::g_loginPlatform = 2;
+  Assets::g_noticeKind2 = 3;
+  Assets::g_checkTodayReward = true;
+  Assets::mute = true;
+  Assets::pushNotice = false;
+  Assets::pushDate = 14;
+  Assets::g_strGlobalLocale = "ko-KR";
+  StageMgr::g_infiniteFinalRank = 27;
+  EventPopUpWindow::g_EventPopupState2 = true;
+  LocalSaveMgr::provisionState = 1;
+  LocalSaveMgr::g_exist = 2;
+  for (int32_t* flag :
+       {&LocalSaveMgr::g_saveCarState, &LocalSaveMgr::g_savePatState, &LocalSaveMgr::g_saveDriverState,
+        &LocalSaveMgr::g_saveAssistState, &LocalSaveMgr::g_savePlayDataState, &LocalSaveMgr::g_saveItemState})
+    *flag = 1;
+  const Written changed = written();
+  for (const auto& store : LocalSaveMgr::savedKeys()) {
+    auto s = LocalStore::open(store.store);
+    for (const auto& k : *store.keys)
+      if (auto v = changed.at(store.store + "/" + std::string(k.key))) s.set(k.key, *v);
+    s.flush();
+  }
+
+  restart();
+  for (const auto& store : LocalSaveMgr::savedKeys()) {
+    const LocalStore s = LocalStore::open(store.store);
+    for (const auto& k : *store.keys)
+      if (k.load) k.load(s, k.key);
+  }
+  const Written loaded = written();
+
+  std::vector<std::string> neverRead;
+  for (const auto& store : LocalSaveMgr::savedKeys()) {
+    for (const auto& k : *store.keys) {
+      const std::string name = store.store + "/" + std::string(k.key);
+      SCOPED_TRACE(name + " (" + std::string(store.save) + ")");
+      if (!k.load) {
+        neverRead.push_back(name);
+        continue;
+      }
+      // The data-init save writes 1 whatever the field holds.
+      if (name != "datainit/dataInitVersion") {
+        EXPECT_NE(changed.at(name), start.at(name)) << "not changed by the test, so its round trip proves nothing";
+      }
+      EXPECT_TRUE(loaded.at(name) == changed.at(name)) << "the load does not restore what the save wrote";
+    }
+  }
+  EXPECT_EQ(neverRead, (std::vector<std::string>{"localsavefennow/saveDateTime", "localsavefennow/g_lastKeyUseNum",
+                                                 "localsaveKey/saveDateTime", "localsaveKey/g_KeyRemainTimeSec"}))
+      << "only these copies are written and never read back";
 }
 
 TEST_F(Profile, SavedKeysInOrderWithTheirLayouts) {
