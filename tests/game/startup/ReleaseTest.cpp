@@ -1,5 +1,5 @@
 // The release at exit: every screen and manager pointer of the registry is let go, whichever of
-// them the game has set by then.
+// them the game has set by then, and the managers drop what they hold.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Assets.h"
+#include "CarMgr.h"
 #include "StartupFixture.h"
 
 namespace fw {
@@ -56,8 +57,11 @@ TEST_F(StartupTest, ExitAfterTheTitleLeavesNoRegistryPointerSet) {
   start();
   ASSERT_TRUE(untilButtonsDecided());
   EXPECT_FALSE(pointersLeft().empty());
+  ASSERT_FALSE(fw::CarMgr::vecCars.empty());
   main_.reset();
   EXPECT_EQ(pointersLeft(), std::vector<std::string>{});
+  EXPECT_TRUE(fw::CarMgr::vecCars.empty()) << "the garage's cars are display objects too";
+  EXPECT_EQ(fw::CarMgr::curCommonCarData, nullptr);
 }
 
 }  // namespace

@@ -77,8 +77,6 @@ void StartupTest::installFakes() {
 }
 
 void StartupTest::resetRegistry() {
-  // What Main's release does at exit, and every manager back at its start values.
-  fw::Main::releaseRegistry();
   fw::test::resetAllGameState();
   engine::Juggler::defaultJuggler()->purge();
   engine::NativeEventQueue::clear();
