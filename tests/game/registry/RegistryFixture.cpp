@@ -1,10 +1,12 @@
 #include "RegistryFixture.h"
 
 #include "AssetResource/AssetPackCatalogue.h"
-#include "engine/assets/AssetTestSupport.h"
 #include "engine/sound/SoundSystem.h"
 #include "engine/util/Embedded.h"
 #include "engine/util/Log.h"
+#include "support/AtlasXml.h"
+#include "support/Frames.h"
+#include "support/Pictures.h"
 
 namespace fw::registrytest {
 
@@ -12,16 +14,6 @@ namespace {
 
 void putLe(std::vector<uint8_t>& out, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-std::string atlasXml(const std::vector<std::string>& names) {
-  std::string xml = "<TextureAtlas imagePath=\"x.png\">";
-  int x = 0;
-  for (const auto& n : names) {
-    xml += "<SubTexture name=\"" + n + "\" x=\"" + std::to_string(x) + "\" y=\"0\" width=\"4\" height=\"4\"/>";
-    x += 4;
-  }
-  return xml + "</TextureAtlas>";
 }
 
 // The embedded sounds the tests play with, with lengths that tell them apart; the sets' other
@@ -43,12 +35,13 @@ void embedStandIns() {
   for (const AssetPack* p : AssetPackCatalogue::all()) {
     const std::string base = "art/packs/" + std::string(p->name);
     engine::Embedded::put(base + ".png", picture);
-    if (p->atlas) engine::Embedded::put(base + ".xml", atlasXml({packLayer(p->name), packLayer(p->name) + "1"}));
+    if (p->atlas)
+      engine::Embedded::put(base + ".xml", testsupport::atlasXml({packLayer(p->name), packLayer(p->name) + "1"}));
   }
   for (const char* stem : kAtlasStems) {
     engine::Embedded::put("art/atlases/" + std::string(stem) + ".png", picture);
     engine::Embedded::put("art/atlases/" + std::string(stem) + ".xml",
-                          atlasXml({std::string(stem) + " a", std::string(stem) + " b"}));
+                          testsupport::atlasXml({std::string(stem) + " a", std::string(stem) + " b"}));
   }
   for (const char* stem : kFontStems) {
     engine::Embedded::put("art/fonts/" + std::string(stem) + ".png", picture);
@@ -68,6 +61,7 @@ std::vector<uint8_t> wav(int ms) {
   const uint32_t rate = 8000;
   const uint32_t samples = rate * static_cast<uint32_t>(ms) / 1000;
   std::vector<uint8_t> out;
+  out.reserve(44 + samples * 2);  // also keeps GCC 12 from a false -Wstringop-overflow on the inserts
   const std::string riff = "RIFF", wave = "WAVE", fmt = "fmt ", data = "data";
   out.insert(out.end(), riff.begin(), riff.end());
   putLe(out, 36 + samples * 2, 4);
@@ -86,11 +80,11 @@ std::vector<uint8_t> wav(int ms) {
   return out;
 }
 
-std::vector<uint8_t> png(int width, int height) { return assettest::png(width, height); }
+std::vector<uint8_t> png(int width, int height) { return testsupport::png(width, height); }
 
 std::string packLayer(std::string_view packName) { return std::string(packName) + "/0"; }
 
-void pumpFrames(int n) { assettest::frames(n); }
+void pumpFrames(int n) { testsupport::runFrames(n); }
 
 std::vector<std::pair<std::string, AssetPackManager*>> managers() {
   return {{"mAssetMgr", Assets::mAssetMgr.get()},
@@ -111,8 +105,6 @@ std::vector<std::pair<std::string, AssetPackManager*>> managers() {
 }
 
 void Registry::SetUp() {
-  engine::Log::setQuiet(true);
-  engine::Log::clearRecent();
   engine::SoundSystem::instance().useSilent();
   embedStandIns();
   for (auto& [name, m] : managers()) m->purge();
@@ -125,10 +117,6 @@ void Registry::SetUp() {
   Assets::delAllMonster = nullptr;
   Assets::inGameBackGroundImages = {};
 }
-
-void Registry::TearDown() { engine::Log::setQuiet(false); }
-
-size_t Registry::logged(const std::string& needle) { return engine::Log::countContaining(needle); }
 
 void Registry::load(AssetPackManager& manager) {
   bool done = false;
