@@ -7,14 +7,11 @@
 #include "support/AtlasXml.h"
 #include "support/Frames.h"
 #include "support/Pictures.h"
+#include "support/Wav.h"
 
 namespace fw::registrytest {
 
 namespace {
-
-void putLe(std::vector<uint8_t>& out, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
 
 // The embedded sounds the tests play with, with lengths that tell them apart; the sets' other
 // names stay unregistered, as a sound missing from the bundle would.
@@ -57,28 +54,7 @@ void embedStandIns() {
 
 }  // namespace
 
-std::vector<uint8_t> wav(int ms) {
-  const uint32_t rate = 8000;
-  const uint32_t samples = rate * static_cast<uint32_t>(ms) / 1000;
-  std::vector<uint8_t> out;
-  out.reserve(44 + samples * 2);  // also keeps GCC 12 from a false -Wstringop-overflow on the inserts
-  const std::string riff = "RIFF", wave = "WAVE", fmt = "fmt ", data = "data";
-  out.insert(out.end(), riff.begin(), riff.end());
-  putLe(out, 36 + samples * 2, 4);
-  out.insert(out.end(), wave.begin(), wave.end());
-  out.insert(out.end(), fmt.begin(), fmt.end());
-  putLe(out, 16, 4);
-  putLe(out, 1, 2);  // PCM
-  putLe(out, 1, 2);  // mono
-  putLe(out, rate, 4);
-  putLe(out, rate * 2, 4);
-  putLe(out, 2, 2);
-  putLe(out, 16, 2);
-  out.insert(out.end(), data.begin(), data.end());
-  putLe(out, samples * 2, 4);
-  out.resize(out.size() + samples * 2, 0);
-  return out;
-}
+std::vector<uint8_t> wav(int ms) { return testsupport::wav(ms, 8000); }
 
 std::vector<uint8_t> png(int width, int height) { return testsupport::png(width, height); }
 
