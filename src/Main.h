@@ -25,6 +25,7 @@
 #include "screens/EventPopUpWindow.h"
 #include "screens/store/invite/InviteWindow.h"
 #include "socketNetwork/LoginMgr.h"
+#include "engine/util/Assert.h"
 
 namespace fw {
 
@@ -41,6 +42,7 @@ class Main {
     // The frame loop already stretches the 320 by 568 stage over the whole window, x and y apart,
     // with no letterbox; its renderer keeps no GPU state that a lost context could take.
     Assets::mStarling = std::static_pointer_cast<engine::Stage>(stage.sharedFromThis());
+    FW_ASSERT_MSG(Assets::mStarling, "the stage must be held by a shared pointer");
     Assets::isIPHONE5 = true;
     Assets::stageWidth = PLAY_WIDTH;
     Assets::stageHeight = PLAY_HEIGHT;

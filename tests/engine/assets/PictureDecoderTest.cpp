@@ -1,15 +1,16 @@
 #include "engine/assets/PictureDecoder.h"
 
-#include "AssetTestSupport.h"
+#include "support/Pictures.h"
+#include "support/QuietLog.h"
 
 namespace engine {
 namespace {
 
-using Decoder = assettest::QuietLog;
+using Decoder = testsupport::QuietLogTest;
 
 TEST_F(Decoder, KeepsStraightAlphaAndPixelOrder) {
   const std::vector<uint32_t> px = {0xFFFF0000, 0x80FF0000, 0x00000000, 0x4000FF00, 0xFF0000FF, 0xC0123456};
-  auto data = PictureDecoder::decode(assettest::png(3, 2, px), "two rows");
+  auto data = PictureDecoder::decode(testsupport::png(3, 2, px), "two rows");
   ASSERT_TRUE(data);
   EXPECT_EQ(data->width, 3);
   EXPECT_EQ(data->height, 2);
@@ -25,7 +26,7 @@ TEST_F(Decoder, BadBytesGiveNullAndOneLogLine) {
     const char* what;
     std::vector<uint8_t> bytes;
   };
-  std::vector<uint8_t> cut = assettest::png(8, 8);
+  std::vector<uint8_t> cut = testsupport::png(8, 8);
   cut.resize(cut.size() / 2);
   const Case cases[] = {
       {"empty input", {}},

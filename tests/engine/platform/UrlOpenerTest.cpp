@@ -11,6 +11,7 @@
 #include "engine/platform/UrlOpener.h"
 #include "engine/util/AppConfig.h"
 #include "engine/util/Log.h"
+#include "support/Files.h"
 
 namespace {
 
@@ -97,8 +98,7 @@ TEST_F(UrlOpenerTest, HeadlessRunsRecordTheAddressWithoutStartingABrowser) {
 }
 
 TEST_F(UrlOpenerTest, TheRealSpawnPassesTheAddressVerbatimWithoutAShell) {
-  const fs::path dir = fs::temp_directory_path() / ("fw-url-" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  const testsupport::ScratchDir dir("fw-url");
   const fs::path script = dir / "opener.sh";
   const fs::path out = dir / "argv.txt";
   const fs::path marker = dir / "marker";
@@ -125,7 +125,6 @@ TEST_F(UrlOpenerTest, TheRealSpawnPassesTheAddressVerbatimWithoutAShell) {
   opener().setProgram((dir / "missing-program").string());
   EXPECT_FALSE(opener().openInBrowser("https://example.com"));
   EXPECT_EQ(engine::Log::countContaining("cannot start the opener"), 1u);
-  fs::remove_all(dir);
 }
 
 }  // namespace

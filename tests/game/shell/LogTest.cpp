@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/util/Log.h"
+#include "support/QuietLog.h"
 
 namespace fw {
 namespace {
@@ -17,16 +18,9 @@ namespace {
 // Game code calls plain log(x) inside the game's namespace; it must log, not take a logarithm.
 void gameCodeLogs(double x) { log(x); }
 
-class LogLine : public ::testing::Test {
+class LogLine : public testsupport::QuietLogTest {
  protected:
-  void SetUp() override {
-    engine::Log::setQuiet(true);
-    engine::Log::clearRecent();
-  }
-  void TearDown() override {
-    engine::Log::setFile("");
-    engine::Log::setQuiet(false);
-  }
+  void TearDown() override { engine::Log::setFile(""); }
   static std::string last() {
     auto r = engine::Log::recent();
     return r.empty() ? std::string("<nothing logged>") : r.back();

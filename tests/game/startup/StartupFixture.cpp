@@ -26,8 +26,6 @@ using fw::LevelMgr;
 using fw::LocalSaveMgr;
 
 void StartupTest::SetUp() {
-  engine::Log::setQuiet(true);
-  engine::Log::clearRecent();
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()) + "_" + info->name();
   for (char& c : name)
@@ -54,7 +52,6 @@ void StartupTest::TearDown() {
       engine::Embedded::remove(name);
   }
   fs::remove_all(dataDir);
-  engine::Log::setQuiet(false);
 }
 
 void StartupTest::installFakes() {

@@ -21,6 +21,7 @@
 #include "objects/PlayerCar/SubWeapon/SubWeapon.h"
 #include "objects/SubWeapon/SubWeaponMgr.h"
 #include "support/GameStateReset.h"
+#include "support/Dates.h"
 
 namespace fw {
 
@@ -75,14 +76,7 @@ class StateTest : public ::testing::Test {
 
   // Sets the wall clock to a local time of today.
   static void setLocalTime(int hour, int minute) {
-    std::tm t{};
-    t.tm_year = 2024 - 1900;
-    t.tm_mon = 5;
-    t.tm_mday = 12;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_isdst = -1;
-    engine::Clock::instance().setWallClock(std::mktime(&t));
+    engine::Clock::instance().setWallClock(testsupport::localTime(2024, 6, 12, hour, minute));
   }
 };
 

@@ -20,7 +20,6 @@
 #include "LocalSaveMgr.h"
 #include "StageMgr.h"
 #include "engine/display/EventDispatcher.h"
-#include "engine/platform/native/FakeGameServices.h"
 #include "engine/platform/native/NativeServices.h"
 #include "engine/store/LocalStore.h"
 #include "engine/util/AppConfig.h"
@@ -38,25 +37,14 @@
 #include "socketNetwork/ProtocolOnResult.h"
 #include "socketNetwork/SocketMgr.h"
 #include "support/GameStateReset.h"
+#include "support/Dates.h"
+#include "support/QuietLog.h"
+#include "support/native/FakeGameServices.h"
 
 namespace fw::test {
 
-// A local calendar time as the wall clock's seconds.
-inline std::time_t localTime(int year, int month, int day, int hour = 12, int minute = 0, int second = 0) {
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = hour;
-  t.tm_min = minute;
-  t.tm_sec = second;
-  t.tm_isdst = -1;
-  return std::mktime(&t);
-}
-
-inline engine::StoreDate dateAt(std::time_t t) {
-  return engine::StoreDate(std::chrono::milliseconds(static_cast<int64_t>(t) * 1000));
-}
+using testsupport::dateAt;
+using testsupport::localTime;
 
 // Every manager field back to its value at process start, then the start-up inits.
 inline void resetGameState() {
@@ -71,11 +59,9 @@ inline void resetGameState() {
   gachaMgr::init();
 }
 
-class GameStateTest : public ::testing::Test {
+class GameStateTest : public testsupport::QuietLogTest {
  protected:
   void SetUp() override {
-    engine::Log::setQuiet(true);
-    engine::Log::clearRecent();
     engine::LocalStore::closeAll();
     char tmpl[] = "/tmp/fw_grants_XXXXXX";
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
@@ -99,7 +85,6 @@ class GameStateTest : public ::testing::Test {
     engine::LocalStore::closeAll();
     std::filesystem::remove_all(dataDir_);
     engine::Clock::instance().reset();
-    engine::Log::setQuiet(false);
   }
 
   // The message numbers on the send stack, oldest first; clears it.
@@ -114,8 +99,6 @@ class GameStateTest : public ::testing::Test {
 
   // Moves the wall clock on by `seconds`.
   static void passSeconds(double seconds) { engine::Clock::instance().advance(seconds * 1000); }
-
-  static size_t logged(const std::string& text) { return engine::Log::countContaining(text); }
 
   // Closes the stores (flushing) so that the next open reads the disk again.
   static void reopenStores() { engine::LocalStore::closeAll(); }

@@ -1,8 +1,8 @@
 // Recording fake of the silent switch for tests.
 #pragma once
 
-#include "engine/platform/native/CallRecorder.h"
 #include "engine/platform/native/SilentSwitch.h"
+#include "support/native/CallRecorder.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "engine/platform/native/CallRecorder.h"
 #include "engine/platform/native/SocialNetwork.h"
+#include "support/native/CallRecorder.h"
 
 namespace engine {
 

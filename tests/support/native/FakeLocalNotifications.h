@@ -2,8 +2,8 @@
 // the game passed them; tests emit displayed and selected themselves.
 #pragma once
 
-#include "engine/platform/native/CallRecorder.h"
 #include "engine/platform/native/LocalNotifications.h"
+#include "support/native/CallRecorder.h"
 
 namespace engine {
 

@@ -1,13 +1,10 @@
-// Builds small PCM WAV files in memory for the sound tests.
-#pragma once
+#include "support/Wav.h"
 
 #include <cmath>
-#include <cstdint>
-#include <vector>
 
-namespace fwtest {
+namespace testsupport {
 
-inline std::vector<uint8_t> makeWav(double ms, int rate = 22050, int channels = 1, double hz = 440) {
+std::vector<uint8_t> wav(double ms, int rate, int channels, double hz) {
   const auto frames = static_cast<uint32_t>(ms * rate / 1000.0);
   const uint32_t dataBytes = frames * channels * 2;
   std::vector<uint8_t> w;
@@ -18,7 +15,9 @@ inline std::vector<uint8_t> makeWav(double ms, int rate = 22050, int channels = 
     w.push_back(static_cast<uint8_t>(v));
     w.push_back(static_cast<uint8_t>(v >> 8));
   };
-  auto tag = [&](const char* t) { w.insert(w.end(), t, t + 4); };
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(t[i]));
+  };
   tag("RIFF");
   put32(36 + dataBytes);
   tag("WAVE");
@@ -38,4 +37,4 @@ inline std::vector<uint8_t> makeWav(double ms, int rate = 22050, int channels = 
   return w;
 }
 
-}  // namespace fwtest
+}  // namespace testsupport

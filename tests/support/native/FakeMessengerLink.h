@@ -1,8 +1,8 @@
 // Recording fake of the messenger link for tests.
 #pragma once
 
-#include "engine/platform/native/CallRecorder.h"
 #include "engine/platform/native/MessengerLink.h"
+#include "support/native/CallRecorder.h"
 
 namespace engine {
 

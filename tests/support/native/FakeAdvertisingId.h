@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/platform/native/AdvertisingId.h"
-#include "engine/platform/native/CallRecorder.h"
+#include "support/native/CallRecorder.h"
 
 namespace engine {
 

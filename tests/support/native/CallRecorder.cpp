@@ -1,4 +1,4 @@
-#include "engine/platform/native/CallRecorder.h"
+#include "support/native/CallRecorder.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 // sets; calls are recorded; tests emit the service's events themselves.
 #pragma once
 
-#include "engine/platform/native/CallRecorder.h"
 #include "engine/platform/native/GameServices.h"
+#include "support/native/CallRecorder.h"
 
 namespace engine {
 

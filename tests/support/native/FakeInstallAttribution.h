@@ -1,8 +1,8 @@
 // Recording fake of the install-attribution service for tests.
 #pragma once
 
-#include "engine/platform/native/CallRecorder.h"
 #include "engine/platform/native/InstallAttribution.h"
+#include "support/native/CallRecorder.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 // Recording fake of the mail composer for tests.
 #pragma once
 
-#include "engine/platform/native/CallRecorder.h"
 #include "engine/platform/native/MailComposer.h"
+#include "support/native/CallRecorder.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 // events themselves.
 #pragma once
 
-#include "engine/platform/native/CallRecorder.h"
 #include "engine/platform/native/StoreBilling.h"
+#include "support/native/CallRecorder.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 // Recording fake of push registration for tests; tests emit the token or failure themselves.
 #pragma once
 
-#include "engine/platform/native/CallRecorder.h"
 #include "engine/platform/native/PushNotifications.h"
+#include "support/native/CallRecorder.h"
 
 namespace engine {
 
