@@ -1,6 +1,6 @@
 #include "SheetBuilder.h"
 
-#include <cairo.h>
+#include <lz4hc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "Painter.h"
+#include "engine/assets/PictureFormat.h"
 
 namespace artgen {
 
@@ -134,7 +135,7 @@ std::string SheetBuilder::atlasXml(const Sheet& sheet, const Layout& layout) {
   std::sort(places.begin(), places.end(),
             [](const Placement& a, const Placement& b) { return a.image->name < b.image->name; });
   std::string xml =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TextureAtlas imagePath=\"" + xmlEscape(sheet.name) + ".png\">\n";
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TextureAtlas imagePath=\"" + xmlEscape(sheet.name) + ".pix\">\n";
   for (const auto& p : places) {
     xml += "  <SubTexture name=\"" + xmlEscape(p.image->name) + "\" x=\"" + std::to_string(p.x) + "\" y=\"" +
            std::to_string(p.y) + "\" width=\"" + std::to_string(p.image->width) + "\" height=\"" +
@@ -144,12 +145,39 @@ std::string SheetBuilder::atlasXml(const Sheet& sheet, const Layout& layout) {
   return xml;
 }
 
-namespace {
-cairo_status_t appendPng(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
+std::string storedPicture(cairo_surface_t* surface) {
+  namespace pf = engine::pictureformat;
+  cairo_surface_flush(surface);
+  if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
+    throw std::runtime_error("stored pictures are drawn on ARGB32 surfaces");
+  const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char* rows = cairo_image_surface_get_data(surface);
+  std::string raw(size_t(w) * h * 4, '\0');
+  auto* out = reinterpret_cast<uint8_t*>(raw.data());
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(rows + size_t(y) * stride);
+    for (int x = 0; x < w; ++x, out += 4) {
+      const uint32_t p = row[x];
+      const uint32_t a = p >> 24;
+      if (a == 0) continue;  // fully transparent pixels are stored as 0, colour and all
+      const auto straight = [a](uint32_t c) { return uint8_t((c * 255 + a / 2) / a); };
+      out[0] = straight(p & 0xFF);
+      out[1] = straight((p >> 8) & 0xFF);
+      out[2] = straight((p >> 16) & 0xFF);
+      out[3] = uint8_t(a);
+    }
+  }
+  const int bound = LZ4_compressBound(static_cast<int>(raw.size()));
+  std::string file(pf::kHeaderSize + size_t(bound), '\0');
+  const int packed = LZ4_compress_HC(raw.data(), file.data() + pf::kHeaderSize, static_cast<int>(raw.size()), bound,
+                                     LZ4HC_CLEVEL_MAX);
+  if (packed <= 0) throw std::runtime_error("cannot compress a picture of " + std::to_string(raw.size()) + " bytes");
+  file.resize(pf::kHeaderSize + size_t(packed));
+  pf::writeHeader(reinterpret_cast<uint8_t*>(file.data()),
+                  {uint32_t(w), uint32_t(h), uint32_t(packed)});
+  return file;
 }
-}  // namespace
 
 void SheetBuilder::build(const Sheet& sheet, const Manifest& m, const std::string& outDir) {
   const Layout l = layout(sheet);
@@ -158,14 +186,21 @@ void SheetBuilder::build(const Sheet& sheet, const Manifest& m, const std::strin
   const Painter& painter = Painter::instance();
   for (const auto& p : l.places) painter.draw(cr, p.x, p.y, *p.image, m);
   cairo_destroy(cr);
-  cairo_surface_flush(surface);
-  // cairo keeps premultiplied pixels; its PNG writer un-premultiplies them, so the file is straight alpha.
-  std::string png;
-  const cairo_status_t st = cairo_surface_write_to_png_stream(surface, appendPng, &png);
+  const cairo_status_t st = cairo_surface_status(surface);
+  if (st != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    throw std::runtime_error(sheet.name + ": " + cairo_status_to_string(st));
+  }
+  std::string picture;
+  try {
+    picture = storedPicture(surface);
+  } catch (...) {
+    cairo_surface_destroy(surface);
+    throw;
+  }
   cairo_surface_destroy(surface);
-  if (st != CAIRO_STATUS_SUCCESS) throw std::runtime_error(sheet.name + ": " + cairo_status_to_string(st));
   const std::string base = outDir + "/" + sheet.dir + "/" + sheet.name;
-  writeFileAtomic(base + ".png", png);
+  writeFileAtomic(base + engine::pictureformat::kExtension, picture);
   if (!sheet.single) writeFileAtomic(base + ".xml", atlasXml(sheet, l));
 }
 
