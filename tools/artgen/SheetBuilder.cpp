@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 
 #include "Painter.h"
@@ -49,6 +50,66 @@ void writeFileAtomic(const std::string& path, const std::string& bytes) {
   fs::rename(tmp, path);
 }
 
+namespace {
+
+// Skyline bottom-left packing into a bin `width` wide: each picture goes where its top edge ends
+// highest. The page is cut to what the pictures use. Nothing when they do not fit under kMaxPage.
+std::optional<Layout> skyline(const std::vector<const Image*>& order, int width) {
+  constexpr int kPad = SheetBuilder::kPadding, kMax = SheetBuilder::kMaxPage;
+  struct Segment {
+    int x, y, w;
+  };
+  std::vector<Segment> sky{{0, 0, width}};
+  Layout l;
+  for (const Image* im : order) {
+    const int w = im->width + kPad, h = im->height + kPad;
+    int bestY = 1 << 30, bestX = 0, bestSpan = 0;
+    size_t bestI = 0;
+    for (size_t i = 0; i < sky.size(); ++i) {
+      // the padding of a picture in the rightmost column may fall off the bin, nothing else
+      const int need = std::min(w, width - sky[i].x);
+      if (need < im->width) break;
+      int top = 0, span = 0;
+      for (size_t k = i; k < sky.size() && span < need; ++k) {
+        top = std::max(top, sky[k].y);
+        span += sky[k].w;
+      }
+      if (span < need) break;
+      if (top < bestY) {
+        bestY = top;
+        bestX = sky[i].x;
+        bestSpan = need;
+        bestI = i;
+      }
+    }
+    if (bestY + im->height > kMax) return std::nullopt;
+    l.places.push_back({im, bestX, bestY});
+    l.width = std::max(l.width, bestX + im->width);
+    l.height = std::max(l.height, bestY + im->height);
+    // raise the skyline under the new picture
+    std::vector<Segment> next(sky.begin(), sky.begin() + bestI);
+    const int right = bestX + bestSpan;
+    next.push_back({bestX, bestY + h, bestSpan});
+    for (size_t k = bestI; k < sky.size(); ++k) {
+      const int segRight = sky[k].x + sky[k].w;
+      if (segRight <= right) continue;
+      const int nx = std::max(sky[k].x, right);
+      next.push_back({nx, sky[k].y, segRight - nx});
+    }
+    // merge neighbours of equal height
+    sky.clear();
+    for (const auto& seg : next) {
+      if (!sky.empty() && sky.back().y == seg.y)
+        sky.back().w += seg.w;
+      else
+        sky.push_back(seg);
+    }
+  }
+  return l;
+}
+
+}  // namespace
+
 Layout SheetBuilder::layout(const Sheet& sheet) {
   Layout out;
   if (sheet.single) {
@@ -64,70 +125,28 @@ Layout SheetBuilder::layout(const Sheet& sheet) {
   for (const auto& im : sheet.images) {
     order.push_back(&im);
     area += long(im.width + kPadding) * (im.height + kPadding);
-    widest = std::max(widest, im.width + kPadding);
+    widest = std::max(widest, im.width);
   }
   std::stable_sort(order.begin(), order.end(), [](const Image* a, const Image* b) {
     return a->height != b->height ? a->height > b->height : a->width > b->width;
   });
-  // Skyline bottom-left packing: each picture goes where its top edge ends highest, tallest first;
-  // page widths grow from a near-square guess until everything fits under 2048.
-  int width = std::max(widest, std::min(kMaxPage, int(std::ceil(std::sqrt(double(area) * 1.05)))));
-  for (;; width = std::min(kMaxPage, width + 64)) {
-    struct Segment {
-      int x, y, w;
-    };
-    std::vector<Segment> sky{{0, 0, width}};
-    Layout l;
-    l.width = width;
-    bool fits = true;
-    for (const Image* im : order) {
-      const int w = im->width + kPadding, h = im->height + kPadding;
-      int bestY = 1 << 30, bestX = 0;
-      size_t bestI = 0;
-      for (size_t i = 0; i < sky.size(); ++i) {
-        if (sky[i].x + w > width) break;
-        int top = 0, span = 0;
-        for (size_t k = i; k < sky.size() && span < w; ++k) {
-          top = std::max(top, sky[k].y);
-          span += sky[k].w;
-        }
-        if (span < w) break;
-        if (top < bestY) {
-          bestY = top;
-          bestX = sky[i].x;
-          bestI = i;
-        }
-      }
-      if (bestY + h - kPadding > kMaxPage) {
-        fits = false;
-        break;
-      }
-      l.places.push_back({im, bestX, bestY});
-      l.height = std::max(l.height, bestY + im->height);
-      // raise the skyline under the new picture
-      std::vector<Segment> next(sky.begin(), sky.begin() + bestI);
-      next.push_back({bestX, bestY + h, w});
-      const int right = bestX + w;
-      for (size_t k = bestI; k < sky.size(); ++k) {
-        const int segRight = sky[k].x + sky[k].w;
-        if (segRight <= right) continue;
-        const int nx = std::max(sky[k].x, right);
-        next.push_back({nx, sky[k].y, segRight - nx});
-      }
-      // merge neighbours of equal height
-      sky.clear();
-      for (const auto& seg : next) {
-        if (!sky.empty() && sky.back().y == seg.y)
-          sky.back().w += seg.w;
-        else
-          sky.push_back(seg);
-      }
+  // Every bin width from the widest picture to the page limit, in small steps: the page that costs
+  // the fewest pixels wins (a page is decoded and held whole, so its blank space costs memory).
+  std::optional<Layout> best;
+  long bestArea = 0;
+  const int from = std::min(kMaxPage, std::max(widest, int(area / kMaxPage)));
+  for (int width = from; widest <= kMaxPage; width = std::min(kMaxPage, width + 4)) {
+    auto l = skyline(order, width);
+    if (l && (!best || long(l->width) * l->height < bestArea)) {
+      bestArea = long(l->width) * l->height;
+      best = std::move(l);
     }
-    if (fits) return l;
-    if (width == kMaxPage)
-      throw std::runtime_error(sheet.dir + "/" + sheet.name + ": pictures do not fit one 2048x2048 page (" +
-                               std::to_string(area) + " px with padding)");
+    if (width == kMaxPage) break;
   }
+  if (!best)
+    throw std::runtime_error(sheet.dir + "/" + sheet.name + ": pictures do not fit one 2048x2048 page (" +
+                             std::to_string(area) + " px with padding)");
+  return *best;
 }
 
 std::string SheetBuilder::atlasXml(const Sheet& sheet, const Layout& layout) {

@@ -26,7 +26,8 @@ class SheetBuilder {
   static constexpr int kMaxPage = 2048;
   static constexpr int kPadding = 2;
 
-  // Shelf packing, tallest first; throws when the pictures do not fit one 2048 by 2048 page.
+  // Skyline packing, tallest first, on the bin width that gives the smallest page; pictures stand
+  // kPadding apart. Throws when they do not fit one 2048 by 2048 page.
   static Layout layout(const Sheet& sheet);
   // Draws and writes <outDir>/<sheet.dir>/<sheet.name>.pix (and .xml unless single).
   static void build(const Sheet& sheet, const Manifest& m, const std::string& outDir);
