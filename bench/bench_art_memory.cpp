@@ -41,15 +41,16 @@ fs::path scratch(const std::string& what) {
 }
 
 std::vector<std::string> gameArgs(const fs::path& dir, int frames, const fs::path& script) {
-  return {FW_GAME_EXE, "--headless", "--frames", std::to_string(frames), "--script", script.string(), "--data-dir",
-          (dir / "data").string(), "--date", "2026-05-04T18:00", "--locale", "en-US"};
+  return {FW_GAME_EXE, "--headless",       "--frames",   std::to_string(frames),
+          "--script",  script.string(),    "--data-dir", (dir / "data").string(),
+          "--date",    "2026-05-04T18:00", "--locale",   "en-US"};
 }
 
 // Decoded pixels of an embedded pack, from its stored header alone.
 double packMiB(const fw::AssetPack* pack) {
   if (!pack) return 0;
-  const auto h = engine::pictureformat::readHeader(
-      engine::PictureDecoder::findEmbedded("art/packs/" + std::string(pack->name)));
+  const auto h =
+      engine::pictureformat::readHeader(engine::PictureDecoder::findEmbedded("art/packs/" + std::string(pack->name)));
   return h ? double(h->width) * h->height * 4 / (1024.0 * 1024.0) : 0;
 }
 
@@ -66,7 +67,8 @@ std::set<const fw::AssetPack*> stagePacks(int stage) {
   if (it != fw::StageMgr::g_vecStage1MonsterCreateType.end())
     for (const auto& e : it->second)
       if (const auto* p = fw::AssetPackCatalogue::monster(e.type)) packs.insert(p);
-  packs.insert(fw::AssetPackCatalogue::background(fw::AssetPackCatalogue::stageLine(endless ? 0 : stage * 10, endless)));
+  packs.insert(
+      fw::AssetPackCatalogue::background(fw::AssetPackCatalogue::stageLine(endless ? 0 : stage * 10, endless)));
   packs.erase(nullptr);
   return packs;
 }

@@ -23,7 +23,7 @@ struct Picture {
   std::vector<uint32_t> argb;
 };
 
-constexpr const char* kTitleSet[] = {"art/packs/english",      "art/packs/titlemenu",    "art/packs/logo",
+constexpr const char* kTitleSet[] = {"art/packs/english",      "art/packs/titlemenu",     "art/packs/logo",
                                      "art/atlases/PlayerCar0", "art/atlases/EffectSpark", "art/atlases/CoinUI"};
 
 const std::vector<Picture>& titleSet() {

@@ -135,9 +135,9 @@ void BM_TitleFrameAgainstEmptyProgram(benchmark::State& state) {
   // the screenshot after the title's frame is drawn, and the run ends there
   std::ofstream(script) << frames - 1 << " screenshot " << shot.string() << "\n";
   const auto args = [&](const char* exe) {
-    return std::vector<std::string>{exe,       "--headless", "--frames", std::to_string(frames), "--script",
-                                    script.string(), "--data-dir", data.string(), "--date", "2026-05-04T18:00",
-                                    "--locale",      "en-US"};
+    return std::vector<std::string>{exe,        "--headless",       "--frames",   std::to_string(frames),
+                                    "--script", script.string(),    "--data-dir", data.string(),
+                                    "--date",   "2026-05-04T18:00", "--locale",   "en-US"};
   };
   if (later) runProcess(args(FW_GAME_EXE));
   std::vector<double> game, empty;

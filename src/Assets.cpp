@@ -38,8 +38,8 @@ void removeIf(AssetPackManager& manager, const AssetPack* pack) {
   gcHint();
 }
 
-// The registry's atlas pictures are embedded as "art/atlases/<stem>.pix" (or .png) with "<stem>.xml"; their
-// pictures are named "AtlasTexture<stem>" and their descriptions "AtlasXml<stem>".
+// The registry's atlas pictures are embedded as "art/atlases/<stem>.pix" (or .png) with "<stem>.xml";
+// their pictures are named "AtlasTexture<stem>" and their descriptions "AtlasXml<stem>".
 constexpr std::string_view kAtlasPicture = "AtlasTexture";
 constexpr std::string_view kAtlasDescription = "AtlasXml";
 

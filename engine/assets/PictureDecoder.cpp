@@ -61,9 +61,9 @@ std::shared_ptr<TextureData> decodeStored(std::span<const uint8_t> bytes, std::s
   const size_t count = size_t(header->width) * header->height;
   allocatePixels(data->pixels, count);
   const int want = static_cast<int>(count * 4);
-  const int got = LZ4_decompress_safe(reinterpret_cast<const char*>(bytes.data() + pictureformat::kHeaderSize),
-                                      reinterpret_cast<char*>(data->pixels.data()),
-                                      static_cast<int>(header->packedSize), want);
+  const int got =
+      LZ4_decompress_safe(reinterpret_cast<const char*>(bytes.data() + pictureformat::kHeaderSize),
+                          reinterpret_cast<char*>(data->pixels.data()), static_cast<int>(header->packedSize), want);
   if (got != want) {
     Log::write("cannot decode " + std::string(what) + ": damaged or cut-short pixels");
     return nullptr;
@@ -143,7 +143,7 @@ bool PictureDecoder::hasEmbedded(std::string_view base) {
 std::string PictureDecoder::embeddedName(std::string_view base) {
   const std::string b(base);
   return Embedded::has(b + ".png") && !Embedded::has(b + pictureformat::kExtension) ? b + ".png"
-                                                                                     : b + pictureformat::kExtension;
+                                                                                    : b + pictureformat::kExtension;
 }
 
 }  // namespace engine

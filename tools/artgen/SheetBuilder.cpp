@@ -189,12 +189,11 @@ std::string storedPicture(cairo_surface_t* surface) {
   }
   const int bound = LZ4_compressBound(static_cast<int>(raw.size()));
   std::string file(pf::kHeaderSize + size_t(bound), '\0');
-  const int packed = LZ4_compress_HC(raw.data(), file.data() + pf::kHeaderSize, static_cast<int>(raw.size()), bound,
-                                     LZ4HC_CLEVEL_MAX);
+  const int packed =
+      LZ4_compress_HC(raw.data(), file.data() + pf::kHeaderSize, static_cast<int>(raw.size()), bound, LZ4HC_CLEVEL_MAX);
   if (packed <= 0) throw std::runtime_error("cannot compress a picture of " + std::to_string(raw.size()) + " bytes");
   file.resize(pf::kHeaderSize + size_t(packed));
-  pf::writeHeader(reinterpret_cast<uint8_t*>(file.data()),
-                  {uint32_t(w), uint32_t(h), uint32_t(packed)});
+  pf::writeHeader(reinterpret_cast<uint8_t*>(file.data()), {uint32_t(w), uint32_t(h), uint32_t(packed)});
   return file;
 }
 

@@ -422,7 +422,8 @@ TEST(StoredPicture, MatchesThePngOfTheSameDrawing) {
   constexpr int kW = 256, kH = 7;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW, kH);
   cairo_t* cr = cairo_create(surface);
-  const double colours[kH][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}, {0.2, 0.4, 0.6}, {0.9, 0.1, 0.5}, {0, 0, 0}};
+  const double colours[kH][3] = {{1, 0, 0},       {0, 1, 0},       {0, 0, 1}, {1, 1, 1},
+                                 {0.2, 0.4, 0.6}, {0.9, 0.1, 0.5}, {0, 0, 0}};
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
       cairo_set_source_rgba(cr, colours[y][0], colours[y][1], colours[y][2], x / 255.0);
