@@ -15,13 +15,15 @@ using artgen::Layout;
 using artgen::Sheet;
 using artgen::SheetBuilder;
 
+// The names are built from whole strings: GCC 12 warns, wrongly, on short literals assigned here.
 Sheet sheetOf(const std::vector<std::pair<int, int>>& sizes) {
   Sheet s;
-  s.name = "t";
-  s.dir = "packs";
+  s.name = std::string(1, 't');
+  s.dir = std::string("packs");
   for (size_t i = 0; i < sizes.size(); ++i) {
     Image im;
-    im.name = "p" + std::to_string(i);
+    im.name = std::string(1, 'p');
+    im.name += std::to_string(i);
     im.width = sizes[i].first;
     im.height = sizes[i].second;
     s.images.push_back(im);
