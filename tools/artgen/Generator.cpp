@@ -77,7 +77,7 @@ Generator::Result Generator::run(const Manifest& m, const Options& o) {
       Job j;
       j.key = s.dir + "_" + s.name;
       j.hash = std::to_string(fnv(s.source.dump(), fnv(tool)));
-      j.outputs.push_back(outDir + "/" + s.dir + "/" + s.name + ".png");
+      j.outputs.push_back(outDir + "/" + s.dir + "/" + s.name + ".pix");
       if (!s.single) j.outputs.push_back(outDir + "/" + s.dir + "/" + s.name + ".xml");
       for (const auto& im : s.images) j.weight += long(im.width) * im.height;
       const Sheet* sp = &s;
@@ -88,7 +88,7 @@ Generator::Result Generator::run(const Manifest& m, const Options& o) {
       Job j;
       j.key = "fonts_" + f.name;
       j.hash = std::to_string(fnv(f.params.dump(), fnv(tool)));
-      j.outputs = {outDir + "/fonts/" + f.name + ".png", outDir + "/fonts/" + f.name + ".fnt"};
+      j.outputs = {outDir + "/fonts/" + f.name + ".pix", outDir + "/fonts/" + f.name + ".fnt"};
       j.weight = 20000;
       const Font* fp = &f;
       j.run = [fp, outDir] { FontBuilder::build(*fp, outDir); };

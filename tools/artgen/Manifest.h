@@ -34,7 +34,7 @@ struct Clip {
 
 // One pack or registry atlas: a page of pictures with its atlas description, or a single picture.
 struct Sheet {
-  std::string name;  // file stem: art/<dir>/<name>.png
+  std::string name;  // file stem: art/<dir>/<name>.pix
   std::string dir;   // "packs" or "atlases"
   std::string lang;  // ko, ja, en, zh, tw; empty for language-free art
   bool single = false;
