@@ -1,6 +1,6 @@
 // Draws batches with SDL_RenderGeometry on any SDL renderer, the stage scaled to fit the renderer's
-// output in its own shape and centred between black bars (see Letterbox.h). Pictures are uploaded on first use and kept in
-// their cache slot until their pixels change.
+// output in its own shape and centred between black bars (see Letterbox.h). Pictures are uploaded
+// on first use and kept in their cache slot until their pixels change.
 #pragma once
 
 #include <memory>
