@@ -124,12 +124,13 @@ std::string App::version() { return std::string("fennowhirl ") + FW_VERSION; }
 App::Parsed App::parse(int argc, char** argv, Options& out, std::string& error) {
   enum : int { kHeadless = 256, kFrames, kSeed, kDataDir, kDate, kLocale, kServer, kScript, kLog, kVersion };
   static const option longOptions[] = {
-      {"headless", no_argument, nullptr, kHeadless}, {"frames", required_argument, nullptr, kFrames},
-      {"seed", required_argument, nullptr, kSeed},   {"data-dir", required_argument, nullptr, kDataDir},
-      {"date", required_argument, nullptr, kDate},   {"locale", required_argument, nullptr, kLocale},
+      {"headless", no_argument, nullptr, kHeadless},   {"frames", required_argument, nullptr, kFrames},
+      {"seed", required_argument, nullptr, kSeed},     {"data-dir", required_argument, nullptr, kDataDir},
+      {"date", required_argument, nullptr, kDate},     {"locale", required_argument, nullptr, kLocale},
       {"server", required_argument, nullptr, kServer}, {"script", required_argument, nullptr, kScript},
-      {"log", required_argument, nullptr, kLog},     {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, kVersion},   {nullptr, 0, nullptr, 0}};
+      {"log", required_argument, nullptr, kLog},       {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, kVersion},     {nullptr, 0, nullptr, 0},
+  };
   auto bad = [&](const std::string& why) {
     error = why + "\n" + usage() + "\nTry 'fennowhirl --help' for more.";
     return Parsed::Bad;
@@ -287,8 +288,9 @@ bool App::openWindow() {
   const char* display = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if (!driverChosen && !(display && *display) && !(wayland && *wayland)) {
-    Log::write("no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset); "
-               "start the game from a desktop session, or use --headless");
+    Log::write(
+        "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset); "
+        "start the game from a desktop session, or use --headless");
     return false;
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

@@ -135,9 +135,9 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutputAndExitZero) {
   EXPECT_EQ(help.code, 0);
   EXPECT_TRUE(help.err.empty()) << help.err;
   // Every flag on a line of its own, the save folder and the language's sources.
-  for (const char* line : {"--headless", "--frames N", "--seed N", "--data-dir DIR", "--date YYYY-MM-DDTHH:MM",
-                           "--locale ll-CC", "--server HOST:PORT", "--script FILE", "--log FILE", "-h, --help",
-                           "--version"})
+  for (const char* line :
+       {"--headless", "--frames N", "--seed N", "--data-dir DIR", "--date YYYY-MM-DDTHH:MM", "--locale ll-CC",
+        "--server HOST:PORT", "--script FILE", "--log FILE", "-h, --help", "--version"})
     EXPECT_NE(help.out.find(std::string("\n  ") + line + " "), std::string::npos) << line;
   for (const char* word : {"$XDG_DATA_HOME/fennowhirl", "~/.local/share/fennowhirl", "LC_ALL", "en-US"})
     EXPECT_NE(help.out.find(word), std::string::npos) << word;

@@ -152,8 +152,8 @@ TEST(WindowLoop, AWindowOfAnotherShapeLetterboxesTheStageForTheMouseToo) {
   EXPECT_TRUE(log.empty()) << log.front();
 
   push(mouse(SDL_MOUSEBUTTONDOWN, 449, 299));
-  push(mouse(SDL_MOUSEMOTION, 800, 300));  // onto the right bar: no move
-  push(mouse(SDL_MOUSEMOTION, 281, 0));     // the stage's top-left corner
+  push(mouse(SDL_MOUSEMOTION, 800, 300));    // onto the right bar: no move
+  push(mouse(SDL_MOUSEMOTION, 281, 0));      // the stage's top-left corner
   push(mouse(SDL_MOUSEBUTTONUP, 850, 300));  // released on the bar: ended off the stage
   app.step();
   EXPECT_EQ(log, (std::vector<std::string>{"began 160,284", "moved 0,0", "ended -1,-1"}));
@@ -187,8 +187,8 @@ TEST(WindowLoop, AWindowOfAnotherShapeLetterboxesTheStageForTheMouseToo) {
 TEST(WindowLoop, NoDisplayIsAClearErrorNotAnInvisibleRun) {
   const char* bin = std::getenv("FW_BINARY_DIR");
   const std::string out = "/tmp/fw_nodisplay_" + std::to_string(::getpid()) + ".txt";
-  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
-                          std::string(bin ? bin : "../..") + "/src/fennowhirl --frames 5 2>" + out;
+  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(bin ? bin : "../..") +
+                          "/src/fennowhirl --frames 5 2>" + out;
   const int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);

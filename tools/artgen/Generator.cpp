@@ -36,7 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 struct Job {
   std::string key;   // cache file name; empty: always drawn
   std::string hash;  // of the definition and the tool

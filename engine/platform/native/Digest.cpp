@@ -14,7 +14,8 @@ std::array<uint8_t, 32> sha256(std::string_view data) {
 std::string base64(std::span<const uint8_t> data) {
   // EVP_EncodeBlock writes 4 characters for every 3 bytes begun, then a terminating zero.
   std::string out(4 * ((data.size() + 2) / 3) + 1, '\0');
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data.data(), static_cast<int>(data.size()));
+  const int n =
+      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data.data(), static_cast<int>(data.size()));
   out.resize(n > 0 ? static_cast<size_t>(n) : 0);
   return out;
 }

@@ -32,8 +32,8 @@ TEST(Digest, Base64PadsTheLastGroup) {
   struct Case {
     std::string input, base64;
   };
-  const Case cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},
-                        {"foo", "Zm9v"},  {"foobar", "Zm9vYmFy"}, {std::string("\xff\xfe\x00", 3), "//4A"}};
+  const Case cases[] = {{"", ""},        {"f", "Zg=="},          {"fo", "Zm8="},
+                        {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}, {std::string("\xff\xfe\x00", 3), "//4A"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
     const std::vector<uint8_t> bytes(c.input.begin(), c.input.end());
