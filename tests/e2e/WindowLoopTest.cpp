@@ -45,6 +45,19 @@ SDL_Event window(Uint8 what) {
   return e;
 }
 
+// A quad over the whole stage that logs each touch as "phase x,y" in stage points.
+std::shared_ptr<Quad> touchPad(App& app, std::vector<std::string>& log) {
+  auto pad = std::make_shared<Quad>(320, 568);
+  app.stage().addChild(pad);
+  pad->addEventListener(Event::TOUCH, [&log](Event& e) {
+    const Touch& t = e.as<TouchEvent>()->touches().front();
+    const char* phase = t.phase == TouchPhase::Began ? "began" : t.phase == TouchPhase::Moved ? "moved" : "ended";
+    log.push_back(std::string(phase) + " " + std::to_string(static_cast<int>(std::lround(t.globalX))) + "," +
+                  std::to_string(static_cast<int>(std::lround(t.globalY))));
+  });
+  return pad;
+}
+
 TEST(WindowLoop, MouseKeysFocusAndClosing) {
   App::Options o;  // not headless
   App app(o);
@@ -55,14 +68,7 @@ TEST(WindowLoop, MouseKeysFocusAndClosing) {
   ASSERT_GT(w, 0);
 
   std::vector<std::string> log;
-  auto pad = std::make_shared<Quad>(320, 568);
-  app.stage().addChild(pad);
-  pad->addEventListener(Event::TOUCH, [&](Event& e) {
-    const Touch& t = e.as<TouchEvent>()->touches().front();
-    const char* phase = t.phase == TouchPhase::Began ? "began" : t.phase == TouchPhase::Moved ? "moved" : "ended";
-    log.push_back(std::string(phase) + " " + std::to_string(static_cast<int>(std::lround(t.globalX))) + "," +
-                  std::to_string(static_cast<int>(std::lround(t.globalY))));
-  });
+  auto pad = touchPad(app, log);
   int frames = 0;
   pad->addEventListener(Event::ENTER_FRAME, [&](Event&) { ++frames; });
   std::vector<int> ids;
@@ -133,14 +139,7 @@ TEST(WindowLoop, AWindowOfAnotherShapeLetterboxesTheStageForTheMouseToo) {
   ASSERT_EQ(w, 900);
   ASSERT_EQ(h, 600);
   std::vector<std::string> log;
-  auto pad = std::make_shared<Quad>(320, 568);
-  app.stage().addChild(pad);
-  pad->addEventListener(Event::TOUCH, [&](Event& e) {
-    const Touch& t = e.as<TouchEvent>()->touches().front();
-    const char* phase = t.phase == TouchPhase::Began ? "began" : t.phase == TouchPhase::Moved ? "moved" : "ended";
-    log.push_back(std::string(phase) + " " + std::to_string(static_cast<int>(std::lround(t.globalX))) + "," +
-                  std::to_string(static_cast<int>(std::lround(t.globalY))));
-  });
+  auto pad = touchPad(app, log);
   app.step();
   log.clear();
 
