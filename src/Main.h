@@ -39,8 +39,9 @@ class Main {
     const auto& runtime = engine::Runtime::instance();
     Assets::fullScreenWidth = runtime.screenWidth();
     Assets::fullScreenHeight = runtime.screenHeight();
-    // The frame loop already stretches the 320 by 568 stage over the whole window, x and y apart,
-    // with no letterbox; its renderer keeps no GPU state that a lost context could take.
+    // The frame loop already fits the 320 by 568 stage into the window in its own shape (black
+    // bars where the window's shape differs); its renderer keeps no GPU state that a lost context
+    // could take.
     Assets::mStarling = std::static_pointer_cast<engine::Stage>(stage.sharedFromThis());
     FW_ASSERT_MSG(Assets::mStarling, "the stage must be held by a shared pointer");
     Assets::isIPHONE5 = true;
