@@ -359,9 +359,11 @@ void Game::onTitlemenuLoadProcess(double ratio) {
     Assets::mAssetMgr->loadQueue([weak](double r) {
       if (auto game = weak.lock()) game->progress(r);
     });
-  } else {
+  } else if (!storeMenu) {
     createTitleGroupScreens();
   }
+  // A garage already standing means the restart came while the in-game pack was loading and that
+  // load, finishing first, built the group: a second set would lie orphaned under the first.
 }
 
 void Game::createTitleGroupScreens() {

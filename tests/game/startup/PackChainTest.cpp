@@ -2,6 +2,9 @@
 // title's buttons by account state, the restart of the title group and the title operations.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "Assets.h"
 #include "CarMgr.h"
 #include "LevelMgr.h"
@@ -272,6 +275,41 @@ TEST_F(PackChain, RestartRebuildsOnlyTheTitleGroup) {
   EXPECT_TRUE(game.screenMainMenu->visible());
   steps(90);
   EXPECT_EQ(buttonsOf(*game.screenMainMenu), (Buttons{false, true, true, true})) << "no account id after a restart";
+}
+
+TEST_F(PackChain, RestartWhileTheInGamePackLoadsBuildsTheTitleGroupOnce) {
+  fw::Game& game = start();
+  ASSERT_TRUE(stepUntil([&] { return game.screenMainMenu != nullptr; }));
+  ASSERT_EQ(game.screenInGame, nullptr) << "the in-game pack is still loading";
+  game._socketMgr->checkRestartGame();
+  ASSERT_TRUE(untilButtonsDecided());
+  steps(30);
+
+  // One of each title-group screen on the root, and it is the one its field and pointer name.
+  std::map<std::string, int> screens;
+  for (const auto& c : game.children()) {
+    const engine::DisplayObject* o = c.get();
+    if (dynamic_cast<const fw::MainMenu*>(o)) ++screens["title"];
+    if (dynamic_cast<const fw::Store*>(o)) ++screens["garage"];
+    if (dynamic_cast<const fw::MapScreen*>(o)) ++screens["stage map"];
+    if (dynamic_cast<const fw::Shop*>(o)) ++screens["shop"];
+    if (dynamic_cast<const fw::UpgradeShop*>(o)) ++screens["roulette"];
+    if (dynamic_cast<const fw::CashWindowScreen*>(o)) ++screens["bottom bar"];
+    if (dynamic_cast<const fw::UIScreen*>(o)) ++screens["hud"];
+  }
+  EXPECT_EQ(screens, (std::map<std::string, int>{{"title", 1}, {"garage", 1}, {"stage map", 1}, {"shop", 1},
+                                                 {"roulette", 1}, {"bottom bar", 1}, {"hud", 1}}));
+  EXPECT_EQ(game.numChildren(), 14);
+  EXPECT_EQ(game.storeMenu->parent(), &game);
+  EXPECT_EQ(game.screenCashWindow->parent(), &game);
+  EXPECT_EQ(Assets::inStore, game.storeMenu);
+  EXPECT_EQ(Assets::inMap, game.screenMap);
+  EXPECT_EQ(Assets::inShop, game.shop);
+  EXPECT_EQ(Assets::inUpgradeShop, game.upgradeShop);
+  EXPECT_EQ(Assets::inCashWindow, game.screenCashWindow);
+  EXPECT_EQ(Assets::inScreenMainMenu, game.screenMainMenu);
+  EXPECT_TRUE(game.screenMainMenu->visible());
+  EXPECT_EQ(buttonsOf(*game.screenMainMenu), (Buttons{false, true, true, true}));
 }
 
 TEST_F(PackChain, WithdrawalThenRestartShowsTheSignInButtons) {
