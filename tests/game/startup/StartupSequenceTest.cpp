@@ -52,6 +52,15 @@ TEST_F(StartupTest, ServicesAreSetUpInTheirOrderAndTheGeometryIsWritten) {
   EXPECT_FALSE(game.screenTutorial->visible());
 }
 
+TEST_F(StartupTest, FirstBackgroundMomentIsTheRunsStartNotTheHostClock) {
+  // Until the first deactivation, coming back credits the keys from this moment: with the host's
+  // clock a run dated in the past would count years of absence.
+  start("2024-05-06T07:08");
+  std::tm t{};
+  ASSERT_TRUE(strptime("2024-05-06T07:08", "%Y-%m-%dT%H:%M", &t));
+  EXPECT_EQ(Assets::deactiveTime.time_since_epoch().count(), engine::storeDateFromLocal(t).time_since_epoch().count());
+}
+
 struct HolidayCase {
   const char* today;
   const char* storedDate;  // a date already in the login-streak store, or null
