@@ -324,6 +324,31 @@ TEST_F(PackChain, WithdrawalThenRestartShowsTheSignInButtons) {
   EXPECT_FALSE(b.start);
 }
 
+TEST_F(PackChain, LoginRowFitsTheStageAtItsThreePlaces) {
+  fw::Game& game = ready();
+  const fw::MainMenu& title = *game.screenMainMenu;
+  // Game services left of the centre, the social network at it, guest right of it.
+  const std::pair<const char*, const engine::Button*> row[] = {{"game services", title._startGameCenterGooglePlay.get()},
+                                                               {"social network", title._startGameCenter.get()},
+                                                               {"guest", title._startGuestPlay.get()}};
+  std::vector<engine::Rect> boxes;
+  for (size_t i = 0; i < std::size(row); ++i) {
+    const auto& [what, button] = row[i];
+    SCOPED_TRACE(what);
+    const engine::Rect b = button->getBounds(nullptr);
+    EXPECT_FLOAT_EQ(b.x + b.width / 2, 160.0f + 120.0f * (static_cast<float>(i) - 1));
+    EXPECT_FLOAT_EQ(b.y + b.height / 2, fw::MainMenu::BUTTON_ROW_Y);
+    EXPECT_GE(b.x, 0);
+    EXPECT_LE(b.x + b.width, 320);
+    EXPECT_GE(b.y, 480) << "the row lies below the play area";
+    EXPECT_LE(b.y + b.height, 568);
+    if (!boxes.empty()) {
+      EXPECT_LT(boxes.back().x + boxes.back().width, b.x) << "overlaps its left neighbour";
+    }
+    boxes.push_back(b);
+  }
+}
+
 TEST_F(PackChain, TickerWaitsWhileTheTitleIsHidden) {
   fw::Game& game = start();
   ASSERT_TRUE(stepUntil([&] { return game.screenCashWindow && game.screenMainMenu; }));
