@@ -202,6 +202,9 @@ INSTANTIATE_TEST_SUITE_P(
     Ids, AdvertisingIdReply,
     ::testing::Values(AdIdCase{"limited", {"useDeviceId", "true"}}, AdIdCase{"abcd", {"useDeviceId", "true"}},
                       AdIdCase{"", {"useDeviceId", "true"}}, AdIdCase{"abcde", {"setAdvertisingId", "abcde", "true"}},
+                      // Characters count, not bytes: four two-byte letters are still too short.
+                      AdIdCase{"éééé", {"useDeviceId", "true"}}, AdIdCase{"광고", {"useDeviceId", "true"}},
+                      AdIdCase{"광고아이디", {"setAdvertisingId", "광고아이디", "true"}},
                       AdIdCase{"38400000-8cf0-11bd-b23e-10b96e40000d",
                                {"setAdvertisingId", "38400000-8cf0-11bd-b23e-10b96e40000d", "true"}}));
 
