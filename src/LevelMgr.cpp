@@ -129,6 +129,7 @@ void LevelMgr::init() {
     g_vecIsPatCheck.push_back(false);
   }
   for (int32_t i = 0; i < MAX_VISIBLE_KEY; ++i) g_vecCarKey.push_back((i + 1) * 10);
+  g_rankInfo.assign(4, STRUCT_RANK_USER{});
 
   arrlevelUpExp.push_back(40);
   for (int32_t i = 1; i < 90; ++i) arrlevelUpExp.push_back(arrlevelUpExp.back() + 40 + 10 * i);
