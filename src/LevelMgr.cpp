@@ -437,7 +437,6 @@ void LevelMgr::addInGameCoin(int32_t addVal) {
     showCoinLabel(add32(StageMgr::g_coinLoadage, g_inGameCoin));
   } else {
     // Also while a count-up runs: a play screen made since then takes over the frames.
-    m_coinCountUpAttached = true;
     attachCoinCountUp([] { frameCoinAdd(); });
   }
 }
@@ -450,7 +449,6 @@ void LevelMgr::frameCoinAdd() {
     playSound("Coin");
   } else {
     showCoinLabel(total);
-    m_coinCountUpAttached = false;
     detachCoinCountUp();
   }
 }

@@ -324,8 +324,6 @@ class LevelMgr {
   static void reset();
 
  private:
-  friend struct LevelMgrProbe;  // tests drive the count-up frame by frame
-
   static void frameCoinAdd();
   static void showCoinLabel(int32_t value);
 
@@ -341,7 +339,6 @@ class LevelMgr {
   static inline int32_t m_comboGetCoin = 0;
   static inline int32_t m_TempComboGetCoin = 0;
   static inline int32_t m_comboCnt = 0;  // kill counter that only reset writes
-  static inline bool m_coinCountUpAttached = false;
 };
 
 }  // namespace fw
