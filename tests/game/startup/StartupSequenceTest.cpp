@@ -33,7 +33,7 @@ TEST_F(StartupTest, ServicesAreSetUpInTheirOrderAndTheGeometryIsWritten) {
 
   EXPECT_EQ(Assets::myGame.get(), &game);
   EXPECT_EQ(Assets::g_PlatformType, Assets::ANDROID);
-  EXPECT_EQ(Assets::g_ProtocolVersion, fw::EmbeddedTables::protocolVersion(Assets::ANDROID));
+  EXPECT_EQ(Assets::g_ProtocolVersion, 21200) << "the Android entry of the shipped game-version table";
   EXPECT_TRUE(Assets::isIPHONE5);
   EXPECT_EQ(Assets::stageWidth, 320);
   EXPECT_EQ(Assets::stageHeight, 480);
