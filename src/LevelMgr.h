@@ -95,7 +95,8 @@ class LevelMgr {
   static inline const std::string saveSchoolAndFriendList = "schoolfrienddata";
 
   // ---- Tables (built by init) ----
-  static inline std::vector<STRUCT_RANK_USER> g_rankInfo;  // four rows that no ranking uses
+  // Four ranking rows that no ranking uses.
+  static inline std::vector<STRUCT_RANK_USER> g_rankInfo;
   static inline std::vector<int32_t> arrlevelUpExp;     // experience from level L to L + 1 at entry L - 1
   static inline std::vector<int32_t> g_arrRulletPrice;  // gun-upgrade roulette price by gun level
 

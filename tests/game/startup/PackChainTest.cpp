@@ -55,6 +55,15 @@ class PackChain : public StartupTest {
     EXPECT_TRUE(untilButtonsDecided());
     return game;
   }
+  // Each title-group screen is the one its registry pointer names.
+  static void expectTitleGroupRegistered(const fw::Game& game) {
+    EXPECT_EQ(Assets::inScreenMainMenu, game.screenMainMenu);
+    EXPECT_EQ(Assets::inStore, game.storeMenu);
+    EXPECT_EQ(Assets::inMap, game.screenMap);
+    EXPECT_EQ(Assets::inShop, game.shop);
+    EXPECT_EQ(Assets::inUpgradeShop, game.upgradeShop);
+    EXPECT_EQ(Assets::inCashWindow, game.screenCashWindow);
+  }
 };
 
 TEST_F(PackChain, LoadsEveryPackAndBuildsTheScreensInDisplayOrder) {
@@ -93,12 +102,7 @@ TEST_F(PackChain, LoadsEveryPackAndBuildsTheScreensInDisplayOrder) {
   EXPECT_FALSE(game._uisreen->touchable());
 
   // Every screen registered itself.
-  EXPECT_EQ(Assets::inScreenMainMenu, game.screenMainMenu);
-  EXPECT_EQ(Assets::inStore, game.storeMenu);
-  EXPECT_EQ(Assets::inMap, game.screenMap);
-  EXPECT_EQ(Assets::inShop, game.shop);
-  EXPECT_EQ(Assets::inUpgradeShop, game.upgradeShop);
-  EXPECT_EQ(Assets::inCashWindow, game.screenCashWindow);
+  expectTitleGroupRegistered(game);
   EXPECT_EQ(Assets::inGame, game.screenInGame);
   EXPECT_EQ(Assets::inScreenUI, game._uisreen);
   EXPECT_NE(Assets::LapTimeJuggler, nullptr);
@@ -297,17 +301,14 @@ TEST_F(PackChain, RestartWhileTheInGamePackLoadsBuildsTheTitleGroupOnce) {
     if (dynamic_cast<const fw::CashWindowScreen*>(o)) ++screens["bottom bar"];
     if (dynamic_cast<const fw::UIScreen*>(o)) ++screens["hud"];
   }
-  EXPECT_EQ(screens, (std::map<std::string, int>{{"title", 1}, {"garage", 1}, {"stage map", 1}, {"shop", 1},
-                                                 {"roulette", 1}, {"bottom bar", 1}, {"hud", 1}}));
+  EXPECT_EQ(
+      screens,
+      (std::map<std::string, int>{
+          {"title", 1}, {"garage", 1}, {"stage map", 1}, {"shop", 1}, {"roulette", 1}, {"bottom bar", 1}, {"hud", 1}}));
   EXPECT_EQ(game.numChildren(), 14);
   EXPECT_EQ(game.storeMenu->parent(), &game);
   EXPECT_EQ(game.screenCashWindow->parent(), &game);
-  EXPECT_EQ(Assets::inStore, game.storeMenu);
-  EXPECT_EQ(Assets::inMap, game.screenMap);
-  EXPECT_EQ(Assets::inShop, game.shop);
-  EXPECT_EQ(Assets::inUpgradeShop, game.upgradeShop);
-  EXPECT_EQ(Assets::inCashWindow, game.screenCashWindow);
-  EXPECT_EQ(Assets::inScreenMainMenu, game.screenMainMenu);
+  expectTitleGroupRegistered(game);
   EXPECT_TRUE(game.screenMainMenu->visible());
   EXPECT_EQ(buttonsOf(*game.screenMainMenu), (Buttons{false, true, true, true}));
 }
@@ -328,9 +329,10 @@ TEST_F(PackChain, LoginRowFitsTheStageAtItsThreePlaces) {
   fw::Game& game = ready();
   const fw::MainMenu& title = *game.screenMainMenu;
   // Game services left of the centre, the social network at it, guest right of it.
-  const std::pair<const char*, const engine::Button*> row[] = {{"game services", title._startGameCenterGooglePlay.get()},
-                                                               {"social network", title._startGameCenter.get()},
-                                                               {"guest", title._startGuestPlay.get()}};
+  const std::pair<const char*, const engine::Button*> row[] = {
+      {"game services", title._startGameCenterGooglePlay.get()},
+      {"social network", title._startGameCenter.get()},
+      {"guest", title._startGuestPlay.get()}};
   std::vector<engine::Rect> boxes;
   for (size_t i = 0; i < std::size(row); ++i) {
     const auto& [what, button] = row[i];
