@@ -1,5 +1,7 @@
 #include "Assets.h"
 
+#include <chrono>
+#include <limits>
 #include <span>
 #include <stdexcept>
 
@@ -165,6 +167,94 @@ void Assets::setCenterText(engine::TextField* ref) {
 }
 
 void Assets::setPlatform() { g_PlatformType = ANDROID; }
+
+// ---- the registry's state at process start
+
+void Assets::resetState() {
+#define FW_CLEAR_REGISTRY_POINTER(Type, name) name = nullptr;
+  FW_REGISTRY_POINTERS(FW_CLEAR_REGISTRY_POINTER)
+#undef FW_CLEAR_REGISTRY_POINTER
+  curScreen = 0;
+
+  QID = "null";
+  isFisrtLogin = true;
+  g_loginPlatform = 0;
+  DeviceToken.clear();
+  g_isloginState = false;
+  g_unregistAccount = false;
+  g_noneFacebookIdChange = false;
+  paymentRecipt.clear();
+  oneSendrequestRank = false;
+  g_upLoadSchoolList = 0;
+  g_upLoadFriendList = 0;
+
+  g_discountEvent1 = 0;
+  g_hollydayDiscountEvent = 0;
+  g_tutorialEvent = 1;
+  g_tutorialReward = 0;
+  g_noticeKind4 = 1;
+  g_facebookPopup = 1;
+  g_noticeKind2 = 0;
+  g_checkTodayReward = false;
+  g_curDate.reset();
+  g_appDownAddr.reset();
+  g_appCafeNoticeAddr.reset();
+  g_eventLinkAddr.reset();
+  g_noticeKind = 0;
+  g_newMailCount = 0;
+  g_NewMsgCnt = 0;
+
+  g_PlatformType = 0;
+  g_ProtocolVersion = 0;
+  g_strGlobalLocale.clear();
+  mute = false;
+  pushNotice = true;
+  pushDate = 0;
+
+  stageWidth = stageHeight = stageWCenter = stageHCenter = 0;
+  fullScreenWidth = fullScreenHeight = 0;
+  isIPHONE5 = false;
+  itemSpwaningArea = 0;
+  stageLeftMax = -50;
+  stageRightMax = 50;
+  HeroX = HeroY = 0;
+  touchMoveDist = touchMoveDist_C4Bomb = touchMoveDistGlobal = touchMoveDistGolbalResetPerFrame = 0;
+  inGameTouchState = false;
+
+  backgroundJuggler = PlayWhenPauseJuggler = LapTimeJuggler = itemJuggler = enenmyGranadeJuggler = nullptr;
+
+  pauseState_ = false;
+  m_deactivate = false;
+  m_activate = true;
+  deactiveTime =
+      engine::StoreDate(std::chrono::milliseconds(static_cast<int64_t>(engine::Clock::instance().wallTimeMs())));
+
+  soundCH = soundCH1 = soundCH2 = soundCH3 = soundCH4 = nullptr;
+  soundMainStreet = soundCH_Mapmusic = soundCH_BGMETC = sound_turnelEngine = nullptr;
+  soundCH_HPwarning = soundCH_EnemyMissile = g_tempSoundCH = nullptr;
+  bgmSound = nullptr;
+  enenmyGranadeSoundStopPos = std::numeric_limits<double>::quiet_NaN();
+  g_stageClearSoundState = false;
+  soundRegistry_.clear();
+
+  // The managers themselves live as long as the process; only what they hold goes.
+  for (const auto& manager :
+       {mAssetMgr, mAssetMonMgr, mAssetLogo, mAssetTitleMenuMgr, mAssetPatMgr, mAssetPlayerStatMgr, mAssetExitWindowMgr,
+        mAssetSettingWinMgr, mAssetCarMgr, mAssetPopupCarMgr, mAssetBomulsum, mAssetStageMap, mAssetsGlobal,
+        mAssetsProvision, mAssetsItemExplain}) {
+    manager->purge();
+    manager->dispose();
+  }
+  coinNumberFontBitmap = Font2Bitmap = TurnelNumberFontBitmap = comboNumberFontBitmap = spinFontBitmap = nullptr;
+  digitNumFontBitmap = statFontBitmap = clearFontBitmap = redFontBitmap = laptimeFontBitmap = nullptr;
+  textureCache_.clear();
+  atlasGameCoinUI_ = atlasPlayerCar_ = atlasBgBuilding_ = atlasEnemy_ = atlasEffectSpark_ = nullptr;
+  atlasTurnelIn1_ = atlasGranadeBomb_ = atlasMissileBomb_ = atlasTutorial_ = atlasItemBox_ = nullptr;
+
+  vecCreateMonType.clear();
+  delAllMonster = nullptr;
+  inGameBackGroundImages = {};
+}
 
 void Assets::startListener() {
   auto& runtime = engine::Runtime::instance();

@@ -253,6 +253,8 @@ class LevelMgr {
   static inline int32_t g_PlayerGoalDistance = 0;
 
   // ---- Start-up and small stores ----
+  // Every field back to its value at process start (tables and inventories empty until init).
+  static void resetState();
   static void init();
   static void tutorialInit();
   static void saveLocalData();

@@ -119,6 +119,16 @@ void gachaMgr::queue(int32_t protocolNum) {
   if (Assets::g_pSocketMgr) Assets::g_pSocketMgr->InputQueue(protocolNum);
 }
 
+void gachaMgr::resetState() {
+  g_GradeCItemID.clear();
+  g_GradeBItemID.clear();
+  g_GradeAItemID.clear();
+  g_vecItemTypeIsCarID.clear();
+  g_vecHaveGachaBox.clear();
+  g_rewardBox.clear();
+  screens = {};
+}
+
 void gachaMgr::init() {
   g_rewardBox.assign(ProtocolOnResult::MAX_REWARDBOX, 0);
   g_vecHaveGachaBox.assign(ProtocolOnResult::MAX_REWARDBOX, 0);

@@ -65,6 +65,8 @@ class gachaMgr {
     bool operator==(const Prize&) const = default;
   };
 
+  // Every field back to its value at process start (tables and inventories empty until init).
+  static void resetState();
   static void init();
   // The kind of an item id, or -1.
   static int32_t getItemType(int32_t itemId);

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -76,6 +77,7 @@ struct TcpSocket::State {
   size_t nextAddress = 0;
   double connectStartMs = 0;
   double connectTimeoutMs = 20000;
+  size_t readBudget = TcpSocket::kDefaultReadBudget;
   std::vector<uint8_t> in;
   std::vector<uint8_t> out;
 
@@ -207,7 +209,10 @@ Fire pumpConnected(State& s) {
   }
   uint8_t chunk[16384];
   for (;;) {
-    const ssize_t n = ::recv(s.fd, chunk, sizeof chunk, 0);
+    // Unread bytes count against the budget too: a reader that skips frames gets no more.
+    const size_t room = s.in.size() < s.readBudget ? s.readBudget - s.in.size() : 0;
+    if (room == 0) return Fire::None;
+    const ssize_t n = ::recv(s.fd, chunk, std::min(room, sizeof chunk), 0);
     if (n > 0) {
       s.in.insert(s.in.end(), chunk, chunk + n);
       continue;
@@ -323,5 +328,8 @@ void TcpSocket::close() {
 }
 
 void TcpSocket::setConnectTimeoutMs(double ms) { state_->connectTimeoutMs = ms; }
+
+void TcpSocket::setReadBudget(size_t bytes) { state_->readBudget = bytes > 0 ? bytes : 1; }
+size_t TcpSocket::readBudget() const { return state_->readBudget; }
 
 }  // namespace engine

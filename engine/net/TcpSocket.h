@@ -35,6 +35,12 @@ class TcpSocket {
   size_t bytesAvailable() const;
   // Takes every received byte.
   std::vector<uint8_t> readAll();
+  // A pump takes from the network only what brings the unread bytes up to this budget; the rest
+  // waits in the system's buffer for later frames, so a flood from the peer costs every frame a
+  // bounded amount of work (and the peer's writes stall, as flow control intends).
+  static constexpr size_t kDefaultReadBudget = 16 * 1024;
+  void setReadBudget(size_t bytes);
+  size_t readBudget() const;
   // Queues bytes and sends what the network takes at once; the rest goes out on later pumps.
   // Ignored unless connected.
   void write(std::span<const uint8_t> bytes);

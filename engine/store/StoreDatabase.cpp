@@ -2,9 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <system_error>
 
@@ -16,6 +19,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kBusyTimeoutMs = 100;
+
+// Our one table. SQLite keeps it in the schema as "CREATE TABLE " and this text; a file whose
+// schema holds anything else is not a store database of ours.
+constexpr std::string_view kTable =
+    "local_store (store TEXT NOT NULL, key TEXT NOT NULL, type INTEGER NOT NULL, value, "
+    "PRIMARY KEY (store, key)) WITHOUT ROWID";
 
 struct OpenFailure {
   std::string reason;
@@ -81,6 +90,136 @@ std::optional<StoreValue> readValue(sqlite3_stmt* s, int typeCol, int valueCol) 
   return std::nullopt;
 }
 
+// A name read from a file that may be anyone's, fit for one log line: control bytes shown as '?'
+// and long names cut.
+std::string shownName(std::string_view name) {
+  constexpr size_t kMax = 60;
+  std::string out(name.substr(0, kMax));
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  if (name.size() > kMax) out += "...";
+  return "\"" + out + "\"";
+}
+
+// What could still be read out of a file about to be set aside.
+struct Salvage {
+  StoreDatabase::Rows rows;
+  // Why nothing was kept, when nothing was.
+  enum class Found { Rows, Unreadable, NoTable, OtherColumns } found = Found::Unreadable;
+  size_t unfit = 0;       // rows read whose names or value do not fit the store's layout
+  std::string unreached;  // where rows sit that no scan could reach, if anywhere
+};
+
+struct ValueFree {
+  void operator()(sqlite3_value* v) const { sqlite3_value_free(v); }
+};
+using ValueCopy = std::unique_ptr<sqlite3_value, ValueFree>;
+
+// Reads every row of `path` that still can be read, through a read-only connection of its own.
+// Only SELECTs run there and the schema is not trusted, so nothing planted in a foreign file
+// (a trigger above all) ever runs, and the file stays as it was. A scan in table order stops at
+// a damaged page; a second scan from the far end then reads back to that page, so one bad page
+// loses only the rows it held. Where the file holds a key twice, the row written last wins.
+Salvage salvageRows(const std::string& path) {
+  Salvage out;
+  sqlite3* db = nullptr;
+  const auto prepare = [&](const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(s);
+      s = nullptr;
+    }
+    return std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>(s, &sqlite3_finalize);
+  };
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return out;
+  }
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  // Only a real table is read: a view of that name would run a query of the file's choosing.
+  auto isTable = prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'local_store'");
+  // Our table is ordered by its key; a foreign table of that name may have row ids instead.
+  struct Order {
+    int columns;  // leading columns of the position
+    const char* forward;
+    const char* backward;  // from the end down to a position
+    const char* backwardAll;
+  };
+  static constexpr Order byRowid{1, "SELECT rowid, store, key, type, value FROM local_store ORDER BY rowid",
+                                 "SELECT rowid, store, key, type, value FROM local_store WHERE rowid > ?1 "
+                                 "ORDER BY rowid DESC",
+                                 "SELECT rowid, store, key, type, value FROM local_store ORDER BY rowid DESC"};
+  static constexpr Order byKey{0, "SELECT store, key, type, value FROM local_store ORDER BY store, key",
+                               "SELECT store, key, type, value FROM local_store WHERE (store, key) > (?1, ?2) "
+                               "ORDER BY store DESC, key DESC",
+                               "SELECT store, key, type, value FROM local_store ORDER BY store DESC, key DESC"};
+  const int schema = isTable ? sqlite3_step(isTable.get()) : SQLITE_ERROR;
+  if (schema == SQLITE_DONE) out.found = Salvage::Found::NoTable;
+  if (schema == SQLITE_ROW) {
+    out.found = Salvage::Found::OtherColumns;
+    const Order& order = prepare("SELECT rowid FROM local_store LIMIT 0") ? byRowid : byKey;
+    const int base = order.columns;  // where store, key, type and value start
+    const int positionColumns = base ? base : 2;
+    struct Row {
+      std::string store, key;
+      StoreValue value;
+    };
+    // Reads rows until the scan ends or fails; keeps the position and names of the last one.
+    std::vector<ValueCopy> position;
+    std::string lastNames;
+    const auto scan = [&](sqlite3_stmt* s, std::vector<Row>& into) {
+      int rc;
+      while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        position.clear();
+        for (int i = 0; i < positionColumns; ++i) position.emplace_back(sqlite3_value_dup(sqlite3_column_value(s, i)));
+        std::string store = columnText(s, base);
+        std::string key = columnText(s, base + 1);
+        lastNames = "store " + shownName(store) + " key " + shownName(key);
+        auto value = readValue(s, base + 2, base + 3);
+        if (sqlite3_column_type(s, base) != SQLITE_TEXT || sqlite3_column_type(s, base + 1) != SQLITE_TEXT || !value) {
+          ++out.unfit;
+          continue;
+        }
+        into.push_back({std::move(store), std::move(key), std::move(*value)});
+      }
+      return rc == SQLITE_DONE;
+    };
+    std::vector<Row> ahead, behind;
+    if (auto forward = prepare(order.forward)) {
+      out.found = Salvage::Found::Rows;
+      if (!scan(forward.get(), ahead)) {
+        forward.reset();
+        const bool from = !position.empty() &&
+                          std::all_of(position.begin(), position.end(), [](const auto& v) { return v != nullptr; });
+        const std::string after = lastNames;
+        auto backward = prepare(from ? order.backward : order.backwardAll);
+        for (int i = 0; backward && from && i < positionColumns; ++i)
+          sqlite3_bind_value(backward.get(), i + 1, position[static_cast<size_t>(i)].get());
+        lastNames.clear();
+        if (!backward || !scan(backward.get(), behind)) {
+          if (from && !lastNames.empty())
+            out.unreached = "between " + after + " and " + lastNames;
+          else if (from)
+            out.unreached = "after " + after;
+          else if (!lastNames.empty())
+            out.unreached = "before " + lastNames;
+          else
+            out.found = Salvage::Found::Unreadable;
+        }
+      }
+    }
+    // The backward scan read the newest rows first.
+    for (auto* part : {&ahead, &behind}) {
+      if (part == &behind) std::reverse(part->begin(), part->end());
+      for (auto& r : *part) out.rows[std::move(r.store)].insert_or_assign(std::move(r.key), std::move(r.value));
+    }
+  }
+  isTable.reset();
+  sqlite3_close(db);
+  return out;
+}
+
 }  // namespace
 
 void StoreDatabase::StmtDeleter::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
@@ -122,11 +261,28 @@ std::string StoreDatabase::tryOpen(bool memory) {
     fail.reason = std::move(reason);
     fail.broken = broken;
   };
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-  int rc = sqlite3_open_v2(memory ? ":memory:" : path_.c_str(), &db_, flags, nullptr);
+  // Only SQLite's verdict that the file itself is damaged makes it broken. Failing to open it
+  // (too few file handles, a folder where its log goes, no permission) says nothing about its
+  // rows: such a file is left as it is.
   const auto sqlError = [&](int code) {
-    failWith(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code), isCorruption(code) || (code & 0xff) == SQLITE_CANTOPEN);
+    std::string reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+    if (const int error = db_ ? sqlite3_system_errno(db_) : 0) reason += std::string(": ") + std::strerror(error);
+    failWith(std::move(reason), isCorruption(code));
   };
+  // Runs a query row by row; false (with the failure noted) when it stops on an error.
+  const auto eachRow = [&](const char* sql, const std::function<void(sqlite3_stmt*)>& row) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql, -1, &raw, nullptr);
+    const Stmt s(raw);
+    if (rc == SQLITE_OK)
+      while ((rc = sqlite3_step(raw)) == SQLITE_ROW) row(raw);
+    if (rc == SQLITE_DONE) return true;
+    sqlError(rc);
+    return false;
+  };
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  const int rc = sqlite3_open_v2(memory ? ":memory:" : path_.c_str(), &db_, flags, nullptr);
+  bool ours = false;
   if (rc != SQLITE_OK) {
     sqlError(rc);
   } else {
@@ -139,21 +295,37 @@ std::string StoreDatabase::tryOpen(bool memory) {
     } else if (!exec("PRAGMA synchronous=NORMAL")) {
       sqlError(sqlite3_errcode(db_));
     } else {
-      sqlite3_stmt* check = nullptr;
-      rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
-      Stmt guard(check);
-      if (rc != SQLITE_OK) {
-        sqlError(rc);
-      } else if ((rc = sqlite3_step(check)) != SQLITE_ROW) {
-        sqlError(rc);
-      } else if (const std::string verdict = columnText(check, 0); verdict != "ok") {
-        failWith("integrity check: " + verdict, true);
+      std::string verdict;
+      std::string foreign;
+      const std::string ourSchema = "CREATE TABLE " + std::string(kTable);
+      const auto firstRow = [&](sqlite3_stmt* s) {
+        if (verdict.empty()) verdict = columnText(s, 0);
+      };
+      const auto kindOf = [](sqlite3_stmt* s) {
+        const std::string kind = columnText(s, 0);
+        return kind == "table" || kind == "index" || kind == "view" || kind == "trigger" ? kind : std::string("object");
+      };
+      // Exactly our table and nothing beside it: an index, trigger or view on it, or a table of
+      // that name laid out otherwise, would change what our saves do.
+      const auto schemaRow = [&](sqlite3_stmt* s) {
+        if (columnText(s, 0) == "table" && columnText(s, 1) == "local_store" && columnText(s, 2) == "local_store" &&
+            columnText(s, 3) == ourSchema)
+          ours = true;
+        else if (foreign.empty())
+          foreign = columnText(s, 1) == "local_store"
+                        ? "its " + kindOf(s) + " \"local_store\" is not the store's"
+                        : "it also holds the " + kindOf(s) + " " + shownName(columnText(s, 1));
+      };
+      if (eachRow("PRAGMA quick_check", firstRow)) {
+        if (verdict != "ok")
+          failWith("integrity check: " + verdict, true);
+        else if (eachRow("SELECT type, name, tbl_name, sql FROM sqlite_master", schemaRow) && !foreign.empty())
+          failWith("not laid out as a store database: " + foreign, true);
       }
     }
   }
   if (fail.reason.empty()) {
-    if (!exec("CREATE TABLE IF NOT EXISTS local_store (store TEXT NOT NULL, key TEXT NOT NULL, "
-              "type INTEGER NOT NULL, value, PRIMARY KEY (store, key)) WITHOUT ROWID")) {
+    if (!ours && !exec(("CREATE TABLE IF NOT EXISTS " + std::string(kTable)).c_str())) {
       sqlError(sqlite3_errcode(db_));
     } else {
       begin_ = prepare("BEGIN IMMEDIATE");
@@ -162,9 +334,7 @@ std::string StoreDatabase::tryOpen(bool memory) {
       upsert_ = prepare("INSERT OR REPLACE INTO local_store (store, key, type, value) VALUES (?1, ?2, ?3, ?4)");
       deleteKey_ = prepare("DELETE FROM local_store WHERE store = ?1 AND key = ?2");
       deleteStore_ = prepare("DELETE FROM local_store WHERE store = ?1");
-      // A table of that name with other columns: the file is not ours.
-      if (!begin_ || !commit_ || !rollback_ || !upsert_ || !deleteKey_ || !deleteStore_)
-        failWith(std::string("unexpected table layout: ") + sqlite3_errmsg(db_), true);
+      if (!begin_ || !commit_ || !rollback_ || !upsert_ || !deleteKey_ || !deleteStore_) sqlError(sqlite3_errcode(db_));
     }
   }
   if (!fail.reason.empty()) {
@@ -199,15 +369,44 @@ void StoreDatabase::openOrFallBack() {
 
 void StoreDatabase::setAside(std::string_view why) {
   close();
+  // Read first: the rows still readable go into whatever database this run ends up on.
+  const Salvage salvage = salvageRows(path_);
+  const auto restore = [&] {
+    size_t kept = 0;
+    size_t read = 0;
+    std::vector<Change> changes;
+    for (const auto& [store, values] : salvage.rows) {
+      changes.clear();
+      for (const auto& [key, value] : values) changes.emplace_back(&key, &value);
+      read += changes.size();
+      if (write(store, false, changes) == Result::Ok) kept += changes.size();
+    }
+    switch (salvage.found) {
+      case Salvage::Found::Rows:
+        break;
+      case Salvage::Found::Unreadable:
+        return std::string("; none of its rows could be read");
+      case Salvage::Found::NoTable:
+        return std::string("; it held no stores");
+      case Salvage::Found::OtherColumns:
+        return std::string("; its rows do not fit the store");
+    }
+    std::string told = "; kept " + std::to_string(kept) + " of its rows";
+    const size_t lost = salvage.unfit + read - kept;
+    if (lost) told += ", lost " + std::to_string(lost) + (lost == 1 ? " unreadable row" : " unreadable rows");
+    if (!salvage.unreached.empty())
+      told += std::string(lost ? " and" : ", lost") + " the rows on damaged pages " + salvage.unreached;
+    return told;
+  };
   std::error_code ec;
   const std::string base = path_ + ".broken-" + timestamp();
   std::string aside = base;
   for (int n = 2; fs::exists(aside, ec) && n < 1000; ++n) aside = base + "-" + std::to_string(n);
   fs::rename(path_, aside, ec);
   if (ec && fs::exists(path_)) {
-    Log::write("local store: " + path_ + " is unusable (" + std::string(why) + ") and cannot be moved aside (" +
-               ec.message() + "); saves last only until the program closes");
     tryOpen(true);
+    Log::write("local store: " + path_ + " is unusable (" + std::string(why) + ") and cannot be moved aside (" +
+               ec.message() + "); saves last only until the program closes" + restore());
     return;
   }
   // The log and index of the broken file belong with it, not with the fresh one.
@@ -217,12 +416,13 @@ void StoreDatabase::setAside(std::string_view why) {
   std::string failure = tryOpen(false);
   if (failure.empty()) {
     Log::write("local store: " + path_ + " was unusable (" + std::string(why) + "); moved it to " + aside +
-               " and started a fresh one");
+               " and started a fresh one" + restore());
     return;
   }
-  Log::write("local store: " + path_ + " was unusable (" + std::string(why) + "); moved it to " + aside +
-             ", but a fresh one cannot be opened either (" + failure + "); saves last only until the program closes");
   tryOpen(true);
+  Log::write("local store: " + path_ + " was unusable (" + std::string(why) + "); moved it to " + aside +
+             ", but a fresh one cannot be opened either (" + failure + "); saves last only until the program closes" +
+             restore());
 }
 
 void StoreDatabase::recover(std::string_view why) {

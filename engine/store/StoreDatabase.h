@@ -1,5 +1,6 @@
-// The one SQLite database behind every local store: opens the file (setting a broken one aside),
-// loads its rows, writes a store's changes in one transaction and checkpoints the write-ahead log.
+// The one SQLite database behind every local store: opens the file (setting a broken one aside,
+// keeping what can still be read of it), loads its rows, writes a store's changes in one
+// transaction and checkpoints the write-ahead log.
 #pragma once
 
 #include <map>
@@ -24,8 +25,13 @@ class StoreDatabase {
   using Change = std::pair<const std::string*, const StoreValue*>;
   enum class Result { Ok, Failed, Corrupt };
 
-  // Opens or creates the database at `path`; a file that is not a healthy store database is moved
-  // aside and replaced. When nothing can be opened there the stores live in memory for this run.
+  // Opens or creates the database at `path`. A file that is damaged (SQLite finds it corrupt or not
+  // a database, or its check fails) or foreign (its schema is anything but our one table) is
+  // renamed to `<path>.broken-YYYYMMDD-HHMMSS`, with its log, and kept there, never deleted; every
+  // row of it that still reads and fits our layout is copied into the fresh database, and one log
+  // line tells how many were kept and what was lost. A file that cannot be opened now (too few file
+  // handles, no permission, a folder in the way) is left as it is: the stores live in memory for
+  // this run, as when nothing can be opened there at all.
   explicit StoreDatabase(std::string path);
   ~StoreDatabase();
   StoreDatabase(const StoreDatabase&) = delete;
@@ -35,7 +41,8 @@ class StoreDatabase {
   Rows loadAll();
   // One transaction: empty the store first when `clearFirst`, then apply `changes`.
   Result write(std::string_view store, bool clearFirst, const std::vector<Change>& changes);
-  // Sets the broken file aside and continues on a fresh one (after write() said Corrupt).
+  // Sets the broken file aside and continues on a fresh one holding what could still be read of
+  // it (after write() said Corrupt).
   void recover(std::string_view why);
   // Copies the write-ahead log into the database and empties it. Costs a disk sync: call it
   // outside play (the app going to the background or closing).

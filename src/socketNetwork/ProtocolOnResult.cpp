@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "Assets.h"
 #include "log.h"
 #include "socketNetwork/STURCT_NETWORK/STRUCT_TIME_STAMP.h"
-#include "socketNetwork/SocketMgr.h"
 
 namespace fw {
 namespace {
@@ -27,13 +25,6 @@ Handlers builtInHandlers() {
 Handlers& handlers() {
   static Handlers h = builtInHandlers();
   return h;
-}
-
-void applyRule(ProtocolOnResult::SendStateRule rule) {
-  SocketMgr* mgr = Assets::g_pSocketMgr.get();
-  if (mgr == nullptr || rule == ProtocolOnResult::SendStateRule::Leave) return;
-  mgr->isSendState = false;
-  if (rule == ProtocolOnResult::SendStateRule::ClearAndStamp) mgr->updateSendTimer();
 }
 
 }  // namespace
@@ -63,7 +54,7 @@ void ProtocolOnResult::removeHandler(int32_t protocolNum) { handlers().erase(pro
 bool ProtocolOnResult::hasHandler(int32_t protocolNum) { return handlers().count(protocolNum) > 0; }
 void ProtocolOnResult::resetHandlers() { handlers() = builtInHandlers(); }
 
-void ProtocolOnResult::onProcess(engine::ByteArray& packet) {
+ProtocolOnResult::SendStateRule ProtocolOnResult::onProcess(engine::ByteArray& packet) {
   log("on Process.. ");
   packet.setPosition(0);
   packet.clearFailed();
@@ -74,7 +65,7 @@ void ProtocolOnResult::onProcess(engine::ByteArray& packet) {
   const auto it = handlers().find(number);
   if (it == handlers().end()) {
     log("no handler for server message", number);
-    return;
+    return SendStateRule::Leave;
   }
   // A copy: a handler may replace the table's entries while it runs.
   const Handler handler = it->second;
@@ -85,11 +76,10 @@ void ProtocolOnResult::onProcess(engine::ByteArray& packet) {
   if (packet.failed() || packet.length() < std::max(layout, header)) {
     // Never read past a packet: a short reply counts as a failed one.
     log("server message too short, refused", number, packet.length());
-    applyRule(handler.rule);
-    return;
+    return handler.rule;
   }
   if (handler.run) handler.run(packet, result);
-  applyRule(handler.rule);
+  return handler.rule;
 }
 
 std::string ProtocolOnResult::readUtf16Text(engine::ByteArray& packet, size_t units) {
@@ -107,9 +97,5 @@ std::string ProtocolOnResult::readUtf8Text(engine::ByteArray& packet, size_t byt
 }
 
 void ProtocolOnResult::readTimeStamp(STRUCT_TIME_STAMP&, engine::ByteArray&) {}
-
-void ProtocolOnResult::onCom() {
-  if (Assets::g_pSocketMgr) Assets::g_pSocketMgr->connectSendGameAllData();
-}
 
 }  // namespace fw

@@ -182,11 +182,13 @@ class ProtocolOnResult {
 
   // ---- Reply dispatch ----
 
-  // What a handled reply does to the client's awaited-reply state once its handler has run.
+  // What a reply does to the client's awaited-reply state once its handler has run; the
+  // dispatcher hands it back and the client applies it.
   enum class SendStateRule {
     ClearAndStamp,  // clear isSendState and stamp the send time (every reply but the two below)
     ClearOnly,      // the duplicate-login notice: the wait ends, the send time keeps its stamp
-    Leave,          // Start: nothing changes (and handlers that settle the state themselves)
+    Leave,          // Start, numbers without a handler: nothing changes (and handlers that settle
+                    // the state themselves)
   };
 
   struct Handler {
@@ -215,8 +217,9 @@ class ProtocolOnResult {
   // Back to the built-in table (tests).
   static void resetHandlers();
 
-  // The reply dispatcher: one whole server packet, read from its first byte.
-  static void onProcess(engine::ByteArray& packet);
+  // The reply dispatcher: one whole server packet, read from its first byte. Returns what the
+  // client must do with its awaited-reply state (a refused short reply counts as handled).
+  [[nodiscard]] static SendStateRule onProcess(engine::ByteArray& packet);
 
   // ---- Reply text rules ----
   // UTF-16 field of `units` units: ends at the first zero unit or the field's end.
@@ -229,7 +232,7 @@ class ProtocolOnResult {
 
   // Does nothing: replies that carry a time stamp read it in place.
   static void readTimeStamp(STRUCT_TIME_STAMP& stamp, engine::ByteArray& packet);
-  // Runs the PlayerData connect step directly, past the send stack.
+  // Runs the PlayerData connect step directly, past the send stack (defined with the client).
   static void onCom();
 };
 

@@ -273,12 +273,17 @@ void SocketMgr::frameSocketProcess() {
 void SocketMgr::receiveBytes(std::span<const uint8_t> bytes) {
   m_copyPacket.setPosition(m_copyPacket.length());
   m_copyPacket.writeBytes(bytes);
+  // Packets are cut at a moving offset and the bytes behind the last one are moved to the front
+  // once, at the end: moving the rest after every packet made a burst of small replies cost the
+  // square of its length.
+  size_t at = 0;
   for (;;) {
-    if (m_copyPacket.length() < static_cast<size_t>(PACKET_HEADER_SIZE)) {
+    const size_t held = m_copyPacket.length();
+    if (held - at < static_cast<size_t>(PACKET_HEADER_SIZE)) {
       log("data header size < 4 ...");
-      return;
+      break;
     }
-    m_copyPacket.setPosition(0);
+    m_copyPacket.setPosition(at);
     const int32_t size = m_copyPacket.readShort();
     if (size < PACKET_HEADER_SIZE || size > kLargestPacket) {
       // A size that cannot frame a packet leaves no way to find the next one: give up the stream.
@@ -288,19 +293,28 @@ void SocketMgr::receiveBytes(std::span<const uint8_t> bytes) {
       isSendState = false;
       return;
     }
-    if (static_cast<size_t>(size) > m_copyPacket.length()) {
+    if (static_cast<size_t>(size) > held - at) {
       log("data is low packet size ...");
-      return;
+      break;
     }
-    const auto held = m_copyPacket.data();
-    engine::ByteArray packet(held.data(), static_cast<size_t>(size));
-    m_savePacket.clear();
-    m_savePacket.writeBytes(held.subspan(static_cast<size_t>(size)));
-    m_copyPacket.clear();
-    m_copyPacket.writeBytes(m_savePacket.data());
-    m_savePacket.clear();
-    ProtocolOnResult::onProcess(packet);
+    engine::ByteArray packet(m_copyPacket.data().data() + at, static_cast<size_t>(size));
+    at += static_cast<size_t>(size);
+    applySendState(ProtocolOnResult::onProcess(packet));
+    // A handler that ended the connection has emptied the buffer; nothing of it is left to cut.
+    if (m_copyPacket.length() != held) return;
   }
+  if (at == 0) return;
+  m_savePacket.clear();
+  m_savePacket.writeBytes(m_copyPacket.data().subspan(at));
+  m_copyPacket.clear();
+  m_copyPacket.writeBytes(m_savePacket.data());
+  m_savePacket.clear();
+}
+
+void SocketMgr::applySendState(ProtocolOnResult::SendStateRule rule) {
+  if (rule == ProtocolOnResult::SendStateRule::Leave) return;
+  isSendState = false;
+  if (rule == ProtocolOnResult::SendStateRule::ClearAndStamp) updateSendTimer();
 }
 
 void SocketMgr::init() {}
@@ -379,6 +393,11 @@ void SocketMgr::sendPacket(engine::ByteArray& packet) {
   updateSendTimer();
   m_socket->write(packet.data());
   m_socket->flush();
+}
+
+// The dispatcher's one call into the client lives here, so that the dispatcher needs nothing of it.
+void ProtocolOnResult::onCom() {
+  if (Assets::g_pSocketMgr) Assets::g_pSocketMgr->connectSendGameAllData();
 }
 
 }  // namespace fw

@@ -14,6 +14,7 @@
 #include "engine/display/EventDispatcher.h"
 #include "engine/net/ByteArray.h"
 #include "engine/net/TcpSocket.h"
+#include "socketNetwork/ProtocolOnResult.h"
 #include "socketNetwork/STURCT_NETWORK/STRUCT_SENDQUEUE.h"
 
 namespace fw {
@@ -73,8 +74,11 @@ class SocketMgr {
   void frameOnConnect();
 
   // Appends received bytes to the receive buffer and hands every whole packet it now holds to the
-  // reply dispatcher, in order of arrival (the receive step's reading half).
+  // reply dispatcher, in order of arrival (the receive step's reading half). The socket hands on at
+  // most its read budget a frame, so one frame's work stays bounded whatever the server sends.
   void receiveBytes(std::span<const uint8_t> bytes);
+  // What a dispatched reply does to the awaited-reply state.
+  void applySendState(ProtocolOnResult::SendStateRule rule);
 
   // ---- Socket events ----
   void completeConnect();

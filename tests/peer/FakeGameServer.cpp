@@ -26,6 +26,7 @@ struct FakeGameServer::Connection {
   std::deque<Due> out;
   double lastScheduledMs = 0;
   bool closing = false;  // close once what is due has gone out
+  Bytes unsent;          // due bytes the socket did not take yet; they go first on the next pump
 };
 
 namespace {
@@ -169,14 +170,17 @@ void FakeGameServer::pump() {
       c.in.erase(c.in.begin(), c.in.begin() + size);
       handle(c, packet);
     }
-    // Everything due now leaves in one send.
-    Bytes batch;
+    // Everything due now leaves in one send; what the socket cannot take yet waits, in order.
     while (!c.out.empty() && c.out.front().atMs <= t) {
-      batch.insert(batch.end(), c.out.front().bytes.begin(), c.out.front().bytes.end());
+      c.unsent.insert(c.unsent.end(), c.out.front().bytes.begin(), c.out.front().bytes.end());
       c.out.pop_front();
     }
-    if (!batch.empty() && !peerGone) ::send(c.fd, batch.data(), batch.size(), MSG_NOSIGNAL);
-    if (peerGone || (c.closing && c.out.empty())) {
+    if (!c.unsent.empty() && !peerGone) {
+      const ssize_t n = ::send(c.fd, c.unsent.data(), c.unsent.size(), MSG_NOSIGNAL);
+      if (n > 0) c.unsent.erase(c.unsent.begin(), c.unsent.begin() + n);
+      if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) peerGone = true;
+    }
+    if (peerGone || (c.closing && c.out.empty() && c.unsent.empty())) {
       ::close(c.fd);
       c.fd = -1;
     }

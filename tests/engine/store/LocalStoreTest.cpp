@@ -1,16 +1,22 @@
 // The local stores: typed round trips, absent keys, clearing, what survives a crash or a normal
 // close, broken database files, hostile names and local dates.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <limits>
+#include <optional>
 
 #include "engine/store/LocalStore.h"
 #include "engine/util/AppConfig.h"
@@ -55,6 +61,43 @@ class LocalStoreTest : public ::testing::Test {
     }
     sqlite3_close(db);
     return keys;
+  }
+
+  // Runs SQL on the database file through a connection of its own.
+  static void runSql(const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(LocalStore::databasePath().c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+  }
+
+  // How many objects the schema of a database file holds and how many rows its local_store.
+  static std::pair<int, int> schemaAndRows(const std::string& path) {
+    std::pair<int, int> found{-1, -1};
+    sqlite3* db = nullptr;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT (SELECT count(*) FROM sqlite_master), (SELECT count(*) FROM local_store)", -1,
+                           &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+      found = {sqlite3_column_int(s, 0), sqlite3_column_int(s, 1)};
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return found;
+  }
+
+  // The broken files set aside in the data folder (their logs not counted).
+  std::vector<std::string> asideFiles() const {
+    std::vector<std::string> found;
+    for (const auto& e : fs::directory_iterator(dir_)) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind("stores.db.broken-", 0) == 0 && name.find("-wal") == std::string::npos &&
+          name.find("-shm") == std::string::npos)
+        found.push_back(e.path().string());
+    }
+    return found;
   }
 
   // Runs `body` in a child process that then ends as `ending` says; returns once it is gone.
@@ -244,7 +287,6 @@ TEST_F(LocalStoreTest, BrokenDatabaseIsSetAsideAndAFreshOneUsed) {
   };
   const Case cases[] = {
       {"garbage bytes", [&](const std::string& p) { writeFile(p, std::string(5000, '\x5a')); }},
-      {"a folder in its place", [](const std::string& p) { fs::create_directories(p + "/inside"); }},
       {"damaged pages",
        [&](const std::string& p) {
          // A real store database whose table pages are overwritten.
@@ -278,12 +320,7 @@ TEST_F(LocalStoreTest, BrokenDatabaseIsSetAsideAndAFreshOneUsed) {
     ASSERT_TRUE(store.flush());
     reopen();
     EXPECT_EQ(LocalStore::open("localsavefennow").getInt("g_CashMoney"), 9);
-    int asides = 0;
-    for (const auto& e : fs::directory_iterator(dir_))
-      if (e.path().filename().string().rfind("stores.db.broken-", 0) == 0 &&
-          e.path().filename().string().find("-wal") == std::string::npos)
-        ++asides;
-    EXPECT_EQ(asides, 1);
+    EXPECT_EQ(asideFiles().size(), 1u);
     EXPECT_EQ(Log::countContaining("moved it to"), 1u);
   }
 }
@@ -294,6 +331,199 @@ TEST_F(LocalStoreTest, EmptyFileIsAFreshDatabaseNotABrokenOne) {
   reopen();
   EXPECT_EQ(LocalStore::open("s").getInt("k"), 1);
   EXPECT_EQ(Log::countContaining("moved it to"), 0u);
+}
+
+// Lowers this process's limit of open files so that exactly `free` more can be opened.
+bool leaveFreeFileHandles(int free) {
+  const auto countFree = [] {
+    std::vector<int> fds;
+    for (int fd; (fd = open("/dev/null", O_RDONLY)) >= 0;) fds.push_back(fd);
+    for (const int fd : fds) close(fd);
+    return static_cast<int>(fds.size());
+  };
+  rlimit limit{};
+  getrlimit(RLIMIT_NOFILE, &limit);
+  for (rlim_t n = 0; n < 4096 && n <= limit.rlim_max; ++n) {
+    limit.rlim_cur = n;
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
+    const int now = countFree();
+    if (now == free) return true;
+    if (now > free) return false;
+  }
+  return false;
+}
+
+TEST_F(LocalStoreTest, FileThatCannotBeOpenedNowIsLeftAsItIs) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&path)> spoil, undo;
+    int freeFileHandles = -1;  // the run's limit; -1 leaves it alone
+    bool needsPermissions = false;
+  };
+  const auto none = [](const std::string&) {};
+  const Case cases[] = {
+      {"no file handle left", none, none, 0},
+      {"a file handle for the database but none for its log", none, none, 1},
+      {"no file handle for its index", none, none, 2},
+      {"a folder where its log goes", [](const std::string& p) { fs::create_directories(p + "-wal/inside"); },
+       [](const std::string& p) { fs::remove_all(p + "-wal"); }},
+      {"a folder where the database goes",
+       [](const std::string& p) {
+         fs::rename(p, p + ".away");
+         fs::create_directories(p + "/inside");
+       },
+       [](const std::string& p) {
+         EXPECT_TRUE(fs::exists(p + "/inside"));
+         fs::remove_all(p);
+         fs::rename(p + ".away", p);
+       }},
+      {"no permission to read it", [](const std::string& p) { fs::permissions(p, fs::perms::none); },
+       [](const std::string& p) { fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write); }, -1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needsPermissions && geteuid() == 0) continue;  // root reads any file
+    const std::string path = LocalStore::databasePath();
+    LocalStore::open("localsavefennow").setInt("g_CashMoney", 500);
+    LocalStore::closeAll();
+    c.spoil(path);
+    inChild(
+        [&] {
+          Log::clearRecent();
+          rlimit before{};
+          getrlimit(RLIMIT_NOFILE, &before);
+          if (c.freeFileHandles >= 0 && !leaveFreeFileHandles(c.freeFileHandles)) std::exit(10);
+          auto store = LocalStore::open("localsavefennow");
+          if (store.size() != 0) std::exit(11);
+          if (Log::countContaining("saves last only until the program closes") != 1) std::exit(12);
+          // The run goes on in memory, and its saves never reach the file.
+          store.setInt("g_CashMoney", 1);
+          if (!store.flush() || store.getInt("g_CashMoney") != 1) std::exit(13);
+          setrlimit(RLIMIT_NOFILE, &before);  // what runs at exit may need a file handle
+        },
+        Ending::NormalExit);
+    c.undo(path);
+    EXPECT_TRUE(asideFiles().empty());
+    EXPECT_EQ(LocalStore::open("localsavefennow").getInt("g_CashMoney"), 500);
+    EXPECT_EQ(Log::countContaining("moved it to"), 0u);
+    LocalStore::closeAll();
+  }
+}
+
+TEST_F(LocalStoreTest, DamagedPageLosesOnlyTheRowsItHeld) {
+  const std::string path = LocalStore::databasePath();
+  const auto valueOf = [](int i) { return std::string(500, static_cast<char>('a' + i % 26)) + std::to_string(i); };
+  auto store = LocalStore::open("localsavefennow");
+  char key[16];
+  for (int i = 0; i < 41; ++i) {
+    std::snprintf(key, sizeof key, "k%02d", i);
+    store.setText(key, valueOf(i));
+  }
+  LocalStore::closeAll();  // checkpointed: every row is in the file itself
+
+  // Damage one page of rows in the middle of the table (not the first page, which holds the
+  // file's header and schema).
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  constexpr size_t kPage = 4096;
+  std::vector<size_t> leaves;
+  for (size_t at = kPage; at + kPage <= bytes.size(); at += kPage)
+    if (bytes[at] == 0x0a) leaves.push_back(at);  // a leaf page of the table's key tree
+  ASSERT_GE(leaves.size(), 3u);
+  std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(leaves[leaves.size() / 2]), kPage, '\xa5');
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+  store = LocalStore::open("localsavefennow");
+  // The readable rows are back with their values; what is missing is one run of keys.
+  int first = -1, last = -1;
+  for (int i = 0; i < 41; ++i) {
+    std::snprintf(key, sizeof key, "k%02d", i);
+    SCOPED_TRACE(key);
+    if (store.has(key)) {
+      EXPECT_EQ(store.getText(key), valueOf(i));
+      continue;
+    }
+    if (first < 0) first = i;
+    EXPECT_TRUE(last < 0 || last == i - 1) << "a second gap";
+    last = i;
+  }
+  const size_t kept = store.size();
+  EXPECT_GT(first, 0);
+  EXPECT_LT(last, 40);
+  EXPECT_GE(kept, 41u - 8u);  // a page holds at most 8 of these rows
+  EXPECT_EQ(Log::countContaining("moved it to"), 1u);
+  EXPECT_EQ(Log::countContaining("kept " + std::to_string(kept) + " of its rows"), 1u);
+  EXPECT_EQ(Log::countContaining("lost the rows on damaged pages between store \"localsavefennow\" key \"k"), 1u);
+  // The damaged file is kept aside as it was; the rows kept live in the fresh one.
+  const auto aside = asideFiles();
+  ASSERT_EQ(aside.size(), 1u);
+  std::ifstream in(aside[0], std::ios::binary);
+  EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == bytes);
+  EXPECT_EQ(rowsOnDisk("localsavefennow").size(), kept);
+}
+
+TEST_F(LocalStoreTest, ForeignLayoutIsSetAsideWithTheRowsThatFit) {
+  const std::string table =
+      "local_store (store TEXT NOT NULL, key TEXT NOT NULL, type INTEGER NOT NULL, value, "
+      "PRIMARY KEY (store, key)) WITHOUT ROWID";
+  const std::string intTag = std::to_string(static_cast<int>(StoreType::Int));
+  const std::string row = "INSERT INTO local_store VALUES ('localsavefennow', 'g_CashMoney', " + intTag +
+                          ", 5);"
+                          "INSERT INTO local_store VALUES ('localsavefennow', 'g_Diamond', " +
+                          intTag + ", 3);";
+  struct Case {
+    const char* name;
+    std::string plant;
+    std::optional<int32_t> cash, diamonds;  // what the run finds
+  };
+  const Case cases[] = {
+      {"a table without the key, holding a key twice",
+       "CREATE TABLE local_store (store TEXT, key TEXT, type INTEGER, value);" + row +
+           "INSERT INTO local_store VALUES ('localsavefennow', 'g_CashMoney', " + intTag +
+           ", 7);"
+           "INSERT INTO local_store VALUES ('localsavefennow', 'g_Hearts', 99, 1);",  // no such type
+       7, 3},
+      {"a trigger that empties the stores on the next save",
+       "CREATE TABLE " + table + ";" + row +
+           "CREATE TRIGGER wipe AFTER INSERT ON local_store BEGIN DELETE FROM local_store; END;",
+       5, 3},
+      {"an index on it", "CREATE TABLE " + table + ";" + row + "CREATE INDEX by_type ON local_store (type);", 5, 3},
+      {"a view of that name",
+       "CREATE TABLE elsewhere (store, key, type, value);"
+       "CREATE VIEW local_store AS SELECT * FROM elsewhere;",
+       std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LocalStore::closeAll();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    runSql(c.plant);
+    const auto planted = schemaAndRows(LocalStore::databasePath());
+    Log::clearRecent();
+
+    auto store = LocalStore::open("localsavefennow");
+    EXPECT_EQ(store.getInt("g_CashMoney"), c.cash);
+    EXPECT_EQ(store.getInt("g_Diamond"), c.diamonds);
+    EXPECT_EQ(Log::countContaining("not laid out as a store database"), 1u);
+    store.setInt("g_CashMoney", 8);
+    ASSERT_TRUE(store.flush());
+    reopen();
+    store = LocalStore::open("localsavefennow");
+    EXPECT_EQ(store.getInt("g_CashMoney"), 8);
+    EXPECT_EQ(store.getInt("g_Diamond"), c.diamonds);
+    EXPECT_EQ(rowsOnDisk("localsavefennow").size(), c.diamonds ? 2u : 1u);
+
+    // The foreign file is kept aside untouched: its objects and rows as planted.
+    const auto aside = asideFiles();
+    EXPECT_EQ(aside.size(), 1u);
+    if (!aside.empty()) {
+      EXPECT_EQ(schemaAndRows(aside[0]), planted);
+    }
+  }
 }
 
 TEST_F(LocalStoreTest, UnusableDataFolderKeepsValuesForTheRun) {

@@ -323,11 +323,11 @@ TEST_F(RealTables, ShopLists) {
 
 TEST_F(RealTables, LocksAchievementsVersionsPrices) {
   std::set<int> lockedStages;
-  for (const STRUCT_STAGE_LOCK_TABLE& lock : StageMgr::vec_stageLock) {
-    EXPECT_TRUE(lockedStages.insert(lock.stage).second) << "stage " << lock.stage << " locked twice";
-    EXPECT_GE(lock.stage, 1) << "the first stage cannot be locked";
-    EXPECT_LE(lock.stage, StageMgr::g_LastStage) << "lock of stage " << lock.stage;
-    EXPECT_GT(lock.diamond, 0) << "lock of stage " << lock.stage;
+  for (const auto& lock : StageMgr::vec_stageLock) {
+    EXPECT_TRUE(lockedStages.insert(lock->stage).second) << "stage " << lock->stage << " locked twice";
+    EXPECT_GE(lock->stage, 1) << "the first stage cannot be locked";
+    EXPECT_LE(lock->stage, StageMgr::g_LastStage) << "lock of stage " << lock->stage;
+    EXPECT_GT(lock->diamond, 0) << "lock of stage " << lock->stage;
   }
 
   for (int k = 1; k <= 20; ++k) EXPECT_NE(AchievementMgr::getAchievement(k), nullptr) << "achievement " << k;

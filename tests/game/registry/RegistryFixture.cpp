@@ -115,15 +115,7 @@ void Registry::SetUp() {
   engine::Log::clearRecent();
   engine::SoundSystem::instance().useSilent();
   embedStandIns();
-  for (auto& [name, m] : managers()) m->purge();
-  Assets::vecCreateMonType.clear();
-  Assets::releaseInGameSounds2();
-  Assets::releaseStoreSound();
-  Assets::releaseMainMenuSound();
-  Assets::releaseLogoSound("logo");
-  Assets::mute = false;
-  Assets::delAllMonster = nullptr;
-  Assets::inGameBackGroundImages = {};
+  Assets::resetState();
 }
 
 void Registry::TearDown() { engine::Log::setQuiet(false); }

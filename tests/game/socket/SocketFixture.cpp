@@ -13,8 +13,8 @@
 #include "engine/util/Clock.h"
 #include "engine/util/FrameHooks.h"
 #include "engine/util/Log.h"
-#include "peer/PeerLayouts.h"
 #include "socketNetwork/ProtocolOnResult.h"
+#include "support/GameStateReset.h"
 
 namespace fw::test {
 
@@ -30,9 +30,8 @@ void SocketFixture::SetUp() {
   dataDir = ::mkdtemp(tmpl);
   engine::LocalStore::closeAll();
   engine::AppConfig::instance().setDataDir(dataDir);
-  LevelMgr::g_tokenString = "null";
+  resetAllGameState();
   Assets::g_ProtocolVersion = 21200;
-  Assets::curScreen = 0;
   server.protocolVersion = 21200;
   ASSERT_TRUE(server.start());
   root = std::make_shared<engine::EventDispatcher>();
@@ -94,6 +93,72 @@ size_t SocketFixture::logged(const std::string& text) const {
   return n;
 }
 
+namespace {
+
+// The body after the token of each message the tests send, field by field as the client lays it
+// out (zero values, but SaveGameOver's coins gained and stars from its data object). The fake
+// server checks the size against its own table, so a field too many or too few shows up there.
+void writeBody(int32_t number, engine::ByteArray& p, const SocketData& data) {
+  auto i16 = [&p](int n = 1) {
+    for (int i = 0; i < n; ++i) p.writeShort(0);
+  };
+  auto i32 = [&p](int n = 1) {
+    for (int i = 0; i < n; ++i) p.writeInt(0);
+  };
+  auto value = [&data](const char* key) { return data.is_object() ? data.value(key, 0) : 0; };
+  switch (number) {
+    case P::PN_ApplicationBroker_SavePlayData:
+      i32();  // reserved
+      p.writeUtf16Field("testnick", P::MAX_NICK);
+      i32(2);  // coins, diamonds
+      i16(2);  // current and highest stage
+      i32(4);  // car, driver, assistant, pet
+      i16(4);  // auto-drive, invitations, tutorial, last stage lock
+      break;
+    case P::PN_ApplicationBroker_SaveKey:
+      i16(P::MAX_KEY + 1);  // the key slots and the extra keys
+      break;
+    case P::PN_ApplicationBroker_SaveCar:
+      for (int row = 0; row < P::MAX_CAR; ++row) i32(), i16(5);
+      break;
+    case P::PN_ApplicationBroker_SaveDriver:
+    case P::PN_ApplicationBroker_SaveAssist:
+      for (int row = 0; row < P::MAX_MAINDRIVER; ++row) i32(), i16(3);
+      break;
+    case P::PN_ApplicationBroker_SavePet:
+      for (int row = 0; row < P::MAX_PET; ++row) i32(), i16(2);
+      break;
+    case P::PN_ApplicationBroker_SaveItem:
+      for (int row = 0; row < P::MAX_ITEM; ++row) i32(), i16();
+      break;
+    case P::PN_ApplicationBroker_MailBox:
+      p.writeShort(1);  // the page
+      break;
+    case P::PN_ApplicationBroker_SaveGameOver:
+      i32(2), i16(2), i32(4), i16(2);  // wallet, stages, loadout, auto-drive and tutorial
+      i32(), i16(5);                   // the current car's row
+      i32(), i16();                    // clear time, stars
+      p.writeInt(value("gainCoin"));
+      i16(2), i32();  // stage number and level, bank coins left
+      p.writeShort(value("achievement"));
+      i16();  // reserved
+      break;
+    case P::PN_ApplicationBroker_StageRoulette:
+      i16(2);  // stage, quantity
+      break;
+    case P::PN_ApplicationBroker_HistoryOfDiamond:
+      i16(P::MAX_STAGE);
+      break;
+    case P::PN_ApplicationBroker_EventResult:
+      i32(2);  // event id, result
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
 void SocketFixture::installTestBuilders() {
   for (int32_t number : {9, 10, 11, 12, 13, 14, 15, 18, 20, 24, 26, 33}) {
     mgr->setBuilder(number, [this, number](SocketMgr& m) {
@@ -101,14 +166,7 @@ void SocketFixture::installTestBuilders() {
       if (m.m_object.is_null()) builtWithoutData.push_back(number);
       engine::ByteArray p = m.newPacket(number);
       m.writeToken(p);
-      p.setLength(peer::requestSize(number));
-      if (number == P::PN_ApplicationBroker_SaveGameOver && m.m_object.is_object()) {
-        p.setPosition(106);
-        p.writeInt(m.m_object.value("gainCoin", 0));
-        p.setPosition(118);
-        p.writeShort(m.m_object.value("achievement", 0));
-      }
-      p.setPosition(p.length());
+      writeBody(number, p, m.m_object);
       m.sendPacket(p);
     });
   }

@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <map>
+
 #include "Assets.h"
 #include "LevelMgr.h"
 #include "engine/store/LocalStore.h"
@@ -198,6 +200,40 @@ TEST_F(Receive, AReplySplitOverTwoReadsIsHandledOnTheFrameThatCompletesIt) {
     EXPECT_EQ(handled[0].first, P::key);
     EXPECT_EQ(mgr->m_copyPacket.length(), 0u);
   }
+}
+
+TEST_F(Receive, AMegabyteBurstOfRepliesIsSpreadOverFramesWithinTheReadBudget) {
+  openConnection();
+  // 12-byte replies numbered in order: one megabyte in one answer.
+  constexpr int32_t kReplies = (1 << 20) / 12;
+  peer::Bytes burst;
+  burst.reserve(static_cast<size_t>(kReplies) * 12);
+  for (int32_t i = 0; i < kReplies; ++i) {
+    const peer::Bytes one = PacketWriter(1008, 0).i32(i).finish(12);
+    burst.insert(burst.end(), one.begin(), one.end());
+  }
+  server.on(P::PN_ApplicationBroker_SaveKey,
+            [&burst](const peer::PeerRequest&) { return peer::FakeGameServer::whole(burst); });
+  std::vector<int32_t> seen;
+  seen.reserve(static_cast<size_t>(kReplies));
+  std::map<int, size_t> bytesByFrame;
+  P::setHandler(P::PN_ApplicationObserver_SavePlayData, P::fixedSize(12, [&](engine::ByteArray& p, int32_t) {
+                  seen.push_back(p.readInt());
+                  bytesByFrame[frameNo] += 12;
+                }));
+  mgr->InputQueue(P::PN_ApplicationBroker_SaveKey);
+  ASSERT_TRUE(frameUntil([&] { return seen.size() >= static_cast<size_t>(kReplies); }, 3000));
+  frames(3);
+  ASSERT_EQ(seen.size(), static_cast<size_t>(kReplies)) << "no reply is handled twice";
+  for (int32_t i = 0; i < kReplies; ++i) ASSERT_EQ(seen[static_cast<size_t>(i)], i) << "out of order at " << i;
+  // What one frame cuts is what it read, at most the budget, and the tail of a packet begun on
+  // an earlier frame.
+  const size_t budget = mgr->m_socket->readBudget();
+  for (const auto& [frame, bytes] : bytesByFrame) EXPECT_LE(bytes, budget + 2234) << "frame " << frame;
+  EXPECT_GE(bytesByFrame.size(), burst.size() / (budget + 2234));
+  EXPECT_EQ(mgr->m_copyPacket.length(), 0u);
+  EXPECT_TRUE(mgr->m_socket->connected());
+  EXPECT_FALSE(mgr->isSendState);
 }
 
 TEST_F(Receive, IdleCloseDropsALateReply) {

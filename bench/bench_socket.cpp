@@ -1,0 +1,101 @@
+// The frame that a burst of server replies costs: the fake game server answers one request with
+// a burst of 10-byte save confirmations (64 KB, 1 MB) over loopback, and the client runs frames
+// until every reply has been handled. Reports the worst single frame (the iteration time) and how
+// many frames the burst took.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+#include "Assets.h"
+#include "engine/display/EnterFrameEvent.h"
+#include "engine/display/EventDispatcher.h"
+#include "engine/util/Clock.h"
+#include "engine/util/FrameHooks.h"
+#include "engine/util/Log.h"
+#include "peer/FakeGameServer.h"
+#include "peer/PacketWriter.h"
+#include "socketNetwork/ProtocolOnResult.h"
+#include "socketNetwork/SocketMgr.h"
+
+namespace {
+
+using P = fw::ProtocolOnResult;
+constexpr double kFrameMs = 1000.0 / 60;
+
+void BM_WorstFrameOfAReplyBurst(benchmark::State& state) {
+  const size_t burstBytes = static_cast<size_t>(state.range(0));
+  const size_t replies = burstBytes / 10;
+  engine::Log::setQuiet(true);
+  auto& clock = engine::Clock::instance();
+  clock.reset();
+  clock.setVirtual(true);
+  clock.advance(10000);
+
+  peer::FakeGameServer server{[] { return engine::Clock::instance().nowMs(); }};
+  if (!server.start()) {
+    state.SkipWithError("cannot listen on loopback");
+    return;
+  }
+  peer::Bytes burst;
+  burst.reserve(replies * 10);
+  for (size_t i = 0; i < replies; ++i) {
+    const peer::Bytes one = peer::PacketWriter(1008, 0).i16(static_cast<int32_t>(i)).finish(10);
+    burst.insert(burst.end(), one.begin(), one.end());
+  }
+  server.on(P::PN_ApplicationBroker_SaveKey,
+            [&burst](const peer::PeerRequest&) { return peer::FakeGameServer::whole(burst); });
+
+  size_t handled = 0;
+  P::resetHandlers();
+  P::setHandler(P::PN_ApplicationObserver_SavePlayData,
+                P::fixedSize(10, [&handled](engine::ByteArray&, int32_t) { ++handled; }));
+  auto root = std::make_shared<engine::EventDispatcher>();
+  auto mgr = fw::SocketMgr::create(root);
+  mgr->connect("127.0.0.1", server.port());
+  mgr->setBuilder(P::PN_ApplicationBroker_SaveKey, [](fw::SocketMgr& m) {
+    if (!m.readyToSend()) return;
+    engine::ByteArray p = m.newPacket(P::PN_ApplicationBroker_SaveKey);
+    m.writeToken(p);
+    for (int i = 0; i < 6; ++i) p.writeShort(0);  // five key slots and the extra keys
+    m.sendPacket(p);
+  });
+
+  int frames = 0;
+  double totalMs = 0;
+  for (auto _ : state) {
+    handled = 0;
+    frames = 0;
+    totalMs = 0;
+    double worst = 0;
+    mgr->InputQueue(P::PN_ApplicationBroker_SaveKey);
+    while (handled < replies && frames < 100000) {
+      clock.advance(kFrameMs);
+      server.pump();
+      const auto start = std::chrono::steady_clock::now();
+      engine::FrameHooks::runAll(kFrameMs);
+      engine::EnterFrameEvent e(kFrameMs / 1000);
+      root->dispatchEvent(e);
+      const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      worst = std::max(worst, s);
+      totalMs += s * 1000;
+      ++frames;
+    }
+    if (handled != replies) state.SkipWithError("the burst was not handled in full");
+    state.SetIterationTime(worst);
+  }
+  state.counters["frames"] = frames;
+  state.counters["total_ms"] = totalMs;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * burstBytes));
+  fw::Assets::g_pSocketMgr.reset();
+  mgr.reset();
+  P::resetHandlers();
+}
+
+}  // namespace
+
+BENCHMARK(BM_WorstFrameOfAReplyBurst)->Arg(64 << 10)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorstFrameOfAReplyBurst)->Arg(1 << 20)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
