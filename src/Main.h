@@ -35,6 +35,8 @@ class Main {
   static constexpr int32_t PLAY_HEIGHT = 480;
 
   explicit Main(engine::Stage& stage) {
+    // The registry comes into being here, on the run's clock, which is set by now.
+    Assets::deactiveTime = LocalSaveMgr::now();
     engine::NativeServices::silentSwitch().apply();
     const auto& runtime = engine::Runtime::instance();
     Assets::fullScreenWidth = runtime.screenWidth();

@@ -27,13 +27,6 @@ namespace fw {
 
 using test::resetAllGameState;
 
-// Reaches the coin count-up, which the play screen drives once a frame.
-struct LevelMgrProbe {
-  static void frameCoinAdd() { LevelMgr::frameCoinAdd(); }
-  static bool countingUp() { return LevelMgr::m_coinCountUpAttached; }
-  static void setCountingUp(bool v) { LevelMgr::m_coinCountUpAttached = v; }
-};
-
 class StateTest : public ::testing::Test {
  protected:
   void SetUp() override {
