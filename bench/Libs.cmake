@@ -4,3 +4,10 @@ set(FW_BENCH_LIBS_bench_display engine_display engine_anim)
 set(FW_BENCH_LIBS_bench_render engine_render engine_display engine_anim engine_assets)
 set(FW_BENCH_LIBS_bench_startup fw_game fw_engine fw_bundle_data fw_bundle_art)
 set(FW_BENCH_LIBS_bench_artgen artgen_lib)
+
+# The drawing benchmark compares with pixman (cairo's compositing library) where it is installed.
+pkg_check_modules(PIXMAN IMPORTED_TARGET pixman-1)
+if(PIXMAN_FOUND)
+  list(APPEND FW_BENCH_LIBS_bench_render PkgConfig::PIXMAN)
+  set(FW_BENCH_DEFS_bench_render FW_BENCH_PIXMAN)
+endif()

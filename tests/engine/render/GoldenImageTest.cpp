@@ -248,7 +248,7 @@ TEST(GoldenImage, FastCopiesMatchTheTriangleRasteriser) {
   clip->addChild(clipped);
   stage->addChild(clip);
   OffscreenBackend direct(kW, kH), triangles(kW, kH);
-  triangles.setDirectCopies(false);
+  triangles.setReference(true);
   Renderer r;
   r.renderStage(*stage, direct);
   r.renderStage(*stage, triangles);

@@ -1,0 +1,309 @@
+#include "engine/render/Rasteriser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/render/SpanBlend.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int64_t kSub = 256;  // sub-pixel steps in a pixel
+constexpr int64_t kHalf = kSub / 2;
+// Corners farther out than this (in pixels) are cut off first, so the fixed-point edge sums
+// (differences of up to 2^29 steps, multiplied) never leave 64 bits.
+constexpr float kGuard = 1 << 20;
+// Attributes are 32.32 fixed point. A sliver's gradients can be enormous: held to these, the sums
+// over a frame of up to 8192 pixels a side stay within 64 bits.
+constexpr double kOne = 4294967296.0;             // 2^32
+constexpr double kMaxStep = 281474976710656.0;     // 2^48
+constexpr double kMaxValue = 4503599627370496.0;   // 2^52
+constexpr int kChunk = 256;
+constexpr int64_t kUnit = int64_t{1} << 32;  // one texel a pixel
+
+// floor(a / m) and its remainder in [0, m), for m > 0.
+int64_t floorDiv(int64_t a, int64_t m, int64_t& rem) {
+  int64_t q = a / m;
+  rem = a % m;
+  if (rem < 0) {
+    --q;
+    rem += m;
+  }
+  return q;
+}
+
+int64_t floorDiv(int64_t a, int64_t m) {
+  int64_t rem;
+  return floorDiv(a, m, rem);
+}
+
+uint32_t channel(int64_t q) { return static_cast<uint32_t>(std::clamp<int64_t>((q + (int64_t{1} << 31)) >> 32, 0, 255)); }
+
+alignas(32) constexpr uint32_t kWhite[kChunk] = {
+#define FW_W8 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu
+#define FW_W64 FW_W8, FW_W8, FW_W8, FW_W8, FW_W8, FW_W8, FW_W8, FW_W8
+    FW_W64, FW_W64, FW_W64, FW_W64
+#undef FW_W64
+#undef FW_W8
+};
+
+}  // namespace
+
+// One triangle in fixed point, shared by the spans and the per-pixel rule.
+struct Rasteriser::Setup {
+  // An attribute in 32.32 at the centre of pixel (x, y): q0 + dx * (x - ox) + dy * (y - oy).
+  struct Plane {
+    int64_t q0 = 0, dx = 0, dy = 0;
+  };
+  int64_t X[3], Y[3];
+  bool topLeft[3];
+  int x0, x1, y0, y1;  // the pixel box, inclusive, within the clip
+  Plane u, v, colour[4];
+  bool flat;
+  Tint tint;
+  const uint32_t* texels;  // null: plain colour
+  int tw, th;
+  BlendMode mode;
+  SpanBlend::Kernel kernel;
+
+  int64_t at(const Plane& p, int x, int y) const { return p.q0 + p.dx * (x - x0) + p.dy * (y - y0); }
+  Tint tintAt(int x, int y) const {
+    if (flat) return tint;
+    return {channel(at(colour[0], x, y)), channel(at(colour[1], x, y)), channel(at(colour[2], x, y)),
+            channel(at(colour[3], x, y))};
+  }
+  uint32_t texelAt(int x, int y) const {
+    if (!texels) return 0xFFFFFFFFu;
+    const int64_t tx = std::clamp<int64_t>(at(u, x, y) >> 32, 0, tw - 1);
+    const int64_t ty = std::clamp<int64_t>(at(v, x, y) >> 32, 0, th - 1);
+    return texels[ty * tw + tx];
+  }
+};
+
+void Rasteriser::setTarget(uint32_t* pixels, int pitch, int width, int height) {
+  pixels_ = pixels;
+  pitch_ = pitch;
+  width_ = width;
+  height_ = height;
+  setClip(0, 0, width, height);
+}
+
+void Rasteriser::setClip(int x0, int y0, int x1, int y1) {
+  clipX0_ = std::max(0, x0);
+  clipY0_ = std::max(0, y0);
+  clipX1_ = std::min(width_, x1);
+  clipY1_ = std::min(height_, y1);
+}
+
+void Rasteriser::triangle(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c, float scaleX,
+                          float scaleY, const TextureData* picture, BlendMode mode) {
+  if (!pixels_ || clipX0_ >= clipX1_ || clipY0_ >= clipY1_) return;
+  Corner v[3];
+  const RenderVertex* in[3] = {&a, &b, &c};
+  bool inside = true;
+  for (int k = 0; k < 3; ++k) {
+    const RenderVertex& p = *in[k];
+    v[k] = {p.x * scaleX, p.y * scaleY, float(p.r), float(p.g), float(p.b), float(p.a), p.u, p.v};
+    if (!std::isfinite(v[k].x) || !std::isfinite(v[k].y)) return;
+    inside = inside && std::fabs(v[k].x) <= kGuard && std::fabs(v[k].y) <= kGuard;
+  }
+  if (inside) {
+    fill(v, picture, mode);
+    return;
+  }
+  // Cut to the guard square, then draw the piece as a fan.
+  Corner buf[2][9];
+  int n = 3;
+  std::copy(v, v + 3, buf[0]);
+  int cur = 0;
+  for (int side = 0; side < 4 && n >= 3; ++side) {
+    auto dist = [side](const Corner& p) {
+      const float q = side < 2 ? p.x : p.y;
+      return side % 2 == 0 ? q + kGuard : kGuard - q;  // >= 0 inside
+    };
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+      const Corner& p = buf[cur][i];
+      const Corner& q = buf[cur][(i + 1) % n];
+      const float dp = dist(p), dq = dist(q);
+      if (dp >= 0) buf[1 - cur][m++] = p;
+      if ((dp >= 0) != (dq >= 0)) {
+        const float t = dp / (dp - dq);
+        auto mix = [t](float x, float y) { return x + (y - x) * t; };
+        buf[1 - cur][m++] = {mix(p.x, q.x), mix(p.y, q.y), mix(p.r, q.r), mix(p.g, q.g),
+                             mix(p.b, q.b), mix(p.a, q.a), mix(p.u, q.u), mix(p.v, q.v)};
+      }
+    }
+    n = m;
+    cur = 1 - cur;
+  }
+  for (int i = 1; i + 1 < n; ++i) {
+    const Corner piece[3] = {buf[cur][0], buf[cur][i], buf[cur][i + 1]};
+    fill(piece, picture, mode);
+  }
+}
+
+void Rasteriser::fill(const Corner (&corner)[3], const TextureData* picture, BlendMode mode) {
+  Setup s;
+  const Corner* p[3] = {&corner[0], &corner[1], &corner[2]};
+  for (int k = 0; k < 3; ++k) {
+    s.X[k] = std::llround(static_cast<double>(p[k]->x) * kSub);
+    s.Y[k] = std::llround(static_cast<double>(p[k]->y) * kSub);
+  }
+  int64_t area = (s.X[1] - s.X[0]) * (s.Y[2] - s.Y[0]) - (s.Y[1] - s.Y[0]) * (s.X[2] - s.X[0]);
+  if (area == 0) return;
+  if (area < 0) {
+    std::swap(p[1], p[2]);
+    std::swap(s.X[1], s.X[2]);
+    std::swap(s.Y[1], s.Y[2]);
+    area = -area;
+  }
+  // Pixels on an edge shared by two triangles belong to exactly one: the top and left edges.
+  for (int k = 0; k < 3; ++k) {
+    const int j = (k + 1) % 3;
+    const int64_t dx = s.X[j] - s.X[k], dy = s.Y[j] - s.Y[k];
+    s.topLeft[k] = (dy == 0 && dx > 0) || dy < 0;
+  }
+  // Pixels whose centres (x * 256 + 128) may lie inside.
+  const int64_t minX = std::min({s.X[0], s.X[1], s.X[2]}), maxX = std::max({s.X[0], s.X[1], s.X[2]});
+  const int64_t minY = std::min({s.Y[0], s.Y[1], s.Y[2]}), maxY = std::max({s.Y[0], s.Y[1], s.Y[2]});
+  s.x0 = static_cast<int>(std::max<int64_t>(clipX0_, floorDiv(minX - kHalf + kSub - 1, kSub)));
+  s.x1 = static_cast<int>(std::min<int64_t>(clipX1_ - 1, floorDiv(maxX - kHalf, kSub)));
+  s.y0 = static_cast<int>(std::max<int64_t>(clipY0_, floorDiv(minY - kHalf + kSub - 1, kSub)));
+  s.y1 = static_cast<int>(std::min<int64_t>(clipY1_ - 1, floorDiv(maxY - kHalf, kSub)));
+  if (s.x0 > s.x1 || s.y0 > s.y1) return;
+
+  // Attribute planes through the corners as given (not snapped, so a picture's texels land where
+  // its corners say), taken at the centre of the box's first pixel.
+  const double ax = double(p[1]->x) - p[0]->x, ay = double(p[1]->y) - p[0]->y;
+  const double bx = double(p[2]->x) - p[0]->x, by = double(p[2]->y) - p[0]->y;
+  const double det = ax * by - ay * bx;
+  if (det == 0) return;
+  const double ox = s.x0 + 0.5 - p[0]->x, oy = s.y0 + 0.5 - p[0]->y;
+  const double inv = 1.0 / det;
+  auto plane = [&](double q0, double q1, double q2) {
+    const double dX = ((q1 - q0) * by - (q2 - q0) * ay) * inv, dY = ((q2 - q0) * ax - (q1 - q0) * bx) * inv;
+    return Setup::Plane{std::llround(std::clamp((q0 + dX * ox + dY * oy) * kOne, -kMaxValue, kMaxValue)),
+                        std::llround(std::clamp(dX * kOne, -kMaxStep, kMaxStep)),
+                        std::llround(std::clamp(dY * kOne, -kMaxStep, kMaxStep))};
+  };
+  s.texels = nullptr;
+  s.tw = s.th = 0;
+  if (picture) {
+    s.texels = picture->pixels.data();
+    s.tw = picture->width;
+    s.th = picture->height;
+    const double tw = s.tw, th = s.th;
+    s.u = plane(p[0]->u * tw, p[1]->u * tw, p[2]->u * tw);
+    s.v = plane(p[0]->v * th, p[1]->v * th, p[2]->v * th);
+  }
+  s.flat = true;
+  for (int k = 1; k < 3; ++k)
+    s.flat = s.flat && p[k]->r == p[0]->r && p[k]->g == p[0]->g && p[k]->b == p[0]->b && p[k]->a == p[0]->a;
+  if (s.flat) {
+    s.tint = {static_cast<uint32_t>(p[0]->r), static_cast<uint32_t>(p[0]->g), static_cast<uint32_t>(p[0]->b),
+              static_cast<uint32_t>(p[0]->a)};
+  } else {
+    s.colour[0] = plane(p[0]->r, p[1]->r, p[2]->r);
+    s.colour[1] = plane(p[0]->g, p[1]->g, p[2]->g);
+    s.colour[2] = plane(p[0]->b, p[1]->b, p[2]->b);
+    s.colour[3] = plane(p[0]->a, p[1]->a, p[2]->a);
+  }
+  s.mode = mode;
+  s.kernel = SpanBlend::kernel(mode, s.tint.colours());
+  if (reference_)
+    everyPixel(s);
+  else
+    spans(s);
+}
+
+void Rasteriser::everyPixel(const Setup& s) {
+  for (int y = s.y0; y <= s.y1; ++y) {
+    uint32_t* out = row(y);
+    const int64_t py = y * kSub + kHalf;
+    for (int x = s.x0; x <= s.x1; ++x) {
+      const int64_t px = x * kSub + kHalf;
+      bool inside = true;
+      for (int k = 0; k < 3; ++k) {
+        const int j = (k + 1) % 3;
+        const int64_t e = (s.X[j] - s.X[k]) * (py - s.Y[k]) - (s.Y[j] - s.Y[k]) * (px - s.X[k]);
+        inside = inside && (e > 0 || (e == 0 && s.topLeft[k]));
+      }
+      if (inside) SpanBlend::pixel(out[x], s.texelAt(x, y), s.tintAt(x, y), s.mode);
+    }
+  }
+}
+
+void Rasteriser::spans(const Setup& s) {
+  // Edge k passes pixel x of a row when D * x <= R, R growing by S a row. Its bound on x is
+  // floor(R / |D|), walked from row to row by quotient and remainder: no division per row.
+  struct Walk {
+    int64_t d, r, step;  // D, R, S
+    int64_t m = 0, q = 0, rem = 0, stepQ = 0, stepRem = 0;
+  } walk[3];
+  for (int k = 0; k < 3; ++k) {
+    const int j = (k + 1) % 3;
+    Walk& w = walk[k];
+    w.d = (s.Y[j] - s.Y[k]) * kSub;
+    w.step = (s.X[j] - s.X[k]) * kSub;
+    w.r = (s.X[j] - s.X[k]) * (s.y0 * kSub + kHalf - s.Y[k]) + (s.Y[j] - s.Y[k]) * (s.X[k] - kHalf) +
+          (s.topLeft[k] ? 1 : 0) - 1;
+    if (w.d != 0) {
+      w.m = w.d > 0 ? w.d : -w.d;
+      w.q = floorDiv(w.r, w.m, w.rem);
+      w.stepQ = floorDiv(w.step, w.m, w.stepRem);
+    }
+  }
+  alignas(32) uint32_t buffer[kChunk];
+  for (int y = s.y0; y <= s.y1; ++y) {
+    int64_t lo = s.x0, hi = s.x1;
+    for (Walk& w : walk) {
+      if (w.d == 0) {
+        if (w.r < 0) hi = lo - 1;
+        w.r += w.step;
+        continue;
+      }
+      if (w.d > 0)
+        hi = std::min(hi, w.q);
+      else
+        lo = std::max(lo, -w.q);
+      w.q += w.stepQ;
+      w.rem += w.stepRem;
+      if (w.rem >= w.m) {
+        w.rem -= w.m;
+        ++w.q;
+      }
+    }
+    if (lo > hi) continue;
+    const int x = static_cast<int>(lo), n = static_cast<int>(hi - lo + 1);
+    uint32_t* out = row(y) + x;
+    if (!s.flat) {
+      // Shaded corners: rare (backgrounds), one pixel at a time.
+      for (int i = 0; i < n; ++i) SpanBlend::pixel(out[i], s.texelAt(x + i, y), s.tintAt(x + i, y), s.mode);
+      continue;
+    }
+    if (!s.texels) {
+      for (int i = 0; i < n; i += kChunk) s.kernel(out + i, kWhite, std::min(kChunk, n - i), s.tint);
+      continue;
+    }
+    const int64_t u = s.at(s.u, x, y), v = s.at(s.v, x, y);
+    if (s.v.dx == 0 && s.u.dx == kUnit) {
+      // One texel a pixel along a picture row: blend straight from the picture.
+      const int64_t tx = u >> 32, ty = std::clamp<int64_t>(v >> 32, 0, s.th - 1);
+      if (tx >= 0 && tx + n <= s.tw) {
+        s.kernel(out, s.texels + ty * s.tw + tx, n, s.tint);
+        continue;
+      }
+    }
+    // Any other mapping: fetch a chunk of texels, then blend it.
+    for (int i = 0; i < n; i += kChunk) {
+      const int len = std::min(kChunk, n - i);
+      SpanBlend::gather(buffer, s.texels, s.tw, s.th, u + s.u.dx * i, s.u.dx, v + s.v.dx * i, s.v.dx, len);
+      s.kernel(out + i, buffer, len, s.tint);
+    }
+  }
+}
+
+}  // namespace engine
