@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #ifdef FW_BENCH_PIXMAN
@@ -87,15 +88,16 @@ std::shared_ptr<Stage> twoThousandImages(Layout layout) {
 void BM_Images(benchmark::State& state) {
   const auto layout = static_cast<Layout>(state.range(0));
   auto stage = twoThousandImages(layout);
-  engine::OffscreenBackend out(kW, kH);
+  engine::OffscreenBackend out(kW, kH, static_cast<int>(state.range(1)));
   engine::Renderer renderer;
   renderer.renderStage(*stage, out);
   for (auto _ : state) renderer.renderStage(*stage, out);
   state.counters["drawCalls"] = renderer.drawCalls();
   static const char* names[] = {"whole pixels (reference)", "sub-pixel", "turned", "added light"};
-  state.SetLabel(names[state.range(0)]);
+  state.SetLabel(std::string(names[state.range(0)]) + (state.range(1) == 1 ? ", one thread" : ", bands"));
 }
-BENCHMARK(BM_Images)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+// Second argument: threads (1, or 0 for the processor's).
+BENCHMARK(BM_Images)->ArgsProduct({{0, 1, 2, 3}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same images on SDL's software renderer.
 void BM_ImagesSdlSoftware(benchmark::State& state) {
@@ -220,15 +222,16 @@ void frameCounters(benchmark::State& state, const RunFrame& f, double scale = 1)
 void BM_RunFrame(benchmark::State& state) {
   RunFrame f = makeRunFrame();
   const int scale = static_cast<int>(state.range(0));
-  engine::OffscreenBackend out(kW * scale, kH * scale);
+  engine::OffscreenBackend out(kW * scale, kH * scale, static_cast<int>(state.range(1)));
   engine::Renderer renderer;
   renderer.renderStage(*f.stage, out);
   for (auto _ : state) renderer.renderStage(*f.stage, out);
   frameCounters(state, f, scale);
   state.counters["drawCalls"] = renderer.drawCalls();
-  state.SetLabel(scale == 1 ? "stage size" : "window at 2x");
+  state.SetLabel(std::string(scale == 1 ? "stage size" : "window at 2x") +
+                (state.range(1) == 1 ? ", one thread" : ", bands"));
 }
-BENCHMARK(BM_RunFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunFrame)->ArgsProduct({{1, 2}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Our backend, the drawing alone (the batches recorded once).
 void BM_RunFrameDrawOnly(benchmark::State& state) {
@@ -236,11 +239,11 @@ void BM_RunFrameDrawOnly(benchmark::State& state) {
   Recorder rec;
   engine::Renderer renderer;
   renderer.renderStage(*f.stage, rec);
-  engine::OffscreenBackend out(kW, kH);
+  engine::OffscreenBackend out(kW, kH, static_cast<int>(state.range(0)));
   for (auto _ : state) replay(rec.batches, out);
   frameCounters(state, f);
 }
-BENCHMARK(BM_RunFrameDrawOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunFrameDrawOnly)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The memory limit: each image's on-screen rows copied from its picture, no blending.
 void BM_RunFrameMemcpy(benchmark::State& state) {
@@ -275,6 +278,21 @@ void BM_RunFrameMemcpy(benchmark::State& state) {
   state.SetLabel("reference");
 }
 BENCHMARK(BM_RunFrameMemcpy)->Unit(benchmark::kMillisecond);
+
+// The same number of pixels copied as one block, frame-sized buffers out of cache each time.
+void BM_RunFrameMemcpyFlat(benchmark::State& state) {
+  RunFrame f = makeRunFrame();
+  const size_t n = static_cast<size_t>(f.pixels);
+  std::vector<uint32_t> from(n, 0x80808080u), to(n);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), n * 4);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  frameCounters(state, f);
+  state.SetLabel("reference");
+}
+BENCHMARK(BM_RunFrameMemcpyFlat)->Unit(benchmark::kMillisecond);
 
 // SDL's software renderer on the same batches.
 void BM_RunFrameSdlSoftware(benchmark::State& state) {

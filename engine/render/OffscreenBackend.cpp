@@ -11,9 +11,12 @@
 
 namespace engine {
 
-OffscreenBackend::OffscreenBackend(int width, int height) : width_(width), height_(height) {
+OffscreenBackend::OffscreenBackend(int width, int height, int threads) : width_(width), height_(height) {
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface_) Log::write(std::string("render: cannot make an offscreen picture: ") + SDL_GetError());
+  if (threads <= 0) threads = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+  // Bands of fewer than 16 rows are not worth a thread.
+  workers_ = std::make_unique<BandWorkers>(std::max(1, std::min(threads, height / 16)));
 }
 
 OffscreenBackend::~OffscreenBackend() {
@@ -32,8 +35,10 @@ int OffscreenBackend::pitch() const { return surface_ ? surface_->pitch / 4 : 0;
 void OffscreenBackend::beginFrame(float stageWidth, float stageHeight, uint32_t rgb) {
   scaleX_ = stageWidth > 0 ? static_cast<float>(width_) / stageWidth : 1;
   scaleY_ = stageHeight > 0 ? static_cast<float>(height_) / stageHeight : 1;
+  pending_.clear();
+  vertices_.clear();
+  indices_.clear();
   if (!surface_) return;
-  raster_.setTarget(row(0), surface_->pitch / 4, width_, height_);
   const uint32_t fill = 0xFF000000u | (rgb & 0xFFFFFF);
   for (int y = 0; y < height_; ++y) std::fill(row(y), row(y) + width_, fill);
 }
@@ -52,14 +57,43 @@ void OffscreenBackend::draw(const RenderBatch& batch) {
   if (tex && (tex->width <= 0 || tex->height <= 0 ||
               tex->pixels.size() < static_cast<size_t>(tex->width) * static_cast<size_t>(tex->height)))
     return;
-  raster_.setClip(x0, y0, x1, y1);
-  const size_t n = batch.indices.size();
-  for (size_t i = 0; i + 3 <= n; i += 3)
-    raster_.triangle(batch.vertices[batch.indices[i]], batch.vertices[batch.indices[i + 1]],
-                     batch.vertices[batch.indices[i + 2]], scaleX_, scaleY_, tex, batch.blend);
+  pending_.push_back({tex, batch.blend, x0, y0, x1, y1, vertices_.size(), indices_.size(), batch.indices.size()});
+  vertices_.insert(vertices_.end(), batch.vertices.begin(), batch.vertices.end());
+  indices_.insert(indices_.end(), batch.indices.begin(), batch.indices.end());
 }
 
-void OffscreenBackend::endFrame() {}
+void OffscreenBackend::endFrame() {
+  if (!surface_ || pending_.empty()) return;
+  workers_->run([this](int band) { drawBand(band); });
+  pending_.clear();
+}
+
+void OffscreenBackend::drawBand(int band) {
+  const int bands = workers_->bands();
+  const int top = height_ * band / bands, bottom = height_ * (band + 1) / bands;
+  Rasteriser raster;
+  raster.setTarget(row(0), surface_->pitch / 4, width_, height_);
+  raster.setReference(reference_);
+  for (const Pending& p : pending_) {
+    raster.setClip(p.x0, std::max(p.y0, top), p.x1, std::min(p.y1, bottom));
+    const int* ix = indices_.data() + p.firstIndex;
+    const RenderVertex* v = vertices_.data() + p.firstVertex;
+    const size_t n = p.indices;
+    size_t i = 0;
+    while (i + 3 <= n) {
+      // An image's two triangles, as the display list lays them out, go as one quad where they can.
+      if (i + 6 <= n && ix[i + 1] == ix[i] + 1 && ix[i + 2] == ix[i] + 2 && ix[i + 3] == ix[i] + 1 &&
+          ix[i + 4] == ix[i] + 3 && ix[i + 5] == ix[i] + 2 &&
+          raster.quad(v[ix[i]], v[ix[i] + 1], v[ix[i] + 2], v[ix[i] + 3], scaleX_, scaleY_, p.texture, p.blend)) {
+        i += 6;
+        continue;
+      }
+      raster.triangle(v[ix[i]], v[ix[i + 1]], v[ix[i + 2]], scaleX_, scaleY_, p.texture, p.blend);
+      i += 3;
+    }
+  }
+}
+
 
 uint32_t OffscreenBackend::pixel(int x, int y) const {
   if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/BandWorkers.h"
 #include "engine/render/Rasteriser.h"
 #include "engine/render/RenderBackend.h"
 
@@ -18,7 +19,9 @@ namespace engine {
 
 class OffscreenBackend : public RenderBackend {
  public:
-  explicit OffscreenBackend(int width = 320, int height = 568);
+  // `threads` share out each frame's rows (0: as many as the processor has, up to 8). Any
+  // number draws the same pixels.
+  explicit OffscreenBackend(int width = 320, int height = 568, int threads = 0);
   ~OffscreenBackend() override;
   OffscreenBackend(const OffscreenBackend&) = delete;
   OffscreenBackend& operator=(const OffscreenBackend&) = delete;
@@ -33,24 +36,36 @@ class OffscreenBackend : public RenderBackend {
 
   // Tests every pixel of each triangle's box on its own instead of filling spans: the rule the
   // fast path must match byte for byte.
-  void setReference(bool on) { raster_.setReference(on); }
+  void setReference(bool on) { reference_ = on; }
   // The last frame's pixels: `height` rows of `pitch` words.
   const uint32_t* frame() const;
   int pitch() const;
 
-  // 0xAARRGGBB of the last frame.
+  // 0xAARRGGBB of the last frame (drawn by endFrame).
   uint32_t pixel(int x, int y) const;
   std::vector<uint32_t> pixels() const;
   // Writes the last frame; logs and returns false on failure.
   bool savePng(const std::string& path) const;
 
  private:
+  // A batch kept until the frame ends, its clip in pixels.
+  struct Pending {
+    const TextureData* texture;
+    BlendMode blend;
+    int x0, y0, x1, y1;
+    size_t firstVertex, firstIndex, indices;
+  };
   uint32_t* row(int y) const;
+  void drawBand(int band);
 
   int width_, height_;
   float scaleX_ = 1, scaleY_ = 1;
+  bool reference_ = false;
   SDL_Surface* surface_ = nullptr;
-  Rasteriser raster_;
+  std::vector<Pending> pending_;
+  std::vector<RenderVertex> vertices_;
+  std::vector<int> indices_;
+  std::unique_ptr<BandWorkers> workers_;
 };
 
 }  // namespace engine

@@ -57,9 +57,12 @@ struct Rasteriser::Setup {
   struct Plane {
     int64_t q0 = 0, dx = 0, dy = 0;
   };
-  int64_t X[3], Y[3];
-  bool topLeft[3];
+  int n;  // corners
+  int64_t X[4], Y[4];
+  bool topLeft[4];
   int x0, x1, y0, y1;  // the pixel box, inclusive, within the clip
+  int ox, oy;          // where the planes are taken: the box's first pixel within the target, so
+                       // that the same triangle gives the same pixels under any clip
   Plane u, v, colour[4];
   bool flat;
   Tint tint;
@@ -68,7 +71,7 @@ struct Rasteriser::Setup {
   BlendMode mode;
   SpanBlend::Kernel kernel;
 
-  int64_t at(const Plane& p, int x, int y) const { return p.q0 + p.dx * (x - x0) + p.dy * (y - y0); }
+  int64_t at(const Plane& p, int x, int y) const { return p.q0 + p.dx * (x - ox) + p.dy * (y - oy); }
   Tint tintAt(int x, int y) const {
     if (flat) return tint;
     return {channel(at(colour[0], x, y)), channel(at(colour[1], x, y)), channel(at(colour[2], x, y)),
@@ -100,17 +103,17 @@ void Rasteriser::setClip(int x0, int y0, int x1, int y1) {
 void Rasteriser::triangle(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c, float scaleX,
                           float scaleY, const TextureData* picture, BlendMode mode) {
   if (!pixels_ || clipX0_ >= clipX1_ || clipY0_ >= clipY1_) return;
-  Corner v[3];
-  const RenderVertex* in[3] = {&a, &b, &c};
+  if (outsideClip(std::min({a.x, b.x, c.x}) * scaleX, std::min({a.y, b.y, c.y}) * scaleY,
+                  std::max({a.x, b.x, c.x}) * scaleX, std::max({a.y, b.y, c.y}) * scaleY))
+    return;
+  const Corner v[3] = {corner(a, scaleX, scaleY), corner(b, scaleX, scaleY), corner(c, scaleX, scaleY)};
   bool inside = true;
   for (int k = 0; k < 3; ++k) {
-    const RenderVertex& p = *in[k];
-    v[k] = {p.x * scaleX, p.y * scaleY, float(p.r), float(p.g), float(p.b), float(p.a), p.u, p.v};
     if (!std::isfinite(v[k].x) || !std::isfinite(v[k].y)) return;
     inside = inside && std::fabs(v[k].x) <= kGuard && std::fabs(v[k].y) <= kGuard;
   }
   if (inside) {
-    fill(v, picture, mode);
+    fill(v, 3, picture, mode);
     return;
   }
   // Cut to the guard square, then draw the piece as a fan.
@@ -141,47 +144,94 @@ void Rasteriser::triangle(const RenderVertex& a, const RenderVertex& b, const Re
   }
   for (int i = 1; i + 1 < n; ++i) {
     const Corner piece[3] = {buf[cur][0], buf[cur][i], buf[cur][i + 1]};
-    fill(piece, picture, mode);
+    fill(piece, 3, picture, mode);
   }
 }
 
-void Rasteriser::fill(const Corner (&corner)[3], const TextureData* picture, BlendMode mode) {
+Rasteriser::Corner Rasteriser::corner(const RenderVertex& p, float scaleX, float scaleY) {
+  return {p.x * scaleX, p.y * scaleY, float(p.r), float(p.g), float(p.b), float(p.a), p.u, p.v};
+}
+
+bool Rasteriser::outsideClip(float minX, float minY, float maxX, float maxY) const {
+  // A pixel's centre is half a pixel in: a margin of one keeps the test on the safe side.
+  return maxX < static_cast<float>(clipX0_) - 1 || minX > static_cast<float>(clipX1_) + 1 ||
+         maxY < static_cast<float>(clipY0_) - 1 || minY > static_cast<float>(clipY1_) + 1;
+}
+
+bool Rasteriser::quad(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c, const RenderVertex& d,
+                      float scaleX, float scaleY, const TextureData* picture, BlendMode mode) {
+  if (!pixels_ || clipX0_ >= clipX1_ || clipY0_ >= clipY1_) return true;
+  if (outsideClip(std::min({a.x, b.x, c.x, d.x}) * scaleX, std::min({a.y, b.y, c.y, d.y}) * scaleY,
+                  std::max({a.x, b.x, c.x, d.x}) * scaleX, std::max({a.y, b.y, c.y, d.y}) * scaleY))
+    return true;
+  // Around the outline: a, b, d, c.
+  const Corner v[4] = {corner(a, scaleX, scaleY), corner(b, scaleX, scaleY), corner(d, scaleX, scaleY),
+                       corner(c, scaleX, scaleY)};
+  for (const Corner& k : v)
+    if (!std::isfinite(k.x) || !std::isfinite(k.y) || std::fabs(k.x) > kGuard || std::fabs(k.y) > kGuard) return false;
+  // d must be b + c - a in place, texture and colour, or the two triangles differ.
+  auto off = [](float pa, float pb, float pc, float pd) { return std::fabs(pb + pc - pa - pd); };
+  const float tw = picture ? static_cast<float>(picture->width) : 0, th = picture ? static_cast<float>(picture->height) : 0;
+  const Corner &A = v[0], &B = v[1], &D = v[2], &C = v[3];
+  if (off(A.x, B.x, C.x, D.x) > 1e-3f || off(A.y, B.y, C.y, D.y) > 1e-3f) return false;
+  if (off(A.u, B.u, C.u, D.u) * tw > 1e-3f || off(A.v, B.v, C.v, D.v) * th > 1e-3f) return false;
+  if (off(A.r, B.r, C.r, D.r) > 1e-2f || off(A.g, B.g, C.g, D.g) > 1e-2f || off(A.b, B.b, C.b, D.b) > 1e-2f ||
+      off(A.a, B.a, C.a, D.a) > 1e-2f)
+    return false;
+  return fill(v, 4, picture, mode);
+}
+
+bool Rasteriser::fill(const Corner* corner, int n, const TextureData* picture, BlendMode mode) {
   Setup s;
-  const Corner* p[3] = {&corner[0], &corner[1], &corner[2]};
-  for (int k = 0; k < 3; ++k) {
+  s.n = n;
+  const Corner* p[4];
+  for (int k = 0; k < n; ++k) {
+    p[k] = &corner[k];
     s.X[k] = std::llround(static_cast<double>(p[k]->x) * kSub);
     s.Y[k] = std::llround(static_cast<double>(p[k]->y) * kSub);
   }
-  int64_t area = (s.X[1] - s.X[0]) * (s.Y[2] - s.Y[0]) - (s.Y[1] - s.Y[0]) * (s.X[2] - s.X[0]);
-  if (area == 0) return;
+  auto cross = [&](int k) {  // turn at corner k+1 of edges k and k+1
+    const int j = (k + 1) % n, i = (k + 2) % n;
+    return (s.X[j] - s.X[k]) * (s.Y[i] - s.Y[j]) - (s.Y[j] - s.Y[k]) * (s.X[i] - s.X[j]);
+  };
+  int64_t area = 0;
+  for (int k = 0; k < n; ++k) area += s.X[k] * s.Y[(k + 1) % n] - s.X[(k + 1) % n] * s.Y[k];
+  if (area == 0) return n == 3;
   if (area < 0) {
-    std::swap(p[1], p[2]);
-    std::swap(s.X[1], s.X[2]);
-    std::swap(s.Y[1], s.Y[2]);
-    area = -area;
+    std::reverse(p, p + n);
+    std::reverse(s.X, s.X + n);
+    std::reverse(s.Y, s.Y + n);
   }
+  if (n == 4)
+    for (int k = 0; k < 4; ++k)
+      if (cross(k) <= 0) return false;
   // Pixels on an edge shared by two triangles belong to exactly one: the top and left edges.
-  for (int k = 0; k < 3; ++k) {
-    const int j = (k + 1) % 3;
+  for (int k = 0; k < n; ++k) {
+    const int j = (k + 1) % n;
     const int64_t dx = s.X[j] - s.X[k], dy = s.Y[j] - s.Y[k];
     s.topLeft[k] = (dy == 0 && dx > 0) || dy < 0;
   }
   // Pixels whose centres (x * 256 + 128) may lie inside.
-  const int64_t minX = std::min({s.X[0], s.X[1], s.X[2]}), maxX = std::max({s.X[0], s.X[1], s.X[2]});
-  const int64_t minY = std::min({s.Y[0], s.Y[1], s.Y[2]}), maxY = std::max({s.Y[0], s.Y[1], s.Y[2]});
-  s.x0 = static_cast<int>(std::max<int64_t>(clipX0_, floorDiv(minX - kHalf + kSub - 1, kSub)));
+  const int64_t minX = *std::min_element(s.X, s.X + n), maxX = *std::max_element(s.X, s.X + n);
+  const int64_t minY = *std::min_element(s.Y, s.Y + n), maxY = *std::max_element(s.Y, s.Y + n);
+  const int64_t firstX = floorDiv(minX - kHalf + kSub - 1, kSub), firstY = floorDiv(minY - kHalf + kSub - 1, kSub);
+  s.ox = static_cast<int>(std::clamp<int64_t>(firstX, 0, width_ - 1));
+  s.oy = static_cast<int>(std::clamp<int64_t>(firstY, 0, height_ - 1));
+  s.x0 = static_cast<int>(std::max<int64_t>(clipX0_, firstX));
   s.x1 = static_cast<int>(std::min<int64_t>(clipX1_ - 1, floorDiv(maxX - kHalf, kSub)));
-  s.y0 = static_cast<int>(std::max<int64_t>(clipY0_, floorDiv(minY - kHalf + kSub - 1, kSub)));
+  s.y0 = static_cast<int>(std::max<int64_t>(clipY0_, firstY));
   s.y1 = static_cast<int>(std::min<int64_t>(clipY1_ - 1, floorDiv(maxY - kHalf, kSub)));
-  if (s.x0 > s.x1 || s.y0 > s.y1) return;
+  if (s.x0 > s.x1 || s.y0 > s.y1) return true;
 
   // Attribute planes through the corners as given (not snapped, so a picture's texels land where
-  // its corners say), taken at the centre of the box's first pixel.
-  const double ax = double(p[1]->x) - p[0]->x, ay = double(p[1]->y) - p[0]->y;
-  const double bx = double(p[2]->x) - p[0]->x, by = double(p[2]->y) - p[0]->y;
+  // its corners say), taken at the centre of pixel (ox, oy): through corners 0, 1 and the
+  // last, which for a parallelogram are its two sides from one corner.
+  const Corner* q[3] = {p[0], p[1], p[n - 1]};
+  const double ax = double(q[1]->x) - q[0]->x, ay = double(q[1]->y) - q[0]->y;
+  const double bx = double(q[2]->x) - q[0]->x, by = double(q[2]->y) - q[0]->y;
   const double det = ax * by - ay * bx;
-  if (det == 0) return;
-  const double ox = s.x0 + 0.5 - p[0]->x, oy = s.y0 + 0.5 - p[0]->y;
+  if (det == 0) return true;
+  const double ox = s.ox + 0.5 - q[0]->x, oy = s.oy + 0.5 - q[0]->y;
   const double inv = 1.0 / det;
   auto plane = [&](double q0, double q1, double q2) {
     const double dX = ((q1 - q0) * by - (q2 - q0) * ay) * inv, dY = ((q2 - q0) * ax - (q1 - q0) * bx) * inv;
@@ -196,20 +246,20 @@ void Rasteriser::fill(const Corner (&corner)[3], const TextureData* picture, Ble
     s.tw = picture->width;
     s.th = picture->height;
     const double tw = s.tw, th = s.th;
-    s.u = plane(p[0]->u * tw, p[1]->u * tw, p[2]->u * tw);
-    s.v = plane(p[0]->v * th, p[1]->v * th, p[2]->v * th);
+    s.u = plane(q[0]->u * tw, q[1]->u * tw, q[2]->u * tw);
+    s.v = plane(q[0]->v * th, q[1]->v * th, q[2]->v * th);
   }
   s.flat = true;
-  for (int k = 1; k < 3; ++k)
+  for (int k = 1; k < n; ++k)
     s.flat = s.flat && p[k]->r == p[0]->r && p[k]->g == p[0]->g && p[k]->b == p[0]->b && p[k]->a == p[0]->a;
   if (s.flat) {
     s.tint = {static_cast<uint32_t>(p[0]->r), static_cast<uint32_t>(p[0]->g), static_cast<uint32_t>(p[0]->b),
               static_cast<uint32_t>(p[0]->a)};
   } else {
-    s.colour[0] = plane(p[0]->r, p[1]->r, p[2]->r);
-    s.colour[1] = plane(p[0]->g, p[1]->g, p[2]->g);
-    s.colour[2] = plane(p[0]->b, p[1]->b, p[2]->b);
-    s.colour[3] = plane(p[0]->a, p[1]->a, p[2]->a);
+    s.colour[0] = plane(q[0]->r, q[1]->r, q[2]->r);
+    s.colour[1] = plane(q[0]->g, q[1]->g, q[2]->g);
+    s.colour[2] = plane(q[0]->b, q[1]->b, q[2]->b);
+    s.colour[3] = plane(q[0]->a, q[1]->a, q[2]->a);
   }
   s.mode = mode;
   s.kernel = SpanBlend::kernel(mode, s.tint.colours());
@@ -217,6 +267,7 @@ void Rasteriser::fill(const Corner (&corner)[3], const TextureData* picture, Ble
     everyPixel(s);
   else
     spans(s);
+  return true;
 }
 
 void Rasteriser::everyPixel(const Setup& s) {
@@ -226,8 +277,8 @@ void Rasteriser::everyPixel(const Setup& s) {
     for (int x = s.x0; x <= s.x1; ++x) {
       const int64_t px = x * kSub + kHalf;
       bool inside = true;
-      for (int k = 0; k < 3; ++k) {
-        const int j = (k + 1) % 3;
+      for (int k = 0; k < s.n; ++k) {
+        const int j = (k + 1) % s.n;
         const int64_t e = (s.X[j] - s.X[k]) * (py - s.Y[k]) - (s.Y[j] - s.Y[k]) * (px - s.X[k]);
         inside = inside && (e > 0 || (e == 0 && s.topLeft[k]));
       }
@@ -242,9 +293,9 @@ void Rasteriser::spans(const Setup& s) {
   struct Walk {
     int64_t d, r, step;  // D, R, S
     int64_t m = 0, q = 0, rem = 0, stepQ = 0, stepRem = 0;
-  } walk[3];
-  for (int k = 0; k < 3; ++k) {
-    const int j = (k + 1) % 3;
+  } walk[4];
+  for (int k = 0; k < s.n; ++k) {
+    const int j = (k + 1) % s.n;
     Walk& w = walk[k];
     w.d = (s.Y[j] - s.Y[k]) * kSub;
     w.step = (s.X[j] - s.X[k]) * kSub;
@@ -259,7 +310,8 @@ void Rasteriser::spans(const Setup& s) {
   alignas(32) uint32_t buffer[kChunk];
   for (int y = s.y0; y <= s.y1; ++y) {
     int64_t lo = s.x0, hi = s.x1;
-    for (Walk& w : walk) {
+    for (int k = 0; k < s.n; ++k) {
+      Walk& w = walk[k];
       if (w.d == 0) {
         if (w.r < 0) hi = lo - 1;
         w.r += w.step;

@@ -27,6 +27,11 @@ class Rasteriser {
   // plain colour.
   void triangle(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c, float scaleX, float scaleY,
                 const TextureData* picture, BlendMode mode);
+  // Triangles (a, b, c) and (b, d, c) when they make one flat parallelogram (an image under any
+  // affine transform): filled as one piece, the same pixels as the two triangles without their
+  // shared diagonal. False, drawing nothing, when they do not.
+  bool quad(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c, const RenderVertex& d, float scaleX,
+            float scaleY, const TextureData* picture, BlendMode mode);
 
  private:
   struct Corner {
@@ -36,7 +41,10 @@ class Rasteriser {
   };
   struct Setup;
 
-  void fill(const Corner (&v)[3], const TextureData* picture, BlendMode mode);
+  bool outsideClip(float minX, float minY, float maxX, float maxY) const;
+  static Corner corner(const RenderVertex& p, float scaleX, float scaleY);
+  // A convex polygon of 3 or 4 corners in order; false when 4 corners are not convex once snapped.
+  bool fill(const Corner* v, int n, const TextureData* picture, BlendMode mode);
   void spans(const Setup& s);
   void everyPixel(const Setup& s);
   uint32_t* row(int y) const { return pixels_ + static_cast<size_t>(y) * static_cast<size_t>(pitch_); }

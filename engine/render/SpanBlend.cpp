@@ -45,21 +45,28 @@ __attribute__((target("avx2"))) void blendAvx2(uint32_t* dst, const uint32_t* sr
   const __m256i zero = _mm256_setzero_si256();
   int i = 0;
   // Unpacking and packing both work within 128-bit halves, so pixel order comes out unchanged.
-  for (; i + 8 <= n; i += 8) {
-    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+  // The last group of a span loads and stores only its own pixels.
+  for (int i = 0; i < n; i += 8) {
+    const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+    const bool whole = i + 8 <= n;
+    const __m256i s = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i))
+                            : _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask);
     __m256i out;
     if constexpr (Mode == BlendMode::None) {
       out = _mm256_packus_epi16(blendQuad<Mode, Colours>(_mm256_unpacklo_epi8(s, zero), zero, tint, alphaMod),
                                 blendQuad<Mode, Colours>(_mm256_unpackhi_epi8(s, zero), zero, tint, alphaMod));
     } else {
-      const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+      const __m256i d = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i))
+                              : _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), mask);
       out = _mm256_packus_epi16(
           blendQuad<Mode, Colours>(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), tint, alphaMod),
           blendQuad<Mode, Colours>(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), tint, alphaMod));
     }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), out);
+    if (whole)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), out);
+    else
+      _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), mask, out);
   }
-  if (i < n) blendScalar<Mode>(dst + i, src + i, n - i, c);
 }
 
 void gatherScalar(uint32_t* out, const uint32_t* picture, int tw, int th, int64_t u, int64_t du, int64_t v,
@@ -87,8 +94,8 @@ __attribute__((target("avx2"))) void gatherAvx2(uint32_t* out, const uint32_t* p
   const __m256i zero = _mm256_setzero_si256();
   const __m256i maxX = _mm256_set1_epi32(tw - 1), maxY = _mm256_set1_epi32(th - 1), width = _mm256_set1_epi32(tw);
   const auto* base = reinterpret_cast<const int*>(picture);
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
+  // Whole groups of eight, the last one past n: every index is clamped into the picture.
+  for (int i = 0; i < n; i += 8) {
     const __m256i tx = _mm256_min_epi32(_mm256_max_epi32(wholeParts(u0, u1), zero), maxX);
     const __m256i ty = _mm256_min_epi32(_mm256_max_epi32(wholeParts(v0, v1), zero), maxY);
     const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(ty, width), tx);
@@ -96,7 +103,6 @@ __attribute__((target("avx2"))) void gatherAvx2(uint32_t* out, const uint32_t* p
     u0 = _mm256_add_epi64(u0, eight_u), u1 = _mm256_add_epi64(u1, eight_u);
     v0 = _mm256_add_epi64(v0, eight_v), v1 = _mm256_add_epi64(v1, eight_v);
   }
-  if (i < n) gatherScalar(out + i, picture, tw, th, u + du * i, du, v + dv * i, dv, n - i);
 }
 
 bool hasAvx2() {
