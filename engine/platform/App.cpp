@@ -15,6 +15,7 @@
 #include "engine/platform/HeadlessTree.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/TextInput.h"
+#include "engine/render/FramebufferBackend.h"
 #include "engine/render/OffscreenBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlBackend.h"
@@ -206,7 +207,13 @@ bool App::openWindow() {
     Log::write(std::string("cannot draw in the window: ") + SDL_GetError());
     return false;
   }
-  windowBackend_ = std::make_unique<SdlBackend>(sdlRenderer_);
+  // Without a GPU, our own drawing beats SDL's software renderer and GL on llvmpipe alike.
+  if (FramebufferBackend::drawsOnCpu(sdlRenderer_)) {
+    Log::write("render: no GPU; frames are drawn on the CPU");
+    windowBackend_ = std::make_unique<FramebufferBackend>(sdlRenderer_);
+  } else {
+    windowBackend_ = std::make_unique<SdlBackend>(sdlRenderer_);
+  }
   int pw = w, ph = h;
   SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
   Runtime::instance().setScreenSize(pw, ph);
