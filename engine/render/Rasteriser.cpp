@@ -70,6 +70,7 @@ struct Rasteriser::Setup {
   int tw, th;
   BlendMode mode;
   SpanBlend::Kernel kernel;
+  SpanBlend::FetchKernel fetch;
 
   int64_t at(const Plane& p, int x, int y) const { return p.q0 + p.dx * (x - ox) + p.dy * (y - oy); }
   Tint tintAt(int x, int y) const {
@@ -263,6 +264,7 @@ bool Rasteriser::fill(const Corner* corner, int n, const TextureData* picture, B
   }
   s.mode = mode;
   s.kernel = SpanBlend::kernel(mode, s.tint.colours());
+  s.fetch = SpanBlend::fetchKernel(mode, s.tint.colours());
   if (reference_)
     everyPixel(s);
   else
@@ -307,7 +309,6 @@ void Rasteriser::spans(const Setup& s) {
       w.stepQ = floorDiv(w.step, w.m, w.stepRem);
     }
   }
-  alignas(32) uint32_t buffer[kChunk];
   for (int y = s.y0; y <= s.y1; ++y) {
     int64_t lo = s.x0, hi = s.x1;
     for (int k = 0; k < s.n; ++k) {
@@ -349,12 +350,8 @@ void Rasteriser::spans(const Setup& s) {
         continue;
       }
     }
-    // Any other mapping: fetch a chunk of texels, then blend it.
-    for (int i = 0; i < n; i += kChunk) {
-      const int len = std::min(kChunk, n - i);
-      SpanBlend::gather(buffer, s.texels, s.tw, s.th, u + s.u.dx * i, s.u.dx, v + s.v.dx * i, s.v.dx, len);
-      s.kernel(out + i, buffer, len, s.tint);
-    }
+    // Any other mapping: texels fetched along the span.
+    s.fetch(out, s.texels, s.tw, s.th, u, s.u.dx, v, s.v.dx, n, s.tint);
   }
 }
 
