@@ -21,7 +21,6 @@ constexpr double kOne = 4294967296.0;             // 2^32
 constexpr double kMaxStep = 281474976710656.0;     // 2^48
 constexpr double kMaxValue = 4503599627370496.0;   // 2^52
 constexpr int kChunk = 256;
-constexpr int64_t kUnit = int64_t{1} << 32;  // one texel a pixel
 
 // floor(a / m) and its remainder in [0, m), for m > 0.
 int64_t floorDiv(int64_t a, int64_t m, int64_t& rem) {
@@ -342,13 +341,15 @@ void Rasteriser::spans(const Setup& s) {
       continue;
     }
     const int64_t u = s.at(s.u, x, y), v = s.at(s.v, x, y);
-    if (s.v.dx == 0 && s.u.dx == kUnit) {
-      // One texel a pixel along a picture row: blend straight from the picture.
-      const int64_t tx = u >> 32, ty = std::clamp<int64_t>(v >> 32, 0, s.th - 1);
-      if (tx >= 0 && tx + n <= s.tw) {
-        s.kernel(out, s.texels + ty * s.tw + tx, n, s.tint);
-        continue;
-      }
+    // One texel a pixel along one picture row (as an unscaled image at any position gives, its
+    // steps a hair off one texel from float corners): blend straight from the picture. The
+    // whole parts move monotonically, so the span's two ends tell.
+    const int64_t lastU = u + s.u.dx * (n - 1), lastV = v + s.v.dx * (n - 1);
+    const int64_t tx = u >> 32;
+    if ((lastU >> 32) - tx == n - 1 && (v >> 32) == (lastV >> 32) && tx >= 0 && tx + n <= s.tw) {
+      const int64_t ty = std::clamp<int64_t>(v >> 32, 0, s.th - 1);
+      s.kernel(out, s.texels + ty * s.tw + tx, n, s.tint);
+      continue;
     }
     // Any other mapping: texels fetched along the span.
     s.fetch(out, s.texels, s.tw, s.th, u, s.u.dx, v, s.v.dx, n, s.tint);
