@@ -214,6 +214,14 @@ RunFrame makeRunFrame() {
   return f;
 }
 
+// The frame's batches, recorded once so that backends can be timed on the drawing alone.
+std::vector<engine::RenderBatch> record(const RunFrame& f) {
+  Recorder rec;
+  engine::Renderer renderer;
+  renderer.renderStage(*f.stage, rec);
+  return rec.batches;
+}
+
 void frameCounters(benchmark::State& state, const RunFrame& f, double scale = 1) {
   state.counters["Mpx"] = f.pixels * scale * scale / 1e6;
 }
@@ -236,11 +244,9 @@ BENCHMARK(BM_RunFrame)->ArgsProduct({{1, 2}, {1, 0}})->Unit(benchmark::kMillisec
 // Our backend, the drawing alone (the batches recorded once).
 void BM_RunFrameDrawOnly(benchmark::State& state) {
   RunFrame f = makeRunFrame();
-  Recorder rec;
-  engine::Renderer renderer;
-  renderer.renderStage(*f.stage, rec);
+  const std::vector<engine::RenderBatch> batches = record(f);
   engine::OffscreenBackend out(kW, kH, static_cast<int>(state.range(0)));
-  for (auto _ : state) replay(rec.batches, out);
+  for (auto _ : state) replay(batches, out);
   frameCounters(state, f);
 }
 BENCHMARK(BM_RunFrameDrawOnly)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -279,7 +285,7 @@ void BM_RunFrameMemcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_RunFrameMemcpy)->Unit(benchmark::kMillisecond);
 
-// The same number of pixels copied as one block, frame-sized buffers out of cache each time.
+// The same number of pixels copied as one block from one buffer to another.
 void BM_RunFrameMemcpyFlat(benchmark::State& state) {
   RunFrame f = makeRunFrame();
   const size_t n = static_cast<size_t>(f.pixels);
@@ -297,15 +303,13 @@ BENCHMARK(BM_RunFrameMemcpyFlat)->Unit(benchmark::kMillisecond);
 // SDL's software renderer on the same batches.
 void BM_RunFrameSdlSoftware(benchmark::State& state) {
   RunFrame f = makeRunFrame();
-  Recorder rec;
-  engine::Renderer renderer;
-  renderer.renderStage(*f.stage, rec);
+  const std::vector<engine::RenderBatch> batches = record(f);
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
   {
     engine::SdlBackend out(sdl);
-    replay(rec.batches, out);
-    for (auto _ : state) replay(rec.batches, out);
+    replay(batches, out);
+    for (auto _ : state) replay(batches, out);
   }
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(surface);
@@ -316,9 +320,7 @@ BENCHMARK(BM_RunFrameSdlSoftware)->Unit(benchmark::kMillisecond);
 // SDL's GL renderer in SDL's offscreen video driver: Mesa's llvmpipe where no GPU is.
 void BM_RunFrameSdlGl(benchmark::State& state) {
   RunFrame f = makeRunFrame();
-  Recorder rec;
-  engine::Renderer renderer;
-  renderer.renderStage(*f.stage, rec);
+  const std::vector<engine::RenderBatch> batches = record(f);
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -341,11 +343,11 @@ void BM_RunFrameSdlGl(benchmark::State& state) {
   auto glFinish = reinterpret_cast<Finish>(SDL_GL_GetProcAddress("glFinish"));
   {
     engine::SdlBackend out(sdl);
-    replay(rec.batches, out, false);
+    replay(batches, out, false);
     SDL_RenderFlush(sdl);
     glFinish();
     for (auto _ : state) {
-      replay(rec.batches, out, false);
+      replay(batches, out, false);
       SDL_RenderFlush(sdl);
       glFinish();
     }
