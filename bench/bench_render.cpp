@@ -237,7 +237,7 @@ void BM_RunFrame(benchmark::State& state) {
   frameCounters(state, f, scale);
   state.counters["drawCalls"] = renderer.drawCalls();
   state.SetLabel(std::string(scale == 1 ? "stage size" : "window at 2x") +
-                (state.range(1) == 1 ? ", one thread" : ", bands"));
+                 (state.range(1) == 1 ? ", one thread" : ", bands"));
 }
 BENCHMARK(BM_RunFrame)->ArgsProduct({{1, 2}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -436,8 +436,8 @@ void BM_RunFramePixman(benchmark::State& state) {
     const int x1 = std::min(kW, static_cast<int>(std::ceil(b.x + b.width)));
     const int y1 = std::min(kH, static_cast<int>(std::ceil(b.y + b.height)));
     if (x1 <= x0 || y1 <= y0) continue;
-    ops.push_back({src, mask, img->blendMode() == BlendMode::Add ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, x0, y0, x1 - x0,
-                   y1 - y0});
+    ops.push_back(
+        {src, mask, img->blendMode() == BlendMode::Add ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, x0, y0, x1 - x0, y1 - y0});
   }
   for (auto _ : state) {
     std::fill(frame.begin(), frame.end(), 0xFF204020u);

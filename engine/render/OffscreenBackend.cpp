@@ -94,7 +94,6 @@ void OffscreenBackend::drawBand(int band) {
   }
 }
 
-
 uint32_t OffscreenBackend::pixel(int x, int y) const {
   if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
   const auto* row = static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch;

@@ -18,8 +18,8 @@ constexpr float kGuard = 1 << 20;
 // Attributes are 32.32 fixed point. A sliver's gradients can be enormous: held to these, the sums
 // over a frame of up to 8192 pixels a side stay within 64 bits.
 constexpr double kOne = 4294967296.0;             // 2^32
-constexpr double kMaxStep = 281474976710656.0;     // 2^48
-constexpr double kMaxValue = 4503599627370496.0;   // 2^52
+constexpr double kMaxStep = 281474976710656.0;    // 2^48
+constexpr double kMaxValue = 4503599627370496.0;  // 2^52
 constexpr int kChunk = 256;
 
 // floor(a / m) and its remainder in [0, m), for m > 0.
@@ -38,7 +38,9 @@ int64_t floorDiv(int64_t a, int64_t m) {
   return floorDiv(a, m, rem);
 }
 
-uint32_t channel(int64_t q) { return static_cast<uint32_t>(std::clamp<int64_t>((q + (int64_t{1} << 31)) >> 32, 0, 255)); }
+uint32_t channel(int64_t q) {
+  return static_cast<uint32_t>(std::clamp<int64_t>((q + (int64_t{1} << 31)) >> 32, 0, 255));
+}
 
 alignas(32) constexpr uint32_t kWhite[kChunk] = {
 #define FW_W8 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu
@@ -171,7 +173,8 @@ bool Rasteriser::quad(const RenderVertex& a, const RenderVertex& b, const Render
     if (!std::isfinite(k.x) || !std::isfinite(k.y) || std::fabs(k.x) > kGuard || std::fabs(k.y) > kGuard) return false;
   // d must be b + c - a in place, texture and colour, or the two triangles differ.
   auto off = [](float pa, float pb, float pc, float pd) { return std::fabs(pb + pc - pa - pd); };
-  const float tw = picture ? static_cast<float>(picture->width) : 0, th = picture ? static_cast<float>(picture->height) : 0;
+  const float tw = picture ? static_cast<float>(picture->width) : 0,
+              th = picture ? static_cast<float>(picture->height) : 0;
   const Corner &A = v[0], &B = v[1], &D = v[2], &C = v[3];
   if (off(A.x, B.x, C.x, D.x) > 1e-3f || off(A.y, B.y, C.y, D.y) > 1e-3f) return false;
   if (off(A.u, B.u, C.u, D.u) * tw > 1e-3f || off(A.v, B.v, C.v, D.v) * th > 1e-3f) return false;

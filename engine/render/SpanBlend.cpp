@@ -25,7 +25,8 @@ __attribute__((target("avx2"))) inline __m256i blendQuad(__m256i s16, __m256i d1
   __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
   a = div255x16(_mm256_mullo_epi16(a, alphaMod));
   const __m256i rgb = _mm256_set_epi16(0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1);
-  if constexpr (Mode == BlendMode::None) return _mm256_or_si256(_mm256_and_si256(s16, rgb), _mm256_andnot_si256(rgb, a));
+  if constexpr (Mode == BlendMode::None)
+    return _mm256_or_si256(_mm256_and_si256(s16, rgb), _mm256_andnot_si256(rgb, a));
   if constexpr (Mode == BlendMode::Add) {
     // Packing saturates at 255, which is the add's clamp; alpha gets nothing added.
     return _mm256_add_epi16(d16, _mm256_and_si256(div255x16(_mm256_mullo_epi16(s16, a)), rgb));

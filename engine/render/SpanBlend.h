@@ -51,8 +51,8 @@ class SpanBlend {
   // The same for texels fetched along a span: pixel i takes texel (tx, ty) of a tw x th picture,
   // tx = (u + i * du) >> 32 and ty likewise, each clamped to the picture (texture coordinates
   // in 32.32 texels).
-  using FetchKernel = void (*)(uint32_t* dst, const uint32_t* picture, int tw, int th, int64_t u, int64_t du,
-                               int64_t v, int64_t dv, int n, const Tint& c);
+  using FetchKernel = void (*)(uint32_t* dst, const uint32_t* picture, int tw, int th, int64_t u, int64_t du, int64_t v,
+                               int64_t dv, int n, const Tint& c);
   static FetchKernel fetchKernel(BlendMode mode, bool colours);
 };
 

@@ -366,7 +366,8 @@ TEST(GoldenImage, FastSpansMatchThePerPixelRule) {
         if (b != 0xFF336699u) ++drawn;
         if (a != b) ++differing;
         for (int shift = 0; shift < 32; shift += 8)
-          worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+          worst =
+              std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
       }
     EXPECT_EQ(differing, 0) << "largest channel difference " << worst;
     EXPECT_GT(drawn, c.width * c.height / 20);  // the scene drew something
