@@ -14,3 +14,10 @@ if(SPNG_FOUND AND FW_QOI_INCLUDE)
 else()
   set(FW_BENCH_SKIP_bench_picture_formats ON)
 endif()
+
+# The drawing benchmark compares with pixman (cairo's compositing library) where it is installed.
+pkg_check_modules(PIXMAN IMPORTED_TARGET pixman-1)
+if(PIXMAN_FOUND)
+  list(APPEND FW_BENCH_LIBS_bench_render PkgConfig::PIXMAN)
+  set(FW_BENCH_DEFS_bench_render FW_BENCH_PIXMAN)
+endif()

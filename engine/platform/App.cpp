@@ -23,6 +23,7 @@
 #include "engine/platform/Runtime.h"
 #include "engine/platform/TextInput.h"
 #include "engine/render/Letterbox.h"
+#include "engine/render/FramebufferBackend.h"
 #include "engine/render/OffscreenBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlBackend.h"
@@ -323,7 +324,13 @@ bool App::openWindow() {
     Log::write(std::string("cannot draw in the window: ") + SDL_GetError());
     return false;
   }
-  windowBackend_ = std::make_unique<SdlBackend>(sdlRenderer_);
+  // Without a GPU, our own drawing beats SDL's software renderer and GL on llvmpipe alike.
+  if (FramebufferBackend::drawsOnCpu(sdlRenderer_)) {
+    Log::write("render: no GPU; frames are drawn on the CPU");
+    windowBackend_ = std::make_unique<FramebufferBackend>(sdlRenderer_);
+  } else {
+    windowBackend_ = std::make_unique<SdlBackend>(sdlRenderer_);
+  }
   // Set once the renderer exists: an OpenGL renderer may create the window anew.
   // Half the stage: smaller, its buttons are too small to hit.
   SDL_SetWindowMinimumSize(window_, Stage::kWidth / 2, Stage::kHeight / 2);

@@ -21,7 +21,7 @@ union SDL_Event;
 namespace engine {
 
 class Stage;
-class SdlBackend;
+class RenderBackend;
 class OffscreenBackend;
 class Renderer;
 
@@ -107,7 +107,7 @@ class App {
   Options options_;
   std::shared_ptr<Stage> stage_;
   std::unique_ptr<Renderer> renderer_;
-  std::unique_ptr<SdlBackend> windowBackend_;
+  std::unique_ptr<RenderBackend> windowBackend_;
   std::unique_ptr<OffscreenBackend> offscreen_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;

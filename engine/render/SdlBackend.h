@@ -25,8 +25,7 @@ class SdlBackend : public RenderBackend {
   void draw(const RenderBatch& batch) override;
   void endFrame() override;
 
-  // After the GPU lost its textures (device or target reset): upload everything again.
-  void invalidateTextures();
+  void invalidateTextures() override;
   SDL_Renderer* renderer() const { return renderer_; }
 
  private:
