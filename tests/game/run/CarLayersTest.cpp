@@ -212,7 +212,9 @@ TEST_P(CoinBag, TheBagOverTheCarShowsTheRunsHaul) {
   startRun();
   ASSERT_GE(car().mv_coinloadage->numFrames(), 4);
   EXPECT_EQ(car().mv_coinloadage->visible(), GetParam().shown);
-  if (GetParam().shown) EXPECT_EQ(car().mv_coinloadage->currentFrame(), GetParam().frame);
+  if (GetParam().shown) {
+    EXPECT_EQ(car().mv_coinloadage->currentFrame(), GetParam().frame);
+  }
   EXPECT_EQ(car().text_coinLoadage->text(), std::to_string(GetParam().haul));
 }
 
