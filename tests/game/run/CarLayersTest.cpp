@@ -184,8 +184,14 @@ TEST_F(RunTest, TunnelLookHidesTheBodyAndShakesOffEveryBombAndTheWayOutRestoresT
     EXPECT_EQ(hero->C4BombShake[static_cast<size_t>(i)], 8);
     EXPECT_EQ(hero->C4BombGoldStillShake[static_cast<size_t>(i)], 8);
   }
+  hero->setX(230);
   frames(3);
   EXPECT_FLOAT_EQ(car().car_bonnet_dark->x(), car().car_bonnet_bright->x());
+  EXPECT_FLOAT_EQ(car().car_tire_dark->y(), car().mv_car_tire_bright->y());
+  // In the tunnel the pet rides over the bonnet, not over the taxi sign.
+  EXPECT_FLOAT_EQ(car().PatLayer->x(), car().car_bonnet_bright->x());
+  EXPECT_FLOAT_EQ(car().PatLayer->y(), car().car_bonnet_bright->y() - 22);
+  EXPECT_NE(car().PatLayer->x(), car().car_taxi_bright->x());
   hero->onTurnelIn(false);
   EXPECT_FALSE(car().car_bonnet_dark->visible());
   EXPECT_TRUE(car().car_bonnet_broken->visible());
