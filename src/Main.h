@@ -16,6 +16,7 @@
 #include "engine/display/Stage.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/native/NativeServices.h"
+#include "engine/util/Assert.h"
 #include "gachaMgr.h"
 #include "objects/DriverStat/DriverStatMgr.h"
 #include "objects/PatStat/PatStatMgr.h"
@@ -25,7 +26,6 @@
 #include "screens/EventPopUpWindow.h"
 #include "screens/store/invite/InviteWindow.h"
 #include "socketNetwork/LoginMgr.h"
-#include "engine/util/Assert.h"
 
 namespace fw {
 

@@ -35,14 +35,26 @@ void put(std::ostringstream& out, const T& v) {
     else
       out << static_cast<const void*>(v);
   } else if constexpr (std::is_same_v<std::decay_t<T>, const char*> || std::is_same_v<std::decay_t<T>, char*>) {
-    if (v == nullptr) out << "[null]";
-    else out << v;
-  } else if constexpr (requires { v.has_value(); *v; }) {
-    if (!v.has_value()) out << "[null]";
-    else put(out, *v);
-  } else if constexpr (requires { v.get(); v == nullptr; }) {
-    if (v == nullptr) out << "[null]";
-    else out << static_cast<const void*>(v.get());
+    if (v == nullptr)
+      out << "[null]";
+    else
+      out << v;
+  } else if constexpr (requires {
+                         v.has_value();
+                         *v;
+                       }) {
+    if (!v.has_value())
+      out << "[null]";
+    else
+      put(out, *v);
+  } else if constexpr (requires {
+                         v.get();
+                         v == nullptr;
+                       }) {
+    if (v == nullptr)
+      out << "[null]";
+    else
+      out << static_cast<const void*>(v.get());
   } else if constexpr (std::is_same_v<T, float>) {
     out << numberText(v);
   } else if constexpr (std::is_floating_point_v<T>) {

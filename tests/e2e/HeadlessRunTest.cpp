@@ -111,12 +111,13 @@ TEST_F(HeadlessRun, TerminationSignalEndsTheRunCleanly) {
   // No frame limit: only the signal ends it; the exiting listeners run and the exit code is 0,
   // not death by the signal.
   const fs::path log = dir / "log.txt", data = dir / "data";
-  const std::string cmd = testsupport::gameExecutable() + " --headless --data-dir " + data.string() + " --log " + log.string() +
-                          " 2>/dev/null & pid=$!; sleep 1; kill -TERM $pid; wait $pid";
+  const std::string cmd = testsupport::gameExecutable() + " --headless --data-dir " + data.string() + " --log " +
+                          log.string() + " 2>/dev/null & pid=$!; sleep 1; kill -TERM $pid; wait $pid";
   const int status = std::system(("sh -c '" + cmd + "'").c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_NE(testsupport::readFile(log).find("run: stopped by signal 15"), std::string::npos) << testsupport::readFile(log);
+  EXPECT_NE(testsupport::readFile(log).find("run: stopped by signal 15"), std::string::npos)
+      << testsupport::readFile(log);
   EXPECT_TRUE(fs::exists(data / "stores.db"));
 }
 

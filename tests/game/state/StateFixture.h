@@ -20,8 +20,8 @@
 #include "objects/PlayerCar/Pat.h"
 #include "objects/PlayerCar/SubWeapon/SubWeapon.h"
 #include "objects/SubWeapon/SubWeaponMgr.h"
-#include "support/GameStateReset.h"
 #include "support/Dates.h"
+#include "support/GameStateReset.h"
 
 namespace fw {
 
