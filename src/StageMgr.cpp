@@ -299,6 +299,23 @@ int32_t StageMgr::getLastedOpenUnlockStage() {
   return last;
 }
 
+int32_t StageMgr::getCoinLoadage(int32_t stage) {
+  const auto it = dic_bankData.find(stage);
+  return it == dic_bankData.end() ? 1 : it->second.coinLoadage;
+}
+
+STRUCT_STAGE_LOCK_TABLE* StageMgr::getStageLock(int32_t stage) {
+  const auto it = dic_stageLock.find(stage);
+  return it == dic_stageLock.end() ? nullptr : it->second.get();
+}
+
+bool StageMgr::canStartStage(int32_t stage) {
+  if (stage == EVENT_STAGE_NUM) return true;
+  if (const STRUCT_STAGE_LOCK_TABLE* lock = getStageLock(stage))
+    return lock->isClear == 1 || stage < g_LastMonCreateLevel;
+  return stage <= g_LastMonCreateLevel;
+}
+
 void StageMgr::initInstance(std::shared_ptr<MonsterMgr> monMgr, std::shared_ptr<ItemMgr> itemMgr) {
   _monMgr = std::move(monMgr);
   _itemMgr = std::move(itemMgr);

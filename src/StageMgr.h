@@ -131,6 +131,14 @@ class StageMgr {
   static void initStageJson();
   // `stage` of the last open lock in table order; -1 when none is open.
   static int32_t getLastedOpenUnlockStage();
+  // The coins left in the bank of stage `stage`; 1 for a stage without a bank record, so that such
+  // a stage never counts as robbed.
+  static int32_t getCoinLoadage(int32_t stage);
+  // The lock record of a stage, or null when the stage has no lock.
+  static STRUCT_STAGE_LOCK_TABLE* getStageLock(int32_t stage);
+  // Whether a run of stage `stage` may start: the endless stage always; a locked stage once its
+  // lock is open or the player has gone past it; any other stage once it is reached.
+  static bool canStartStage(int32_t stage);
   static void initInstance(std::shared_ptr<MonsterMgr> monMgr, std::shared_ptr<ItemMgr> itemMgr);
   // Total stars over all stages, and the HP bonus they give (a third of them).
   static int32_t getAllAchievementCnt();

@@ -1,0 +1,181 @@
+// The page under the finger: where an opening scrolls it, the drag, the glide after a release and the
+// clamp at both edges; and the coin count-up of the current bank.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "MapFixture.h"
+#include "engine/display/Touch.h"
+#include "engine/sound/SoundChannel.h"
+
+namespace fw::maptest {
+namespace {
+
+using engine::TouchPhase;
+
+TEST_F(MapTest, OpeningScrollsTheCurrentBuildingToX210UnlessAnEdgeHoldsIt) {
+  struct Case {
+    int32_t current;
+    float buildingX;
+  };
+  // Stages 0 and 16 would leave a gap at the left; stage 14 would bring the right edge in.
+  const Case cases[] = {{0, 110}, {16, 100}, {3, 278}, {7, 565}, {9, 535}, {14, 860}};
+  StageMgr::g_LastMonCreateLevel = 15;
+  for (const auto& c : cases) {
+    StageMgr::g_CurStageIdx = c.current;
+    auto& page = openMap();
+    const float right = MapScreen::PAGE_RIGHT_STOP - page.width();
+    const float want = std::max(std::min(210 - c.buildingX, 0.f), right);
+    EXPECT_FLOAT_EQ(page.x(), want) << "stage " << c.current;
+    if (want < 0 && want > right) {
+      EXPECT_FLOAT_EQ(page.x() + box(c.current).x(), 210) << "stage " << c.current;
+    }
+  }
+  EXPECT_GT(map->m_mapScreenStage->width(), 860) << "the town reaches past the last bank";
+}
+
+TEST_F(MapTest, ClampKeepsTheLeftEdgeInAndStopsTheRightEdgeAt350) {
+  struct Case {
+    float x, width, want;
+  };
+  const Case cases[] = {{10, 960, 0},
+                        {-100, 960, -100},
+                        {-700, 960, -610},
+                        {-610, 960, -610},
+                        // A page narrower than 350 ends at 350 - width: the right stop is applied last.
+                        {0, 300, 50},
+                        {-20, 300, 50}};
+  for (const auto& c : cases) EXPECT_FLOAT_EQ(MapScreen::clampPageX(c.x, c.width), c.want) << c.x << " " << c.width;
+}
+
+TEST_F(MapTest, AReleaseAt10PxPerFrameGlides49FramesAbout245Px) {
+  StageMgr::g_LastMonCreateLevel = 15;
+  StageMgr::g_CurStageIdx = 7;
+  auto& page = openMap();
+  const float start = page.x();
+  stage->touch(1, TouchPhase::Began, 160, 300);
+  stage->touch(1, TouchPhase::Moved, 170, 300);
+  EXPECT_FLOAT_EQ(page.x(), start + 10);
+  EXPECT_TRUE(map->touching());
+  frame();
+  EXPECT_FLOAT_EQ(page.x(), start + 10) << "no glide while the finger is down";
+  stage->touch(1, TouchPhase::Ended, 170, 300);
+  int gliding = 0;
+  for (float before = page.x(); gliding < 200; ++gliding, before = page.x()) {
+    frame();
+    if (page.x() == before) break;
+  }
+  EXPECT_EQ(gliding, 49);
+  EXPECT_NEAR(page.x(), start + 10 + 245, 0.01);
+  EXPECT_EQ(map->lastMovedX(), 0);
+}
+
+TEST_F(MapTest, SlowReleasesAndStillTouchesDoNotGlide) {
+  for (double v : {0.4, -0.4, 0.2, 0.0}) EXPECT_EQ(MapScreen::decayInertia(v), 0) << v;
+  EXPECT_NEAR(MapScreen::decayInertia(-10), -9.8, 1e-9);
+  StageMgr::g_LastMonCreateLevel = 15;
+  StageMgr::g_CurStageIdx = 7;
+  auto& page = openMap();
+  const float start = page.x();
+  // A touch that begins and ends without moving stops a glide where it is.
+  stage->touch(1, TouchPhase::Began, 160, 300);
+  stage->touch(1, TouchPhase::Moved, 150, 300);
+  stage->touch(1, TouchPhase::Ended, 150, 300);
+  frame();
+  stage->touch(2, TouchPhase::Began, 160, 300);
+  stage->touch(2, TouchPhase::Ended, 160, 300);
+  const float held = page.x();
+  for (int i = 0; i < 10; ++i) frame();
+  EXPECT_FLOAT_EQ(page.x(), held);
+  EXPECT_LT(held, start);
+}
+
+TEST_F(MapTest, DragAndGlideStopAtBothEdges) {
+  StageMgr::g_LastMonCreateLevel = 15;
+  StageMgr::g_CurStageIdx = 3;
+  auto& page = openMap();
+  stage->touch(1, TouchPhase::Began, 100, 300);
+  stage->touch(1, TouchPhase::Moved, 300, 300);
+  EXPECT_FLOAT_EQ(page.x(), 0);
+  stage->touch(1, TouchPhase::Moved, 0, 300);
+  stage->touch(1, TouchPhase::Ended, 0, 300);
+  for (int i = 0; i < 200; ++i) frame();
+  EXPECT_FLOAT_EQ(page.x(), MapScreen::PAGE_RIGHT_STOP - page.width());
+}
+
+TEST_F(MapTest, HidingStopsTheGlideAndTheNextOpeningGlidesOnWithWhatWasLeft) {
+  StageMgr::g_LastMonCreateLevel = 15;
+  StageMgr::g_CurStageIdx = 7;
+  auto& page = openMap();
+  stage->touch(1, TouchPhase::Began, 160, 300);
+  stage->touch(1, TouchPhase::Moved, 170, 300);
+  stage->touch(1, TouchPhase::Ended, 170, 300);
+  frame();
+  map->visibleMapScreen(false);
+  const float hiddenAt = page.x();
+  frame();
+  EXPECT_FLOAT_EQ(page.x(), hiddenAt);
+  const double left = map->lastMovedX();
+  EXPECT_GT(left, 0);
+  auto& fresh = openMap();
+  const float opened = fresh.x();
+  frame();
+  EXPECT_GT(fresh.x(), opened) << "the rebuilt page glides on";
+}
+
+struct CountCase {
+  int32_t bank;
+  int32_t step;
+  int endFrame;
+};
+
+TEST_F(MapTest, TheCoinCountUpStepsAndEndsOnItsFrame) {
+  const CountCase cases[] = {{10000, 150, 67}, {1000000, 5100, 197}, {400, 102, 4}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(mapStageBoxStarScore::countUpStep(c.bank), c.step) << c.bank;
+    StageMgr::dic_bankData[0].coinLoadage = c.bank;
+    openMap();
+    auto& count = *box(0).text_coinLoadage;
+    frame();
+    EXPECT_EQ(count.text(), std::to_string(c.step)) << c.bank;
+    EXPECT_TRUE(Assets::g_tempSoundCH) << "the counting loop plays";
+    int frames = 1;
+    while (frames < 400 && count.text() != std::to_string(c.bank)) {
+      frame();
+      ++frames;
+    }
+    EXPECT_EQ(frames, c.endFrame) << c.bank;
+    EXPECT_EQ(box(0).startAnimNum, 0);
+    EXPECT_FALSE(Assets::g_tempSoundCH) << "the loop stops at the end";
+    frame();
+    EXPECT_EQ(count.text(), std::to_string(c.bank)) << "the count stays on the bank";
+  }
+}
+
+TEST_F(MapTest, AnEmptyCurrentBankShowsZeroOnTheFirstFrame) {
+  StageMgr::dic_bankData[0].coinLoadage = 0;
+  openMap();
+  frame();
+  EXPECT_EQ(box(0).text_coinLoadage->text(), "0");
+  EXPECT_FALSE(Assets::g_tempSoundCH);
+  EXPECT_EQ(box(0).startAnimNum, 0);
+}
+
+TEST_F(MapTest, SelectingAnotherBuildingMidCountGoesOnFromTheValueReached) {
+  StageMgr::g_LastMonCreateLevel = 3;
+  StageMgr::dic_bankData[0].coinLoadage = 10000;
+  StageMgr::dic_bankData[1].coinLoadage = 20000;
+  openMap();
+  for (int i = 0; i < 10; ++i) frame();
+  EXPECT_EQ(box(0).text_coinLoadage->text(), "1500");
+  select(1);
+  frame();
+  // The new building starts from its own count, in steps of its own bank.
+  EXPECT_EQ(box(1).text_coinLoadage->text(), "200");
+  // The first building's count runs on, hidden, and the first to finish stops the shared loop.
+  EXPECT_FALSE(shows(box(0).text_coinLoadage.get()));
+  EXPECT_EQ(box(0).text_coinLoadage->text(), "1650");
+}
+
+}  // namespace
+}  // namespace fw::maptest
