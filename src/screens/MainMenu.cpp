@@ -19,6 +19,7 @@
 #include "engine/util/Clock.h"
 #include "engine/util/Random.h"
 #include "log.h"
+#include "screens/ProvisionWindow.h"
 #include "socketNetwork/ProtocolOnResult.h"
 #include "socketNetwork/SocketMgr.h"
 
@@ -241,6 +242,7 @@ void MainMenu::destroy() {
   removeEventListeners(engine::Event::ENTER_FRAME);
   removeEventListeners(engine::Event::TOUCH);
   if (m_provisionWindow) {
+    m_provisionWindow->destroy();
     m_provisionWindow->removeFromParent(true);
     m_provisionWindow = nullptr;
   }

@@ -16,6 +16,10 @@ class SoundChannel;
 }
 
 namespace fw {
+class ProvisionWindow;
+}
+
+namespace fw {
 
 class MainMenu : public engine::Sprite {
  public:
@@ -73,7 +77,7 @@ class MainMenu : public engine::Sprite {
   int32_t buttonTime = 0;
   int32_t m_TitleCatFrameTime = 0;
   // The terms window while one is shown; taps on the title wait for it.
-  std::shared_ptr<engine::Sprite> m_provisionWindow;
+  std::shared_ptr<ProvisionWindow> m_provisionWindow;
   // The web-page button: built with the title, never shown.
   std::shared_ptr<engine::Button> bt_webload;
 
