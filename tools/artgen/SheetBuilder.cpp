@@ -197,6 +197,19 @@ std::string storedPicture(cairo_surface_t* surface) {
   return file;
 }
 
+cairo_status_t appendPng(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// cairo keeps premultiplied pixels; its PNG writer un-premultiplies them, so the file is straight alpha.
+std::string pngPicture(cairo_surface_t* surface) {
+  std::string png;
+  if (cairo_surface_write_to_png_stream(surface, appendPng, &png) != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error("cannot write a PNG picture");
+  return png;
+}
+
 void SheetBuilder::build(const Sheet& sheet, const Manifest& m, const std::string& outDir) {
   const Layout l = layout(sheet);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, l.width, l.height);
@@ -211,14 +224,14 @@ void SheetBuilder::build(const Sheet& sheet, const Manifest& m, const std::strin
   }
   std::string picture;
   try {
-    picture = storedPicture(surface);
+    picture = sheet.png ? pngPicture(surface) : storedPicture(surface);
   } catch (...) {
     cairo_surface_destroy(surface);
     throw;
   }
   cairo_surface_destroy(surface);
   const std::string base = outDir + "/" + sheet.dir + "/" + sheet.name;
-  writeFileAtomic(base + engine::pictureformat::kExtension, picture);
+  writeFileAtomic(base + (sheet.png ? std::string(".png") : std::string(engine::pictureformat::kExtension)), picture);
   if (!sheet.single) writeFileAtomic(base + ".xml", atlasXml(sheet, l));
 }
 

@@ -91,7 +91,7 @@ TEST(ArtBundle, EveryManifestPictureIsInItsAtlasWithItsSize) {
   for (const auto& s : manifest().sheets) {
     SCOPED_TRACE(s.dir + "/" + s.name);
     if (s.single) {
-      const auto tex = page("art/" + s.dir + "/" + s.name + ".pix");
+      const auto tex = page("art/" + s.dir + "/" + s.name + (s.png ? ".png" : ".pix"));
       ASSERT_TRUE(tex);
       EXPECT_EQ(tex->width(), s.images[0].width);
       EXPECT_EQ(tex->height(), s.images[0].height);
