@@ -13,9 +13,10 @@
 #include "engine/display/TouchEvent.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/WebView.h"
+#include "engine/util/Clock.h"
 #include "log.h"
-#include "screens/Map/MapHandOffs.h"
 #include "screens/Map/MapScreenStage.h"
+#include "screens/store/CashWindowScreen.h"
 
 namespace fw {
 
@@ -81,7 +82,7 @@ void MapScreen::onStageMapLoad(double ratio) {
 
   StageMgr::isInfiniteMode = false;
   Assets::curScreen = 4;
-  mapHandOff::barToMapMode();
+  if (Assets::inCashWindow) Assets::inCashWindow->init();
 
   if (FriendListMgr::g_completeMyProfileLoad == 1) FriendListMgr::g_completeMyProfileLoad = 2;
   // The friend-rank panel would be refreshed on every opening but the first; nothing fills it.
@@ -236,7 +237,11 @@ void MapScreen::btWebCloseTrigger() {
 
 void MapScreen::button_infiniteMode() {
   StageMgr::isInfiniteMode = true;
-  mapHandOff::startEndlessWait();
+  // The shop's exit button (Shop.enabledRulletBt(false)) is disabled here once the shop has one.
+  auto bar = Assets::inCashWindow;
+  if (!bar) return;
+  bar->_gameTicketStartTime = static_cast<int32_t>(engine::Clock::instance().nowMsInt());
+  bar->addEventListener(engine::Event::ENTER_FRAME, bar.get(), &CashWindowScreen::frameGamestart);
 }
 
 // ---------------------------------------------------------------------------------------------------

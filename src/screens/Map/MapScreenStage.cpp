@@ -2,11 +2,12 @@
 
 #include "AssetResource/AssetPackManager.h"
 #include "Assets.h"
+#include "Game.h"
 #include "LocalSaveMgr.h"
 #include "StageMgr.h"
 #include "engine/display/Event.h"
 #include "log.h"
-#include "screens/Map/MapHandOffs.h"
+#include "screens/ExitWindow.h"
 #include "screens/Map/MapScreen.h"
 #include "screens/Map/mapStageBoxStarScore.h"
 #include "screens/store/invite/InviteWindow.h"
@@ -210,7 +211,14 @@ void MapScreenStage::markerRule(mapStageBoxStarScore& box, int32_t stage) {
 void MapScreenStage::stageLockProcedure(int32_t stage) {
   STRUCT_STAGE_LOCK_TABLE* lock = StageMgr::getStageLock(stage);
   if (!lock) {
-    mapHandOff::closeShownStageLockWindow();
+    const auto game = Assets::myGame;
+    if (game && game->stageLockWindow && game->stageLockWindow->visible()) {
+      const auto window = game->stageLockWindow;
+      window->setVisible(false);
+      window->destroy();
+      window->removeFromParent();
+      game->stageLockWindow = nullptr;
+    }
     return;
   }
   if (lock->isClear == 1) return;
@@ -218,7 +226,7 @@ void MapScreenStage::stageLockProcedure(int32_t stage) {
     lock->isClear = 1;
     LocalSaveMgr::saveAllData();
   } else if (stage == StageMgr::g_LastMonCreateLevel) {
-    mapHandOff::openStageLockWindow();
+    if (Assets::myGame) Assets::myGame->button_stageLockWindowTrigger();
   }
 }
 

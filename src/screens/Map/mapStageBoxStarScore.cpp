@@ -14,9 +14,9 @@
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundChannel.h"
 #include "screens/Map/MapBankKeys.h"
-#include "screens/Map/MapHandOffs.h"
 #include "screens/Map/MapScreen.h"
 #include "screens/Map/MapScreenStage.h"
+#include "screens/store/CashWindowScreen.h"
 
 namespace fw {
 
@@ -373,7 +373,7 @@ void mapStageBoxStarScore::button_stageSelectTrigger(int32_t stage) {
   StageMgr::g_CurStageIdx = stage;
   StageMgr::g_CurMonCreateLevel = stage * 10;
   if (Assets::inMap && Assets::inMap->m_mapScreenStage) Assets::inMap->m_mapScreenStage->updateCurStageBox();
-  mapHandOff::refreshBarStart();
+  if (Assets::inCashWindow) Assets::inCashWindow->updatePriceText();
 }
 
 void mapStageBoxStarScore::onShowRank() {

@@ -236,17 +236,7 @@ void CashWindowScreen::updatePriceText() {
   price_myMoney->setText(std::to_string(LevelMgr::g_CashMoney));
   price_diamond->setText(std::to_string(LevelMgr::g_Diamond));
 
-  const int32_t s = StageMgr::g_CurStageIdx;
-  const int32_t last = StageMgr::g_LastMonCreateLevel;
-  bool startable;
-  if (s == StageMgr::EVENT_STAGE_NUM) {
-    startable = true;
-  } else if (auto lock = StageMgr::dic_stageLock.find(s); lock != StageMgr::dic_stageLock.end() && lock->second) {
-    startable = lock->second->isClear == 1 || last > s;
-  } else {
-    startable = s <= last;
-  }
-  bt_goBt->setEnabled(startable);
+  bt_goBt->setEnabled(StageMgr::canStartStage(StageMgr::g_CurStageIdx));
 
   img_newMsgCnt->setVisible(Assets::g_NewMsgCnt != 0);
   extraKeyCnt->setVisible(LevelMgr::g_extraKeyCnt != 0);

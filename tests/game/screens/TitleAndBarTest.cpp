@@ -416,7 +416,8 @@ TEST_F(Screens, StartSpendsTheKeyOnlyAfterTwoSecondsThenPlaysTheRunStart) {
   game.loginCompleteToGamePlay();
   ASSERT_EQ(Assets::curScreen, 3);
   bar().bt_gameplay->dispatchEventWith(engine::Event::TRIGGERED, true);
-  ASSERT_EQ(Assets::curScreen, 4);
+  // The map takes the front once its pack has loaded.
+  ASSERT_TRUE(stepUntil([] { return Assets::curScreen == 4; }, 200));
   ASSERT_TRUE(bar().bt_goBt->visible());
   StageMgr::g_CurStageIdx = 0;
   setKeys({10, 20, 30, 40, 50}, 5, 0);
@@ -443,6 +444,7 @@ TEST_F(Screens, StartWithoutAKeyOpensTheKeyNoticeAtOnce) {
   LevelMgr::m_tutorialClearState = 1;
   game.loginCompleteToGamePlay();
   bar().bt_gameplay->dispatchEventWith(engine::Event::TRIGGERED, true);
+  ASSERT_TRUE(stepUntil([] { return Assets::curScreen == 4; }, 200));
   setKeys({0, 0, 0, 0, 0}, 0, 0);
   bar().updateGameTicket();
   bar().bt_goBt->dispatchEventWith(engine::Event::TRIGGERED, true);
