@@ -174,17 +174,17 @@ void mapStageBoxStarScore::build() {
   if (endless) {
     // The board lies on the endless art; a touch on it also selects the endless stage.
     auto board = std::make_shared<engine::Button>(global->getTexture("엔드리스 판2"));
-    board->setX(-board->width() / 2);
+    board->setX(keepInside(pos.x - board->width() / 2, board->width(), limit) - pos.x);
     board->setY(-board->height() / 2);
     board->setVisible(false);
     board->addEventListener(engine::Event::TRIGGERED, this, &mapStageBoxStarScore::onBoardTriggered);
     addChild(board);
     img_baseCoinLoadage = board;
     text_coinLoadage = digitText(board->width(), 40, "0", 26);
-    text_coinLoadage->setX(pos.x - board->width() / 2);
+    text_coinLoadage->setX(pos.x + board->x());
     text_coinLoadage->setY(pos.y);
     text_stageLevel = digitText(60, 40, "1", 24);
-    text_stageLevel->setX(pos.x - board->width() / 2);
+    text_stageLevel->setX(pos.x + board->x());
     text_stageLevel->setY(pos.y - 40);
     img_bankName->setX(pos.x - img_bankName->width() / 2);
     img_bankName->setY(pos.y - artH / 2);
