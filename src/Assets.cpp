@@ -21,6 +21,7 @@
 #include "engine/sound/SoundChannel.h"
 #include "engine/util/Embedded.h"
 #include "log.h"
+#include "screens/Map/MapScreen.h"
 
 namespace fw {
 
@@ -280,6 +281,8 @@ bool Assets::onKey() {
   if (auto open = ExitWindow::g_ExitWindow) {
     open->setVisible(false);
     open->destroy();
+  } else if (curScreen == 4) {
+    if (inMap) inMap->onBackKey();
   } else if ((curScreen == 1 || curScreen == 3) && myGame) {
     myGame->button_ExitWindowTrigger();
   }

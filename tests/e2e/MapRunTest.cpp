@@ -106,6 +106,15 @@ TEST_F(MapRun, ALockedFrontierOpensTheStageUnlockMessageAndPrevClosesIt) {
   ASSERT_EQ(run(with(map, {prev, shot(kMap + 30, "garage")}), kMap + 30), 0) << log;
   EXPECT_FALSE(find("ExitWindow", "")) << "prev closes the message with the map";
   EXPECT_FALSE(shows("MapScreen", ""));
+
+  // The back key: the first press closes the message, the second goes back to the garage.
+  const auto back = [](int frame) { return std::to_string(frame) + " key back"; };
+  ASSERT_EQ(run(with(map, {back(kMap + 10)}), kMap + 20), 0) << log;
+  EXPECT_FALSE(find("ExitWindow", ""));
+  EXPECT_TRUE(shows("MapScreen", ""));
+  ASSERT_EQ(run(with(map, {back(kMap + 10), back(kMap + 20)}), kMap + 30), 0) << log;
+  EXPECT_FALSE(shows("MapScreen", ""));
+  EXPECT_TRUE(shows("MovieButton", "nextBt")) << "the garage is back with its bar";
   EXPECT_EQ(log.find("missing texture"), std::string::npos) << log;
 }
 

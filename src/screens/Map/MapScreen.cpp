@@ -5,6 +5,7 @@
 #include "AssetResource/AssetPackManager.h"
 #include "Assets.h"
 #include "FriendMgr/FriendListMgr.h"
+#include "Game.h"
 #include "LevelMgr.h"
 #include "StageMgr.h"
 #include "engine/assets/Texture.h"
@@ -13,10 +14,13 @@
 #include "engine/display/TouchEvent.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/WebView.h"
+#include "engine/sound/Sound.h"
 #include "engine/util/Clock.h"
 #include "log.h"
+#include "screens/ExitWindow.h"
 #include "screens/Map/MapScreenStage.h"
 #include "screens/store/CashWindowScreen.h"
+#include "screens/store/Store.h"
 
 namespace fw {
 
@@ -93,6 +97,26 @@ void MapScreen::onStageMapLoad(double ratio) {
   removeEventListeners();
   addEventListener(engine::Event::TOUCH, this, &MapScreen::onTouch);
   addEventListener(engine::Event::ENTER_FRAME, this, &MapScreen::onInertiaFrame);
+}
+
+void MapScreen::onBackKey() {
+  if (auto sound = Assets::getSound("buySelect")) sound->play();
+  if (auto game = Assets::myGame; game && game->stageLockWindow) {
+    const auto window = game->stageLockWindow;
+    window->setVisible(false);
+    window->destroy();
+    window->removeFromParent();
+    game->stageLockWindow = nullptr;
+  }
+  const auto bar = Assets::inCashWindow;
+  if (!bar || !bar->bt_prevBt || !bar->bt_prevBt->enabled()) return;
+  visibleMapScreen(false);
+  if (Assets::inStore) {
+    Assets::inStore->setVisible(true);
+    Assets::inStore->addLayer();
+  }
+  // The bar's garage mode, as after prev.
+  bar->init();
 }
 
 // ---------------------------------------------------------------------------------------------------

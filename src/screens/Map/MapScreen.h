@@ -41,6 +41,9 @@ class MapScreen : public engine::Sprite {
   // it has loaded, builds, marks and scrolls the page and puts the bar into map mode.
   void init();
   void destroy();
+  // The back key with the map in front: the stage-unlock message closes and, while the bar's prev
+  // button is enabled, the garage comes back as prev brings it.
+  void onBackKey();
 
   // The event link: a button that opens the event page in an embedded web view. Nothing creates
   // the button in this game.
