@@ -63,19 +63,37 @@ void MapScreen::visibleMapScreen(bool value) {
 // Opening
 
 void MapScreen::init() {
-  if (m_mapScreenStage) {
-    m_mapScreenStage->destroy();
-    m_mapScreenStage->removeFromParent(true);
-    m_mapScreenStage = nullptr;
-  }
+  dropPage();
   Assets::mAssetStageMap->purge();
+  loadPage(&MapScreen::onStageMapLoad);
+}
+
+void MapScreen::dropPage() {
+  if (!m_mapScreenStage) return;
+  m_mapScreenStage->destroy();
+  m_mapScreenStage->removeFromParent(true);
+  m_mapScreenStage = nullptr;
+}
+
+void MapScreen::loadPage(void (MapScreen::*onLoad)(double)) {
   Assets::mAssetStageMap->dispose();
   Assets::prepareStageMapTexture(StageMgr::g_curMapStageIdx);
   std::weak_ptr<MapScreen> weak = std::static_pointer_cast<MapScreen>(shared_from_this());
-  Assets::mAssetStageMap->loadQueue([weak](double ratio) {
-    if (auto map = weak.lock()) map->onStageMapLoad(ratio);
+  Assets::mAssetStageMap->loadQueue([weak, onLoad](double ratio) {
+    if (auto map = weak.lock()) (map.get()->*onLoad)(ratio);
   });
   engine::Runtime::instance().gc();
+}
+
+void MapScreen::closeStageLockWindow(bool onlyShown) {
+  const auto game = Assets::myGame;
+  if (!game || !game->stageLockWindow) return;
+  if (onlyShown && !game->stageLockWindow->visible()) return;
+  const auto window = game->stageLockWindow;
+  window->setVisible(false);
+  window->destroy();
+  window->removeFromParent();
+  game->stageLockWindow = nullptr;
 }
 
 void MapScreen::onStageMapLoad(double ratio) {
@@ -101,13 +119,7 @@ void MapScreen::onStageMapLoad(double ratio) {
 
 void MapScreen::onBackKey() {
   if (auto sound = Assets::getSound("buySelect")) sound->play();
-  if (auto game = Assets::myGame; game && game->stageLockWindow) {
-    const auto window = game->stageLockWindow;
-    window->setVisible(false);
-    window->destroy();
-    window->removeFromParent();
-    game->stageLockWindow = nullptr;
-  }
+  closeStageLockWindow(false);
   const auto bar = Assets::inCashWindow;
   if (!bar || !bar->bt_prevBt || !bar->bt_prevBt->enabled()) return;
   visibleMapScreen(false);
@@ -178,18 +190,8 @@ void MapScreen::onInertiaFrame() {
 void MapScreen::button_changeMapTrigger() {
   StageMgr::g_curMapStageIdx += 1;
   if (StageMgr::g_curMapStageIdx >= MAX_MAP_PAGE_CNT) StageMgr::g_curMapStageIdx = 0;
-  if (m_mapScreenStage) {
-    m_mapScreenStage->destroy();
-    m_mapScreenStage->removeFromParent(true);
-    m_mapScreenStage = nullptr;
-  }
-  Assets::mAssetStageMap->dispose();
-  Assets::prepareStageMapTexture(StageMgr::g_curMapStageIdx);
-  std::weak_ptr<MapScreen> weak = std::static_pointer_cast<MapScreen>(shared_from_this());
-  Assets::mAssetStageMap->loadQueue([weak](double ratio) {
-    if (auto map = weak.lock()) map->onChangeMapLoad(ratio);
-  });
-  engine::Runtime::instance().gc();
+  dropPage();
+  loadPage(&MapScreen::onChangeMapLoad);
 }
 
 void MapScreen::onChangeMapLoad(double ratio) {
@@ -275,11 +277,7 @@ void MapScreen::destroy() {
     m_rankWindow->removeFromParent(true);
     m_rankWindow = nullptr;
   }
-  if (m_mapScreenStage) {
-    m_mapScreenStage->destroy();
-    m_mapScreenStage->removeFromParent(true);
-    m_mapScreenStage = nullptr;
-  }
+  dropPage();
   if (bt_changeMap_) bt_changeMap_ = nullptr;
   if (bt_eventBt) {
     bt_eventBt->removeFromParent(true);

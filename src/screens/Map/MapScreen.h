@@ -44,6 +44,8 @@ class MapScreen : public engine::Sprite {
   // The back key with the map in front: the stage-unlock message closes and, while the bar's prev
   // button is enabled, the garage comes back as prev brings it.
   void onBackKey();
+  // Closes and frees the window in the root controller's stage-lock slot (only while it shows).
+  static void closeStageLockWindow(bool onlyShown);
 
   // The event link: a button that opens the event page in an embedded web view. Nothing creates
   // the button in this game.
@@ -70,6 +72,9 @@ class MapScreen : public engine::Sprite {
 
  private:
   void onAddedToStage();
+  void dropPage();
+  // Queues the stage-map pack of the current page index; `onLoad` hears its progress.
+  void loadPage(void (MapScreen::*onLoad)(double));
   void onStageMapLoad(double ratio);
   void onChangeMapLoad(double ratio);
   void onTouch(engine::Event& e);

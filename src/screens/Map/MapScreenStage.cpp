@@ -7,7 +7,6 @@
 #include "StageMgr.h"
 #include "engine/display/Event.h"
 #include "log.h"
-#include "screens/ExitWindow.h"
 #include "screens/Map/MapScreen.h"
 #include "screens/Map/mapStageBoxStarScore.h"
 #include "screens/store/invite/InviteWindow.h"
@@ -211,14 +210,7 @@ void MapScreenStage::markerRule(mapStageBoxStarScore& box, int32_t stage) {
 void MapScreenStage::stageLockProcedure(int32_t stage) {
   STRUCT_STAGE_LOCK_TABLE* lock = StageMgr::getStageLock(stage);
   if (!lock) {
-    const auto game = Assets::myGame;
-    if (game && game->stageLockWindow && game->stageLockWindow->visible()) {
-      const auto window = game->stageLockWindow;
-      window->setVisible(false);
-      window->destroy();
-      window->removeFromParent();
-      game->stageLockWindow = nullptr;
-    }
+    MapScreen::closeStageLockWindow(true);
     return;
   }
   if (lock->isClear == 1) return;
