@@ -18,8 +18,9 @@ TEST_F(MapTest, OpeningScrollsTheCurrentBuildingToX210UnlessAnEdgeHoldsIt) {
     int32_t current;
     float buildingX;
   };
-  // Stages 0 and 16 would leave a gap at the left; stage 14 would bring the right edge in.
-  const Case cases[] = {{0, 110}, {16, 100}, {3, 278}, {7, 565}, {9, 535}, {14, 860}};
+  // Stages 0 and 16 would leave a gap at the left; stage 14 would bring the right edge in. With no
+  // stage chosen (-1) the page opens on the first bank.
+  const Case cases[] = {{0, 110}, {16, 100}, {3, 278}, {7, 565}, {9, 535}, {14, 860}, {-1, 110}};
   StageMgr::g_LastMonCreateLevel = 15;
   for (const auto& c : cases) {
     StageMgr::g_CurStageIdx = c.current;
@@ -27,9 +28,7 @@ TEST_F(MapTest, OpeningScrollsTheCurrentBuildingToX210UnlessAnEdgeHoldsIt) {
     const float right = MapScreen::PAGE_RIGHT_STOP - page.width();
     const float want = std::max(std::min(210 - c.buildingX, 0.f), right);
     EXPECT_FLOAT_EQ(page.x(), want) << "stage " << c.current;
-    if (want < 0 && want > right) {
-      EXPECT_FLOAT_EQ(page.x() + box(c.current).x(), 210) << "stage " << c.current;
-    }
+    if (want < 0 && want > right) EXPECT_FLOAT_EQ(page.x() + box(c.current).x(), 210) << "stage " << c.current;
   }
   EXPECT_GT(map->m_mapScreenStage->width(), 860) << "the town reaches past the last bank";
 }

@@ -113,6 +113,20 @@ TEST_F(MapTest, RobbedBanksShowBrokenArtAndPassedPrizeStagesLoseTheirMarkers) {
   EXPECT_FALSE(shows(box(9).img_stageLock.get()));
 }
 
+TEST_F(MapTest, ARefreshKeepsTheLevelLabelsUntilTheNextOpening) {
+  StageMgr::g_LastMonCreateLevel = 2;
+  StageMgr::g_arrStageLevel[1] = 2;
+  openMap();
+  EXPECT_EQ(box(1).text_stageLevel->text(), "3");
+  // A stage-progress reply raises the level and refreshes the page.
+  StageMgr::g_arrStageLevel[1] = 4;
+  map->m_mapScreenStage->updateStageBox();
+  map->m_mapScreenStage->updateCurStageBox();
+  EXPECT_EQ(box(1).text_stageLevel->text(), "3");
+  openMap();
+  EXPECT_EQ(box(1).text_stageLevel->text(), "5");
+}
+
 TEST_F(MapTest, WithEveryBankRobbedNoBuildingIsLockedOrMarked) {
   reachUpTo(15);
   for (const auto& lock : StageMgr::vec_stageLock) lock->isClear = 1;
