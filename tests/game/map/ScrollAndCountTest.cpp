@@ -176,5 +176,18 @@ TEST_F(MapTest, SelectingAnotherBuildingMidCountGoesOnFromTheValueReached) {
   EXPECT_EQ(box(0).text_coinLoadage->text(), "1650");
 }
 
+TEST_F(MapTest, TheGlowsTurnWithTwoStepsAFrameShownOrNot) {
+  openMap();
+  auto& prize = box(2);  // a prize stage: its event glows show
+  auto& plain = box(1);  // its glows are hidden and stay still
+  frame();
+  EXPECT_NEAR(prize.imgBaseDiamond->rotation(), 0.2, 1e-5);
+  EXPECT_NEAR(prize.imgBrokenBaseDiamond2->rotation(), -0.2, 1e-5);
+  EXPECT_NEAR(prize.mv_baseEventInfo->rotation(), 0.04, 1e-5);
+  EXPECT_NEAR(prize.mv_baseEventInfo2->rotation(), -0.026, 1e-5);
+  EXPECT_NEAR(plain.imgBaseDiamond->rotation(), 0.2, 1e-5) << "the diamond glow turns while hidden";
+  EXPECT_EQ(plain.mv_baseEventInfo->rotation(), 0);
+}
+
 }  // namespace
 }  // namespace fw::maptest
