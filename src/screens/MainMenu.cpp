@@ -60,15 +60,22 @@ void show(const std::shared_ptr<engine::DisplayObject>& o, bool visible) {
 // Whether the main profile store holds nothing yet: a first start of this account on the device.
 bool profileStoreEmpty() { return engine::LocalStore::open(LocalSaveMgr::saveName).size() == 0; }
 
-// Renews the sign-in of the account's provider, unless it is still signed in.
+// The two sign-ins, each started only when the player is not signed in already.
+void signInGameServices() {
+  auto& games = engine::NativeServices::gameServices();
+  if (!games.isSignedIn()) games.signIn();
+}
+void logInSocialNetwork() {
+  auto& social = engine::NativeServices::socialNetwork();
+  if (!social.isLoggedIn()) social.login();
+}
+
+// Renews the sign-in of the account's provider.
 void renewSignIn() {
-  if (Assets::g_loginPlatform == 2) {
-    auto& games = engine::NativeServices::gameServices();
-    if (!games.isSignedIn()) games.signIn();
-  } else if (Assets::g_loginPlatform == 1) {
-    auto& social = engine::NativeServices::socialNetwork();
-    if (!social.isLoggedIn()) social.login();
-  }
+  if (Assets::g_loginPlatform == 2)
+    signInGameServices();
+  else if (Assets::g_loginPlatform == 1)
+    logInSocialNetwork();
 }
 
 }  // namespace
@@ -269,20 +276,18 @@ void MainMenu::loginButtons(bool visible) {
 }
 
 void MainMenu::button_GameCenterTrigger() {
-  LevelMgr::g_isGuestPlay = false;
-  auto& social = engine::NativeServices::socialNetwork();
-  if (!social.isLoggedIn()) social.login();
-  show(connectGameCenterText, true);
-  loginButtons(false);
-  engine::Juggler::defaultJuggler()->delayedCall(SIGN_IN_RETRY_S, shared_from_this(),
-                                                 [this] { delayGameCenterBtVisible(); });
+  logInSocialNetwork();
+  waitForSignIn(connectGameCenterText);
 }
 
 void MainMenu::button_GameCenterGooglePlayTrigger() {
+  signInGameServices();
+  waitForSignIn(connectGooglePlayText);
+}
+
+void MainMenu::waitForSignIn(const std::shared_ptr<engine::Image>& connecting) {
   LevelMgr::g_isGuestPlay = false;
-  auto& games = engine::NativeServices::gameServices();
-  if (!games.isSignedIn()) games.signIn();
-  show(connectGooglePlayText, true);
+  show(connecting, true);
   loginButtons(false);
   engine::Juggler::defaultJuggler()->delayedCall(SIGN_IN_RETRY_S, shared_from_this(),
                                                  [this] { delayGameCenterBtVisible(); });
@@ -345,8 +350,7 @@ void MainMenu::onTouchMainMenu(engine::Event& e) {
   }
   if (since <= TAP_GUARD_SOCIAL_MS) return;
   if (profileStoreEmpty()) {
-    auto& social = engine::NativeServices::socialNetwork();
-    if (!social.isLoggedIn()) social.login();
+    logInSocialNetwork();
   } else {
     Assets::g_isloginState = true;
   }

@@ -87,6 +87,8 @@ class MainMenu : public engine::Sprite {
   void mvCarComplete();
   void onTouchMainMenu(engine::Event& e);
   void delayGameCenterBtVisible();
+  // After a sign-in press: its connecting text shows, the login buttons hide until the retry check.
+  void waitForSignIn(const std::shared_ptr<engine::Image>& connecting);
   void loginButtons(bool visible);
   // Hands the player over to the root controller, then queues the login.
   void handOverAndLogin(bool login);

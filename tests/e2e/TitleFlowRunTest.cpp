@@ -38,8 +38,11 @@ TEST_F(TitleFlowRun, FirstGuestGoesFromTheTitleIntoTheTutorialRunStart) {
 
   ASSERT_EQ(run({guest, shot(kTitleFrame + 200, "bomb")}, kTitleFrame + 400), 0) << log;
   EXPECT_NE(log.find("startGameScene: no run builder yet for stage 0"), std::string::npos) << log;
-  // Offline: the login request is queued and dropped, nothing stops the game.
-  EXPECT_NE(log.find("connectSendLogin"), std::string::npos) << log;
+  // Offline: the login request goes to a server that is not there (or to no request builder yet);
+  // the game goes on from the local profile.
+  EXPECT_TRUE(log.find("connect error!") != std::string::npos ||
+              log.find("no request builder yet, connectSendLogin") != std::string::npos)
+      << log;
   EXPECT_EQ(log.find("missing texture"), std::string::npos) << log;
 }
 

@@ -141,30 +141,25 @@ void CashWindowScreen::build() {
   addChild(KeyTimeInfo);
 
   // Prev and the notice button share the left end, next and Start the right end, above the strip.
+  auto place = [this](const std::shared_ptr<engine::Button>& b, float x, float y, const char* name,
+                      void (CashWindowScreen::*action)()) {
+    b->setX(x);
+    b->setY(y);
+    b->setName(name);
+    b->addEventListener(engine::Event::TRIGGERED, this, action);
+  };
   bt_prevBt =
       std::make_shared<engine::Button>(global->getTexture("이전 버튼2up"), "", global->getTexture("이전 버튼2down"));
-  bt_prevBt->setX(4);
-  bt_prevBt->setY(y0 - 54);
-  bt_prevBt->setName("prevBt");
-  bt_prevBt->addEventListener(engine::Event::TRIGGERED, this, &CashWindowScreen::button_prevTrigger);
+  place(bt_prevBt, 4, y0 - 54, "prevBt", &CashWindowScreen::button_prevTrigger);
   bt_GameCenter = std::make_shared<engine::Button>(pack->getTexture("Qportalhub"));
-  bt_GameCenter->setX(4);
-  bt_GameCenter->setY(y0 - 46);
-  bt_GameCenter->setName("noticeBt");
-  bt_GameCenter->addEventListener(engine::Event::TRIGGERED, this, &CashWindowScreen::button_noticeTrigger);
+  place(bt_GameCenter, 4, y0 - 46, "noticeBt", &CashWindowScreen::button_noticeTrigger);
   img_newMsgCnt = titleImage("게임센터 뉴마크", 44, -6);
   img_newMsgCnt->setVisible(false);
   if (Assets::g_strGlobalLocale == "ko-KR" && !LevelMgr::g_isSaveGuestPlay) bt_GameCenter->addChild(img_newMsgCnt);
   bt_gameplay = std::make_shared<engine::MovieButton>(global->getTextures("다음 버튼"));
-  bt_gameplay->setX(206);
-  bt_gameplay->setY(y0 - 60);
-  bt_gameplay->setName("nextBt");
-  bt_gameplay->addEventListener(engine::Event::TRIGGERED, this, &CashWindowScreen::button_playTrigger);
+  place(bt_gameplay, 206, y0 - 60, "nextBt", &CashWindowScreen::button_playTrigger);
   bt_goBt = std::make_shared<engine::MovieButton>(global->getTextures("Start_button_down"));
-  bt_goBt->setX(206);
-  bt_goBt->setY(y0 - 60);
-  bt_goBt->setName("startBt");
-  bt_goBt->addEventListener(engine::Event::TRIGGERED, this, &CashWindowScreen::button_playTrigger);
+  place(bt_goBt, 206, y0 - 60, "startBt", &CashWindowScreen::button_playTrigger);
   for (const std::shared_ptr<engine::DisplayObject>& b :
        std::initializer_list<std::shared_ptr<engine::DisplayObject>>{bt_prevBt, bt_GameCenter, bt_gameplay, bt_goBt}) {
     b->setVisible(false);
@@ -295,12 +290,15 @@ void CashWindowScreen::button_playTrigger() {
       Assets::inMap->init();
       refreshForScreen();
     }
+    // Hand-off to the world ranking window and the roulette's reward pop-up: next closes them
+    // once those screens exist.
   } else if (Assets::curScreen == 4) {
     runLaunch();
   }
 }
 
 void CashWindowScreen::button_keyPlusTrigger() {
+  // Hand-off to the shop's purchase confirmation: key "+" waits while it shows, once the shop has it.
   show(Assets::inStore, false);
   if (Assets::inMap) Assets::inMap->visibleMapScreen(false);
   show(Assets::inUpgradeShop, false);
@@ -327,6 +325,8 @@ void CashWindowScreen::runLaunch() {
     Assets::myGame->button_BuytoKeyWindowTrigger();
     return;
   }
+  // Hand-off to the shop and the world ranking window: the launch disables the shop's exit button
+  // and closes an open ranking window once those screens have them.
   // The open message window goes without being hidden first.
   if (auto open = ExitWindow::g_ExitWindow) {
     open->removeFromParent();
