@@ -2,6 +2,7 @@
 // stage-map packs and the name labels of every locale pack carry exactly the keys the map asks for.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -29,7 +30,8 @@ bool looksLikeBankKey(const std::string& s) {
 
 TEST(MapBankKeys, NumberedByStageInOrder) {
   for (size_t i = 0; i < fw::kMapBankKeys.size(); ++i) {
-    const std::string nn = (i + 1 < 10 ? "0" : "") + std::to_string(i + 1) + "-";
+    char nn[8];
+    std::snprintf(nn, sizeof nn, "%02zu-", i + 1);
     EXPECT_EQ(fw::kMapBankKeys[i].substr(0, 3), nn) << "stage " << i;
     EXPECT_EQ(fw::mapBankKey(static_cast<int32_t>(i)), fw::kMapBankKeys[i]);
   }

@@ -28,7 +28,9 @@ TEST_F(MapTest, OpeningScrollsTheCurrentBuildingToX210UnlessAnEdgeHoldsIt) {
     const float right = MapScreen::PAGE_RIGHT_STOP - page.width();
     const float want = std::max(std::min(210 - c.buildingX, 0.f), right);
     EXPECT_FLOAT_EQ(page.x(), want) << "stage " << c.current;
-    if (want < 0 && want > right) EXPECT_FLOAT_EQ(page.x() + box(c.current).x(), 210) << "stage " << c.current;
+    if (want < 0 && want > right) {
+      EXPECT_FLOAT_EQ(page.x() + box(c.current).x(), 210) << "stage " << c.current;
+    }
   }
   EXPECT_GT(map->m_mapScreenStage->width(), 860) << "the town reaches past the last bank";
 }
