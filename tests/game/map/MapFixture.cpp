@@ -8,6 +8,7 @@
 #include "AssetResource/AssetPackManager.h"
 #include "AssetResource/AssetPacks.h"
 #include "LevelMgr.h"
+#include "engine/display/Touch.h"
 #include "engine/sound/SoundSystem.h"
 #include "engine/store/LocalStore.h"
 #include "engine/util/AppConfig.h"
@@ -65,6 +66,18 @@ MapScreenStage& MapTest::openMap() {
   for (int i = 0; i < 600 && !map->m_mapScreenStage; ++i) testsupport::runFrames(1);
   EXPECT_TRUE(map->m_mapScreenStage) << "the stage-map pack did not load";
   return *map->m_mapScreenStage;
+}
+
+MapScreenStage& MapTest::openAt(int32_t current) {
+  StageMgr::g_LastMonCreateLevel = 15;
+  StageMgr::g_CurStageIdx = current;
+  return openMap();
+}
+
+void MapTest::flick(float from, float to) {
+  stage->touch(1, engine::TouchPhase::Began, from, 300);
+  stage->touch(1, engine::TouchPhase::Moved, to, 300);
+  stage->touch(1, engine::TouchPhase::Ended, to, 300);
 }
 
 void MapTest::frame() {

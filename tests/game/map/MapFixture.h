@@ -24,6 +24,10 @@ class MapTest : public testsupport::QuietLogTest {
 
   // Opens the map and waits for its page; the page is built, marked and scrolled.
   MapScreenStage& openMap();
+  // Every bank reached, `current` chosen, the map opened.
+  MapScreenStage& openAt(int32_t current);
+  // A finger down at x `from`, one move to x `to`, and up there.
+  void flick(float from, float to);
   // One frame of the game: the loaders, then the per-frame events of the stage.
   void frame();
   // Selects a stage as a touch on its building does.

@@ -50,9 +50,7 @@ TEST_F(MapTest, ClampKeepsTheLeftEdgeInAndStopsTheRightEdgeAt350) {
 }
 
 TEST_F(MapTest, AReleaseAt10PxPerFrameGlides49FramesAbout245Px) {
-  StageMgr::g_LastMonCreateLevel = 15;
-  StageMgr::g_CurStageIdx = 7;
-  auto& page = openMap();
+  auto& page = openAt(7);
   const float start = page.x();
   stage->touch(1, TouchPhase::Began, 160, 300);
   stage->touch(1, TouchPhase::Moved, 170, 300);
@@ -74,14 +72,10 @@ TEST_F(MapTest, AReleaseAt10PxPerFrameGlides49FramesAbout245Px) {
 TEST_F(MapTest, SlowReleasesAndStillTouchesDoNotGlide) {
   for (double v : {0.4, -0.4, 0.2, 0.0}) EXPECT_EQ(MapScreen::decayInertia(v), 0) << v;
   EXPECT_NEAR(MapScreen::decayInertia(-10), -9.8, 1e-9);
-  StageMgr::g_LastMonCreateLevel = 15;
-  StageMgr::g_CurStageIdx = 7;
-  auto& page = openMap();
+  auto& page = openAt(7);
   const float start = page.x();
   // A touch that begins and ends without moving stops a glide where it is.
-  stage->touch(1, TouchPhase::Began, 160, 300);
-  stage->touch(1, TouchPhase::Moved, 150, 300);
-  stage->touch(1, TouchPhase::Ended, 150, 300);
+  flick(160, 150);
   frame();
   stage->touch(2, TouchPhase::Began, 160, 300);
   stage->touch(2, TouchPhase::Ended, 160, 300);
@@ -92,9 +86,7 @@ TEST_F(MapTest, SlowReleasesAndStillTouchesDoNotGlide) {
 }
 
 TEST_F(MapTest, DragAndGlideStopAtBothEdges) {
-  StageMgr::g_LastMonCreateLevel = 15;
-  StageMgr::g_CurStageIdx = 3;
-  auto& page = openMap();
+  auto& page = openAt(3);
   stage->touch(1, TouchPhase::Began, 100, 300);
   stage->touch(1, TouchPhase::Moved, 300, 300);
   EXPECT_FLOAT_EQ(page.x(), 0);
@@ -105,12 +97,8 @@ TEST_F(MapTest, DragAndGlideStopAtBothEdges) {
 }
 
 TEST_F(MapTest, HidingStopsTheGlideAndTheNextOpeningGlidesOnWithWhatWasLeft) {
-  StageMgr::g_LastMonCreateLevel = 15;
-  StageMgr::g_CurStageIdx = 7;
-  auto& page = openMap();
-  stage->touch(1, TouchPhase::Began, 160, 300);
-  stage->touch(1, TouchPhase::Moved, 170, 300);
-  stage->touch(1, TouchPhase::Ended, 170, 300);
+  auto& page = openAt(7);
+  flick(160, 170);
   frame();
   map->visibleMapScreen(false);
   const float hiddenAt = page.x();
