@@ -40,8 +40,8 @@ void removeIf(AssetPackManager& manager, const AssetPack* pack) {
   gcHint();
 }
 
-// The registry's atlas pictures are embedded as "art/atlases/<stem>.png" with "<stem>.xml"; their
-// pictures are named "AtlasTexture<stem>" and their descriptions "AtlasXml<stem>".
+// The registry's atlas pictures are embedded as "art/atlases/<stem>.pix" (or .png) with "<stem>.xml";
+// their pictures are named "AtlasTexture<stem>" and their descriptions "AtlasXml<stem>".
 constexpr std::string_view kAtlasPicture = "AtlasTexture";
 constexpr std::string_view kAtlasDescription = "AtlasXml";
 
@@ -50,7 +50,7 @@ std::string atlasFile(std::string_view stem, std::string_view ext) {
 }
 
 // A font picture "<stem>FontTexture" with its description "<stem>FontXml" (Font2: "Font2Texture",
-// "Font2Xml") is embedded as "art/fonts/<stem>.png" and "art/fonts/<stem>.fnt".
+// "Font2Xml") is embedded as "art/fonts/<stem>.pix" (or .png) and "art/fonts/<stem>.fnt".
 std::string fontFile(std::string_view stem, std::string_view ext) {
   return "art/fonts/" + std::string(stem) + std::string(ext);
 }
@@ -323,8 +323,9 @@ std::shared_ptr<engine::Texture> Assets::getTexture(const std::string& name) {
   if (const auto it = textureCache_.find(name); it != textureCache_.end()) return it->second;
   std::shared_ptr<engine::TextureData> data;
   if (name.starts_with(kAtlasPicture)) {
-    const std::string file = atlasFile(std::string_view(name).substr(kAtlasPicture.size()), ".png");
-    if (engine::Embedded::has(file)) data = engine::PictureDecoder::decode(engine::Embedded::find(file), name);
+    const std::string base = atlasFile(std::string_view(name).substr(kAtlasPicture.size()), "");
+    if (engine::PictureDecoder::hasEmbedded(base))
+      data = engine::PictureDecoder::decode(engine::PictureDecoder::findEmbedded(base), name);
   }
   auto texture = data ? engine::Texture::fromData(std::move(data), name) : MissingTexture::texture(name);
   textureCache_.emplace(name, texture);
@@ -368,9 +369,11 @@ std::shared_ptr<RegistryAtlas> Assets::getAtlasItemBox() { return lazyAtlas(atla
 const std::shared_ptr<engine::BitmapFont>& Assets::lazyFont(std::shared_ptr<engine::BitmapFont>& field,
                                                             std::string_view stem) {
   if (field) return field;
-  const std::string picture = fontFile(stem, ".png");
+  const std::string base = fontFile(stem, "");
+  const std::string picture = engine::PictureDecoder::embeddedName(base);
   std::shared_ptr<engine::TextureData> data;
-  if (engine::Embedded::has(picture)) data = engine::PictureDecoder::decode(engine::Embedded::find(picture), picture);
+  if (engine::PictureDecoder::hasEmbedded(base))
+    data = engine::PictureDecoder::decode(engine::PictureDecoder::findEmbedded(base), picture);
   auto page = engine::Texture::fromData(std::move(data), picture);
   field = engine::BitmapFont::fromXml(engine::Embedded::text(fontFile(stem, ".fnt")), page);
   if (!field) {

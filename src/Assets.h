@@ -168,7 +168,9 @@ class Assets {
   static void setPauseState(bool value) { pauseState_ = value; }
   static inline bool m_deactivate = false;
   static inline bool m_activate = true;
-  // When the application last went to the background; at first the moment the registry came to be.
+  // When the application last went to the background; at first the moment the registry came to be,
+  // which the entry object stamps on the run's clock (a headless run's date is set only after static
+  // initialisation, so this first value is a stand-in until then).
   static inline engine::StoreDate deactiveTime =
       engine::StoreDate(std::chrono::milliseconds(static_cast<int64_t>(engine::Clock::instance().wallTimeMs())));
 

@@ -127,6 +127,8 @@ void LevelMgr::resetState() {
   g_goldKeyStage = false;
   g_usingGameTicket = false;
   g_KeyRemainTimeSec = KEY_CHARGE_TIME_MS;
+  g_KeyRemainTime = {};
+  g_ServerTime = {};
   g_curMainDriverID = 0;
   g_curMainDriverIdx = 0;
   g_curAsistCharID = 0;
@@ -169,6 +171,7 @@ void LevelMgr::resetState() {
   g_allSumStageClearMoney = 0;
   arrlevelUpExp.clear();
   g_arrRulletPrice.clear();
+  g_rankInfo.clear();
   g_oldCoinCnt = 0;
   g_getCoinComboSoundNum = 0;
   g_getCoinComboLastTime = 0;
@@ -315,7 +318,6 @@ void LevelMgr::resetState() {
   m_comboGetCoin = 0;
   m_TempComboGetCoin = 0;
   m_comboCnt = 0;
-  m_coinCountUpAttached = false;
 }
 
 void LevelMgr::init() {
@@ -331,6 +333,7 @@ void LevelMgr::init() {
     g_vecIsPatCheck.push_back(false);
   }
   for (int32_t i = 0; i < MAX_VISIBLE_KEY; ++i) g_vecCarKey.push_back((i + 1) * 10);
+  g_rankInfo.assign(4, STRUCT_RANK_USER{});
 
   arrlevelUpExp.push_back(40);
   for (int32_t i = 1; i < 90; ++i) arrlevelUpExp.push_back(arrlevelUpExp.back() + 40 + 10 * i);
@@ -638,7 +641,6 @@ void LevelMgr::addInGameCoin(int32_t addVal) {
     showCoinLabel(add32(StageMgr::g_coinLoadage, g_inGameCoin));
   } else {
     // Also while a count-up runs: a play screen made since then takes over the frames.
-    m_coinCountUpAttached = true;
     attachCoinCountUp([] { frameCoinAdd(); });
   }
 }
@@ -651,7 +653,6 @@ void LevelMgr::frameCoinAdd() {
     playSound("Coin");
   } else {
     showCoinLabel(total);
-    m_coinCountUpAttached = false;
     detachCoinCountUp();
   }
 }

@@ -16,6 +16,7 @@
 #include "engine/display/Stage.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/native/NativeServices.h"
+#include "engine/util/Assert.h"
 #include "gachaMgr.h"
 #include "objects/DriverStat/DriverStatMgr.h"
 #include "objects/PatStat/PatStatMgr.h"
@@ -25,7 +26,6 @@
 #include "screens/EventPopUpWindow.h"
 #include "screens/store/invite/InviteWindow.h"
 #include "socketNetwork/LoginMgr.h"
-#include "engine/util/Assert.h"
 
 namespace fw {
 
@@ -35,12 +35,15 @@ class Main {
   static constexpr int32_t PLAY_HEIGHT = 480;
 
   explicit Main(engine::Stage& stage) {
+    // The registry comes into being here, on the run's clock, which is set by now.
+    Assets::deactiveTime = LocalSaveMgr::now();
     engine::NativeServices::silentSwitch().apply();
     const auto& runtime = engine::Runtime::instance();
     Assets::fullScreenWidth = runtime.screenWidth();
     Assets::fullScreenHeight = runtime.screenHeight();
-    // The frame loop already stretches the 320 by 568 stage over the whole window, x and y apart,
-    // with no letterbox; its renderer keeps no GPU state that a lost context could take.
+    // The frame loop already fits the 320 by 568 stage into the window in its own shape (black
+    // bars where the window's shape differs); its renderer keeps no GPU state that a lost context
+    // could take.
     Assets::mStarling = std::static_pointer_cast<engine::Stage>(stage.sharedFromThis());
     FW_ASSERT_MSG(Assets::mStarling, "the stage must be held by a shared pointer");
     Assets::isIPHONE5 = true;

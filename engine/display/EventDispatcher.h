@@ -38,13 +38,14 @@ class EventDispatcher : public ListenerOwner, public std::enable_shared_from_thi
   // the listener or remove it itself.
   template <class C>
   void addEventListener(const std::string& type, C* object, void (C::*method)(Event&)) {
-    attach(type, ListenerKey::method(object, method), [object, method](Event& e) { (object->*method)(e); },
-           ownerOf(object));
+    attach(
+        type, ListenerKey::method(object, method), [object, method](Event& e) { (object->*method)(e); },
+        ownerOf(object));
   }
   template <class C>
   void addEventListener(const std::string& type, C* object, void (C::*method)()) {
-    attach(type, ListenerKey::method(object, method), [object, method](Event&) { (object->*method)(); },
-           ownerOf(object));
+    attach(
+        type, ListenerKey::method(object, method), [object, method](Event&) { (object->*method)(); }, ownerOf(object));
   }
 
   void removeEventListener(const std::string& type, ListenerKey key);

@@ -18,7 +18,8 @@ namespace engine {
 
 #if FW_ASSERTS
 #define FW_ASSERT(cond) ((cond) ? static_cast<void>(0) : ::engine::assertFailed(__FILE__, __LINE__, #cond, nullptr))
-#define FW_ASSERT_MSG(cond, msg) ((cond) ? static_cast<void>(0) : ::engine::assertFailed(__FILE__, __LINE__, #cond, msg))
+#define FW_ASSERT_MSG(cond, msg) \
+  ((cond) ? static_cast<void>(0) : ::engine::assertFailed(__FILE__, __LINE__, #cond, msg))
 #else
 // Still compiled, so the condition's names stay checked, but never evaluated.
 #define FW_ASSERT(cond) static_cast<void>(sizeof((cond) ? 1 : 0))

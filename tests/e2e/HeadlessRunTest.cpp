@@ -73,8 +73,52 @@ TEST_F(HeadlessRun, RefusesBadFlagsWithUsage) {
                          "--headless --server nohost",
                          "--headless --server host:99999",
                          "--headless --seed abc",
-                         "--headless --script /nonexistent/script.txt"};
+                         "--headless --script /nonexistent/script.txt",
+                         "--headless --frames=-3",
+                         "--headless=1",
+                         "--headless stray"};
   for (const char* args : cases) EXPECT_EQ(run(args), 2) << args;
+  EXPECT_EQ(run("--headless --frames 3 --script " + dir.path().string()), 2) << "a folder is no script";
+}
+
+TEST_F(HeadlessRun, AnOutputThatCannotBeWrittenFailsTheRunAndNamesTheFile) {
+  const fs::path good = dir / "tree.txt";
+  const std::string badShot = (dir / "missing" / "shot.png").string();
+  const std::string badTree = (dir / "missing" / "tree.txt").string();
+  struct Case {
+    std::string script;
+    int code;
+    std::string logged;
+  };
+  const Case cases[] = {
+      {"1 tree " + good.string() + "\n", 0, ""},
+      {"1 screenshot " + badShot + "\n2 tree " + good.string() + "\n", 1, badShot},
+      {"1 tree " + badTree + "\n2 tree " + good.string() + "\n", 1, badTree},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const fs::path log = dir / "log.txt";
+    fs::remove(log);
+    const fs::path script = write("s.txt", c.script);
+    EXPECT_EQ(run("--headless --frames 5 --script " + script.string() + " --log " + log.string()), c.code);
+    EXPECT_NE(testsupport::readFile(log).find(c.logged), std::string::npos) << testsupport::readFile(log);
+    EXPECT_TRUE(fs::exists(good)) << "the other outputs are still written";
+    fs::remove(good);
+  }
+}
+
+TEST_F(HeadlessRun, TerminationSignalEndsTheRunCleanly) {
+  // No frame limit: only the signal ends it; the exiting listeners run and the exit code is 0,
+  // not death by the signal.
+  const fs::path log = dir / "log.txt", data = dir / "data";
+  const std::string cmd = testsupport::gameExecutable() + " --headless --data-dir " + data.string() + " --log " +
+                          log.string() + " 2>/dev/null & pid=$!; sleep 1; kill -TERM $pid; wait $pid";
+  const int status = std::system(("sh -c '" + cmd + "'").c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_NE(testsupport::readFile(log).find("run: stopped by signal 15"), std::string::npos)
+      << testsupport::readFile(log);
+  EXPECT_TRUE(fs::exists(data / "stores.db"));
 }
 
 TEST_F(HeadlessRun, QuitEndsTheRunEarly) {

@@ -15,7 +15,8 @@ TEST(AssertDeathTest, AFailedAssertNamesItsPlaceAndConditionThenAborts) {
   const int lives = 2;
   EXPECT_DEATH(FW_ASSERT(lives == 3), R"(AssertTest\.cpp:[0-9]+: assertion failed: lives == 3)");
   const std::shared_ptr<int> stage;
-  EXPECT_DEATH(FW_ASSERT_MSG(stage, "no stage yet"), R"(AssertTest\.cpp:[0-9]+: assertion failed: stage: no stage yet)");
+  EXPECT_DEATH(FW_ASSERT_MSG(stage, "no stage yet"),
+               R"(AssertTest\.cpp:[0-9]+: assertion failed: stage: no stage yet)");
 }
 
 TEST(AssertDeathTest, AHoldingAssertEvaluatesItsConditionOnceAndGoesOn) {

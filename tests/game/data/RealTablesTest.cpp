@@ -9,6 +9,7 @@
 #include "EmbeddedTables.h"
 #include "StageMgr.h"
 #include "TableFixture.h"
+#include "gachaMgr.h"
 
 namespace fw {
 namespace {
@@ -277,6 +278,24 @@ TEST_F(RealTables, BoxPools) {
   EXPECT_GT(byGrade[2], 0) << "grade B pool";
   EXPECT_GT(byGrade[3], 0) << "grade A pool";
   EXPECT_GT(cars, 0) << "car pool";
+}
+
+TEST_F(RealTables, EveryBoxPrizeNamesACatalogueItem) {
+  // A prize without a record would be granted as nothing at all; every draw of every box must
+  // name an item the catalogue holds, of the kind the prize says.
+  gachaMgr::init();
+  for (const int32_t box : {gachaMgr::Gold, gachaMgr::Silver, gachaMgr::Bronze}) {
+    std::set<std::pair<int32_t, int32_t>> drawn;  // (kind, item)
+    for (int step = 0; step < 200; ++step)
+      for (int again = 0; again < 20; ++again) {
+        const gachaMgr::Prize p = gachaMgr::drawPrize(box, step * 0.5);
+        drawn.insert({p.itemType, p.itemID});
+      }
+    for (const auto& [kind, id] : drawn) {
+      EXPECT_NE(item(id), nullptr) << "box " << box << " draws item " << id << " without a record";
+      EXPECT_EQ(gachaMgr::getItemType(id), kind) << "box " << box << " draws item " << id;
+    }
+  }
 }
 
 TEST_F(RealTables, ShopLists) {

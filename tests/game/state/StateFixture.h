@@ -20,19 +20,12 @@
 #include "objects/PlayerCar/Pat.h"
 #include "objects/PlayerCar/SubWeapon/SubWeapon.h"
 #include "objects/SubWeapon/SubWeaponMgr.h"
-#include "support/GameStateReset.h"
 #include "support/Dates.h"
+#include "support/GameStateReset.h"
 
 namespace fw {
 
 using test::resetAllGameState;
-
-// Reaches the coin count-up, which the play screen drives once a frame.
-struct LevelMgrProbe {
-  static void frameCoinAdd() { LevelMgr::frameCoinAdd(); }
-  static bool countingUp() { return LevelMgr::m_coinCountUpAttached; }
-  static void setCountingUp(bool v) { LevelMgr::m_coinCountUpAttached = v; }
-};
 
 class StateTest : public ::testing::Test {
  protected:

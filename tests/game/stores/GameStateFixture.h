@@ -36,8 +36,8 @@
 #include "screens/store/invite/InviteWindow.h"
 #include "socketNetwork/ProtocolOnResult.h"
 #include "socketNetwork/SocketMgr.h"
-#include "support/GameStateReset.h"
 #include "support/Dates.h"
+#include "support/GameStateReset.h"
 #include "support/QuietLog.h"
 #include "support/native/FakeGameServices.h"
 
