@@ -4,8 +4,8 @@
 #include <map>
 
 #include "log.h"
-#include "socketNetwork/replies/Replies.h"
 #include "socketNetwork/STURCT_NETWORK/STRUCT_TIME_STAMP.h"
+#include "socketNetwork/replies/Replies.h"
 
 namespace fw {
 namespace {

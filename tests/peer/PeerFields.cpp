@@ -144,7 +144,8 @@ int32_t readLe(const std::vector<uint8_t>& b, size_t at, size_t width) {
 }
 
 void putLe(Bytes& b, size_t at, int32_t v, size_t width) {
-  for (size_t i = 0; i < width && at + i < b.size(); ++i) b[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+  for (size_t i = 0; i < width && at + i < b.size(); ++i)
+    b[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ using P = ProtocolOnResult;
 
 void run(engine::ByteArray& packet, int32_t) {
   (void)P::readUtf16Text(packet, P::MAX_NICK);  // the other device's name
-  (void)P::readUtf16Text(packet, 16);          // and address
+  (void)P::readUtf16Text(packet, 16);           // and address
   packet.skip(P::TIME_STAMP_SIZE);
   log("PN_System_Notice_DuplicateLogin");
   const auto& mgr = Assets::g_pSocketMgr;

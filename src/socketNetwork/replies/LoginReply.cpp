@@ -26,7 +26,7 @@ void run(engine::ByteArray& packet, int32_t result) {
   takeLoginToken(packet);
   Assets::g_upLoadSchoolList = packet.readShort();
   Assets::g_upLoadFriendList = packet.readShort();
-  packet.skip(4 * 2);       // reserved
+  packet.skip(4 * 2);        // reserved
   (void)packet.readShort();  // the server's tutorial state: the local one stands
   auto shared = engine::LocalStore::open(LevelMgr::saveSharedData);
   shared.setInt("tutorialState", LevelMgr::m_tutorialClearState);

@@ -112,8 +112,8 @@ void run(engine::ByteArray& packet, int32_t result) {
     if (id == 0) continue;
     auto& pets = PatStatMgr::g_vecPetInvenID;
     if (idx < 0 || idx >= static_cast<int32_t>(pets.size())) {
-      log("player record: pet slot " + std::to_string(idx) + " for item " + std::to_string(id) +
-          " is outside the " + std::to_string(pets.size()) + " slots; row ignored");
+      log("player record: pet slot " + std::to_string(idx) + " for item " + std::to_string(id) + " is outside the " +
+          std::to_string(pets.size()) + " slots; row ignored");
       continue;
     }
     pets[static_cast<size_t>(idx)] = STRUCT_PAT_STAT{enchant, idx, id};

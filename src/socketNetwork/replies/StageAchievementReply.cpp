@@ -22,8 +22,8 @@ struct Row {
 };
 
 void merge(size_t position, const Row& row) {
-  const auto stageCount = static_cast<int32_t>(std::min(StageMgr::g_stageAchievement.size(),
-                                                        StageMgr::g_stageGetDiamond.size()));
+  const auto stageCount =
+      static_cast<int32_t>(std::min(StageMgr::g_stageAchievement.size(), StageMgr::g_stageGetDiamond.size()));
   if (row.stage < 0 || row.stage >= stageCount) {
     // Nothing is known of a stage outside the tables; the whole row is left out.
     log("stage progress row " + std::to_string(position) + " names stage " + std::to_string(row.stage) +

@@ -32,9 +32,7 @@ class LoginRoad : public SocketFixture {
   std::string storedDeviceId() const {
     return engine::LocalStore::open(LevelMgr::saveID).getText("saveid").value_or("");
   }
-  bool called(const std::string& hook) const {
-    return std::count(shellCalls.begin(), shellCalls.end(), hook) > 0;
-  }
+  bool called(const std::string& hook) const { return std::count(shellCalls.begin(), shellCalls.end(), hook) > 0; }
 };
 
 TEST_F(LoginRoad, FreshProfileLogsInWithANewDeviceIdAndEveryLaterRequestCarriesTheToken) {
@@ -81,8 +79,9 @@ TEST_F(LoginRoad, LoginReplyFieldsAndItsFailure) {
   };
   auto login = [](int32_t result) { return PacketWriter(P::PN_ApplicationObserver_Login, result); };
   const Case cases[] = {
-      {"a token filling its first 24 bytes", login(0).half("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 24).zeros(16).i16(1).i16(0).finish(86),
-       "ABCDEFGHIJKLMNOPQRSTUVWX", 1, true},
+      {"a token filling its first 24 bytes",
+       login(0).half("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 24).zeros(16).i16(1).i16(0).finish(86), "ABCDEFGHIJKLMNOPQRSTUVWX",
+       1, true},
       // Written as UTF-16 the token reads as its first character only.
       {"a token written as UTF-16", login(0).utf16("TOKEN", 24).finish(86), "T", 0, true},
       {"NotExistToken keeps everything", login(P::NotExistToken).finish(8), "T", 0, false},
@@ -114,8 +113,7 @@ TEST_F(LoginRoad, ChangeAccountReplyEmptiesTheGuestIdOnlyWhenItHoldsSixCharacter
     const char* tokenAfter;
   };
   const Case cases[] = {
-      {"t12345", "", "peertoken01"},
-      {"t1234", "t1234", "null"},  // five characters: nothing is read
+      {"t12345", "", "peertoken01"}, {"t1234", "t1234", "null"},  // five characters: nothing is read
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.guest);
@@ -165,7 +163,8 @@ TEST_F(LoginRoad, NoticeErrorOpensTheUpdateOrMaintenanceWindowThroughTheShell) {
     const char* hook;  // nullptr: nothing opens
   };
   const Case cases[] = {
-      {"refused version", PacketWriter(1013, P::NotMatchProtocolVersion).utf16("https://update.invalid/app", 256).finish(520),
+      {"refused version",
+       PacketWriter(1013, P::NotMatchProtocolVersion).utf16("https://update.invalid/app", 256).finish(520),
        "openNeedUpdateWindow"},
       {"maintenance", PacketWriter(1013, P::EventInspection).utf16("https://notice.invalid/m", 256).finish(520),
        "openServerDownWindow"},
@@ -188,8 +187,10 @@ TEST_F(LoginRoad, DuplicateLoginEndsTheWaitWithoutStampingAndShowsConnectionLost
   mgr->isSendState = true;
   mgr->socketSendTimer = engine::Clock::instance().nowMsInt() - 1000;
   const int32_t stamp = mgr->socketSendTimer;
-  server.push(peer::FakeGameServer::whole(
-      PacketWriter(P::PN_System_Notice_DuplicateLogin, 0, false).utf16("other phone", 20).utf16("10.0.0.9", 16).finish(92)));
+  server.push(peer::FakeGameServer::whole(PacketWriter(P::PN_System_Notice_DuplicateLogin, 0, false)
+                                              .utf16("other phone", 20)
+                                              .utf16("10.0.0.9", 16)
+                                              .finish(92)));
   ASSERT_TRUE(frameUntil([&] { return !mgr->isSendState; }));
   EXPECT_EQ(mgr->socketSendTimer, stamp);
   EXPECT_EQ(shellCalls, std::vector<std::string>{"showConnectionLost"});

@@ -54,16 +54,17 @@ TEST_F(ProgressReplies, StageProgressRaisesLevelsFollowsStarsAndKeepsTakenDiamon
   StageMgr::g_stageGetDiamond[7] = 1;
   StageMgr::g_stageAchievement[0] = 2;
   const auto levelsBefore = StageMgr::g_arrStageLevel;  // the banks' levels of a new profile
-  const peer::Bytes page = progressPage(P::Success, {
-      {3, {3, 2, 1, 0}},    // a lower level leaves the local 5
-      {4, {4, 7, 2, 1}},    // a higher one is taken; the diamond is taken too
-      {16, {16, 9, 3, 0}},  // the endless stage's level is held at 0
-      {6, {6, 0, 1, 0}},    // stars follow the server down
-      {7, {7, 0, 0, 0}},    // a taken diamond stays taken
-      {9, {5, 0, 2, 1}},    // position gives the level, the stage number the stars and diamond
-      {10, {25, 4, 3, 1}},  // outside the stage tables: the whole row is left out
-      {11, {-1, 4, 3, 1}},
-  });
+  const peer::Bytes page = progressPage(
+      P::Success, {
+                      {3, {3, 2, 1, 0}},    // a lower level leaves the local 5
+                      {4, {4, 7, 2, 1}},    // a higher one is taken; the diamond is taken too
+                      {16, {16, 9, 3, 0}},  // the endless stage's level is held at 0
+                      {6, {6, 0, 1, 0}},    // stars follow the server down
+                      {7, {7, 0, 0, 0}},    // a taken diamond stays taken
+                      {9, {5, 0, 2, 1}},    // position gives the level, the stage number the stars and diamond
+                      {10, {25, 4, 3, 1}},  // outside the stage tables: the whole row is left out
+                      {11, {-1, 4, 3, 1}},
+                  });
   server.on(P::PN_ApplicationBroker_StageAchievement,
             [&](const peer::PeerRequest&) { return peer::FakeGameServer::whole(page); });
   // Through the login road: its reply asks for page 0.

@@ -15,14 +15,14 @@
 #include "LevelMgr.h"
 #include "Main.h"
 #include "StageMgr.h"
+#include "engine/display/EventDispatcher.h"
 #include "engine/platform/Runtime.h"
 #include "engine/store/LocalStore.h"
 #include "engine/util/AppConfig.h"
 #include "objects/DriverStat/DriverStatMgr.h"
-#include "socketNetwork/replies/Replies.h"
-#include "engine/display/EventDispatcher.h"
 #include "socketNetwork/ProtocolOnResult.h"
 #include "socketNetwork/SocketMgr.h"
+#include "socketNetwork/replies/Replies.h"
 
 namespace fw::test {
 

@@ -97,15 +97,27 @@ TEST_F(GameLink, NewProfileSavesCarryTheStartingRosterAndEmptySlots) {
       {P::PN_ApplicationBroker_SaveCar, cars},
       // The four guns keep their item numbers at level 0.
       {P::PN_ApplicationBroker_SaveItem,
-       {{"token", t("null")}, {"item[0].number", n(1)}, {"item[1].number", n(2)},
-        {"item[2].number", n(3)}, {"item[3].number", n(4)}}},
+       {{"token", t("null")},
+        {"item[0].number", n(1)},
+        {"item[1].number", n(2)},
+        {"item[2].number", n(3)},
+        {"item[3].number", n(4)}}},
       {P::PN_ApplicationBroker_SaveKey,
-       {{"token", t("null")}, {"key[0]", n(10)}, {"key[1]", n(20)}, {"key[2]", n(30)}, {"key[3]", n(40)},
+       {{"token", t("null")},
+        {"key[0]", n(10)},
+        {"key[1]", n(20)},
+        {"key[2]", n(30)},
+        {"key[3]", n(40)},
         {"key[4]", n(50)}}},
       // No lock opened: the last opened lock goes as -1.
       {P::PN_ApplicationBroker_SavePlayData,
-       {{"token", t("null")}, {"nickname", t("testnick")}, {"car", n(100)}, {"driver", n(200)},
-        {"assistant", n(300)}, {"pet", n(400)}, {"lastOpenLock", n(-1)}}},
+       {{"token", t("null")},
+        {"nickname", t("testnick")},
+        {"car", n(100)},
+        {"driver", n(200)},
+        {"assistant", n(300)},
+        {"pet", n(400)},
+        {"lastOpenLock", n(-1)}}},
       {P::PN_ApplicationBroker_HistoryOfDiamond, {{"token", t("null")}}},
       {P::PN_ApplicationBroker_PlayerData, {{"token", t("null")}}},
   };
@@ -152,10 +164,11 @@ TEST_F(GameLink, FullProfileSavesCarryEveryFieldAtItsPlace) {
   StageMgr::g_stageGetDiamond.assign(15, 0);  // a wave table of 15 stages: stages 15-19 go as 0
   StageMgr::g_stageGetDiamond[3] = StageMgr::g_stageGetDiamond[14] = 1;
 
-  Fields play{{"token", t("tok-abc")}, {"nickname", t("testnick")}, {"coins", n(1234567)}, {"diamonds", n(89)},
-              {"stage", n(4464)}, {"lastUnlocked", n(12)}, {"car", n(107)}, {"driver", n(203)},
-              {"assistant", n(305)}, {"pet", n(404)}, {"autoDrive", n(1)}, {"invites", n(3)},
-              {"tutorial", n(1)}, {"lastOpenLock", n(8)}};
+  Fields play{{"token", t("tok-abc")}, {"nickname", t("testnick")}, {"coins", n(1234567)},
+              {"diamonds", n(89)},     {"stage", n(4464)},          {"lastUnlocked", n(12)},
+              {"car", n(107)},         {"driver", n(203)},          {"assistant", n(305)},
+              {"pet", n(404)},         {"autoDrive", n(1)},         {"invites", n(3)},
+              {"tutorial", n(1)},      {"lastOpenLock", n(8)}};
   Fields keys{{"token", t("tok-abc")}, {"key[1]", n(20)}, {"key[3]", n(40)}, {"key[4]", n(50)}, {"extraKeys", n(2)}};
   Fields cars{{"token", t("tok-abc")}};
   for (int i = 0; i < 13; ++i) {  // slots 13 and 14 never travel
@@ -235,8 +248,8 @@ TEST_F(GameLink, RunBookingCarriesTheRunRecordAndTheClearTimeRule) {
   };
   const Fields car{{"curCar.id", n(100)}, {"curCar.level", n(1)}};
   auto with = [&](Fields extra) {
-    Fields f{{"token", t("tok")}, {"coins", n(500)}, {"car", n(100)}, {"driver", n(200)}, {"assistant", n(300)},
-             {"pet", n(400)}};
+    Fields f{{"token", t("tok")}, {"coins", n(500)},     {"car", n(100)},
+             {"driver", n(200)},  {"assistant", n(300)}, {"pet", n(400)}};
     for (auto& [k, v] : car) f[k] = v;
     for (auto& [k, v] : extra) f[k] = v;
     return f;
@@ -244,11 +257,21 @@ TEST_F(GameLink, RunBookingCarriesTheRunRecordAndTheClearTimeRule) {
   const Case cases[] = {
       // Before any stage clear in this process the stars go only at the end.
       {"no clear yet", 0, run,
-       with({{"stage", n(3)}, {"gainCoin", n(750)}, {"stageNumber", n(3)}, {"stageLevel", n(4)},
-             {"bankLeft", n(120)}, {"stars", n(2)}})},
+       with({{"stage", n(3)},
+             {"gainCoin", n(750)},
+             {"stageNumber", n(3)},
+             {"stageLevel", n(4)},
+             {"bankLeft", n(120)},
+             {"stars", n(2)}})},
       {"after a clear", 41500, run,
-       with({{"stage", n(3)}, {"clearTime", n(41500)}, {"clearStars", n(2)}, {"gainCoin", n(750)},
-             {"stageNumber", n(3)}, {"stageLevel", n(4)}, {"bankLeft", n(120)}, {"stars", n(2)}})},
+       with({{"stage", n(3)},
+             {"clearTime", n(41500)},
+             {"clearStars", n(2)},
+             {"gainCoin", n(750)},
+             {"stageNumber", n(3)},
+             {"stageLevel", n(4)},
+             {"bankLeft", n(120)},
+             {"stars", n(2)}})},
       // Without a run record only the stage has a fallback: the current stage.
       {"no run record", 0, nullptr, with({{"stage", n(6)}})},
   };
@@ -300,19 +323,20 @@ TEST_F(GameLink, AccountRequestsCarryTheirIdsCutByUnitsAndTheTokenWhereTheMessag
   mgr->InputQueue(P::PN_ApplicationBroker_ChangeAccount);
   ASSERT_TRUE(frameUntil([&] { return server.requests().size() > before; }));
   expectFields(server.requests().back(),
-               expect(P::PN_ApplicationBroker_ChangeAccount,
-                      {{"previousAccount", t("t1234567")}, {"newAccount", t("g-player")},
-                       {"pushToken", t("push-token")}, {"platform", n(2)}, {"token", t(server.issuedToken)}}));
+               expect(P::PN_ApplicationBroker_ChangeAccount, {{"previousAccount", t("t1234567")},
+                                                              {"newAccount", t("g-player")},
+                                                              {"pushToken", t("push-token")},
+                                                              {"platform", n(2)},
+                                                              {"token", t(server.issuedToken)}}));
 
   // ChangeProfile: picture and name after the token.
   mgr->isSendState = false;
   FriendListMgr::g_MyProfile.thImage = "https://pictures.invalid/me.png";
   FriendListMgr::g_MyProfile.name = "Mina";
   expectFields(sendAndSettle(P::PN_ApplicationBroker_ChangeProfile),
-               expect(P::PN_ApplicationBroker_ChangeProfile,
-                      {{"token", t(server.issuedToken)},
-                       {"picture", t("https://pictures.invalid/me.png")},
-                       {"name", t("Mina")}}));
+               expect(P::PN_ApplicationBroker_ChangeProfile, {{"token", t(server.issuedToken)},
+                                                              {"picture", t("https://pictures.invalid/me.png")},
+                                                              {"name", t("Mina")}}));
 }
 
 TEST_F(GameLink, WithdrawalNamesTheAccountBoundWhenItWasQueued) {

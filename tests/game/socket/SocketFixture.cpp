@@ -10,8 +10,6 @@
 #include "LevelMgr.h"
 #include "LocalSaveMgr.h"
 #include "StageMgr.h"
-#include "objects/DriverStat/DriverStatMgr.h"
-#include "objects/SubWeapon/SubWeaponMgr.h"
 #include "engine/display/EnterFrameEvent.h"
 #include "engine/platform/Runtime.h"
 #include "engine/store/LocalStore.h"
@@ -19,6 +17,8 @@
 #include "engine/util/Clock.h"
 #include "engine/util/FrameHooks.h"
 #include "engine/util/Log.h"
+#include "objects/DriverStat/DriverStatMgr.h"
+#include "objects/SubWeapon/SubWeaponMgr.h"
 #include "socketNetwork/ProtocolOnResult.h"
 #include "support/GameStateReset.h"
 
