@@ -83,6 +83,16 @@ void writeCrewRows(engine::ByteArray& p, const std::vector<STRUCT_DRIVER_STAT>& 
   }
 }
 
+// The common steps of a message whose body opens with the token: `body` writes what follows it.
+template <class Body>
+void sendWithToken(SocketMgr& mgr, int32_t protocolNum, Body body) {
+  if (!mgr.readyToSend()) return;
+  engine::ByteArray p = mgr.newPacket(protocolNum);
+  mgr.writeToken(p);
+  body(p);
+  mgr.sendPacket(p);
+}
+
 }  // namespace
 
 // ---- Account messages ----
@@ -129,7 +139,6 @@ void SocketMgr::sendChangeAccount() {
 }
 
 void SocketMgr::sendUnsubscribe() {
-  if (!readyToSend()) return;
   // A guest's withdrawal resets Assets.QID before this runs, so the id is taken from the entry
   // when the withdrawal bound it there.
   std::string account = Assets::QID;
@@ -137,19 +146,15 @@ void SocketMgr::sendUnsubscribe() {
     const auto it = m_object.find("QID");
     if (it != m_object.end() && it->is_string()) account = it->get<std::string>();
   }
-  engine::ByteArray p = newPacket(P::PN_ApplicationBroker_Unsubscribe);
-  writeToken(p);
-  p.writeUtf16Field(account, P::MAX_QUID);
-  sendPacket(p);
+  sendWithToken(*this, P::PN_ApplicationBroker_Unsubscribe,
+                [&](engine::ByteArray& p) { p.writeUtf16Field(account, P::MAX_QUID); });
 }
 
 void SocketMgr::sendChangeProfile() {
-  if (!readyToSend()) return;
-  engine::ByteArray p = newPacket(P::PN_ApplicationBroker_ChangeProfile);
-  writeToken(p);
-  p.writeUtf16Field(FriendListMgr::g_MyProfile.thImage, P::MAX_THIMAGE);
-  p.writeUtf16Field(FriendListMgr::g_MyProfile.name, P::MAX_NICK);
-  sendPacket(p);
+  sendWithToken(*this, P::PN_ApplicationBroker_ChangeProfile, [&](engine::ByteArray& p) {
+    p.writeUtf16Field(FriendListMgr::g_MyProfile.thImage, P::MAX_THIMAGE);
+    p.writeUtf16Field(FriendListMgr::g_MyProfile.name, P::MAX_NICK);
+  });
 }
 
 void SocketMgr::SendKeepAlive() {
@@ -168,154 +173,126 @@ void SocketMgr::SendKeepAlive() {
 // ---- Save messages ----
 
 void SocketMgr::SendPlayerData() {
-  if (!readyToSend()) return;
-  engine::ByteArray p = newPacket(P::PN_ApplicationBroker_SavePlayData);
-  writeToken(p);
-  p.writeInt(0);
-  p.writeUtf16Field("testnick", P::MAX_NICK);
-  p.writeInt(LevelMgr::g_CashMoney);
-  p.writeInt(LevelMgr::g_Diamond);
-  p.writeShort(StageMgr::g_CurStageIdx);
-  p.writeShort(StageMgr::g_LastMonCreateLevel);
-  p.writeInt(CarMgr::g_curCarID);
-  p.writeInt(LevelMgr::g_curMainDriverID);
-  p.writeInt(LevelMgr::g_curAsistCharID);
-  p.writeInt(PatStatMgr::g_curPatID);
-  p.writeShort(DriverStatMgr::g_haveAutoDrive);
-  p.writeShort(InviteWindow::g_curInviteCheckCnt);
-  p.writeShort(LevelMgr::m_tutorialClearState);
-  p.writeShort(StageMgr::getLastedOpenUnlockStage());
-  sendPacket(p);
+  sendWithToken(*this, P::PN_ApplicationBroker_SavePlayData, [&](engine::ByteArray& p) {
+    p.writeInt(0);
+    p.writeUtf16Field("testnick", P::MAX_NICK);
+    p.writeInt(LevelMgr::g_CashMoney);
+    p.writeInt(LevelMgr::g_Diamond);
+    p.writeShort(StageMgr::g_CurStageIdx);
+    p.writeShort(StageMgr::g_LastMonCreateLevel);
+    p.writeInt(CarMgr::g_curCarID);
+    p.writeInt(LevelMgr::g_curMainDriverID);
+    p.writeInt(LevelMgr::g_curAsistCharID);
+    p.writeInt(PatStatMgr::g_curPatID);
+    p.writeShort(DriverStatMgr::g_haveAutoDrive);
+    p.writeShort(InviteWindow::g_curInviteCheckCnt);
+    p.writeShort(LevelMgr::m_tutorialClearState);
+    p.writeShort(StageMgr::getLastedOpenUnlockStage());
+  });
 }
 
 void SocketMgr::SendKeyData() {
-  if (!readyToSend()) return;
-  engine::ByteArray p = newPacket(P::PN_ApplicationBroker_SaveKey);
-  writeToken(p);
-  for (int32_t i = 0; i < P::MAX_KEY; ++i) {
-    p.writeShort(i < static_cast<int32_t>(LevelMgr::g_vecCarKey.size()) ? LevelMgr::g_vecCarKey[i] : 0);
-  }
-  p.writeShort(LevelMgr::g_extraKeyCnt);
-  sendPacket(p);
+  sendWithToken(*this, P::PN_ApplicationBroker_SaveKey, [&](engine::ByteArray& p) {
+    for (int32_t i = 0; i < P::MAX_KEY; ++i) {
+      p.writeShort(i < static_cast<int32_t>(LevelMgr::g_vecCarKey.size()) ? LevelMgr::g_vecCarKey[i] : 0);
+    }
+    p.writeShort(LevelMgr::g_extraKeyCnt);
+  });
 }
 
 void SocketMgr::SendCarData() {
-  if (!readyToSend()) return;
-  engine::ByteArray p = newPacket(P::PN_ApplicationBroker_SaveCar);
-  writeToken(p);
-  for (int32_t slot = 0; slot < P::MAX_CAR; ++slot) writeCarRow(p, rosterSlot(slot));
-  sendPacket(p);
+  sendWithToken(*this, P::PN_ApplicationBroker_SaveCar, [&](engine::ByteArray& p) {
+    for (int32_t slot = 0; slot < P::MAX_CAR; ++slot) writeCarRow(p, rosterSlot(slot));
+  });
 }
 
 void SocketMgr::SendMainDriverData() {
-  if (!readyToSend()) return;
-  engine::ByteArray p = newPacket(P::PN_ApplicationBroker_SaveDriver);
-  writeToken(p);
-  writeCrewRows(p, DriverStatMgr::g_arrMainDriverCharID, P::driver);
-  sendPacket(p);
+  sendWithToken(*this, P::PN_ApplicationBroker_SaveDriver,
+                [&](engine::ByteArray& p) { writeCrewRows(p, DriverStatMgr::g_arrMainDriverCharID, P::driver); });
 }
 
 void SocketMgr::SendAssistDriverData() {
-  if (!readyToSend()) return;
-  engine::ByteArray p = newPacket(P::PN_ApplicationBroker_SaveAssist);
-  writeToken(p);
-  writeCrewRows(p, DriverStatMgr::g_arrAssistDriverCharID, P::assist);
-  sendPacket(p);
+  sendWithToken(*this, P::PN_ApplicationBroker_SaveAssist,
+                [&](engine::ByteArray& p) { writeCrewRows(p, DriverStatMgr::g_arrAssistDriverCharID, P::assist); });
 }
 
 void SocketMgr::SendPetData() {
-  if (!readyToSend()) return;
-  engine::ByteArray p = newPacket(P::PN_ApplicationBroker_SavePet);
-  writeToken(p);
-  const auto& pets = PatStatMgr::g_vecPetInvenID;
-  for (int32_t slot = 0; slot < P::MAX_PET; ++slot) {
-    const bool has = slot < static_cast<int32_t>(pets.size());
-    p.writeInt(has ? pets[slot].id : 0);
-    p.writeShort(has ? pets[slot].idx : 0);
-    p.writeShort(has ? pets[slot].enchant : 0);
-  }
-  sendPacket(p);
+  sendWithToken(*this, P::PN_ApplicationBroker_SavePet, [&](engine::ByteArray& p) {
+    const auto& pets = PatStatMgr::g_vecPetInvenID;
+    for (int32_t slot = 0; slot < P::MAX_PET; ++slot) {
+      const bool has = slot < static_cast<int32_t>(pets.size());
+      p.writeInt(has ? pets[slot].id : 0);
+      p.writeShort(has ? pets[slot].idx : 0);
+      p.writeShort(has ? pets[slot].enchant : 0);
+    }
+  });
 }
 
 void SocketMgr::SendItemData() {
-  if (!readyToSend()) return;
-  engine::ByteArray p = newPacket(P::PN_ApplicationBroker_SaveItem);
-  writeToken(p);
-  const CommonChar* guns = CarMgr::curCommonCarData.get();
-  const int32_t levels[] = {
-      guns ? guns->price_CurLevel_PistolGun : 0,
-      guns ? guns->price_CurLevel_Granade : 0,
-      guns ? guns->price_CurLevel_ShotGun : 0,
-      guns ? guns->price_CurLevel_MachineGun : 0,
-  };
-  for (int32_t row = 0; row < P::MAX_ITEM; ++row) {
-    p.writeInt(row < 4 ? row + 1 : 0);
-    p.writeShort(row < 4 ? levels[row] : 0);
-  }
-  sendPacket(p);
+  sendWithToken(*this, P::PN_ApplicationBroker_SaveItem, [&](engine::ByteArray& p) {
+    const CommonChar* guns = CarMgr::curCommonCarData.get();
+    const int32_t levels[] = {
+        guns ? guns->price_CurLevel_PistolGun : 0,
+        guns ? guns->price_CurLevel_Granade : 0,
+        guns ? guns->price_CurLevel_ShotGun : 0,
+        guns ? guns->price_CurLevel_MachineGun : 0,
+    };
+    for (int32_t row = 0; row < P::MAX_ITEM; ++row) {
+      p.writeInt(row < 4 ? row + 1 : 0);
+      p.writeShort(row < 4 ? levels[row] : 0);
+    }
+  });
 }
 
 void SocketMgr::SendSaveUsedItemData() {
-  if (!readyToSend()) return;
-  engine::ByteArray p = newPacket(P::PN_ApplicationBroker_SaveUsedItemData);
-  writeToken(p);
-  for (int i = 0; i < 7; ++i) p.writeInt(0);
-  sendPacket(p);
+  sendWithToken(*this, P::PN_ApplicationBroker_SaveUsedItemData, [&](engine::ByteArray& p) {
+    for (int i = 0; i < 7; ++i) p.writeInt(0);
+  });
 }
 
 void SocketMgr::SendGameAllData() {
-  if (!readyToSend()) return;
-  engine::ByteArray p = newPacket(P::PN_ApplicationBroker_PlayerData);
-  writeToken(p);
-  sendPacket(p);
+  sendWithToken(*this, P::PN_ApplicationBroker_PlayerData, [](engine::ByteArray&) {});  // the token alone
 }
 
 void SocketMgr::SendSaveGameOver() {
-  if (!readyToSend()) return;
   const SocketData& run = m_object;
   const int32_t achievement = dataInt(run, "achievement", 0);
-  engine::ByteArray p = newPacket(P::PN_ApplicationBroker_SaveGameOver);
-  writeToken(p);
-  p.writeInt(LevelMgr::g_CashMoney);
-  p.writeInt(LevelMgr::g_Diamond);
-  p.writeShort(dataInt(run, "curStage", StageMgr::g_CurStageIdx));
-  p.writeShort(StageMgr::g_LastMonCreateLevel);
-  p.writeInt(CarMgr::g_curCarID);
-  p.writeInt(LevelMgr::g_curMainDriverID);
-  p.writeInt(LevelMgr::g_curAsistCharID);
-  p.writeInt(PatStatMgr::g_curPatID);
-  p.writeShort(DriverStatMgr::g_haveAutoDrive);
-  p.writeShort(LevelMgr::m_tutorialClearState);
-  // The current car's row; zeros when no roster slot holds the current car.
-  writeCarRow(p, rosterSlot(CarMgr::getCurCarIndex()));
-  p.writeInt(LevelMgr::g_curStageSumClearLapTime);
-  p.writeShort(LevelMgr::g_curStageSumClearLapTime == 0 ? 0 : achievement);
-  p.writeInt(dataInt(run, "gainCoin", 0));
-  p.writeShort(dataInt(run, "number", 0));
-  p.writeShort(dataInt(run, "level", 0));
-  p.writeInt(dataInt(run, "stroageGold", 0));
-  p.writeShort(achievement);
-  p.writeShort(0);
-  sendPacket(p);
+  sendWithToken(*this, P::PN_ApplicationBroker_SaveGameOver, [&](engine::ByteArray& p) {
+    p.writeInt(LevelMgr::g_CashMoney);
+    p.writeInt(LevelMgr::g_Diamond);
+    p.writeShort(dataInt(run, "curStage", StageMgr::g_CurStageIdx));
+    p.writeShort(StageMgr::g_LastMonCreateLevel);
+    p.writeInt(CarMgr::g_curCarID);
+    p.writeInt(LevelMgr::g_curMainDriverID);
+    p.writeInt(LevelMgr::g_curAsistCharID);
+    p.writeInt(PatStatMgr::g_curPatID);
+    p.writeShort(DriverStatMgr::g_haveAutoDrive);
+    p.writeShort(LevelMgr::m_tutorialClearState);
+    // The current car's row; zeros when no roster slot holds the current car.
+    writeCarRow(p, rosterSlot(CarMgr::getCurCarIndex()));
+    p.writeInt(LevelMgr::g_curStageSumClearLapTime);
+    p.writeShort(LevelMgr::g_curStageSumClearLapTime == 0 ? 0 : achievement);
+    p.writeInt(dataInt(run, "gainCoin", 0));
+    p.writeShort(dataInt(run, "number", 0));
+    p.writeShort(dataInt(run, "level", 0));
+    p.writeInt(dataInt(run, "stroageGold", 0));
+    p.writeShort(achievement);
+    p.writeShort(0);
+  });
 }
 
 void SocketMgr::sendHistoryOfDiamond() {
-  if (!readyToSend()) return;
-  engine::ByteArray p = newPacket(P::PN_ApplicationBroker_HistoryOfDiamond);
-  writeToken(p);
-  const auto& taken = StageMgr::g_stageGetDiamond;
-  for (int32_t stage = 0; stage < P::MAX_STAGE; ++stage) {
-    p.writeShort(stage < static_cast<int32_t>(taken.size()) ? taken[stage] : 0);
-  }
-  sendPacket(p);
+  sendWithToken(*this, P::PN_ApplicationBroker_HistoryOfDiamond, [&](engine::ByteArray& p) {
+    const auto& taken = StageMgr::g_stageGetDiamond;
+    for (int32_t stage = 0; stage < P::MAX_STAGE; ++stage) {
+      p.writeShort(stage < static_cast<int32_t>(taken.size()) ? taken[stage] : 0);
+    }
+  });
 }
 
 void SocketMgr::sendStageAchievement() {
-  if (!readyToSend()) return;
-  engine::ByteArray p = newPacket(P::PN_ApplicationBroker_StageAchievement);
-  writeToken(p);
-  p.writeShort(dataInt(m_object, "pageNum", 0));
-  sendPacket(p);
+  sendWithToken(*this, P::PN_ApplicationBroker_StageAchievement,
+                [&](engine::ByteArray& p) { p.writeShort(dataInt(m_object, "pageNum", 0)); });
 }
 
 }  // namespace fw

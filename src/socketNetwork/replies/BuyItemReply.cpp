@@ -33,20 +33,15 @@ void applyPurchase(engine::ByteArray& packet, const std::shared_ptr<SocketMgr>& 
   LevelMgr::g_basicKeyPlayCnt = keys;
   LevelMgr::g_extraKeyCnt = packet.readShort();
   for (int32_t i = 0; i < P::MAX_CAR; ++i) {
-    const int32_t id = packet.readInt();
-    const int32_t idx = packet.readShort();
-    const int32_t level = packet.readShort();
-    const int32_t exp = packet.readShort();
-    (void)packet.readShort();  // experience needed: the local table decides it
-    const int32_t enchant = packet.readShort();
+    const STRUCT_PLAYER_CAR row = readCarRow(packet);  // the experience needed is the local table's
     if (i >= static_cast<int32_t>(CarMgr::vecCars.size()) || !CarMgr::vecCars[static_cast<size_t>(i)]) continue;
     Car1& car = *CarMgr::vecCars[static_cast<size_t>(i)];
-    car.carID = id;
-    if (id == 0) continue;
-    car.carIdx = idx;
-    car.inLevelUpEXP = exp;
-    car.curCarLevel = level;
-    car.enchant = enchant;
+    car.carID = row.carIdx;
+    if (row.carIdx == 0) continue;
+    car.carIdx = row.Idx;
+    car.inLevelUpEXP = row.curExp;
+    car.curCarLevel = row.level;
+    car.enchant = row.enchant;
   }
   const int32_t boxes = packet.readShort();
   if (mgr && mgr->shell.setGachaBoxBadge) mgr->shell.setGachaBoxBadge(boxes);

@@ -85,21 +85,16 @@ void run(engine::ByteArray& packet, int32_t result) {
 
   // Car slots 0-12, empty rows included; the last slot holding the current car becomes current.
   for (int32_t i = 0; i < P::MAX_CAR; ++i) {
-    const int32_t id = packet.readInt();
-    const int32_t idx = packet.readShort();
-    const int32_t level = packet.readShort();
-    const int32_t exp = packet.readShort();
-    const int32_t nextExp = packet.readShort();
-    const int32_t enchant = packet.readShort();
+    const STRUCT_PLAYER_CAR row = readCarRow(packet);
     if (i >= static_cast<int32_t>(CarMgr::vecCars.size()) || !CarMgr::vecCars[static_cast<size_t>(i)]) continue;
     Car1& car = *CarMgr::vecCars[static_cast<size_t>(i)];
-    car.carID = id;
-    car.carIdx = idx;
-    car.curCarLevel = level;
-    car.inLevelUpEXP = exp;
-    car.nextCarLevelExp = nextExp;
-    car.enchant = enchant;
-    if (id == CarMgr::g_curCarID) CarMgr::curCarIndex = i;
+    car.carID = row.carIdx;
+    car.carIdx = row.Idx;
+    car.curCarLevel = row.level;
+    car.inLevelUpEXP = row.curExp;
+    car.nextCarLevelExp = row.nextExp;
+    car.enchant = row.enchant;
+    if (row.carIdx == CarMgr::g_curCarID) CarMgr::curCarIndex = i;
   }
 
   readCrew(packet, DriverStatMgr::g_arrMainDriverCharID, "main driver");

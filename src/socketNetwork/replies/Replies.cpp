@@ -22,4 +22,15 @@ std::vector<std::pair<int32_t, Handler>> all() {
   return table;
 }
 
+STRUCT_PLAYER_CAR readCarRow(engine::ByteArray& packet) {
+  STRUCT_PLAYER_CAR row;
+  row.carIdx = packet.readInt();
+  row.Idx = packet.readShort();
+  row.level = packet.readShort();
+  row.curExp = packet.readShort();
+  row.nextExp = packet.readShort();
+  row.enchant = packet.readShort();
+  return row;
+}
+
 }  // namespace fw::replies

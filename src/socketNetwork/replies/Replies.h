@@ -8,6 +8,7 @@
 
 #include "engine/net/ByteArray.h"
 #include "socketNetwork/ProtocolOnResult.h"
+#include "socketNetwork/STURCT_NETWORK/STRUCT_PLAYER_CAR.h"
 
 namespace fw::replies {
 
@@ -34,5 +35,8 @@ std::vector<std::pair<int32_t, Handler>> all();
 // The token of a Login or ChangeAccount reply (the packet stands at it): the 48 raw bytes into
 // LevelMgr.g_token, the half-read text into g_tokenString, stored; the time stamp after it is skipped.
 void takeLoginToken(engine::ByteArray& packet);
+
+// One 14-byte car row of a reply.
+STRUCT_PLAYER_CAR readCarRow(engine::ByteArray& packet);
 
 }  // namespace fw::replies
