@@ -102,7 +102,7 @@ void SocketMgr::SendLogin() {
   if (Assets::QID == "null") {
     auto store = engine::LocalStore::open(LevelMgr::saveID);
     const std::optional<std::string> stored = store.getText("saveid");
-    if (stored) {
+    if (stored && !stored->empty()) {
       LevelMgr::saveid = stored;
       LevelMgr::g_UDID = *stored;
     } else {
