@@ -22,13 +22,8 @@ namespace {
 using P = ProtocolOnResult;
 using peer::PacketWriter;
 
-class LoginRoad : public SocketFixture {
+class LoginRoad : public GameSocketFixture {
  protected:
-  LoginRoad() { withTestDoubles = false; }
-  void SetUp() override {
-    SocketFixture::SetUp();
-    newProfile();
-  }
   std::string storedDeviceId() const {
     return engine::LocalStore::open(LevelMgr::saveID).getText("saveid").value_or("");
   }

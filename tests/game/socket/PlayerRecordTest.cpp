@@ -62,13 +62,8 @@ struct Record {
   }
 };
 
-class PlayerRecord : public SocketFixture {
+class PlayerRecord : public GameSocketFixture {
  protected:
-  PlayerRecord() { withTestDoubles = false; }
-  void SetUp() override {
-    SocketFixture::SetUp();
-    newProfile();
-  }
   // Sends PlayerData and lets the server answer with `record`.
   void restore(const Record& record) {
     const peer::Bytes reply = record.packet();

@@ -21,14 +21,7 @@ namespace {
 using P = ProtocolOnResult;
 using peer::PacketWriter;
 
-class ProgressReplies : public SocketFixture {
- protected:
-  ProgressReplies() { withTestDoubles = false; }
-  void SetUp() override {
-    SocketFixture::SetUp();
-    newProfile();
-  }
-};
+using ProgressReplies = GameSocketFixture;
 
 struct ProgressRow {
   int32_t stage, level, stars, diamond;

@@ -27,15 +27,8 @@ using P = ProtocolOnResult;
 using peer::Fields;
 using peer::FieldValue;
 
-class GameLink : public SocketFixture {
+class GameLink : public GameSocketFixture {
  protected:
-  GameLink() { withTestDoubles = false; }
-  void SetUp() override {
-    SocketFixture::SetUp();
-    Assets::g_PlatformType = 2;
-    newProfile();
-  }
-
   // What the request must carry: every field zero or empty but those named.
   static Fields expect(int32_t number, const Fields& named) {
     Fields all = peer::decodeFields(peer::PeerRequest::parse(peer::encodeRequest(number, 0, {}), -1));

@@ -70,6 +70,12 @@ void SocketFixture::newProfile() {
   LocalSaveMgr::loadAllData();
 }
 
+void GameSocketFixture::SetUp() {
+  SocketFixture::SetUp();
+  Assets::g_PlatformType = 2;
+  newProfile();
+}
+
 void SocketFixture::settle() {
   ASSERT_TRUE(frameUntil([&] { return mgr->queueIdx == 0 && !mgr->isSendState; }));
   frames(3);

@@ -74,4 +74,11 @@ class SocketFixture : public ::testing::Test {
   int watcher_ = 0;
 };
 
+// The game's own builders and reply handlers over a new profile, on the Android platform value.
+class GameSocketFixture : public SocketFixture {
+ protected:
+  GameSocketFixture() { withTestDoubles = false; }
+  void SetUp() override;
+};
+
 }  // namespace fw::test
