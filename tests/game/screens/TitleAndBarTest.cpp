@@ -420,6 +420,8 @@ TEST_F(Screens, StartSpendsTheKeyOnlyAfterTwoSecondsThenPlaysTheRunStart) {
   ASSERT_TRUE(bar().bt_goBt->visible());
   StageMgr::g_CurStageIdx = 0;
   setKeys({10, 20, 30, 40, 50}, 5, 0);
+  // No key due from the countdown, so the row after the spend is the spend's alone.
+  LevelMgr::g_KeyRemainTimeSec = -300;
   bar().updateGameTicket();
   bar().bt_goBt->dispatchEventWith(engine::Event::TRIGGERED, true);
   const int32_t pressed = bar()._gameTicketStartTime;
