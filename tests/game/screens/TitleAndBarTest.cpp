@@ -71,11 +71,10 @@ class Screens : public StartupTest {
       if (auto w = std::dynamic_pointer_cast<ExitWindow>(stage.getChildAt(i))) return w;
     return nullptr;
   }
-  // A tap in the middle of the title's background. The send stack is read before the next frame
-  // pops it.
+  // A tap on the title where it draws nothing. The send stack is read before the next frame pops it.
   void tapTitle() {
-    app_->touch(engine::TouchPhase::Began, 160, 150);
-    app_->touch(engine::TouchPhase::Ended, 160, 150);
+    app_->touch(engine::TouchPhase::Began, 160, 420);
+    app_->touch(engine::TouchPhase::Ended, 160, 420);
   }
   int32_t newestRequest() {
     auto& socket = *Assets::g_pSocketMgr;
@@ -421,6 +420,8 @@ TEST_F(Screens, StartSpendsTheKeyOnlyAfterTwoSecondsThenPlaysTheRunStart) {
   ASSERT_TRUE(bar().bt_goBt->visible());
   StageMgr::g_CurStageIdx = 0;
   setKeys({10, 20, 30, 40, 50}, 5, 0);
+  // No key due from the countdown, so the row after the spend is the spend's alone.
+  LevelMgr::g_KeyRemainTimeSec = -300;
   bar().updateGameTicket();
   bar().bt_goBt->dispatchEventWith(engine::Event::TRIGGERED, true);
   const int32_t pressed = bar()._gameTicketStartTime;
