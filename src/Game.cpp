@@ -34,6 +34,7 @@
 #include "screens/ExitWindow.h"
 #include "screens/MainMenu.h"
 #include "screens/Map/MapScreen.h"
+#include "screens/Map/MapScreenStage.h"
 #include "screens/UIScreen.h"
 #include "screens/store/CashWindowScreen.h"
 #include "screens/store/Shop.h"
@@ -177,6 +178,13 @@ void Game::onAddedToStage() {
   };
   _socketMgr->shell.showConnectionLost = [] {
     if (Assets::loadingInfo) Assets::loadingInfo->onVisible(LoadingInfo::CONNECT_CLOSE);
+  };
+  // Whether the map is in front or not, its page shows the stage progress the server sent.
+  _socketMgr->shell.refreshMapStage = [] {
+    const auto page = Assets::inMap ? Assets::inMap->m_mapScreenStage : nullptr;
+    if (!page) return;
+    page->updateStageBox();
+    page->updateCurStageBox();
   };
 
   queueLocalePack();
