@@ -1,4 +1,6 @@
-// A player car model: the roster and every car preview create this class.
+// A player car model: the shared layers of BasicCar1 plus the model's own body (bonnet, interior and
+// headlights in the normal, tunnel and broken looks, and the flash light over the bonnet), read from
+// the model's pack in the car asset manager. The roster and every car preview create this class.
 #pragma once
 
 #include <cstdint>
@@ -12,16 +14,15 @@ class Car1 : public BasicCar1 {
  public:
   explicit Car1(int32_t type = 0) { setType(type); }
 
-  // The model's body in its three looks; null until built.
-  std::shared_ptr<engine::Image> car_bonnet_bright;
-  std::shared_ptr<engine::Image> car_bonnet_dark;
-  std::shared_ptr<engine::Image> car_bonnet_broken;
-  std::shared_ptr<engine::Image> car_in_bright;
-  std::shared_ptr<engine::Image> car_in_dark;
-  std::shared_ptr<engine::Image> car_in_broken;
-  std::shared_ptr<engine::Image> car_light_bright;
-  std::shared_ptr<engine::Image> car_light_dark;
-  std::shared_ptr<engine::Image> car_light_broken;
+  // Builds the shared layers, then the model body. The model's pack must be loaded in the car
+  // asset manager first.
+  void initSprite(const std::shared_ptr<CommonChar>& Ref);
+  // Releases the model body; safe to repeat and in any order with delLayer and storeDel.
+  void removeCarSprite() { releaseBody(); }
+  void initData() {}
+
+ private:
+  void initCarSprite();
 };
 
 }  // namespace fw

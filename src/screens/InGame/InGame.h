@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/display/Image.h"
+#include "engine/display/MovieClip.h"
 #include "engine/display/Sprite.h"
 
 namespace fw {
@@ -20,6 +21,12 @@ class InGame : public engine::Sprite {
 
   // The full-screen white of every white fade.
   std::shared_ptr<engine::Image> turnel_outWhite;
+
+  // True from a finger's first touch-move on the play screen until it lifts.
+  bool touchState = false;
+  // The gun-booster and golden super-booster speed streaks; null until the road scene is built.
+  std::shared_ptr<engine::MovieClip> effect_Booster2;
+  std::shared_ptr<engine::MovieClip> effect_Booster3;
 
  private:
   void onAddedToStage();
