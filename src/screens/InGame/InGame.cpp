@@ -112,6 +112,12 @@ InGame::InGame()
                                     &ground_CurBackGroundImage3, &ground_CurBackGroundImage4};
 }
 
+InGame::~InGame() {
+  if (_loadingComplate && Assets::mStarling)
+    Assets::mStarling->removeEventListener(engine::Event::TOUCH, this, &InGame::onTouch);
+  if (Assets::inGameBackGroundImages[0] == &ground_CurBackGroundImage) Assets::inGameBackGroundImages = {};
+}
+
 void InGame::onAddedToStage() {
   removeEventListener(engine::Event::ADDED_TO_STAGE, this, &InGame::onAddedToStage);
   drawGame();

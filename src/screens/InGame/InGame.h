@@ -42,6 +42,8 @@ class InGame : public engine::Sprite {
   // Registers the screen as Assets.inGame and creates the background, pause-proof and lap-time clocks.
   static std::shared_ptr<InGame> create();
   InGame();
+  // The run teardown's grip on the far-background fields goes with the screen.
+  ~InGame() override;
 
   // ---- run start and the entry points other parts of the run call
   void init();
