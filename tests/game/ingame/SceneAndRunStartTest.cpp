@@ -92,6 +92,26 @@ TEST_F(PlayScreenTest, MutedRunStartsNoEngineLoopAndNoSkidSound) {
   EXPECT_FALSE(screen.soundCurve);
 }
 
+TEST_F(PlayScreenTest, RoadRateWaitsForTheCarsArt) {
+  fw::InGame& screen = built();
+  ASSERT_TRUE(!fw::CarMgr::curSelectCar || !fw::CarMgr::curSelectCar->mv_car_tire_bright);
+  screen.setRoadFPS(1);
+  EXPECT_TRUE(screen.ground_midroad->isPlaying());
+  EXPECT_FLOAT_EQ(screen.ground_midroad->fps(), 30);
+}
+
+TEST_F(PlayScreenTest, SparkBurstShowsAtTheCarAndHidesWhenItEnds) {
+  fw::InGame& screen = running();
+  hero().setX(120);
+  screen.onEffectExplosion();
+  const auto& spark = *screen.effect_spark;
+  EXPECT_TRUE(spark.visible());
+  EXPECT_EQ(spark.x(), 120);
+  EXPECT_EQ(spark.y(), hero().y());
+  EXPECT_EQ(spark.currentFrame(), 0);
+  EXPECT_TRUE(stepUntil([&] { return !spark.visible(); }, 120));
+}
+
 TEST_F(PlayScreenTest, SlowRoadStopsItsClipsAndAFasterOneDoesNotRestartThem) {
   fw::InGame& screen = running();
   auto& car = *fw::CarMgr::curSelectCar;
