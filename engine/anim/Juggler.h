@@ -81,7 +81,8 @@ class Juggler : public IAnimatable {
   template <class T>
   void killTweensOf(const std::shared_ptr<T>& target) {
     for (auto& e : objects_)
-      if (auto* t = dynamic_cast<Tween*>(e.raw); t && e.strong && t->isTargeting(target)) clear(e);
+      // Tweens are held strongly; a weakly held clip may already be gone, so only strong entries are looked at.
+      if (auto* t = e.strong ? dynamic_cast<Tween*>(e.strong.get()) : nullptr; t && t->isTargeting(target)) clear(e);
     compactIfIdle();
   }
   bool containsTweensOf(const std::shared_ptr<void>& target) const;

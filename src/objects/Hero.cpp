@@ -373,10 +373,7 @@ void Hero::setUpLoadedCar() {
   setCarNormal();
   show(car.car_Bumper, LevelMgr::g_isBumper);
   const bool wide = car.carID == 103;
-  show(car.mv_car_tire_Big, wide);
-  show(car.mv_car_tire_Big_back, wide);
-  show(car.mv_car_tire_bright, !wide);
-  show(car.mv_car_tire_bright_back, !wide);
+  car.showWideTyres(wide);
   // 12, 13, 14.
   car.initPos();
   setHP(getMaxHP());
@@ -871,16 +868,7 @@ void Hero::stepParallax(const Car1& c, double curve) {
   if (c.PatLayer) c.PatLayer->setY(dy - 22);
   if (c.subWeaponLeftLayer) c.subWeaponLeftLayer->setY(dy);
   if (c.subWeaponRightLayer) c.subWeaponRightLayer->setY(dy);
-  if (c.text_coinLoadage) {
-    c.text_coinLoadage->setX(x() + dx + 5);
-    c.text_coinLoadage->setY(y() + 90);
-    c.text_coinLoadage->setRotation(rotation() + dr);
-  }
-  if (c.img_coinIcon) {
-    c.img_coinIcon->setX(x() + dx - 35);
-    c.img_coinIcon->setY(y() + 90);
-    c.img_coinIcon->setRotation(rotation() + dr);
-  }
+  placeCoinLabel(c);
   if (mvAngryPowerEmotion) {
     mvAngryPowerEmotion->setX(dx + 18);
     mvAngryPowerEmotion->setY(dy + AngryPosStartY);
@@ -1107,24 +1095,25 @@ void Hero::stepJumps(const Car1& c) {
   hop(_iMiniJumpFrame, _bMiniJumpState, static_cast<int32_t>(_arrMiniJumpTaxiMark.size()), mini);
 }
 
+// The coin label and its icon sit on the road's front layer, under the car, turned with the driver.
+void Hero::placeCoinLabel(const Car1& c) {
+  const float dx = xOf(c.car_char_bright), dr = rotationOf(c.car_char_bright);
+  if (c.text_coinLoadage) {
+    c.text_coinLoadage->setX(x() + dx + 5);
+    c.text_coinLoadage->setY(y() + 90);
+    c.text_coinLoadage->setRotation(rotation() + dr);
+  }
+  if (c.img_coinIcon) {
+    c.img_coinIcon->setX(x() + dx - 35);
+    c.img_coinIcon->setY(y() + 90);
+    c.img_coinIcon->setRotation(rotation() + dr);
+  }
+}
+
 void Hero::updateCarSkinPos() {
   const auto& car = CarMgr::curSelectCar;
   if (!car) return;
   const Car1& c = *car;
-  auto placeLabel = [&] {
-    const auto& d = c.car_char_bright;
-    const float dx = xOf(d), dr = rotationOf(d);
-    if (c.text_coinLoadage) {
-      c.text_coinLoadage->setX(x() + dx + 5);
-      c.text_coinLoadage->setY(y() + 90);
-      c.text_coinLoadage->setRotation(rotation() + dr);
-    }
-    if (c.img_coinIcon) {
-      c.img_coinIcon->setX(x() + dx - 35);
-      c.img_coinIcon->setY(y() + 90);
-      c.img_coinIcon->setRotation(rotation() + dr);
-    }
-  };
   auto mountsOnBonnet = [&] {
     const auto& b = c.car_bonnet_bright;
     if (!b) return;
@@ -1151,7 +1140,7 @@ void Hero::updateCarSkinPos() {
       c.mv_coinloadage->setX(c.car_char_bright->x());
       c.mv_coinloadage->setRotation(c.car_char_bright->rotation());
     }
-    placeLabel();
+    placeCoinLabel(c);
   } else if (m_destroy_level == 1 || m_destroy_level == 2) {
     copyPlace(c.car_bonnet_broken, c.car_bonnet_bright);
     copyPlace(c.car_in_broken, c.car_in_bright);
@@ -1161,7 +1150,7 @@ void Hero::updateCarSkinPos() {
     mountsOnBonnet();
     copyPlace(c.img_diamond, c.car_char_bright);
     copyPlace(c.mv_coinloadage, c.car_char_bright);
-    placeLabel();
+    placeCoinLabel(c);
   }
 }
 

@@ -190,6 +190,7 @@ class Hero : public engine::Sprite {
   void stepHandleSound();
   void stepJumps(const Car1& c);
   void updateCarSkinPos();
+  void placeCoinLabel(const Car1& c);
   void updateHpGuagePosY(float dy);
   void bombsFollowInterior(const Car1& c);
   void visibleOnOff_CurveEff(bool b);

@@ -215,10 +215,7 @@ void BasicCar1::addLayer() {
   for (const auto* tyre : {&mv_car_tire_bright, &mv_car_tire_bright_back, &mv_car_tire_Big, &mv_car_tire_Big_back})
     home(*tyre);
   const bool wide = _nType == 4;
-  show(mv_car_tire_Big, wide);
-  show(mv_car_tire_Big_back, wide);
-  show(mv_car_tire_bright, !wide);
-  show(mv_car_tire_bright_back, !wide);
+  showWideTyres(wide);
   // 2. The money bag is kept at home but never placed.
   show(car_moneybag_dark, false);
   show(car_moneybag_broken, false);
@@ -295,6 +292,13 @@ void BasicCar1::addLayer() {
   ShakeTime = 6;
 }
 
+void BasicCar1::showWideTyres(bool wide) {
+  show(mv_car_tire_Big, wide);
+  show(mv_car_tire_Big_back, wide);
+  show(mv_car_tire_bright, !wide);
+  show(mv_car_tire_bright_back, !wide);
+}
+
 void BasicCar1::storeInit() {
   if (!img_carGroundShadow) return;
   img_carGroundShadow->setVisible(true);
@@ -319,10 +323,7 @@ void BasicCar1::checkSkinFromRepair() {
                            &car_char_wink, &car_char_asist_blackface1})
     show(*face, false);
   const bool wide = _nType == 4;
-  show(mv_car_tire_Big, wide);
-  show(mv_car_tire_Big_back, wide);
-  show(mv_car_tire_bright, !wide);
-  show(mv_car_tire_bright_back, !wide);
+  showWideTyres(wide);
   // The pet and sub-weapons always go onto the current garage car, whichever car this is.
   if (CarMgr::curCommonCarData) {
     CarMgr::curCommonCarData->changePat(PatStatMgr::getPatIdxFromId(PatStatMgr::g_curPatID));
@@ -339,10 +340,7 @@ void BasicCar1::updateShake() {
   }
   show(car_Bumper, LevelMgr::g_isBumper);
   const bool wide = wideTyres();
-  show(mv_car_tire_Big, wide);
-  show(mv_car_tire_Big_back, wide);
-  show(mv_car_tire_bright, !wide);
-  show(mv_car_tire_bright_back, !wide);
+  showWideTyres(wide);
 
   ShakeTime -= 1;
   float body = 0, face = 0, light = 0;

@@ -71,6 +71,8 @@ class BasicCar1 : public engine::Sprite {
   bool bodyBuilt() const { return car_bonnet_bright != nullptr; }
   // Wide tyres instead of the normal pair: model 4 always, car id 103 in store mode and in a run.
   bool wideTyres() const { return _nType == 4 || carID == 103; }
+  // Shows the wide pair and hides the normal one, or the other way round.
+  void showWideTyres(bool wide);
 
   // Tyres.
   std::shared_ptr<engine::MovieClip> mv_car_tire_bright;

@@ -157,6 +157,18 @@ TEST(Tween, KillTweensOfStopsOnlyThatTarget) {
   EXPECT_FLOAT_EQ(b->x(), 10);
 }
 
+TEST(Tween, KillTweensOfPassesOverAClipThatIsAlreadyGone) {
+  Juggler j;
+  auto gone = std::make_shared<MovieClip>(std::vector{Texture::fromPixels(1, 1, {})}, 10);
+  j.add(gone);  // a clip is held weakly
+  gone.reset();
+  auto a = std::make_shared<Quad>(1, 1);
+  j.tween(a, 1.0, {.x = 10});
+  j.killTweensOf(a);
+  j.advanceTime(1.0);
+  EXPECT_FLOAT_EQ(a->x(), 0);
+}
+
 TEST(DelayedCall, RunsOnceWhenDueAndRepeatsWhenAsked) {
   Juggler j;
   std::vector<double> at;

@@ -3,6 +3,7 @@
 #include "RunFixture.h"
 #include "engine/display/Image.h"
 #include "engine/display/MovieClip.h"
+#include "engine/display/TextField.h"
 #include "engine/util/Log.h"
 #include "objects/PlayerCar/CommonChar.h"
 
@@ -183,13 +184,62 @@ TEST_F(RunTest, TunnelLookHidesTheBodyAndShakesOffEveryBombAndTheWayOutRestoresT
     EXPECT_EQ(hero->C4BombShake[static_cast<size_t>(i)], 8);
     EXPECT_EQ(hero->C4BombGoldStillShake[static_cast<size_t>(i)], 8);
   }
+  hero->setX(230);
   frames(3);
   EXPECT_FLOAT_EQ(car().car_bonnet_dark->x(), car().car_bonnet_bright->x());
+  EXPECT_FLOAT_EQ(car().car_tire_dark->y(), car().mv_car_tire_bright->y());
+  // In the tunnel the pet rides over the bonnet, not over the taxi sign.
+  EXPECT_FLOAT_EQ(car().PatLayer->x(), car().car_bonnet_bright->x());
+  EXPECT_FLOAT_EQ(car().PatLayer->y(), car().car_bonnet_bright->y() - 22);
+  EXPECT_NE(car().PatLayer->x(), car().car_taxi_bright->x());
   hero->onTurnelIn(false);
   EXPECT_FALSE(car().car_bonnet_dark->visible());
   EXPECT_TRUE(car().car_bonnet_broken->visible());
   EXPECT_TRUE(hero->effect_brokenSmoke->visible());
   EXPECT_EQ(hero->getDestroyLevel(), 1);
+}
+
+}  // namespace
+}  // namespace fw
+
+namespace fw {
+namespace {
+
+struct HaulCase {
+  int32_t haul;
+  bool shown;
+  int frame;
+};
+
+class CoinBag : public RunTest, public ::testing::WithParamInterface<HaulCase> {};
+
+TEST_P(CoinBag, TheBagOverTheCarShowsTheRunsHaul) {
+  StageMgr::g_coinLoadage = GetParam().haul;
+  startRun();
+  ASSERT_GE(car().mv_coinloadage->numFrames(), 4);
+  EXPECT_EQ(car().mv_coinloadage->visible(), GetParam().shown);
+  if (GetParam().shown) {
+    EXPECT_EQ(car().mv_coinloadage->currentFrame(), GetParam().frame);
+  }
+  EXPECT_EQ(car().text_coinLoadage->text(), std::to_string(GetParam().haul));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CoinBag,
+                         ::testing::Values(HaulCase{5, false, 0}, HaulCase{6, true, 0}, HaulCase{100, true, 0},
+                                           HaulCase{101, true, 1}, HaulCase{160, true, 2}, HaulCase{200, true, 3},
+                                           HaulCase{201, true, 0}),
+                         [](const auto& info) { return "haul" + std::to_string(info.param.haul); });
+
+TEST_F(RunTest, CrewSkinsArePlacedOnlyForSlotsOtherThanTheFirst) {
+  for (const int32_t slot : {0, 2}) {
+    LevelMgr::g_curMainDriverIdx = slot;
+    LevelMgr::g_curAsistCharIdx = slot;
+    startRun();
+    ASSERT_NE(car().cur_char_mainSkin, nullptr);
+    EXPECT_EQ(car().cur_char_mainSkin, common().vec_char_MainSkin[static_cast<size_t>(slot)]);
+    EXPECT_EQ(car().cur_char_mainSkin->parent() == hero.get(), slot != 0) << slot;
+    EXPECT_EQ(car().cur_char_asistSkin->parent() == hero.get(), slot != 0) << slot;
+  }
 }
 
 }  // namespace

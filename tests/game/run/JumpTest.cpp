@@ -1,4 +1,6 @@
 // Jumps and mini jumps: how long each runs, how deep each layer goes and that they end where they began.
+#include <vector>
+
 #include "RunFixture.h"
 #include "engine/display/Image.h"
 #include "engine/display/MovieClip.h"
@@ -101,6 +103,57 @@ TEST_F(RunTest, BoosterFlipsTheParallaxAndShowsTheFlame) {
   EXPECT_EQ(hero->getMoveDir(), 1);
   EXPECT_FALSE(hero->m_mvBoosterFireEffect->visible());
 }
+
+}  // namespace
+}  // namespace fw
+
+namespace fw {
+namespace {
+
+struct BounceCase {
+  const char* name;
+  bool superBooster;
+  bool dead;
+  int32_t roadFps;
+  std::vector<float> light;   // headlight y after each frame
+  std::vector<float> bonnet;  // bonnet y after each frame
+};
+
+class Bounce : public RunTest, public ::testing::WithParamInterface<BounceCase> {};
+
+TEST_P(Bounce, TheBodyBouncesInItsCycleAndTheRidersFollowTheHeadlight) {
+  const BounceCase& k = GetParam();
+  startRun();
+  if (k.superBooster) {
+    Assets::inGame->effect_Booster3 =
+        std::make_shared<engine::MovieClip>(std::vector{engine::Texture::fromPixels(1, 1, {})}, 30.f);
+  }
+  LevelMgr::g_isDie = k.dead;
+  LevelMgr::g_groundfps = k.roadFps;
+  const float light0 = car().car_light_bright->y(), bonnet0 = car().car_bonnet_bright->y();
+  const float gauge0 = hero->hpGuage[0]->y();
+  for (size_t i = 0; i < k.light.size(); ++i) {
+    frames(1);
+    EXPECT_FLOAT_EQ(car().car_light_bright->y() - light0, k.light[i]) << "frame " << i + 1;
+    EXPECT_FLOAT_EQ(car().car_bonnet_bright->y() - bonnet0, k.bonnet[i]) << "frame " << i + 1;
+    EXPECT_FLOAT_EQ(hero->hpGuage[0]->y() - gauge0, k.light[i]) << "frame " << i + 1;
+  }
+  // Both boosters' streaks light the bonnet's flash light; the super booster also leaves skid marks.
+  EXPECT_EQ(car().mv_car_bonnet_flash_light->visible(), k.superBooster);
+  EXPECT_EQ(hero->getStartCurveState(), k.superBooster);
+  LevelMgr::g_groundfps = 30;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Bounce,
+    ::testing::Values(BounceCase{"alive", false, false, 30, {0, -2, -4, -2, 0, 0, 0, -2}, {0, -1, -3, -1, 0, 0, 0, -1}},
+                      BounceCase{"superBooster", true, false, 30, {0, -3, -3, 0, 0, -3}, {0, -3, -3, 0, 0, -3}},
+                      // A dead car starts each bounce only when its interval (10 ms at 30 road frames a
+                      // second) has passed since the last start.
+                      BounceCase{
+                          "deadFastRoad", false, true, 30, {0, 0, -2, -4, -2, 0, 0, 0}, {0, 0, -1, -3, -1, 0, 0, 0}},
+                      BounceCase{"deadStoppedRoad", false, true, 0, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace fw

@@ -5,6 +5,7 @@
 
 #include "RunFixture.h"
 #include "engine/display/Image.h"
+#include "engine/sound/SoundSystem.h"
 
 namespace fw {
 namespace {
@@ -208,6 +209,44 @@ TEST_F(RunTest, SkidMarksStartOnlyWhenStrongerOrOnTheOtherSide) {
   EXPECT_FALSE(hero->getStartCurveState());
   for (const auto& img : hero->vec_Curve_Effect) EXPECT_FALSE(img->visible());
 }
+
+}  // namespace
+}  // namespace fw
+
+namespace fw {
+namespace {
+
+struct HandleCase {
+  const char* name;
+  double drift;  // px a frame, from the road's centre
+  int frames;
+  size_t plays;
+};
+
+class HandleSound : public RunTest, public ::testing::WithParamInterface<HandleCase> {};
+
+TEST_P(HandleSound, SteadySteeringSoundsOncePerThirtySixWholePixels) {
+  const HandleCase& k = GetParam();
+  Assets::mute = false;
+  Assets::prepareInGameSounds();
+  ASSERT_NE(Assets::getSound("Handle"), nullptr);
+  startRun();
+  frames(1);
+  const size_t before = engine::SoundSystem::instance().activeChannels();
+  for (int i = 0; i < k.frames; ++i) {
+    hero->updateMoveArea(k.drift);
+    frames(1);
+  }
+  EXPECT_EQ(engine::SoundSystem::instance().activeChannels() - before, k.plays);
+  Assets::releaseInGameSounds2();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HandleSound,
+                         ::testing::Values(HandleCase{"oneAndAHalf35", 1.5, 35, 0},
+                                           HandleCase{"oneAndAHalf36", 1.5, 36, 1},
+                                           HandleCase{"oneAndAHalf64", 1.5, 64, 1},
+                                           HandleCase{"onePixelNever", 1, 90, 0}, HandleCase{"leftwards", -1.5, 36, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace fw
