@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,7 @@ void fillProfile(int round) {
     STRUCT_BANK_DATA& bank = StageMgr::dic_bankData[s];
     bank = {s, 100000 - round, 1 + s % 5, 10 + s % 5, 1};
   }
-  for (auto& lock : StageMgr::vec_stageLock) lock.isClear = round % 2;
+  for (const auto& lock : StageMgr::vec_stageLock) lock->isClear = round % 2;
   FriendListMgr::g_vecInvitedListIdx.assign(20, "0101234" + std::to_string(5000 + round));
   gachaMgr::g_vecHaveGachaBox = {round % 7, round % 5, round % 3};
   CarMgr::curCommonCarData->price_CurLevel_PistolGun = round % 11;
@@ -82,7 +83,12 @@ void setUpManagers() {
   StageMgr::g_stageAchievement.assign(kStages, 0);
   StageMgr::g_stageGetDiamond.assign(kStages, 0);
   StageMgr::vec_stageLock.clear();
-  for (int s = 1; s <= 15; ++s) StageMgr::vec_stageLock.push_back({s, 10, 5000 * s, s % 3, 0});
+  StageMgr::dic_stageLock.clear();
+  for (int s = 1; s <= 15; ++s) {
+    auto lock = std::make_shared<STRUCT_STAGE_LOCK_TABLE>(STRUCT_STAGE_LOCK_TABLE{s, 10, 5000 * s, s % 3, 0});
+    StageMgr::dic_stageLock[s] = lock;
+    StageMgr::vec_stageLock.push_back(lock);
+  }
   fillProfile(0);
 }
 

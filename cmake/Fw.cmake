@@ -41,7 +41,7 @@ function(fw_add_test name)
     set(A_TIMEOUT 120)
   endif()
   add_executable(${name} ${A_SOURCES})
-  target_link_libraries(${name} PRIVATE ${A_LIBS} fw_test_main GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} fw_test_support fw_test_main GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
@@ -49,11 +49,27 @@ function(fw_add_test name)
     PROPERTIES TIMEOUT ${A_TIMEOUT})
 endfunction()
 
-# fw_bundle(NAME DIR dir [PREFIX p] [DEPENDS files-or-targets...]): packs every file below DIR into
-# one bundle at build time and embeds it. Link the object library fw_bundle_NAME into an executable;
-# its files are then found by engine::Embedded::find("PREFIX/relative/path").
+# fw_write_if_changed(PATH CONTENT): writes a generated source only when its text differs, so that a
+# new configure run leaves unchanged files (and everything built from them) alone.
+function(fw_write_if_changed path content)
+  if(EXISTS ${path})
+    file(READ ${path} old)
+    if(old STREQUAL content)
+      return()
+    endif()
+  endif()
+  file(WRITE ${path} "${content}")
+endfunction()
+
+# fw_bundle(NAME DIR dir [PREFIX p] [DEPENDS files...] [AFTER targets...]): packs every file below DIR
+# into one bundle at build time and embeds it. Link the object library fw_bundle_NAME into an
+# executable; its files are then found by engine::Embedded::find("PREFIX/relative/path").
+# DEPENDS names the files whose change repacks the bundle. When one of them is made by a custom
+# command, name that command's custom target in AFTER as well: the Makefile generator copies a
+# custom command into every target that needs its output, and only the ordering keeps two copies
+# from running at once in a parallel build.
 function(fw_bundle name)
-  cmake_parse_arguments(A "" "DIR;PREFIX" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(A "" "DIR;PREFIX" "DEPENDS;AFTER" ${ARGN})
   if(NOT DEFINED A_PREFIX)
     set(A_PREFIX ${name})
   endif()
@@ -64,11 +80,14 @@ function(fw_bundle name)
     COMMENT "Packing ${name} bundle"
     VERBATIM)
   add_custom_target(fw_bundle_${name}_file DEPENDS ${out})
+  if(A_AFTER)
+    add_dependencies(fw_bundle_${name}_file ${A_AFTER})
+  endif()
   set(asm ${CMAKE_CURRENT_BINARY_DIR}/${name}_bundle.S)
-  file(WRITE ${asm}
+  fw_write_if_changed(${asm}
 ".section .rodata\n.balign 16\n.global fw_bundle_${name}_begin\nfw_bundle_${name}_begin:\n.incbin \"${out}\"\n.global fw_bundle_${name}_end\nfw_bundle_${name}_end:\n.byte 0\n.section .note.GNU-stack,\"\",@progbits\n")
   set(reg ${CMAKE_CURRENT_BINARY_DIR}/${name}_bundle.cpp)
-  file(WRITE ${reg}
+  fw_write_if_changed(${reg}
 "#include \"engine/util/Embedded.h\"\nextern \"C\" const unsigned char fw_bundle_${name}_begin[];\nextern \"C\" const unsigned char fw_bundle_${name}_end[];\nnamespace {\nstruct Register {\n  Register() { engine::Embedded::addBundle(\"${name}\", fw_bundle_${name}_begin, static_cast<size_t>(fw_bundle_${name}_end - fw_bundle_${name}_begin)); }\n} registerBundle;\n}\n")
   set_source_files_properties(${asm} PROPERTIES OBJECT_DEPENDS ${out})
   add_library(fw_bundle_${name} OBJECT ${asm} ${reg})

@@ -24,6 +24,11 @@ std::shared_ptr<STRUCT_ACHIEVEMENT> find(const std::map<std::string, std::shared
 
 }  // namespace
 
+void AchievementMgr::resetState() {
+  dic_achievement.clear();
+  dic_achievementFromId.clear();
+}
+
 void AchievementMgr::init() {
   dic_achievement.clear();
   dic_achievementFromId.clear();

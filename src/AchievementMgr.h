@@ -27,6 +27,8 @@ class AchievementMgr {
   inline static std::map<std::string, std::shared_ptr<STRUCT_ACHIEVEMENT>> dic_achievement;
   inline static std::map<std::string, std::shared_ptr<STRUCT_ACHIEVEMENT>> dic_achievementFromId;
 
+  // Every field back to its value at process start (tables and inventories empty until init).
+  static void resetState();
   // Builds both maps from the table; every state starts at 0.
   static void init();
 

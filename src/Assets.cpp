@@ -1,5 +1,7 @@
 #include "Assets.h"
 
+#include <chrono>
+#include <limits>
 #include <span>
 #include <stdexcept>
 
@@ -38,8 +40,8 @@ void removeIf(AssetPackManager& manager, const AssetPack* pack) {
   gcHint();
 }
 
-// The registry's atlas pictures are embedded as "art/atlases/<stem>.png" with "<stem>.xml"; their
-// pictures are named "AtlasTexture<stem>" and their descriptions "AtlasXml<stem>".
+// The registry's atlas pictures are embedded as "art/atlases/<stem>.pix" (or .png) with "<stem>.xml";
+// their pictures are named "AtlasTexture<stem>" and their descriptions "AtlasXml<stem>".
 constexpr std::string_view kAtlasPicture = "AtlasTexture";
 constexpr std::string_view kAtlasDescription = "AtlasXml";
 
@@ -48,7 +50,7 @@ std::string atlasFile(std::string_view stem, std::string_view ext) {
 }
 
 // A font picture "<stem>FontTexture" with its description "<stem>FontXml" (Font2: "Font2Texture",
-// "Font2Xml") is embedded as "art/fonts/<stem>.png" and "art/fonts/<stem>.fnt".
+// "Font2Xml") is embedded as "art/fonts/<stem>.pix" (or .png) and "art/fonts/<stem>.fnt".
 std::string fontFile(std::string_view stem, std::string_view ext) {
   return "art/fonts/" + std::string(stem) + std::string(ext);
 }
@@ -166,6 +168,94 @@ void Assets::setCenterText(engine::TextField* ref) {
 
 void Assets::setPlatform() { g_PlatformType = ANDROID; }
 
+// ---- the registry's state at process start
+
+void Assets::resetState() {
+#define FW_CLEAR_REGISTRY_POINTER(Type, name) name = nullptr;
+  FW_REGISTRY_POINTERS(FW_CLEAR_REGISTRY_POINTER)
+#undef FW_CLEAR_REGISTRY_POINTER
+  curScreen = 0;
+
+  QID = "null";
+  isFisrtLogin = true;
+  g_loginPlatform = 0;
+  DeviceToken.clear();
+  g_isloginState = false;
+  g_unregistAccount = false;
+  g_noneFacebookIdChange = false;
+  paymentRecipt.clear();
+  oneSendrequestRank = false;
+  g_upLoadSchoolList = 0;
+  g_upLoadFriendList = 0;
+
+  g_discountEvent1 = 0;
+  g_hollydayDiscountEvent = 0;
+  g_tutorialEvent = 1;
+  g_tutorialReward = 0;
+  g_noticeKind4 = 1;
+  g_facebookPopup = 1;
+  g_noticeKind2 = 0;
+  g_checkTodayReward = false;
+  g_curDate.reset();
+  g_appDownAddr.reset();
+  g_appCafeNoticeAddr.reset();
+  g_eventLinkAddr.reset();
+  g_noticeKind = 0;
+  g_newMailCount = 0;
+  g_NewMsgCnt = 0;
+
+  g_PlatformType = 0;
+  g_ProtocolVersion = 0;
+  g_strGlobalLocale.clear();
+  mute = false;
+  pushNotice = true;
+  pushDate = 0;
+
+  stageWidth = stageHeight = stageWCenter = stageHCenter = 0;
+  fullScreenWidth = fullScreenHeight = 0;
+  isIPHONE5 = false;
+  itemSpwaningArea = 0;
+  stageLeftMax = -50;
+  stageRightMax = 50;
+  HeroX = HeroY = 0;
+  touchMoveDist = touchMoveDist_C4Bomb = touchMoveDistGlobal = touchMoveDistGolbalResetPerFrame = 0;
+  inGameTouchState = false;
+
+  backgroundJuggler = PlayWhenPauseJuggler = LapTimeJuggler = itemJuggler = enenmyGranadeJuggler = nullptr;
+
+  pauseState_ = false;
+  m_deactivate = false;
+  m_activate = true;
+  deactiveTime =
+      engine::StoreDate(std::chrono::milliseconds(static_cast<int64_t>(engine::Clock::instance().wallTimeMs())));
+
+  soundCH = soundCH1 = soundCH2 = soundCH3 = soundCH4 = nullptr;
+  soundMainStreet = soundCH_Mapmusic = soundCH_BGMETC = sound_turnelEngine = nullptr;
+  soundCH_HPwarning = soundCH_EnemyMissile = g_tempSoundCH = nullptr;
+  bgmSound = nullptr;
+  enenmyGranadeSoundStopPos = std::numeric_limits<double>::quiet_NaN();
+  g_stageClearSoundState = false;
+  soundRegistry_.clear();
+
+  // The managers themselves live as long as the process; only what they hold goes.
+  for (const auto& manager :
+       {mAssetMgr, mAssetMonMgr, mAssetLogo, mAssetTitleMenuMgr, mAssetPatMgr, mAssetPlayerStatMgr, mAssetExitWindowMgr,
+        mAssetSettingWinMgr, mAssetCarMgr, mAssetPopupCarMgr, mAssetBomulsum, mAssetStageMap, mAssetsGlobal,
+        mAssetsProvision, mAssetsItemExplain}) {
+    manager->purge();
+    manager->dispose();
+  }
+  coinNumberFontBitmap = Font2Bitmap = TurnelNumberFontBitmap = comboNumberFontBitmap = spinFontBitmap = nullptr;
+  digitNumFontBitmap = statFontBitmap = clearFontBitmap = redFontBitmap = laptimeFontBitmap = nullptr;
+  textureCache_.clear();
+  atlasGameCoinUI_ = atlasPlayerCar_ = atlasBgBuilding_ = atlasEnemy_ = atlasEffectSpark_ = nullptr;
+  atlasTurnelIn1_ = atlasGranadeBomb_ = atlasMissileBomb_ = atlasTutorial_ = atlasItemBox_ = nullptr;
+
+  vecCreateMonType.clear();
+  delAllMonster = nullptr;
+  inGameBackGroundImages = {};
+}
+
 void Assets::startListener() {
   auto& runtime = engine::Runtime::instance();
   runtime.onActivate(handleActivate);
@@ -233,8 +323,9 @@ std::shared_ptr<engine::Texture> Assets::getTexture(const std::string& name) {
   if (const auto it = textureCache_.find(name); it != textureCache_.end()) return it->second;
   std::shared_ptr<engine::TextureData> data;
   if (name.starts_with(kAtlasPicture)) {
-    const std::string file = atlasFile(std::string_view(name).substr(kAtlasPicture.size()), ".png");
-    if (engine::Embedded::has(file)) data = engine::PictureDecoder::decode(engine::Embedded::find(file), name);
+    const std::string base = atlasFile(std::string_view(name).substr(kAtlasPicture.size()), "");
+    if (engine::PictureDecoder::hasEmbedded(base))
+      data = engine::PictureDecoder::decode(engine::PictureDecoder::findEmbedded(base), name);
   }
   auto texture = data ? engine::Texture::fromData(std::move(data), name) : MissingTexture::texture(name);
   textureCache_.emplace(name, texture);
@@ -278,9 +369,11 @@ std::shared_ptr<RegistryAtlas> Assets::getAtlasItemBox() { return lazyAtlas(atla
 const std::shared_ptr<engine::BitmapFont>& Assets::lazyFont(std::shared_ptr<engine::BitmapFont>& field,
                                                             std::string_view stem) {
   if (field) return field;
-  const std::string picture = fontFile(stem, ".png");
+  const std::string base = fontFile(stem, "");
+  const std::string picture = engine::PictureDecoder::embeddedName(base);
   std::shared_ptr<engine::TextureData> data;
-  if (engine::Embedded::has(picture)) data = engine::PictureDecoder::decode(engine::Embedded::find(picture), picture);
+  if (engine::PictureDecoder::hasEmbedded(base))
+    data = engine::PictureDecoder::decode(engine::PictureDecoder::findEmbedded(base), picture);
   auto page = engine::Texture::fromData(std::move(data), picture);
   field = engine::BitmapFont::fromXml(engine::Embedded::text(fontFile(stem, ".fnt")), page);
   if (!field) {

@@ -60,30 +60,35 @@ class Assets {
   Assets() = delete;
 
   // Screen and manager pointers. Shared pointers: a pointer that nothing clears keeps its
-  // screen alive after destroy() instead of dangling.
-  static inline std::shared_ptr<Game> myGame;
-  static inline std::shared_ptr<InGame> inGame;
-  static inline std::shared_ptr<UIScreen> inScreenUI;
-  static inline std::shared_ptr<tutorialScreen> inTutorial;
-  static inline std::shared_ptr<LoadingInfo> loadingInfo;
-  static inline std::shared_ptr<MainMenu> inScreenMainMenu;
-  static inline std::shared_ptr<Store> inStore;
-  static inline std::shared_ptr<MapScreen> inMap;
-  static inline std::shared_ptr<Shop> inShop;
-  static inline std::shared_ptr<UpgradeShop> inUpgradeShop;
-  static inline std::shared_ptr<gachaShop> inGachaShop;
-  static inline std::shared_ptr<CashWindowScreen> inCashWindow;
-  static inline std::shared_ptr<MailboxWindow> inMailWindow;
-  static inline std::shared_ptr<EventPopUpWindow> inEventPopUpWindow;
-  static inline std::shared_ptr<InviteWindow> inInviteWindow;
-  static inline std::shared_ptr<InvitePopWindow> inInvitePopWindow;
-  static inline std::shared_ptr<SocketMgr> g_pSocketMgr;
-  static inline std::shared_ptr<InAppPurchasesAndroidMgr> g_inAppPurchasesMgr;
-  static inline std::shared_ptr<MonsterMgr> MonMgr;
-  static inline std::shared_ptr<engine::Sprite> layerFrontGround;
-  static inline std::shared_ptr<engine::Sprite> layerBackGround;
-  // The display framework's instance, stopped on deactivation and started on activation.
-  static inline std::shared_ptr<engine::Stage> mStarling;
+  // screen alive after destroy() instead of dangling. Each is declared through this one list, so
+  // that the registry's reset (and with it the release at exit) clears every one of them.
+  // mStarling is the display framework's instance, stopped on deactivation and started on activation.
+#define FW_REGISTRY_POINTERS(X)                    \
+  X(Game, myGame)                                  \
+  X(InGame, inGame)                                \
+  X(UIScreen, inScreenUI)                          \
+  X(tutorialScreen, inTutorial)                    \
+  X(LoadingInfo, loadingInfo)                      \
+  X(MainMenu, inScreenMainMenu)                    \
+  X(Store, inStore)                                \
+  X(MapScreen, inMap)                              \
+  X(Shop, inShop)                                  \
+  X(UpgradeShop, inUpgradeShop)                    \
+  X(gachaShop, inGachaShop)                        \
+  X(CashWindowScreen, inCashWindow)                \
+  X(MailboxWindow, inMailWindow)                   \
+  X(EventPopUpWindow, inEventPopUpWindow)          \
+  X(InviteWindow, inInviteWindow)                  \
+  X(InvitePopWindow, inInvitePopWindow)            \
+  X(SocketMgr, g_pSocketMgr)                       \
+  X(InAppPurchasesAndroidMgr, g_inAppPurchasesMgr) \
+  X(MonsterMgr, MonMgr)                            \
+  X(engine::Sprite, layerFrontGround)              \
+  X(engine::Sprite, layerBackGround)               \
+  X(engine::Stage, mStarling)
+#define FW_DECLARE_REGISTRY_POINTER(Type, name) static inline std::shared_ptr<Type> name;
+  FW_REGISTRY_POINTERS(FW_DECLARE_REGISTRY_POINTER)
+#undef FW_DECLARE_REGISTRY_POINTER
 
   // The screen in front: 0 start-up, 1 title, 2 run, 3 garage, 4 stage map, 5 shop, 6 roulette.
   static inline int32_t curScreen = 0;
@@ -163,7 +168,9 @@ class Assets {
   static void setPauseState(bool value) { pauseState_ = value; }
   static inline bool m_deactivate = false;
   static inline bool m_activate = true;
-  // When the application last went to the background; at first the moment the registry came to be.
+  // When the application last went to the background; at first the moment the registry came to be,
+  // which the entry object stamps on the run's clock (a headless run's date is set only after static
+  // initialisation, so this first value is a stand-in until then).
   static inline engine::StoreDate deactiveTime =
       engine::StoreDate(std::chrono::milliseconds(static_cast<int64_t>(engine::Clock::instance().wallTimeMs())));
 
@@ -318,6 +325,12 @@ class Assets {
 
   // Sets the build's platform; start-up calls it before reading the protocol version.
   static void setPlatform();
+
+  // Every field back to its value at process start: each screen and manager pointer of the list
+  // above cleared, flags, geometry and clocks at their first values, the sound channels, the
+  // shared atlases, fonts, pictures and sounds let go, the asset managers emptied (they stay).
+  // The release at exit runs it while the engine's services are still there.
+  static void resetState();
 
   // Registers the lifecycle handlers with the application runtime, once at start-up.
   static void startListener();

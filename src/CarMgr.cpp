@@ -15,6 +15,17 @@ namespace fw {
 using engine::num::add32;
 using engine::num::mul32;
 
+void CarMgr::resetState() {
+  vecCars.clear();
+  curSelectCar = {};
+  curCarIndex = 0;
+  g_curCarID = 100;
+  g_oldCarID = 0;
+  curCommonCarData = {};
+  g_protectCnt = 0;
+  curCarLevelExp = 0;
+}
+
 void CarMgr::init() {
   curCommonCarData = std::make_shared<CommonChar>();
   curCommonCarData->init();

@@ -33,6 +33,8 @@ class CarMgr {
   // The embedded upgrade price table; start-up feeds its prices to setCarsItemPrice.
   static constexpr std::string_view itemprice = EmbeddedTables::itemprice;
 
+  // Every field back to its value at process start (tables and inventories empty until init).
+  static void resetState();
   static void init();
   static int32_t getCurCarIndex();
   static int32_t getMyMaxCarCnt();

@@ -13,6 +13,8 @@ class Delegate {
   // A handler that takes only the bound values also serves as an event listener: when the
   // caller's arguments do not fit in front of the bound values, the handler gets the bound
   // values alone, as a handler that declares no event parameter expects.
+  // A callback bound to an object's member is attached with that object as its owner, so that it
+  // goes when the object does: addEventListener(type, shop, Delegate::sendParameters(&Shop::onPage, shop, 4)).
   template <class F, class... Bound>
   static auto sendParameters(F func, Bound... bound) {
     return [func = std::move(func), ... bound = std::move(bound)](auto&&... args) {

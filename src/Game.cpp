@@ -21,6 +21,7 @@
 #include "engine/platform/Runtime.h"
 #include "engine/platform/native/NativeServices.h"
 #include "engine/util/Clock.h"
+#include "engine/util/Text.h"
 #include "gachaMgr.h"
 #include "log.h"
 #include "objects/DriverStat/DriverStatMgr.h"
@@ -229,7 +230,8 @@ void Game::checkAppTrack() {
 
 void Game::receivedGAIDCallback(const std::string& id) {
   auto& attribution = engine::NativeServices::attribution();
-  if (id.size() > 4 && id != "limited")
+  // Longer than four characters, counted as letters rather than bytes.
+  if (engine::text::codePoints(id) > 4 && id != "limited")
     attribution.setAdvertisingId(id, true);
   else
     attribution.useDeviceId(true);
@@ -359,9 +361,11 @@ void Game::onTitlemenuLoadProcess(double ratio) {
     Assets::mAssetMgr->loadQueue([weak](double r) {
       if (auto game = weak.lock()) game->progress(r);
     });
-  } else {
+  } else if (!storeMenu) {
     createTitleGroupScreens();
   }
+  // A garage already standing means the restart came while the in-game pack was loading and that
+  // load, finishing first, built the group: a second set would lie orphaned under the first.
 }
 
 void Game::createTitleGroupScreens() {

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "socketNetwork/STURCT_NETWORK/STRUCT_TIME_STAMP.h"
+#include "struct/STRUCT_RANK_USER.h"
+
 namespace fw {
 
 class LevelMgr {
@@ -26,6 +29,9 @@ class LevelMgr {
   static inline bool g_usingGameTicket = false;
   static constexpr int32_t KEY_CHARGE_TIME_MS = 60 * 5;  // seconds per free key (60 x Assets::KeyChargeDelay)
   static inline int32_t g_KeyRemainTimeSec = KEY_CHARGE_TIME_MS;
+  // Server time stamps of the key countdown and of the server's clock; nothing fills or reads them.
+  static inline STRUCT_TIME_STAMP g_KeyRemainTime;
+  static inline STRUCT_TIME_STAMP g_ServerTime;
   static constexpr int32_t MAX_VISIBLE_KEY = 5;
   static constexpr int32_t MAX_TIME_GAME_TICKET_CNT = 5;
   static constexpr int32_t MAX_CASH_GAME_TICKET_CNT = 5;
@@ -89,6 +95,8 @@ class LevelMgr {
   static inline const std::string saveSchoolAndFriendList = "schoolfrienddata";
 
   // ---- Tables (built by init) ----
+  // Four ranking rows that no ranking uses.
+  static inline std::vector<STRUCT_RANK_USER> g_rankInfo;
   static inline std::vector<int32_t> arrlevelUpExp;     // experience from level L to L + 1 at entry L - 1
   static inline std::vector<int32_t> g_arrRulletPrice;  // gun-upgrade roulette price by gun level
 
@@ -245,6 +253,8 @@ class LevelMgr {
   static inline int32_t g_PlayerGoalDistance = 0;
 
   // ---- Start-up and small stores ----
+  // Every field back to its value at process start (tables and inventories empty until init).
+  static void resetState();
   static void init();
   static void tutorialInit();
   static void saveLocalData();
@@ -317,8 +327,6 @@ class LevelMgr {
   static void reset();
 
  private:
-  friend struct LevelMgrProbe;  // tests drive the count-up frame by frame
-
   static void frameCoinAdd();
   static void showCoinLabel(int32_t value);
 
@@ -334,7 +342,6 @@ class LevelMgr {
   static inline int32_t m_comboGetCoin = 0;
   static inline int32_t m_TempComboGetCoin = 0;
   static inline int32_t m_comboCnt = 0;  // kill counter that only reset writes
-  static inline bool m_coinCountUpAttached = false;
 };
 
 }  // namespace fw

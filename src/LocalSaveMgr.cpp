@@ -153,7 +153,8 @@ IntArrays petRecords() {
 
 IntArrays lockRecords() {
   IntArrays out;
-  for (const auto& l : StageMgr::vec_stageLock) out.push_back({l.coin, l.diamond, l.inviteCnt, l.isClear, l.stage});
+  for (const auto& l : StageMgr::vec_stageLock)
+    out.push_back({l->coin, l->diamond, l->inviteCnt, l->isClear, l->stage});
   return out;
 }
 
@@ -181,12 +182,12 @@ const CommonChar& commonForSave() {
   return CarMgr::curCommonCarData ? *CarMgr::curCommonCarData : none;
 }
 
-void loadSubWeapons(const LocalStore& s) {
-  const auto saved = read<IntArrays>(s, "arrSubWeapon");
+void loadSubWeapons(const LocalStore& s, std::string_view key) {
+  const auto saved = read<IntArrays>(s, key);
   if (!saved) return;
   for (size_t i = 0; i < static_cast<size_t>(SubWeaponMgr::MAX_SUB_WEAPON) && i < SubWeaponMgr::g_haveSubWeapon.size();
        ++i) {
-    const IntArray* e = element(s, "arrSubWeapon", *saved, i, 3);
+    const IntArray* e = element(s, key, *saved, i, 3);
     if (!e) break;
     auto& slot = SubWeaponMgr::g_haveSubWeapon[i];
     slot.enchant = (*e)[0];
@@ -195,11 +196,11 @@ void loadSubWeapons(const LocalStore& s) {
   }
 }
 
-void loadCars(const LocalStore& s) {
-  const auto saved = read<IntArrays>(s, "arrCar");
+void loadCars(const LocalStore& s, std::string_view key) {
+  const auto saved = read<IntArrays>(s, key);
   if (!saved) return;
   for (size_t i = 0; i < static_cast<size_t>(CarMgr::MAX_CAR_CNT) && i < CarMgr::vecCars.size(); ++i) {
-    const IntArray* e = element(s, "arrCar", *saved, i, 6);
+    const IntArray* e = element(s, key, *saved, i, 6);
     if (!e) break;
     if (!CarMgr::vecCars[i]) continue;
     Car1& car = *CarMgr::vecCars[i];
@@ -229,12 +230,12 @@ void loadCrew(const LocalStore& s, std::string_view key, std::vector<STRUCT_DRIV
 }
 
 // Pets: one pet id fills at most two slots of the live inventory.
-void loadPets(const LocalStore& s) {
-  const auto saved = read<IntArrays>(s, "arrPet");
+void loadPets(const LocalStore& s, std::string_view key) {
+  const auto saved = read<IntArrays>(s, key);
   if (!saved) return;
   auto& slots = PatStatMgr::g_vecPetInvenID;
   for (size_t i = 0; i < static_cast<size_t>(PatStatMgr::MAX_PET_POOL) && i < slots.size(); ++i) {
-    const IntArray* e = element(s, "arrPet", *saved, i, 3);
+    const IntArray* e = element(s, key, *saved, i, 3);
     if (!e || (*e)[0] == 0) continue;
     const int32_t id = (*e)[0];
     const auto held = std::count_if(slots.begin(), slots.end(), [id](const STRUCT_PAT_STAT& p) { return p.id == id; });
@@ -252,32 +253,38 @@ void loadStageList(const LocalStore& s, std::string_view key, std::vector<int32_
   for (size_t i = 0; i < live.size(); ++i) live[i] = i < saved->size() ? (*saved)[i] : 0;
 }
 
-void loadStageLocks(const LocalStore& s) {
-  const auto saved = read<IntArrays>(s, "arrStageLock");
+void loadStageLocks(const LocalStore& s, std::string_view key) {
+  const auto saved = read<IntArrays>(s, key);
   if (!saved) return;
   for (size_t j = 0; j < StageMgr::vec_stageLock.size(); ++j) {
-    const IntArray* e = element(s, "arrStageLock", *saved, j, 5);
+    const IntArray* e = element(s, key, *saved, j, 5);
     if (!e) continue;
-    STRUCT_STAGE_LOCK_TABLE& lock = StageMgr::vec_stageLock[j];
-    lock.coin = (*e)[0];
-    lock.diamond = (*e)[1];
-    lock.inviteCnt = (*e)[2];
-    lock.isClear = (*e)[3];
-    lock.stage = (*e)[4];
-    // The lookup by stage holds its own copy of the row.
-    StageMgr::dic_stageLock[lock.stage] = lock;
+    const auto& lock = StageMgr::vec_stageLock[j];
+    const int32_t tableStage = lock->stage;
+    lock->coin = (*e)[0];
+    lock->diamond = (*e)[1];
+    lock->inviteCnt = (*e)[2];
+    lock->isClear = (*e)[3];
+    lock->stage = (*e)[4];
+    if (lock->stage != tableStage) {
+      // A save from another table: the record now answers for its saved stage.
+      if (auto it = StageMgr::dic_stageLock.find(tableStage); it != StageMgr::dic_stageLock.end() && it->second == lock)
+        StageMgr::dic_stageLock.erase(it);
+      StageMgr::dic_stageLock[lock->stage] = lock;
+    }
   }
 }
 
-void loadBanks(const LocalStore& s) {
-  const auto saved = read<IntArrays>(s, "arrBankData");
+void loadBanks(const LocalStore& s, std::string_view key) {
+  const auto saved = read<IntArrays>(s, key);
   if (!saved) return;
   for (size_t j = 0; j < saved->size(); ++j) {
-    const IntArray* e = element(s, "arrBankData", *saved, j, 4);
+    const IntArray* e = element(s, key, *saved, j, 4);
     if (!e) continue;
     const auto it = StageMgr::dic_bankData.find(static_cast<int32_t>(j));
     if (it == StageMgr::dic_bankData.end()) {
-      log("store \"" + s.name() + "\": arrBankData entry " + std::to_string(j) + " has no bank in the table; skipped");
+      log("store \"" + s.name() + "\": " + std::string(key) + " entry " + std::to_string(j) +
+          " has no bank in the table; skipped");
       continue;
     }
     it->second.bankNumber = (*e)[0];
@@ -287,24 +294,389 @@ void loadBanks(const LocalStore& s) {
   }
 }
 
-void loadStageLevels(const LocalStore& s) {
-  const auto saved = read<IntArray>(s, "arrStageLevel");
+void loadStageLevels(const LocalStore& s, std::string_view key) {
+  const auto saved = read<IntArray>(s, key);
   if (!saved) return;
   for (size_t j = 0; j < saved->size() && j < StageMgr::g_arrStageLevel.size(); ++j)
     StageMgr::g_arrStageLevel[j] =
         static_cast<int32_t>(j) == StageMgr::EVENT_STAGE_NUM ? StageMgr::EVENT_STAGE_NUM_LEVEL : (*saved)[j];
 }
 
-// The crew id of step 5: a stored id of at most 0, or none, gives the starter.
-int32_t crewIdOr(const LocalStore& s, std::string_view key, int32_t starter) {
-  const auto v = read<int32_t>(s, key);
-  return v && *v > 0 ? *v : starter;
+// ---- Keys and fields ----
+
+using SavedKey = LocalSaveMgr::SavedKey;
+using engine::StoreValue;
+
+// A key that holds one field as it is.
+template <class T>
+SavedKey plain(std::string_view key, T& field) {
+  return {key, [&field] { return std::optional<StoreValue>(field); },
+          [&field](const LocalStore& s, std::string_view k) { take(s, k, field); }, nullptr};
+}
+
+// A key written and never read back.
+SavedKey writeOnly(std::string_view key, std::function<std::optional<StoreValue>()> save) {
+  return {key, std::move(save), nullptr, nullptr};
+}
+
+// A key whose value is built from and put back into several fields.
+SavedKey records(std::string_view key, std::function<StoreValue()> build,
+                 std::function<void(const LocalStore&, std::string_view)> load) {
+  return {key, [build = std::move(build)] { return std::optional<StoreValue>(build()); }, std::move(load), nullptr};
+}
+
+SavedKey then(SavedKey k, std::function<void()> step) {
+  k.thenLoad = std::move(step);
+  return k;
+}
+
+// The crew id of load step 5: a stored id of at most 0, or none, gives the starter.
+SavedKey crewId(std::string_view key, int32_t& field, int32_t starter) {
+  return {key, [&field] { return std::optional<StoreValue>(field); },
+          [&field, starter](const LocalStore& s, std::string_view k) {
+            const auto v = read<int32_t>(s, k);
+            field = v && *v > 0 ? *v : starter;
+          },
+          nullptr};
+}
+
+// A gun level of the shared car record (a roster without one saves the record's start values).
+SavedKey gunLevel(std::string_view key, int32_t CommonChar::*level) {
+  return {key, [level] { return std::optional<StoreValue>(commonForSave().*level); },
+          [level](const LocalStore& s, std::string_view k) {
+            if (CarMgr::curCommonCarData) take(s, k, (*CarMgr::curCommonCarData).*level);
+          },
+          nullptr};
+}
+
+SavedKey stageList(std::string_view key, std::vector<int32_t>& live) {
+  return records(
+      key, [&live] { return StoreValue(live); },
+      [&live](const LocalStore& s, std::string_view k) { loadStageList(s, k, live); });
+}
+
+SavedKey date(std::string_view key, std::time_t& field) {
+  return {key, [&field] { return std::optional<StoreValue>(dateOf(field)); },
+          [&field](const LocalStore& s, std::string_view k) {
+            if (const auto d = read<StoreDate>(s, k)) field = timeOf(*d);
+          },
+          nullptr};
+}
+
+// The moment of saving, kept in LocalSaveMgr::saveDateTime too.
+std::optional<StoreValue> stampSaveTime() {
+  LocalSaveMgr::saveDateTime = LocalSaveMgr::now();
+  return StoreValue(LocalSaveMgr::saveDateTime);
+}
+
+constexpr std::string_view kFirstLoginKey = "m_FristLoginState";
+constexpr std::string_view kSaveDateTimeKey = "saveDateTime";
+constexpr std::string_view kLastKeyUseNumKey = "g_lastKeyUseNum";
+constexpr std::string_view kCurDateKey = "g_curDate";
+constexpr std::string_view kLocaleKey = "g_strGlobalLocale";
+constexpr std::string_view kExistKey = "exist";
+
+// "localsavefennow", as saveAllData writes it. The load reads it in this order, with the key
+// store's slots after the first-login state and its offline credit after the stage locks.
+const std::vector<SavedKey>& profileKeys() {
+  static const std::vector<SavedKey> keys = {
+      plain("g_curInviteCheckCnt", InviteWindow::g_curInviteCheckCnt),
+      plain("g_haveAutoDrive", DriverStatMgr::g_haveAutoDrive),
+      plain("g_isAutoPlay", LevelMgr::g_isAutoPlay),
+      plain("g_KeyRemainTimeSec", LevelMgr::g_KeyRemainTimeSec),
+      plain("g_curCarID", CarMgr::g_curCarID),
+      plain("g_curMainDriverIdx", LevelMgr::g_curMainDriverIdx),
+      crewId("g_curMainDriverID", LevelMgr::g_curMainDriverID, 200),
+      plain("g_curAsistCharIdx", LevelMgr::g_curAsistCharIdx),
+      crewId("g_curAsistCharID", LevelMgr::g_curAsistCharID, 300),
+      {"g_curPatID", [] { return std::optional<StoreValue>(PatStatMgr::g_curPatID); },
+       [](const LocalStore& s, std::string_view k) {
+         if (!take(s, k, PatStatMgr::g_curPatID)) PatStatMgr::g_curPatID = 400;
+       },
+       nullptr},
+      plain("g_savePatID", PatStatMgr::g_savePatID),
+      then(plain(kFirstLoginKey, LevelMgr::m_FristLoginState), [] { LocalSaveMgr::loadKeyData(); }),
+      records("arrSubWeapon", subWeaponRecords, loadSubWeapons),
+      plain("g_curSubLeftID", SubWeaponMgr::g_curSubLeftID),
+      plain("g_curSubRightID", SubWeaponMgr::g_curSubRightID),
+      records("arrCar", carRecords, loadCars),
+      records(
+          "arrDriver",
+          [] {
+            return StoreValue(driverRecords(DriverStatMgr::g_arrMainDriverCharID, DriverStatMgr::MAX_MAIN_DRIVER_POOL));
+          },
+          [](const LocalStore& s, std::string_view k) {
+            loadCrew(s, k, DriverStatMgr::g_arrMainDriverCharID, DriverStatMgr::MAX_MAIN_DRIVER_POOL,
+                     LevelMgr::g_curMainDriverID, LevelMgr::g_curMainDriverIdx);
+          }),
+      records(
+          "arrAssist",
+          [] {
+            return StoreValue(
+                driverRecords(DriverStatMgr::g_arrAssistDriverCharID, DriverStatMgr::MAX_ASSIST_DRIVER_POOL));
+          },
+          [](const LocalStore& s, std::string_view k) {
+            loadCrew(s, k, DriverStatMgr::g_arrAssistDriverCharID, DriverStatMgr::MAX_ASSIST_DRIVER_POOL,
+                     LevelMgr::g_curAsistCharID, LevelMgr::g_curAsistCharIdx);
+          }),
+      records("arrPet", petRecords, loadPets),
+      gunLevel("pistolLv", &CommonChar::price_CurLevel_PistolGun),
+      gunLevel("GranadeLv", &CommonChar::price_CurLevel_Granade),
+      gunLevel("ShotgunLv", &CommonChar::price_CurLevel_ShotGun),
+      gunLevel("MachinegunLv", &CommonChar::price_CurLevel_MachineGun),
+      plain("g_CurMonCreateLevel", StageMgr::g_CurMonCreateLevel),
+      plain("g_LastMonCreateLevel", StageMgr::g_LastMonCreateLevel),
+      plain("g_CurStageIdx", StageMgr::g_CurStageIdx),
+      plain("g_CashMoney", LevelMgr::g_CashMoney),
+      plain("g_Diamond", LevelMgr::g_Diamond),
+      // The current car again; a stored 0 gives the starter car, an absent key leaves g_curCarID.
+      {"curCarItemID", [] { return std::optional<StoreValue>(CarMgr::g_curCarID); },
+       [](const LocalStore& s, std::string_view k) {
+         if (const auto car = read<int32_t>(s, k)) CarMgr::g_curCarID = *car == 0 ? 100 : *car;
+       },
+       nullptr},
+      plain("curCarIndex", CarMgr::curCarIndex),
+      plain("m_tutorialBuyOneChance", LevelMgr::m_tutorialBuyOneChance),
+      stageList("g_stageAchievement", StageMgr::g_stageAchievement),
+      stageList("g_stageGetDiamond", StageMgr::g_stageGetDiamond),
+      stageList("arrGacha", gachaMgr::g_vecHaveGachaBox),
+      // The key store's copies of these two are the ones read back.
+      writeOnly(kSaveDateTimeKey, stampSaveTime),
+      writeOnly(kLastKeyUseNumKey, [] { return std::optional<StoreValue>(LevelMgr::g_lastKeyUseNum); }),
+      then(records("arrStageLock", lockRecords, loadStageLocks), [] { LocalSaveMgr::loadKeyTime(); }),
+      records(
+          "g_vecInvitedListIdx", [] { return StoreValue(FriendListMgr::g_vecInvitedListIdx); },
+          [](const LocalStore& s, std::string_view k) {
+            if (const auto ids = read<engine::TextArray>(s, k))
+              FriendListMgr::g_vecInvitedListIdx.insert(FriendListMgr::g_vecInvitedListIdx.end(), ids->begin(),
+                                                        ids->end());
+          }),
+      records("arrBankData", bankRecords, loadBanks),
+      then(records("arrStageLevel", stageLevels, loadStageLevels),
+           [] {
+             StageMgr::g_curDiamondBankStage =
+                 engine::num::toInt(engine::Random::instance().next() * StageMgr::g_LastMonCreateLevel);
+           }),
+      // Nothing is stored for a date never set.
+      {"g_lastDiamondBankGetDate",
+       []() -> std::optional<StoreValue> {
+         if (!StageMgr::g_lastDiamondBankGetDate) return std::nullopt;
+         return StoreValue(dateOf(*StageMgr::g_lastDiamondBankGetDate));
+       },
+       [](const LocalStore& s, std::string_view k) {
+         if (const auto won = read<StoreDate>(s, k)) {
+           StageMgr::g_lastDiamondBankGetDate = timeOf(*won);
+           StageMgr::g_isDiamondBankStage =
+               engine::Clock::instance().localTime().tm_mday != engine::localTimeOf(*won).tm_mday;
+         }
+       },
+       nullptr},
+  };
+  return keys;
+}
+
+// The bank charge time shares the profile store; only its own save writes it.
+const std::vector<SavedKey>& bankChargeKeys() {
+  static const std::vector<SavedKey> keys = {date("g_lastChargeBankLoadage", StageMgr::g_lastChargeBankLoadage)};
+  return keys;
+}
+
+// "localsaveKey": the slots and counts (saveKeyData) ...
+const std::vector<SavedKey>& keySlotKeys() {
+  static const std::vector<SavedKey> keys = {
+      records(
+          "g_vecCarKey", [] { return StoreValue(LevelMgr::g_vecCarKey); },
+          [](const LocalStore& s, std::string_view k) {
+            if (const auto slots = read<IntArray>(s, k)) {
+              for (size_t i = 0; i < slots->size() && i < LevelMgr::g_vecCarKey.size(); ++i)
+                LevelMgr::g_vecCarKey[i] = (*slots)[i];
+            }
+          }),
+      plain("g_extraKeyCnt", LevelMgr::g_extraKeyCnt),
+      plain("g_basicKeyPlayCnt", LevelMgr::g_basicKeyPlayCnt),
+      plain(kLastKeyUseNumKey, LevelMgr::g_lastKeyUseNum),
+  };
+  return keys;
+}
+
+// ... and its clock (saveKeyTime), which the offline credit measures from. The countdown read
+// back is the profile's.
+const std::vector<SavedKey>& keyTimeKeys() {
+  static const std::vector<SavedKey> keys = {
+      writeOnly(kSaveDateTimeKey, stampSaveTime),
+      writeOnly("g_KeyRemainTimeSec", [] { return std::optional<StoreValue>(LevelMgr::g_KeyRemainTimeSec); }),
+  };
+  return keys;
+}
+
+const std::vector<SavedKey>& qidKeys() {
+  static const std::vector<SavedKey> keys = {
+      {"QID", [] { return std::optional<StoreValue>(Assets::QID); },
+       [](const LocalStore& s, std::string_view k) {
+         if (take(s, k, Assets::QID)) LevelMgr::g_UDID = Assets::QID;
+       },
+       nullptr},
+      plain("g_isSaveGuestPlay", LevelMgr::g_isSaveGuestPlay),
+      plain("g_MyProfilename", FriendListMgr::g_MyProfile.name),
+      plain("g_guestUDID", LevelMgr::g_guestUDID),
+      plain("g_loginPlatform", Assets::g_loginPlatform),
+  };
+  return keys;
+}
+
+// "curDate" as saveCurDate writes it; the date itself is written by the streak rule alone.
+const std::vector<SavedKey>& streakKeys() {
+  static const std::vector<SavedKey> keys = {
+      plain("g_noticeKind2", Assets::g_noticeKind2),
+      plain("g_checkTodayReward", Assets::g_checkTodayReward),
+  };
+  return keys;
+}
+
+const std::vector<SavedKey>& soundKeys() {
+  static const std::vector<SavedKey> keys = {
+      plain("mute", Assets::mute),
+      plain("pushNotice", Assets::pushNotice),
+      // Older saves may hold the day as a whole number.
+      {"pushDate", [] { return std::optional<StoreValue>(Assets::pushDate); },
+       [](const LocalStore& s, std::string_view k) { takeNumber(s, k, Assets::pushDate); }, nullptr},
+  };
+  return keys;
+}
+
+const std::vector<SavedKey>& localeKeys() {
+  static const std::vector<SavedKey> keys = {plain(kLocaleKey, Assets::g_strGlobalLocale)};
+  return keys;
+}
+
+const std::vector<SavedKey>& infiniteRankKeys() {
+  static const std::vector<SavedKey> keys = {plain("g_infiniteFinalRank", StageMgr::g_infiniteFinalRank)};
+  return keys;
+}
+
+const std::vector<SavedKey>& wantedKeys() {
+  static const std::vector<SavedKey> keys = {
+      plain("g_allSumStageClearMoneyLocal", LevelMgr::g_allSumStageClearMoneyLocal)};
+  return keys;
+}
+
+const std::vector<SavedKey>& popupKeys() {
+  static const std::vector<SavedKey> keys = {
+      plain("g_EventPopupState1", EventPopUpWindow::g_EventPopupState1),
+      plain("g_EventPopupState2", EventPopUpWindow::g_EventPopupState2),
+      plain("g_EventPopupState3", EventPopUpWindow::g_EventPopupState3),
+  };
+  return keys;
+}
+
+const std::vector<SavedKey>& provisionKeys() {
+  static const std::vector<SavedKey> keys = {plain("provisionState", LocalSaveMgr::provisionState)};
+  return keys;
+}
+
+// An absent state reads as a new install.
+const std::vector<SavedKey>& appTrackKeys() {
+  static const std::vector<SavedKey> keys = {
+      {kExistKey, [] { return std::optional<StoreValue>(LocalSaveMgr::g_exist); },
+       [](const LocalStore& s, std::string_view k) { LocalSaveMgr::g_exist = read<int32_t>(s, k).value_or(0); },
+       nullptr}};
+  return keys;
+}
+
+// The save marks this installation as wiped once, whatever the field holds.
+const std::vector<SavedKey>& dataInitKeys() {
+  static const std::vector<SavedKey> keys = {
+      {"dataInitVersion", [] { return std::optional<StoreValue>(1); },
+       [](const LocalStore& s, std::string_view k) { take(s, k, LocalSaveMgr::dataInitVersion); }, nullptr}};
+  return keys;
+}
+
+const std::vector<SavedKey>& changeGuestKeys() {
+  static const std::vector<SavedKey> keys = {
+      plain("g_saveCarState", LocalSaveMgr::g_saveCarState),
+      plain("g_savePatState", LocalSaveMgr::g_savePatState),
+      plain("g_saveDriverState", LocalSaveMgr::g_saveDriverState),
+      plain("g_saveAssistState", LocalSaveMgr::g_saveAssistState),
+      plain("g_savePlayDataState", LocalSaveMgr::g_savePlayDataState),
+      plain("g_saveItemState", LocalSaveMgr::g_saveItemState),
+  };
+  return keys;
+}
+
+void writeKey(LocalStore& s, const SavedKey& k) {
+  if (auto v = k.save())
+    s.set(k.key, std::move(*v));
+  else
+    s.remove(k.key);
+}
+
+void writeKeys(LocalStore& s, const std::vector<SavedKey>& keys) {
+  for (const SavedKey& k : keys) writeKey(s, k);
+}
+
+void readKeys(const LocalStore& s, const std::vector<SavedKey>& keys) {
+  for (const SavedKey& k : keys) {
+    if (k.load) k.load(s, k.key);
+    if (k.thenLoad) k.thenLoad();
+  }
+}
+
+const SavedKey& keyOf(const std::vector<SavedKey>& keys, std::string_view key) {
+  return *std::find_if(keys.begin(), keys.end(), [key](const SavedKey& k) { return k.key == key; });
+}
+
+// A small store's save: its keys, then flush.
+void saveStore(const std::string& name, const std::vector<SavedKey>& keys) {
+  auto s = LocalStore::open(name);
+  writeKeys(s, keys);
+  s.flush();
+}
+
+// A small store's load: nothing when it was never written.
+void loadStore(const std::string& name, const std::vector<SavedKey>& keys) {
+  const auto s = LocalStore::open(name);
+  if (written(s)) readKeys(s, keys);
 }
 
 }  // namespace
 
+void LocalSaveMgr::resetState() {
+  provisionState = 0;
+  dataInitVersion = 0;
+  g_exist = 0;
+  g_saveCarState = 0;
+  g_savePatState = 0;
+  g_saveDriverState = 0;
+  g_saveAssistState = 0;
+  g_savePlayDataState = 0;
+  g_saveItemState = 0;
+  saveDateTime = {};
+  startDateTime = {};
+}
+
 StoreDate LocalSaveMgr::now() {
   return StoreDate(std::chrono::milliseconds(static_cast<int64_t>(engine::Clock::instance().wallTimeMs())));
+}
+
+const std::vector<LocalSaveMgr::StoreKeys>& LocalSaveMgr::savedKeys() {
+  static const std::vector<StoreKeys> stores = {
+      {saveName, "saveAllData", &profileKeys()},
+      {saveName, "saveChargeBankLoadage", &bankChargeKeys()},
+      {saveKeyDataName, "saveKeyData", &keySlotKeys()},
+      {saveKeyDataName, "saveKeyTime", &keyTimeKeys()},
+      {saveQIDName, "saveQID", &qidKeys()},
+      {curDateSaveName, "saveCurDate", &streakKeys()},
+      {soundSaveName, "saveSoundMute", &soundKeys()},
+      {localeName, "saveLocale", &localeKeys()},
+      {infiniteMyRank, "saveInfiniteMyRank", &infiniteRankKeys()},
+      {wantedInfoName, "saveWantedInfo", &wantedKeys()},
+      {eventPopupName, "savePopup", &popupKeys()},
+      {provisionSave, "saveProvision", &provisionKeys()},
+      {appTrack, "saveAppTrack", &appTrackKeys()},
+      {dataInitName, "saveDataInitVersion", &dataInitKeys()},
+      {g_saveChangeGuestName, "saveChangeGuest", &changeGuestKeys()},
+  };
+  return stores;
 }
 
 // ---------------------------------------------------------------- profile
@@ -312,53 +684,7 @@ StoreDate LocalSaveMgr::now() {
 void LocalSaveMgr::saveAllData() {
   if (LevelMgr::g_isGuestPlay) return;
   auto s = LocalStore::open(saveName);
-  const CommonChar& common = commonForSave();
-  s.setInt("g_curInviteCheckCnt", InviteWindow::g_curInviteCheckCnt);
-  s.setInt("g_haveAutoDrive", DriverStatMgr::g_haveAutoDrive);
-  s.setBool("g_isAutoPlay", LevelMgr::g_isAutoPlay);
-  s.setInt("g_KeyRemainTimeSec", LevelMgr::g_KeyRemainTimeSec);
-  s.setInt("g_curCarID", CarMgr::g_curCarID);
-  s.setInt("g_curMainDriverIdx", LevelMgr::g_curMainDriverIdx);
-  s.setInt("g_curMainDriverID", LevelMgr::g_curMainDriverID);
-  s.setInt("g_curAsistCharIdx", LevelMgr::g_curAsistCharIdx);
-  s.setInt("g_curAsistCharID", LevelMgr::g_curAsistCharID);
-  s.setInt("g_curPatID", PatStatMgr::g_curPatID);
-  s.setInt("g_savePatID", PatStatMgr::g_savePatID);
-  s.setInt("m_FristLoginState", LevelMgr::m_FristLoginState);
-  s.setIntArrays("arrSubWeapon", subWeaponRecords());
-  s.setInt("g_curSubLeftID", SubWeaponMgr::g_curSubLeftID);
-  s.setInt("g_curSubRightID", SubWeaponMgr::g_curSubRightID);
-  s.setIntArrays("arrCar", carRecords());
-  s.setIntArrays("arrDriver", driverRecords(DriverStatMgr::g_arrMainDriverCharID, DriverStatMgr::MAX_MAIN_DRIVER_POOL));
-  s.setIntArrays("arrAssist",
-                 driverRecords(DriverStatMgr::g_arrAssistDriverCharID, DriverStatMgr::MAX_ASSIST_DRIVER_POOL));
-  s.setIntArrays("arrPet", petRecords());
-  s.setInt("pistolLv", common.price_CurLevel_PistolGun);
-  s.setInt("GranadeLv", common.price_CurLevel_Granade);
-  s.setInt("ShotgunLv", common.price_CurLevel_ShotGun);
-  s.setInt("MachinegunLv", common.price_CurLevel_MachineGun);
-  s.setInt("g_CurMonCreateLevel", StageMgr::g_CurMonCreateLevel);
-  s.setInt("g_LastMonCreateLevel", StageMgr::g_LastMonCreateLevel);
-  s.setInt("g_CurStageIdx", StageMgr::g_CurStageIdx);
-  s.setInt("g_CashMoney", LevelMgr::g_CashMoney);
-  s.setInt("g_Diamond", LevelMgr::g_Diamond);
-  s.setInt("curCarItemID", CarMgr::g_curCarID);
-  s.setInt("curCarIndex", CarMgr::curCarIndex);
-  s.setInt("m_tutorialBuyOneChance", LevelMgr::m_tutorialBuyOneChance);
-  s.setIntArray("g_stageAchievement", StageMgr::g_stageAchievement);
-  s.setIntArray("g_stageGetDiamond", StageMgr::g_stageGetDiamond);
-  s.setIntArray("arrGacha", gachaMgr::g_vecHaveGachaBox);
-  saveDateTime = now();
-  s.setDate("saveDateTime", saveDateTime);
-  s.setInt("g_lastKeyUseNum", LevelMgr::g_lastKeyUseNum);
-  s.setIntArrays("arrStageLock", lockRecords());
-  s.setTextArray("g_vecInvitedListIdx", FriendListMgr::g_vecInvitedListIdx);
-  s.setIntArrays("arrBankData", bankRecords());
-  s.setIntArray("arrStageLevel", stageLevels());
-  if (StageMgr::g_lastDiamondBankGetDate)
-    s.setDate("g_lastDiamondBankGetDate", dateOf(*StageMgr::g_lastDiamondBankGetDate));
-  else
-    s.remove("g_lastDiamondBankGetDate");
+  writeKeys(s, profileKeys());
   if (!s.flush()) log("profile save: the store refused the write; it is tried again at the next save");
 }
 
@@ -377,130 +703,42 @@ void LocalSaveMgr::loadAllData() {
     PatStatMgr::g_curPatID = 400;
     return;
   }
-
-  take(s, "g_curInviteCheckCnt", InviteWindow::g_curInviteCheckCnt);
-  take(s, "g_haveAutoDrive", DriverStatMgr::g_haveAutoDrive);
-  take(s, "g_isAutoPlay", LevelMgr::g_isAutoPlay);
-  take(s, "g_KeyRemainTimeSec", LevelMgr::g_KeyRemainTimeSec);
-  take(s, "g_curCarID", CarMgr::g_curCarID);
-  take(s, "g_curMainDriverIdx", LevelMgr::g_curMainDriverIdx);
-  LevelMgr::g_curMainDriverID = crewIdOr(s, "g_curMainDriverID", 200);
-  take(s, "g_curAsistCharIdx", LevelMgr::g_curAsistCharIdx);
-  LevelMgr::g_curAsistCharID = crewIdOr(s, "g_curAsistCharID", 300);
-  if (!take(s, "g_curPatID", PatStatMgr::g_curPatID)) PatStatMgr::g_curPatID = 400;
-  take(s, "m_FristLoginState", LevelMgr::m_FristLoginState);
-  take(s, "g_savePatID", PatStatMgr::g_savePatID);
-
-  loadKeyData();
-  loadSubWeapons(s);
-  take(s, "g_curSubLeftID", SubWeaponMgr::g_curSubLeftID);
-  take(s, "g_curSubRightID", SubWeaponMgr::g_curSubRightID);
-  loadCars(s);
-  loadCrew(s, "arrDriver", DriverStatMgr::g_arrMainDriverCharID, DriverStatMgr::MAX_MAIN_DRIVER_POOL,
-           LevelMgr::g_curMainDriverID, LevelMgr::g_curMainDriverIdx);
-  loadCrew(s, "arrAssist", DriverStatMgr::g_arrAssistDriverCharID, DriverStatMgr::MAX_ASSIST_DRIVER_POOL,
-           LevelMgr::g_curAsistCharID, LevelMgr::g_curAsistCharIdx);
-  loadPets(s);
-
-  if (CarMgr::curCommonCarData) {
-    CommonChar& common = *CarMgr::curCommonCarData;
-    take(s, "pistolLv", common.price_CurLevel_PistolGun);
-    take(s, "GranadeLv", common.price_CurLevel_Granade);
-    take(s, "ShotgunLv", common.price_CurLevel_ShotGun);
-    take(s, "MachinegunLv", common.price_CurLevel_MachineGun);
-  }
-  take(s, "g_CurMonCreateLevel", StageMgr::g_CurMonCreateLevel);
-  take(s, "g_LastMonCreateLevel", StageMgr::g_LastMonCreateLevel);
-  take(s, "g_CurStageIdx", StageMgr::g_CurStageIdx);
-  take(s, "g_CashMoney", LevelMgr::g_CashMoney);
-  take(s, "g_Diamond", LevelMgr::g_Diamond);
-
-  if (const auto car = read<int32_t>(s, "curCarItemID")) CarMgr::g_curCarID = *car == 0 ? 100 : *car;
-  take(s, "curCarIndex", CarMgr::curCarIndex);
-  take(s, "m_tutorialBuyOneChance", LevelMgr::m_tutorialBuyOneChance);
-
-  loadStageList(s, "g_stageAchievement", StageMgr::g_stageAchievement);
-  loadStageList(s, "g_stageGetDiamond", StageMgr::g_stageGetDiamond);
-  loadStageList(s, "arrGacha", gachaMgr::g_vecHaveGachaBox);
-  loadStageLocks(s);
-  loadKeyTime();
-  if (const auto ids = read<engine::TextArray>(s, "g_vecInvitedListIdx"))
-    FriendListMgr::g_vecInvitedListIdx.insert(FriendListMgr::g_vecInvitedListIdx.end(), ids->begin(), ids->end());
-  loadBanks(s);
-  loadStageLevels(s);
-
-  StageMgr::g_curDiamondBankStage =
-      engine::num::toInt(engine::Random::instance().next() * StageMgr::g_LastMonCreateLevel);
-  if (const auto won = read<StoreDate>(s, "g_lastDiamondBankGetDate")) {
-    StageMgr::g_lastDiamondBankGetDate = timeOf(*won);
-    StageMgr::g_isDiamondBankStage = engine::Clock::instance().localTime().tm_mday != engine::localTimeOf(*won).tm_mday;
-  }
-  if (const auto charged = read<StoreDate>(s, "g_lastChargeBankLoadage"))
-    StageMgr::g_lastChargeBankLoadage = timeOf(*charged);
+  readKeys(s, profileKeys());
+  readKeys(s, bankChargeKeys());
 }
 
 void LocalSaveMgr::saveFirstLogin() {
   auto s = LocalStore::open(saveName);
-  s.setInt("m_FristLoginState", LevelMgr::m_FristLoginState);
+  writeKey(s, keyOf(profileKeys(), kFirstLoginKey));
   s.flush();
 }
 
 void LocalSaveMgr::loadFirstLogin() {
   const auto s = LocalStore::open(saveName);
-  LevelMgr::m_FristLoginState = read<int32_t>(s, "m_FristLoginState").value_or(0);
+  LevelMgr::m_FristLoginState = read<int32_t>(s, kFirstLoginKey).value_or(0);
 }
 
 int32_t LocalSaveMgr::getDataSize() { return static_cast<int32_t>(LocalStore::open(saveName).size()); }
 
-void LocalSaveMgr::saveChargeBankLoadage() {
-  auto s = LocalStore::open(saveName);
-  s.setDate("g_lastChargeBankLoadage", dateOf(StageMgr::g_lastChargeBankLoadage));
-  s.flush();
-}
+void LocalSaveMgr::saveChargeBankLoadage() { saveStore(saveName, bankChargeKeys()); }
 
-void LocalSaveMgr::loadChargeBankLoadage() {
-  const auto s = LocalStore::open(saveName);
-  if (!written(s)) return;
-  if (const auto d = read<StoreDate>(s, "g_lastChargeBankLoadage")) StageMgr::g_lastChargeBankLoadage = timeOf(*d);
-}
+void LocalSaveMgr::loadChargeBankLoadage() { loadStore(saveName, bankChargeKeys()); }
 
 // ---------------------------------------------------------------- car keys
 
-void LocalSaveMgr::saveKeyData() {
-  auto s = LocalStore::open(saveKeyDataName);
-  s.setIntArray("g_vecCarKey", LevelMgr::g_vecCarKey);
-  s.setInt("g_extraKeyCnt", LevelMgr::g_extraKeyCnt);
-  s.setInt("g_basicKeyPlayCnt", LevelMgr::g_basicKeyPlayCnt);
-  s.setInt("g_lastKeyUseNum", LevelMgr::g_lastKeyUseNum);
-  s.flush();
-}
+void LocalSaveMgr::saveKeyData() { saveStore(saveKeyDataName, keySlotKeys()); }
 
-void LocalSaveMgr::saveKeyTime() {
-  auto s = LocalStore::open(saveKeyDataName);
-  saveDateTime = now();
-  s.setDate("saveDateTime", saveDateTime);
-  s.setInt("g_KeyRemainTimeSec", LevelMgr::g_KeyRemainTimeSec);
-  s.flush();
-}
+void LocalSaveMgr::saveKeyTime() { saveStore(saveKeyDataName, keyTimeKeys()); }
 
-void LocalSaveMgr::loadKeyData() {
-  const auto s = LocalStore::open(saveKeyDataName);
-  if (!written(s)) return;
-  if (const auto keys = read<IntArray>(s, "g_vecCarKey")) {
-    for (size_t i = 0; i < keys->size() && i < LevelMgr::g_vecCarKey.size(); ++i) LevelMgr::g_vecCarKey[i] = (*keys)[i];
-  }
-  take(s, "g_extraKeyCnt", LevelMgr::g_extraKeyCnt);
-  take(s, "g_basicKeyPlayCnt", LevelMgr::g_basicKeyPlayCnt);
-  take(s, "g_lastKeyUseNum", LevelMgr::g_lastKeyUseNum);
-}
+void LocalSaveMgr::loadKeyData() { loadStore(saveKeyDataName, keySlotKeys()); }
 
 void LocalSaveMgr::loadKeyTime() {
   const auto s = LocalStore::open(saveKeyDataName);
   if (s.size() == 0) return;
-  const auto saved = read<StoreDate>(s, "saveDateTime");
+  const auto saved = read<StoreDate>(s, kSaveDateTimeKey);
   if (!saved) return;
   startDateTime = now();
-  take(s, "g_lastKeyUseNum", LevelMgr::g_lastKeyUseNum);
+  take(s, kLastKeyUseNumKey, LevelMgr::g_lastKeyUseNum);
   const double minutes = static_cast<double>((startDateTime - *saved).count()) / (1000.0 * 60.0);
   if (minutes < 1) return;
   LevelMgr::g_KeyRemainTimeSec = engine::num::toInt(LevelMgr::g_KeyRemainTimeSec + minutes * 60);
@@ -536,13 +774,7 @@ void LocalSaveMgr::chargeGameTicket() {
 
 void LocalSaveMgr::saveQID() {
   if (LevelMgr::g_isGuestPlay) return;
-  auto s = LocalStore::open(saveQIDName);
-  s.setText("QID", Assets::QID);
-  s.setBool("g_isSaveGuestPlay", LevelMgr::g_isSaveGuestPlay);
-  s.setText("g_MyProfilename", FriendListMgr::g_MyProfile.name);
-  s.setText("g_guestUDID", LevelMgr::g_guestUDID);
-  s.setInt("g_loginPlatform", Assets::g_loginPlatform);
-  s.flush();
+  saveStore(saveQIDName, qidKeys());
 }
 
 void LocalSaveMgr::loadQID() {
@@ -552,11 +784,7 @@ void LocalSaveMgr::loadQID() {
     Assets::QID = "null";
     return;
   }
-  if (take(s, "QID", Assets::QID)) LevelMgr::g_UDID = Assets::QID;
-  take(s, "g_isSaveGuestPlay", LevelMgr::g_isSaveGuestPlay);
-  take(s, "g_MyProfilename", FriendListMgr::g_MyProfile.name);
-  take(s, "g_guestUDID", LevelMgr::g_guestUDID);
-  take(s, "g_loginPlatform", Assets::g_loginPlatform);
+  readKeys(s, qidKeys());
 }
 
 // ---------------------------------------------------------------- login streak
@@ -566,13 +794,12 @@ void LocalSaveMgr::loadCurDate() {
   const StoreDate today = now();
   if (s.size() == 0) {
     Assets::g_curDate = today;
-    s.setDate("g_curDate", today);
+    s.setDate(kCurDateKey, today);
     Assets::g_noticeKind2 = 1;
   } else {
-    const StoreDate stored = read<StoreDate>(s, "g_curDate").value_or(today);
+    const StoreDate stored = read<StoreDate>(s, kCurDateKey).value_or(today);
     Assets::g_curDate = stored;
-    take(s, "g_noticeKind2", Assets::g_noticeKind2);
-    take(s, "g_checkTodayReward", Assets::g_checkTodayReward);
+    readKeys(s, streakKeys());
     const int64_t days = localDayNumber(today) - localDayNumber(stored);
     if (days == 1) {
       Assets::g_checkTodayReward = false;
@@ -584,144 +811,59 @@ void LocalSaveMgr::loadCurDate() {
     // A date in the future (a clock set back) stays as it is.
     if (stored <= today) {
       Assets::g_curDate = today;
-      s.setDate("g_curDate", today);
+      s.setDate(kCurDateKey, today);
     }
   }
-  s.setInt("g_noticeKind2", Assets::g_noticeKind2);
+  // The taken flag is written by saveCurDate alone.
+  writeKey(s, keyOf(streakKeys(), "g_noticeKind2"));
   s.flush();
 }
 
-void LocalSaveMgr::saveCurDate() {
-  auto s = LocalStore::open(curDateSaveName);
-  s.setInt("g_noticeKind2", Assets::g_noticeKind2);
-  s.setBool("g_checkTodayReward", Assets::g_checkTodayReward);
-  s.flush();
-}
+void LocalSaveMgr::saveCurDate() { saveStore(curDateSaveName, streakKeys()); }
 
 // ---------------------------------------------------------------- settings and one-time flags
 
-void LocalSaveMgr::saveSoundMute() {
-  auto s = LocalStore::open(soundSaveName);
-  s.setBool("mute", Assets::mute);
-  s.setBool("pushNotice", Assets::pushNotice);
-  s.setReal("pushDate", Assets::pushDate);
-  s.flush();
-}
+void LocalSaveMgr::saveSoundMute() { saveStore(soundSaveName, soundKeys()); }
 
-void LocalSaveMgr::loadSoundMute() {
-  const auto s = LocalStore::open(soundSaveName);
-  if (!written(s)) return;
-  take(s, "mute", Assets::mute);
-  take(s, "pushNotice", Assets::pushNotice);
-  takeNumber(s, "pushDate", Assets::pushDate);
-}
+void LocalSaveMgr::loadSoundMute() { loadStore(soundSaveName, soundKeys()); }
 
 void LocalSaveMgr::loadLocale() {
   auto s = LocalStore::open(localeName);
-  if (s.size() != 0 && take(s, "g_strGlobalLocale", Assets::g_strGlobalLocale)) return;
+  if (s.size() != 0 && take(s, kLocaleKey, Assets::g_strGlobalLocale)) return;
   Assets::g_strGlobalLocale = engine::Runtime::instance().locale();
-  s.setText("g_strGlobalLocale", Assets::g_strGlobalLocale);
+  writeKeys(s, localeKeys());
   s.flush();
 }
 
-void LocalSaveMgr::saveLocale() {
-  auto s = LocalStore::open(localeName);
-  s.setText("g_strGlobalLocale", Assets::g_strGlobalLocale);
-  s.flush();
-}
+void LocalSaveMgr::saveLocale() { saveStore(localeName, localeKeys()); }
 
-void LocalSaveMgr::saveInfiniteMyRank() {
-  auto s = LocalStore::open(infiniteMyRank);
-  s.setInt("g_infiniteFinalRank", StageMgr::g_infiniteFinalRank);
-  s.flush();
-}
+void LocalSaveMgr::saveInfiniteMyRank() { saveStore(infiniteMyRank, infiniteRankKeys()); }
 
-void LocalSaveMgr::loadInfiniteMyRank() {
-  const auto s = LocalStore::open(infiniteMyRank);
-  if (written(s)) take(s, "g_infiniteFinalRank", StageMgr::g_infiniteFinalRank);
-}
+void LocalSaveMgr::loadInfiniteMyRank() { loadStore(infiniteMyRank, infiniteRankKeys()); }
 
-void LocalSaveMgr::saveWantedInfo() {
-  auto s = LocalStore::open(wantedInfoName);
-  s.setInt("g_allSumStageClearMoneyLocal", LevelMgr::g_allSumStageClearMoneyLocal);
-  s.flush();
-}
+void LocalSaveMgr::saveWantedInfo() { saveStore(wantedInfoName, wantedKeys()); }
 
-void LocalSaveMgr::loadWantedInfo() {
-  const auto s = LocalStore::open(wantedInfoName);
-  if (written(s)) take(s, "g_allSumStageClearMoneyLocal", LevelMgr::g_allSumStageClearMoneyLocal);
-}
+void LocalSaveMgr::loadWantedInfo() { loadStore(wantedInfoName, wantedKeys()); }
 
-void LocalSaveMgr::savePopup() {
-  auto s = LocalStore::open(eventPopupName);
-  s.setBool("g_EventPopupState1", EventPopUpWindow::g_EventPopupState1);
-  s.setBool("g_EventPopupState2", EventPopUpWindow::g_EventPopupState2);
-  s.setBool("g_EventPopupState3", EventPopUpWindow::g_EventPopupState3);
-  s.flush();
-}
+void LocalSaveMgr::savePopup() { saveStore(eventPopupName, popupKeys()); }
 
-void LocalSaveMgr::loadPopup() {
-  const auto s = LocalStore::open(eventPopupName);
-  if (!written(s)) return;
-  take(s, "g_EventPopupState1", EventPopUpWindow::g_EventPopupState1);
-  take(s, "g_EventPopupState2", EventPopUpWindow::g_EventPopupState2);
-  take(s, "g_EventPopupState3", EventPopUpWindow::g_EventPopupState3);
-}
+void LocalSaveMgr::loadPopup() { loadStore(eventPopupName, popupKeys()); }
 
-void LocalSaveMgr::saveProvision() {
-  auto s = LocalStore::open(provisionSave);
-  s.setInt("provisionState", provisionState);
-  s.flush();
-}
+void LocalSaveMgr::saveProvision() { saveStore(provisionSave, provisionKeys()); }
 
-void LocalSaveMgr::loadProvision() {
-  const auto s = LocalStore::open(provisionSave);
-  if (written(s)) take(s, "provisionState", provisionState);
-}
+void LocalSaveMgr::loadProvision() { loadStore(provisionSave, provisionKeys()); }
 
-void LocalSaveMgr::saveAppTrack() {
-  auto s = LocalStore::open(appTrack);
-  s.setInt("exist", g_exist);
-  s.flush();
-}
+void LocalSaveMgr::saveAppTrack() { saveStore(appTrack, appTrackKeys()); }
 
-void LocalSaveMgr::loadAppTrack() {
-  const auto s = LocalStore::open(appTrack);
-  g_exist = read<int32_t>(s, "exist").value_or(0);
-}
+void LocalSaveMgr::loadAppTrack() { readKeys(LocalStore::open(appTrack), appTrackKeys()); }
 
-void LocalSaveMgr::saveDataInitVersion() {
-  auto s = LocalStore::open(dataInitName);
-  s.setInt("dataInitVersion", 1);
-  s.flush();
-}
+void LocalSaveMgr::saveDataInitVersion() { saveStore(dataInitName, dataInitKeys()); }
 
-void LocalSaveMgr::loadDataInitVersion() {
-  const auto s = LocalStore::open(dataInitName);
-  if (written(s)) take(s, "dataInitVersion", dataInitVersion);
-}
+void LocalSaveMgr::loadDataInitVersion() { loadStore(dataInitName, dataInitKeys()); }
 
-void LocalSaveMgr::saveChangeGuest() {
-  auto s = LocalStore::open(g_saveChangeGuestName);
-  s.setInt("g_saveCarState", g_saveCarState);
-  s.setInt("g_savePatState", g_savePatState);
-  s.setInt("g_saveDriverState", g_saveDriverState);
-  s.setInt("g_saveAssistState", g_saveAssistState);
-  s.setInt("g_savePlayDataState", g_savePlayDataState);
-  s.setInt("g_saveItemState", g_saveItemState);
-  s.flush();
-}
+void LocalSaveMgr::saveChangeGuest() { saveStore(g_saveChangeGuestName, changeGuestKeys()); }
 
-void LocalSaveMgr::loadChangeGuest() {
-  const auto s = LocalStore::open(g_saveChangeGuestName);
-  if (!written(s)) return;
-  take(s, "g_saveCarState", g_saveCarState);
-  take(s, "g_savePatState", g_savePatState);
-  take(s, "g_saveDriverState", g_saveDriverState);
-  take(s, "g_saveAssistState", g_saveAssistState);
-  take(s, "g_savePlayDataState", g_savePlayDataState);
-  take(s, "g_saveItemState", g_saveItemState);
-}
+void LocalSaveMgr::loadChangeGuest() { loadStore(g_saveChangeGuestName, changeGuestKeys()); }
 
 // ---------------------------------------------------------------- wipe
 

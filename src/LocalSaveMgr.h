@@ -3,10 +3,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/store/StoreValue.h"
+
+namespace engine {
+class LocalStore;
+}  // namespace engine
 
 namespace fw {
 
@@ -97,7 +104,28 @@ class LocalSaveMgr {
   // The stores allClear empties, in its order.
   static const std::vector<std::string>& clearedStores();
 
+  // Every field back to its value at process start (tables and inventories empty until init).
+  static void resetState();
   static engine::StoreDate now();
+
+  // ---- The keys of each store and the fields they hold ----
+  // One saved key: the value its save writes from the live fields (nothing: the key is removed)
+  // and how its load puts a stored value back (absent or of the wrong type: the field keeps its
+  // value, unless the key gives a default). A key without a load is written and never read back.
+  struct SavedKey {
+    std::string_view key;
+    std::function<std::optional<engine::StoreValue>()> save;
+    std::function<void(const engine::LocalStore&, std::string_view key)> load;
+    // A loading step that follows this key (another store read at that point of the load).
+    std::function<void()> thenLoad;
+  };
+  // The keys one save of a store writes, in writing order; its load reads them in the same order.
+  struct StoreKeys {
+    std::string store;
+    std::string_view save;  // the save that writes them
+    const std::vector<SavedKey>* keys;
+  };
+  static const std::vector<StoreKeys>& savedKeys();
 };
 
 }  // namespace fw

@@ -118,13 +118,13 @@ void readStageLocks() {
   const std::string_view table = StageMgr::json_stageLock;
   T::eachRow(table, [&](const json::Value& row, size_t i) {
     T::require(row, "stage", table, i);
-    STRUCT_STAGE_LOCK_TABLE lock;
-    lock.stage = T::intField(row, "stage", table, i);
-    lock.diamond = T::intField(row, "diamond", table, i);
-    lock.coin = T::intField(row, "coin", table, i);
-    lock.inviteCnt = T::intField(row, "inviteCnt", table, i);
-    StageMgr::dic_stageLock[lock.stage] = lock;
-    StageMgr::vec_stageLock.push_back(lock);
+    auto lock = std::make_shared<STRUCT_STAGE_LOCK_TABLE>();
+    lock->stage = T::intField(row, "stage", table, i);
+    lock->diamond = T::intField(row, "diamond", table, i);
+    lock->coin = T::intField(row, "coin", table, i);
+    lock->inviteCnt = T::intField(row, "inviteCnt", table, i);
+    StageMgr::dic_stageLock[lock->stage] = lock;
+    StageMgr::vec_stageLock.push_back(std::move(lock));
   });
 }
 
@@ -203,28 +203,55 @@ void readBanks() {
 
 }  // namespace
 
+void StageMgr::resetState() {
+  clearTables();
+  g_CurStageIdx = 0;
+  g_CurMonCreateLevel = 0;
+  g_LastMonCreateLevel = 0;
+  g_isDiamondBankStage = false;
+  g_curDiamondBankStage = 0;
+  g_lastDiamondBankGetDate.reset();
+  g_lastChargeBankLoadage = engine::Clock::instance().wallTime();
+  g_lastedLockOpenStage = 0;
+  g_ClearStageIdx = 0;
+  g_stageClearRerawdCarID = 0;
+  g_infiniteFinalRank = 0;
+  g_curMapStageIdx = 0;
+  g_CurRankType = 1;
+  g_coinLoadage = 0;
+  g_startCoinLoadage = 0;
+  g_stageAllClear = false;
+  isInfiniteMode = false;
+  isEventMode = false;
+  isEventStage = false;
+  _monMgr = nullptr;
+  _itemMgr = nullptr;
+  g_arrStage1Index = 0;
+  g_stage1createEnd = false;
+  g_addLayerState = false;
+  isBossStage = false;
+  isNextStageBoss = false;
+  g_StageTimeItem = 0;
+  g_StageTimeSecondBullet = 0;
+  g_StageTimeSecondGranade = 0;
+  g_arrStage1ItemCreateTimeGranade = {8, 16, 24, 32, 40, 48, 56, 64, 72};
+  g_arrStage1ItemCreateGranade = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+  g_arrStage1ItemGranadeIndex = 0;
+  g_StageTimeTurnelItem = 0;
+  g_StageTimeSecondTurnelItem = 0;
+  g_arrStage1TurnelItemCreateTime = {1};
+  g_arrStage1TurnelItemCreate = {10};
+  g_arrStage1TurnelItemIndex = 0;
+  _TurnelItemSpwaning = false;
+  _TurnelItemPosRanNum = 0;
+  _MoveDir = 1;
+}
+
 void StageMgr::initStageJson() {
   // Start-up calls this once; clearing first keeps a second call from doubling the lists.
-  dic_driverItemIdx.clear();
-  dic_asistItemIdx.clear();
-  dic_patItemIdx.clear();
-  dic_itemInfo.clear();
-  vec_itemID.clear();
-  vec_DriverItemID.clear();
-  vec_AssistItemID.clear();
-  vec_PetItemID.clear();
+  clearTables();
   readItemList();
-
-  dic_stageLock.clear();
-  vec_stageLock.clear();
   readStageLocks();
-
-  g_vecStage1MonsterCreateType.clear();
-  g_vecStageLapTime.clear();
-  g_vecStageGroundType.clear();
-  g_vecStageGroundSize.clear();
-  g_MaxStageLevel = 0;
-  g_MaxStage = 0;
   readMonsterWaves();
 
   g_rankInfoGainCoin.assign(100, STRUCT_RANK_USER{});
@@ -238,15 +265,37 @@ void StageMgr::initStageJson() {
   g_stageAchievement.assign(static_cast<size_t>(stageCount), 0);
   g_stageGetDiamond.assign(static_cast<size_t>(stageCount), 0);
 
-  dic_bankData.clear();
-  g_arrStageLevel.fill(0);
   readBanks();
+}
+
+void StageMgr::clearTables() {
+  dic_itemInfo.clear();
+  vec_itemID.clear();
+  dic_driverItemIdx.clear();
+  vec_DriverItemID.clear();
+  dic_asistItemIdx.clear();
+  vec_AssistItemID.clear();
+  dic_patItemIdx.clear();
+  vec_PetItemID.clear();
+  dic_stageLock.clear();
+  vec_stageLock.clear();
+  g_vecStage1MonsterCreateType.clear();
+  g_vecStageLapTime.clear();
+  g_vecStageGroundType.clear();
+  g_vecStageGroundSize.clear();
+  g_MaxStageLevel = 0;
+  g_MaxStage = 0;
+  dic_bankData.clear();
+  g_rankInfoGainCoin.clear();
+  g_stageAchievement.clear();
+  g_stageGetDiamond.clear();
+  g_arrStageLevel.fill(0);
 }
 
 int32_t StageMgr::getLastedOpenUnlockStage() {
   int32_t last = -1;
-  for (const STRUCT_STAGE_LOCK_TABLE& lock : vec_stageLock)
-    if (lock.isClear == 1) last = lock.stage;
+  for (const auto& lock : vec_stageLock)
+    if (lock->isClear == 1) last = lock->stage;
   return last;
 }
 

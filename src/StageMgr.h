@@ -48,8 +48,10 @@ class StageMgr {
   inline static std::vector<int32_t> vec_AssistItemID;
   inline static std::map<int32_t, int32_t> dic_patItemIdx;
   inline static std::vector<int32_t> vec_PetItemID;
-  inline static std::map<int32_t, STRUCT_STAGE_LOCK_TABLE> dic_stageLock;
-  inline static std::vector<STRUCT_STAGE_LOCK_TABLE> vec_stageLock;
+  // The stage locks in table order, and the same records by stage: a lock opened through either
+  // (the unlock window, an invitation, the login reply, the profile load) shows through both.
+  inline static std::map<int32_t, std::shared_ptr<STRUCT_STAGE_LOCK_TABLE>> dic_stageLock;
+  inline static std::vector<std::shared_ptr<STRUCT_STAGE_LOCK_TABLE>> vec_stageLock;
   // Keyed by wave key (wave counter + 1): stage s has s*10+1 .. s*10+10, the tenth its boss.
   inline static std::map<int32_t, std::vector<STRUCT_MONSTER_CREATE_TABLE>> g_vecStage1MonsterCreateType;
   inline static std::map<int32_t, int32_t> g_vecStageLapTime;     // ms
@@ -123,6 +125,8 @@ class StageMgr {
   inline static int32_t _MoveDir = 1;
 
   // ---- operations ----
+  // Every field back to its value at process start (tables and inventories empty until init).
+  static void resetState();
   // Parses the item list, stage locks, monster waves and bank data; start-up calls it once.
   static void initStageJson();
   // `stage` of the last open lock in table order; -1 when none is open.
@@ -137,6 +141,10 @@ class StageMgr {
   static const STRUCT_ITEM_LIST* getItemInfo(int32_t itemID);
   // The item ids of one of the shop's lists (json_ShopList*), in row order; empty on a bad table.
   static std::vector<int32_t> readShopList(std::string_view table);
+
+ private:
+  // Empties every table initStageJson fills, with the star, diamond and level lists.
+  static void clearTables();
 };
 
 }  // namespace fw

@@ -119,6 +119,16 @@ void gachaMgr::queue(int32_t protocolNum) {
   if (Assets::g_pSocketMgr) Assets::g_pSocketMgr->InputQueue(protocolNum);
 }
 
+void gachaMgr::resetState() {
+  g_GradeCItemID.clear();
+  g_GradeBItemID.clear();
+  g_GradeAItemID.clear();
+  g_vecItemTypeIsCarID.clear();
+  g_vecHaveGachaBox.clear();
+  g_rewardBox.clear();
+  screens = {};
+}
+
 void gachaMgr::init() {
   g_rewardBox.assign(ProtocolOnResult::MAX_REWARDBOX, 0);
   g_vecHaveGachaBox.assign(ProtocolOnResult::MAX_REWARDBOX, 0);
@@ -164,8 +174,9 @@ int32_t gachaMgr::getItemType(int32_t itemId) {
 int32_t gachaMgr::itemGet(int32_t itemType, int32_t itemID, int32_t itemCnt) {
   const STRUCT_ITEM_LIST* info = StageMgr::getItemInfo(itemID);
   if (!info) {
+    // Answered like a grant of a kind that changes nothing, so that no caller pays a refund for it.
     log("itemGet: item " + std::to_string(itemID) + " is not in the catalogue; nothing granted");
-    return -1;
+    return 0;
   }
   const int32_t idx = info->idx;
   int32_t answer = 0;

@@ -65,11 +65,13 @@ class gachaMgr {
     bool operator==(const Prize&) const = default;
   };
 
+  // Every field back to its value at process start (tables and inventories empty until init).
+  static void resetState();
   static void init();
   // The kind of an item id, or -1.
   static int32_t getItemType(int32_t itemId);
   // Grants a reward and saves the profile: 0, 500 when the item is already owned (nothing
-  // changes), -1 when the catalogue has no such item (nothing changes).
+  // changes); 0 with a log line and nothing changed or saved when the catalogue has no such item.
   static int32_t itemGet(int32_t itemType, int32_t itemID, int32_t itemCnt);
   // Raises an owned item by one level and saves the profile: 0, or -1 without a catalogue record.
   static int32_t itemEnchantUp(int32_t itemType, int32_t itemID, int32_t itemCnt);

@@ -57,10 +57,11 @@ struct AssetManager::State {
     std::span<const uint8_t> png = p.png;
     std::string xml(p.xml.begin(), p.xml.end());
     if (p.embedded) {
-      png = Embedded::find(packPath(p.name, ".png"));
+      png = PictureDecoder::findEmbedded(packPath(p.name, ""));
       xml = Embedded::text(packPath(p.name, ".xml"));
       if (png.empty()) {
-        Log::write("asset pack " + p.name + label() + ": " + packPath(p.name, ".png") + " is not embedded");
+        Log::write("asset pack " + p.name + label() + ": " + PictureDecoder::embeddedName(packPath(p.name, "")) +
+                   " is not embedded");
         return;
       }
     }
@@ -93,9 +94,9 @@ AssetManager::~AssetManager() {
 const std::string& AssetManager::name() const { return state_->name; }
 
 void AssetManager::enqueuePack(std::string_view name) {
-  if (!Embedded::has(packPath(name, ".png"))) {
-    Log::write("asset pack " + std::string(name) + state_->label() + ": " + packPath(name, ".png") +
-               " is not embedded");
+  if (!PictureDecoder::hasEmbedded(packPath(name, ""))) {
+    Log::write("asset pack " + std::string(name) + state_->label() + ": " +
+               PictureDecoder::embeddedName(packPath(name, "")) + " is not embedded");
     return;
   }
   Pending p;

@@ -27,8 +27,8 @@ class AssetManager {
   AssetManager(const AssetManager&) = delete;
   AssetManager& operator=(const AssetManager&) = delete;
 
-  // Queues the embedded pack: "art/packs/<name>.png", with "art/packs/<name>.xml" when it is an
-  // atlas. A pack whose picture is not embedded is logged once and not queued.
+  // Queues the embedded pack: the picture "art/packs/<name>.pix" (or .png), with
+  // "art/packs/<name>.xml" when it is an atlas. A pack whose picture is not embedded is logged once and not queued.
   void enqueuePack(std::string_view name);
   // Queues a picture (and its atlas description) from memory; the bytes are copied.
   void enqueue(std::string_view name, std::span<const uint8_t> png, std::span<const uint8_t> xml = {});

@@ -92,11 +92,12 @@ std::shared_ptr<BitmapFont> BitmapFont::fromXml(std::string_view xml, std::share
 
 std::shared_ptr<BitmapFont> BitmapFont::loadEmbedded(std::string_view name) {
   const std::string base = "art/fonts/" + std::string(name);
-  if (!Embedded::has(base + ".fnt") || !Embedded::has(base + ".png")) {
-    Log::write("bitmap font " + std::string(name) + ": " + base + ".fnt or .png is not embedded");
+  if (!Embedded::has(base + ".fnt") || !PictureDecoder::hasEmbedded(base)) {
+    Log::write("bitmap font " + std::string(name) + ": " + base + ".fnt or " + PictureDecoder::embeddedName(base) +
+               " is not embedded");
     return nullptr;
   }
-  auto data = PictureDecoder::decode(Embedded::find(base + ".png"), name);
+  auto data = PictureDecoder::decode(PictureDecoder::findEmbedded(base), name);
   if (!data) return nullptr;
   return fromXml(Embedded::text(base + ".fnt"), Texture::fromData(std::move(data), std::string(name)));
 }

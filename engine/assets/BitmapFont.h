@@ -35,7 +35,7 @@ class BitmapFont {
   // Parses BMFont XML (info face/size, common lineHeight/base, chars, kernings); null plus a log
   // line when the description is unreadable or the page is missing.
   static std::shared_ptr<BitmapFont> fromXml(std::string_view xml, std::shared_ptr<Texture> page);
-  // Builds a font from the embedded "art/fonts/<name>.fnt" and "art/fonts/<name>.png".
+  // Builds a font from the embedded "art/fonts/<name>.fnt" and its picture "art/fonts/<name>.pix" (or .png).
   static std::shared_ptr<BitmapFont> loadEmbedded(std::string_view name);
 
   // The face name of the description; fonts are registered under it.

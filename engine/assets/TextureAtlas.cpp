@@ -48,11 +48,11 @@ std::shared_ptr<TextureAtlas> TextureAtlas::fromXml(std::string_view xml, std::s
 
 std::shared_ptr<TextureAtlas> TextureAtlas::loadEmbedded(std::string_view name) {
   const std::string base = "art/atlases/" + std::string(name);
-  if (!Embedded::has(base + ".png") || !Embedded::has(base + ".xml")) {
-    Log::write("atlas " + std::string(name) + ": " + base + ".png or .xml is not embedded");
+  if (!PictureDecoder::hasEmbedded(base) || !Embedded::has(base + ".xml")) {
+    Log::write("atlas " + std::string(name) + ": " + PictureDecoder::embeddedName(base) + " or .xml is not embedded");
     return nullptr;
   }
-  auto data = PictureDecoder::decode(Embedded::find(base + ".png"), name);
+  auto data = PictureDecoder::decode(PictureDecoder::findEmbedded(base), name);
   if (!data) return nullptr;
   return fromXml(Embedded::text(base + ".xml"), Texture::fromData(std::move(data), std::string(name)), name);
 }

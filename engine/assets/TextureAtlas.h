@@ -19,7 +19,7 @@ class TextureAtlas {
   // [rotated]/>...`; null plus one log line naming `what` when the XML is unreadable.
   static std::shared_ptr<TextureAtlas> fromXml(std::string_view xml, std::shared_ptr<Texture> texture,
                                                std::string_view what = "atlas");
-  // The atlas embedded as "art/atlases/<name>.png" and ".xml"; null plus a log line when missing.
+  // The atlas embedded as "art/atlases/<name>.pix" (or .png) and ".xml"; null plus a log line when missing.
   static std::shared_ptr<TextureAtlas> loadEmbedded(std::string_view name);
 
   // The sub-image of that exact name; logs "missing texture NAME" and returns null when absent.

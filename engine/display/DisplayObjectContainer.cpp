@@ -4,6 +4,7 @@
 
 #include "engine/display/Painter.h"
 #include "engine/display/Stage.h"
+#include "engine/util/Assert.h"
 
 namespace engine {
 
@@ -191,6 +192,7 @@ std::vector<std::shared_ptr<DisplayObject>>& DisplayObjectContainer::removedDuri
 }
 
 void DisplayObjectContainer::endBroadcast() {
+  FW_ASSERT_MSG(broadcastDepth_ > 0, "a broadcast ended that never began");
   if (--broadcastDepth_ > 0) return;
   // Let go outside the list: the objects' destructors may remove more children.
   std::vector<std::shared_ptr<DisplayObject>> release;

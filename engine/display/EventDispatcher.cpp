@@ -3,12 +3,20 @@
 #include <algorithm>
 #include <atomic>
 
+#include "engine/util/Assert.h"
+
 namespace engine {
 
 namespace {
 std::atomic<uint64_t> nextToken{1};
 const char kTokenOwner = 0;
 }  // namespace
+
+EventDispatcher::~EventDispatcher() {
+  // dispatchEvent keeps a shared dispatcher alive until its handlers are done; one that dies
+  // under its own handlers was held some other way and is freed while still in use.
+  FW_ASSERT_MSG(delivering_ == 0, "an event dispatcher destroyed while its handlers run");
+}
 
 EventDispatcher::TypeListeners* EventDispatcher::find(int type) {
   for (auto& t : listeners_)
@@ -23,17 +31,40 @@ const EventDispatcher::TypeListeners* EventDispatcher::find(int type) const {
 }
 
 void EventDispatcher::addEventListener(const std::string& type, ListenerKey key, Handler handler) {
+  attach(type, key, std::move(handler), nullptr);
+}
+
+void EventDispatcher::attach(const std::string& type, ListenerKey key, Handler handler, const ListenerOwner* owner) {
   if (!handler) return;
+  // A listener of this object's own needs no watching: it dies with its dispatcher.
+  if (owner == static_cast<const ListenerOwner*>(this)) owner = nullptr;
   const int id = Event::idOf(type);
   TypeListeners* t = find(id);
   if (!t) {
-    listeners_.push_back({id, 0, {}});
+    listeners_.push_back({id, 0, 0, {}});
     t = &listeners_.back();
   }
-  for (const auto& l : t->list)
-    if (!l->removed && l->key == key) return;
-  t->list.push_back(std::make_shared<Listener>(Listener{key, std::move(handler)}));
+  // Listeners whose owner has died go first: they hold nothing up, and a new owner at the dead
+  // one's address must not count as a repeat of it.
+  for (const auto& l : t->list) {
+    if (l->removed) continue;
+    if (l->ownerGone()) {
+      retire(*t, *l);
+      continue;
+    }
+    if (l->key == key) return;
+  }
+  auto l = std::make_shared<Listener>();
+  l->key = key;
+  l->handler = std::move(handler);
+  if (owner) {
+    l->owner = owner->lifetime();
+    l->owned = true;
+    ++t->owned;
+  }
+  t->list.push_back(std::move(l));
   ++t->live;
+  if (delivering_ == 0) compact();
 }
 
 ListenerKey EventDispatcher::addEventListener(const std::string& type, Handler handler) {
@@ -42,15 +73,24 @@ ListenerKey EventDispatcher::addEventListener(const std::string& type, Handler h
   return key;
 }
 
+ListenerKey EventDispatcher::addEventListener(const std::string& type, const ListenerOwner* owner, Handler handler) {
+  const ListenerKey key = ListenerKey::of(&kTokenOwner, nextToken++);
+  attach(type, key, std::move(handler), owner);
+  return key;
+}
+
+void EventDispatcher::retire(TypeListeners& t, Listener& l) {
+  l.removed = true;
+  --t.live;
+  if (l.owned) --t.owned;
+  needsCompact_ = true;
+}
+
 void EventDispatcher::removeEventListener(const std::string& type, ListenerKey key) {
   TypeListeners* t = find(Event::idOf(type));
   if (!t) return;
   for (auto& l : t->list)
-    if (!l->removed && l->key == key) {
-      l->removed = true;
-      --t->live;
-      needsCompact_ = true;
-    }
+    if (!l->removed && l->key == key) retire(*t, *l);
   if (delivering_ == 0) compact();
 }
 
@@ -60,6 +100,7 @@ void EventDispatcher::removeEventListeners(const std::string& type) {
     if (id >= 0 && t.type != id) continue;
     for (auto& l : t.list) l->removed = true;
     t.live = 0;
+    t.owned = 0;
     needsCompact_ = true;
   }
   if (delivering_ == 0) compact();
@@ -67,14 +108,18 @@ void EventDispatcher::removeEventListeners(const std::string& type) {
 
 bool EventDispatcher::hasEventListener(int typeId) const {
   const TypeListeners* t = find(typeId);
-  return t && t->live > 0;
+  if (!t || t->live == 0) return false;
+  if (t->owned == 0) return true;
+  for (const auto& l : t->list)
+    if (!l->removed && !l->ownerGone()) return true;
+  return false;
 }
 
 bool EventDispatcher::hasEventListener(const std::string& type, ListenerKey key) const {
   const TypeListeners* t = find(Event::idOf(type));
   if (!t) return false;
   for (const auto& l : t->list)
-    if (!l->removed && l->key == key) return true;
+    if (!l->removed && !l->ownerGone() && l->key == key) return true;
   return false;
 }
 
@@ -101,6 +146,11 @@ void EventDispatcher::invokeListeners(Event& event) {
     if (!t || i >= t->list.size()) break;
     Listener* l = t->list[i].get();
     if (l->removed) continue;
+    if (l->ownerGone()) {
+      // Its owner died, perhaps in an earlier handler of this very delivery.
+      retire(*t, *l);
+      continue;
+    }
     l->handler(event);
     if (event.stopsImmediately_) break;
   }

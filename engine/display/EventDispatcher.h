@@ -1,24 +1,28 @@
 // Holds an object's event listeners by type and delivers events to them, bubbling through parents
 // for display objects. Listeners may be added or removed while an event is being delivered.
+// A listener with an owner (a member-function handler of another dispatcher or listener owner,
+// or a handler attached with its owner) lives no longer than that owner: see ListenerOwner.
 #pragma once
 
 #include <any>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/display/Event.h"
 #include "engine/display/ListenerKey.h"
+#include "engine/display/ListenerOwner.h"
 
 namespace engine {
 
-class EventDispatcher : public std::enable_shared_from_this<EventDispatcher> {
+class EventDispatcher : public ListenerOwner, public std::enable_shared_from_this<EventDispatcher> {
  public:
   using Handler = std::function<void(Event&)>;
 
   EventDispatcher() = default;
-  virtual ~EventDispatcher() = default;
+  virtual ~EventDispatcher();
   EventDispatcher(const EventDispatcher&) = delete;
   EventDispatcher& operator=(const EventDispatcher&) = delete;
 
@@ -27,14 +31,21 @@ class EventDispatcher : public std::enable_shared_from_this<EventDispatcher> {
   void addEventListener(const std::string& type, ListenerKey key, Handler handler);
   // A listener with a fresh identity; keep the returned key to remove it.
   ListenerKey addEventListener(const std::string& type, Handler handler);
-  // Member-function handlers: the identity is (object, method).
+  // The same, dropped once `owner` has died (a bound callback of a screen, say).
+  ListenerKey addEventListener(const std::string& type, const ListenerOwner* owner, Handler handler);
+  // Member-function handlers: the identity is (object, method). When the object is a listener owner
+  // (every dispatcher is) the listener is dropped once it has died; any other object must outlive
+  // the listener or remove it itself.
   template <class C>
   void addEventListener(const std::string& type, C* object, void (C::*method)(Event&)) {
-    addEventListener(type, ListenerKey::method(object, method), [object, method](Event& e) { (object->*method)(e); });
+    attach(
+        type, ListenerKey::method(object, method), [object, method](Event& e) { (object->*method)(e); },
+        ownerOf(object));
   }
   template <class C>
   void addEventListener(const std::string& type, C* object, void (C::*method)()) {
-    addEventListener(type, ListenerKey::method(object, method), [object, method](Event&) { (object->*method)(); });
+    attach(
+        type, ListenerKey::method(object, method), [object, method](Event&) { (object->*method)(); }, ownerOf(object));
   }
 
   void removeEventListener(const std::string& type, ListenerKey key);
@@ -69,13 +80,27 @@ class EventDispatcher : public std::enable_shared_from_this<EventDispatcher> {
   struct Listener {
     ListenerKey key;
     Handler handler;
+    std::weak_ptr<const void> owner;  // expires with the owner, when `owned`
+    bool owned = false;
     bool removed = false;
+    bool ownerGone() const { return owned && owner.expired(); }
   };
   struct TypeListeners {
     int type;
-    int live = 0;  // listeners not removed
+    int live = 0;   // listeners not removed
+    int owned = 0;  // of those, the ones with an owner that may die
     std::vector<std::shared_ptr<Listener>> list;
   };
+  template <class C>
+  static const ListenerOwner* ownerOf(const C* object) {
+    if constexpr (std::is_base_of_v<ListenerOwner, C>)
+      return object;
+    else
+      return nullptr;
+  }
+  // Attaches under `key`; with an `owner` other than this object, only for as long as it lives.
+  void attach(const std::string& type, ListenerKey key, Handler handler, const ListenerOwner* owner);
+  void retire(TypeListeners& t, Listener& l);
   TypeListeners* find(int type);
   const TypeListeners* find(int type) const;
   void compact();

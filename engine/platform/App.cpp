@@ -1,25 +1,35 @@
 #include "engine/platform/App.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
+#include <getopt.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <iostream>
+#include <vector>
 
 #include "engine/anim/Juggler.h"
 #include "engine/assets/SystemFont.h"
 #include "engine/display/Stage.h"
+#include "engine/platform/FrameTimer.h"
 #include "engine/platform/HeadlessTree.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/TextInput.h"
+#include "engine/render/FramebufferBackend.h"
+#include "engine/render/Letterbox.h"
 #include "engine/render/OffscreenBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlBackend.h"
 #include "engine/util/AppConfig.h"
 #include "engine/util/Clock.h"
+#include "engine/util/Embedded.h"
 #include "engine/util/FrameHooks.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
@@ -54,83 +64,172 @@ bool parseDate(const std::string& s, std::time_t& out) {
   return true;
 }
 
+// A termination signal (SIGTERM from the session, Ctrl+C in a terminal) ends the loop like a
+// closed window, so the services still save on the way out.
+volatile std::sig_atomic_t terminationSignal = 0;
+
+void onTerminationSignal(int sig) { terminationSignal = sig; }
+
+void catchTerminationSignals() {
+  struct sigaction action {};
+  action.sa_handler = onTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &action, nullptr);
+}
+
 }  // namespace
 
 std::string App::usage() {
   return "usage: fennowhirl [--headless] [--frames N] [--seed N] [--data-dir DIR] [--date YYYY-MM-DDTHH:MM]\n"
-         "                  [--locale ll-CC] [--server HOST:PORT] [--script FILE] [--log FILE]";
+         "                  [--locale ll-CC] [--server HOST:PORT] [--script FILE] [--log FILE]\n"
+         "                  [--help] [--version]";
 }
 
-bool App::parse(int argc, char** argv, Options& out, std::string& error) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--headless") {
-      out.headless = true;
-      continue;
-    }
-    if (arg == "--help" || arg == "-h") {
-      error = usage();
-      return false;
-    }
-    static const char* const valued[] = {"--frames", "--seed",   "--data-dir", "--date",
-                                         "--locale", "--server", "--script",   "--log"};
-    if (std::find(std::begin(valued), std::end(valued), arg) == std::end(valued)) {
-      error = "unknown option " + arg + "\n" + usage();
-      return false;
-    }
-    if (i + 1 >= argc) {
-      error = arg + " needs a value\n" + usage();
-      return false;
-    }
-    const std::string value = argv[++i];
-    if (arg == "--frames") {
-      if (!number(value, out.frames) || out.frames < 0) {
-        error = "--frames needs a whole number from 0, not '" + value + "'";
-        return false;
+std::string App::help() {
+  return usage() +
+         "\n\n"
+         "An arcade driving-and-shooting game. It opens a window: the mouse is the finger, Escape is\n"
+         "the back key, F11 or Alt+Enter switches between window and full screen.\n"
+         "\n"
+         "  --headless               run without a window or sound, on virtual time (tests)\n"
+         "  --frames N               stop after N frames (default: run until the game ends)\n"
+         "  --seed N                 seed of the game's random source (default: a fresh one)\n"
+         "  --data-dir DIR           folder of the saves (default: see below)\n"
+         "  --date YYYY-MM-DDTHH:MM  the local date and time the game's clock shows at the start\n"
+         "  --locale ll-CC           the system language for this run, e.g. ko-KR (see below)\n"
+         "  --server HOST:PORT       the game server (default: the one this build was made for)\n"
+         "  --script FILE            input and outputs by frame, one \"FRAME COMMAND ARGS\" a line:\n"
+         "                           down X Y, move X Y, up X Y, tap X Y, key back, deactivate,\n"
+         "                           activate, screenshot PATH.png, tree PATH.txt, quit\n"
+         "                           (X and Y in stage points, 320 by 568)\n"
+         "  --log FILE               also write the log to FILE (it always goes to standard error)\n"
+         "  -h, --help               show this help and exit\n"
+         "  --version                show the version and exit\n"
+         "A value may follow its flag as the next word or after '=' (--frames=300).\n"
+         "\n"
+         "Saves: the folder given by --data-dir, else $XDG_DATA_HOME/fennowhirl, else\n"
+         "~/.local/share/fennowhirl; here that is " +
+         AppConfig::instance().dataDir() +
+         ".\n"
+         "\n"
+         "Language: once saved, the game keeps its language. On the first start it takes --locale,\n"
+         "else the system locale (LC_ALL, LC_MESSAGES, LANG), else en-US, and saves it; so --locale\n"
+         "and the system locale only count while the data folder holds no language yet.\n"
+         "\n"
+         "Exit status: 0 when the run ends normally, 1 when a screenshot or tree could not be\n"
+         "written, 2 when the run cannot start (a bad command line or script, no display).\n";
+}
+
+std::string App::version() { return std::string("fennowhirl ") + FW_VERSION; }
+
+App::Parsed App::parse(int argc, char** argv, Options& out, std::string& error) {
+  enum : int { kHeadless = 256, kFrames, kSeed, kDataDir, kDate, kLocale, kServer, kScript, kLog, kVersion };
+  static const option longOptions[] = {
+      {"headless", no_argument, nullptr, kHeadless},   {"frames", required_argument, nullptr, kFrames},
+      {"seed", required_argument, nullptr, kSeed},     {"data-dir", required_argument, nullptr, kDataDir},
+      {"date", required_argument, nullptr, kDate},     {"locale", required_argument, nullptr, kLocale},
+      {"server", required_argument, nullptr, kServer}, {"script", required_argument, nullptr, kScript},
+      {"log", required_argument, nullptr, kLog},       {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, kVersion},     {nullptr, 0, nullptr, 0},
+  };
+  auto bad = [&](const std::string& why) {
+    error = why + "\n" + usage() + "\nTry 'fennowhirl --help' for more.";
+    return Parsed::Bad;
+  };
+  // getopt keeps its place in globals: start over on every call, and report errors ourselves.
+  optind = 0;
+  opterr = 0;
+  bool wantHelp = false, wantVersion = false;
+  for (;;) {
+    const int prev = optind == 0 ? 1 : optind;
+    const int c = getopt_long(argc, argv, "+:h", longOptions, nullptr);
+    if (c == -1) break;
+    const std::string flag = prev < argc ? argv[prev] : "";
+    const std::string value = optarg ? optarg : "";
+    switch (c) {
+      case kHeadless:
+        out.headless = true;
+        break;
+      case 'h':
+        wantHelp = true;
+        break;
+      case kVersion:
+        wantVersion = true;
+        break;
+      case kFrames:
+        if (!number(value, out.frames) || out.frames < 0)
+          return bad("--frames needs a whole number from 0, not '" + value + "'");
+        break;
+      case kSeed: {
+        uint64_t s = 0;
+        if (!number(value, s)) return bad("--seed needs a whole number, not '" + value + "'");
+        out.seed = s;
+        break;
       }
-    } else if (arg == "--seed") {
-      uint64_t s = 0;
-      if (!number(value, s)) {
-        error = "--seed needs a whole number, not '" + value + "'";
-        return false;
+      case kDataDir:
+        if (value.empty()) return bad("--data-dir needs a folder");
+        out.dataDir = value;
+        break;
+      case kDate: {
+        std::time_t t;
+        if (!parseDate(value, t)) return bad("--date needs YYYY-MM-DDTHH:MM, not '" + value + "'");
+        out.date = value;
+        break;
       }
-      out.seed = s;
-    } else if (arg == "--data-dir") {
-      out.dataDir = value;
-    } else if (arg == "--date") {
-      std::time_t t;
-      if (!parseDate(value, t)) {
-        error = "--date needs YYYY-MM-DDTHH:MM, not '" + value + "'";
-        return false;
+      case kLocale:
+        out.locale = value;
+        break;
+      case kServer: {
+        const size_t colon = value.rfind(':');
+        int port = 0;
+        if (colon == std::string::npos || colon == 0 || !number(value.substr(colon + 1), port) || port < 1 ||
+            port > 65535)
+          return bad("--server needs HOST:PORT, not '" + value + "'");
+        out.server = value;
+        break;
       }
-      out.date = value;
-    } else if (arg == "--locale") {
-      out.locale = value;
-    } else if (arg == "--server") {
-      const size_t colon = value.rfind(':');
-      int port = 0;
-      if (colon == std::string::npos || colon == 0 || !number(value.substr(colon + 1), port) || port < 1 ||
-          port > 65535) {
-        error = "--server needs HOST:PORT, not '" + value + "'";
-        return false;
-      }
-      out.server = value;
-    } else if (arg == "--script") {
-      out.script = value;
-    } else if (arg == "--log") {
-      out.log = value;
+      case kScript:
+        if (value.empty()) return bad("--script needs a file");
+        out.script = value;
+        break;
+      case kLog:
+        if (value.empty()) return bad("--log needs a file");
+        out.log = value;
+        break;
+      case ':':
+        return bad(flag.substr(0, flag.find('=')) + " needs a value");
+      default:
+        // An unknown flag, or a value given to one that takes none (--headless=1).
+        if (flag.find('=') != std::string::npos && flag.rfind("--", 0) == 0)
+          for (const option& o : longOptions)
+            if (o.name && o.has_arg == no_argument && flag.substr(2, flag.find('=') - 2) == o.name)
+              return bad("--" + std::string(o.name) + " takes no value");
+        return bad("unknown option " + flag);
     }
   }
-  return true;
+  if (optind < argc) return bad(std::string("unexpected argument ") + argv[optind]);
+  if (wantHelp) return Parsed::Help;
+  if (wantVersion) return Parsed::Version;
+  return Parsed::Run;
 }
 
 int App::main(int argc, char** argv, const Setup& setup) {
   Options options;
   std::string error;
-  if (!parse(argc, argv, options, error)) {
-    std::cerr << error << "\n";
-    return 2;
+  switch (parse(argc, argv, options, error)) {
+    case Parsed::Bad:
+      std::cerr << error << "\n";
+      return 2;
+    case Parsed::Help:
+      std::cout << help();
+      return 0;
+    case Parsed::Version:
+      std::cout << version() << "\n";
+      return 0;
+    case Parsed::Run:
+      break;
   }
+  catchTerminationSignals();
   App app(std::move(options));
   return app.run(setup);
 }
@@ -183,17 +282,36 @@ bool App::start() {
 }
 
 bool App::openWindow() {
+  // SDL falls back on drivers that show nothing; a player starting the game without a display
+  // must hear so rather than have it run unseen. Tests choose such a driver by name.
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  const bool driverChosen = chosen && *chosen;
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (!driverChosen && !(display && *display) && !(wayland && *wayland)) {
+    Log::write(
+        "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset); "
+        "start the game from a desktop session, or use --headless");
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Log::write(std::string("cannot start video: ") + SDL_GetError());
     return false;
   }
   sdlVideo_ = true;
-  // The stage fills most of the desktop's height, keeping its shape at first; resizing then
-  // stretches x and y on their own.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driverChosen && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    Log::write(std::string("no display to open the window on (SDL found only its '") + driver +
+               "' driver); check DISPLAY or WAYLAND_DISPLAY, or use --headless");
+    return false;
+  }
+  // The window opens at most of the desktop's height in the stage's shape; resized to another
+  // shape, the stage is letterboxed, never stretched.
   SDL_Rect usable{0, 0, 1280, 800};
   SDL_GetDisplayUsableBounds(0, &usable);
   const float scale = std::max(0.5f, std::min(usable.w * 0.9f / Stage::kWidth, usable.h * 0.9f / Stage::kHeight));
-  const int w = static_cast<int>(Stage::kWidth * scale), h = static_cast<int>(Stage::kHeight * scale);
+  const int w = static_cast<int>(std::lround(Stage::kWidth * scale));
+  const int h = static_cast<int>(std::lround(Stage::kHeight * scale));
   window_ = SDL_CreateWindow("fennowhirl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
@@ -206,23 +324,88 @@ bool App::openWindow() {
     Log::write(std::string("cannot draw in the window: ") + SDL_GetError());
     return false;
   }
-  windowBackend_ = std::make_unique<SdlBackend>(sdlRenderer_);
+  // Without a GPU, our own drawing beats SDL's software renderer and GL on llvmpipe alike.
+  if (FramebufferBackend::drawsOnCpu(sdlRenderer_)) {
+    Log::write("render: no GPU; frames are drawn on the CPU");
+    windowBackend_ = std::make_unique<FramebufferBackend>(sdlRenderer_);
+  } else {
+    windowBackend_ = std::make_unique<SdlBackend>(sdlRenderer_);
+  }
+  // Set once the renderer exists: an OpenGL renderer may create the window anew.
+  // Half the stage: smaller, its buttons are too small to hit.
+  SDL_SetWindowMinimumSize(window_, Stage::kWidth / 2, Stage::kHeight / 2);
+  setWindowIcon();
+  SDL_RendererInfo info{};
+  vsync_ = SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
   int pw = w, ph = h;
   SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
   Runtime::instance().setScreenSize(pw, ph);
   return true;
 }
 
+void App::setWindowIcon() {
+  const auto png = Embedded::find("art/desktop/icon.png");
+  if (png.empty()) return;  // a build without the game's art
+  SDL_Surface* icon = IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1);
+  if (!icon) {
+    Log::write(std::string("window: cannot read the icon: ") + IMG_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+}
+
+void App::toggleFullscreen() {
+  if (!window_) return;
+  const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    Log::write(std::string("window: cannot switch full screen: ") + SDL_GetError());
+}
+
 int App::run(const Setup& setup) {
   if (!start()) return 2;
   if (setup) setup(*stage_);
-  while (!finished()) step();
+  if (window_)
+    windowLoop();
+  else
+    while (!finished()) step();
+  if (terminationSignal) Log::write("run: stopped by signal " + std::to_string(terminationSignal) + ", saving");
   finish();
+  if (outputFailed_) {
+    Log::write("run: a screenshot or tree of the script could not be written (see above)");
+    return 1;
+  }
   return 0;
 }
 
+void App::windowLoop() {
+  FrameTimer timer;
+  // Frames in a row whose present came back at once although vsync is on (a hidden window).
+  int unpaced = 0;
+  while (!finished()) {
+    const int due = timer.due(Clock::instance().nowMs());
+    // Catching up, only the last step is drawn.
+    for (int i = 0; i < due && !finished(); ++i) frame(i + 1 == due);
+    if (finished()) break;
+    if (due == 0) {
+      pumpWindow();
+      if (vsync_ && unpaced < 3) {
+        // A display faster than 60 Hz: the same frame again, its present waiting for the display.
+        // No sleep on top of vsync, so steps stay on the display's beat.
+        render();
+      } else {
+        // Nothing paces the loop: sleep until the next step.
+        SDL_Delay(static_cast<Uint32>(timer.untilNext()));
+        continue;
+      }
+    }
+    unpaced = renderMs_ < 1.0 ? unpaced + 1 : 0;
+  }
+}
+
 bool App::finished() const {
-  return quit_ || Runtime::instance().exitRequested() || (options_.frames >= 0 && frame_ >= options_.frames);
+  return quit_ || terminationSignal != 0 || Runtime::instance().exitRequested() ||
+         (options_.frames >= 0 && frame_ >= options_.frames);
 }
 
 void App::finish() {
@@ -233,24 +416,14 @@ void App::finish() {
   Runtime::instance().notifyExiting();
 }
 
-void App::stepTime(double& passedMs) {
-  if (options_.headless) {
-    passedMs = kFrameMs;
-    return;
-  }
-  const double now = Clock::instance().nowMs();
-  passedMs = lastFrameMs_ < 0 ? kFrameMs : now - lastFrameMs_;
-  lastFrameMs_ = now;
-}
+void App::step() { frame(true); }
 
-void App::step() {
-  double passedMs = 0;
-  stepTime(passedMs);
-  const double frameStart = Clock::instance().nowMs();
-
+void App::frame(bool draw) {
   if (window_) pumpWindow();
   runScript(false);
 
+  // Every frame is one sixtieth of a second of game time; the window loop runs them at that rate.
+  const double passedMs = kFrameMs;
   FrameHooks::runAll(passedMs);
   // While the app is in the background the framework is stopped: no frame events, no clocks.
   if (Runtime::instance().active()) {
@@ -258,17 +431,11 @@ void App::step() {
     stage_->advanceTime(seconds);
     Juggler::defaultJuggler()->advanceTime(seconds);
   }
-  render();
+  if (draw) render();
   runScript(true);
 
   ++frame_;
-  if (options_.headless) {
-    Clock::instance().advance(kFrameMs);
-  } else if (!finished()) {
-    // Vsync usually paces us; this keeps 60 a second where it does not.
-    const double spent = Clock::instance().nowMs() - frameStart;
-    if (spent < kFrameMs - 1) SDL_Delay(static_cast<Uint32>(kFrameMs - spent - 0.5));
-  }
+  if (options_.headless) Clock::instance().advance(kFrameMs);
 }
 
 void App::runScript(bool outputs) {
@@ -299,10 +466,10 @@ void App::runScript(bool outputs) {
         activate();
         break;
       case Script::Kind::Screenshot:
-        screenshot(c->path);
+        if (!screenshot(c->path)) outputFailed_ = true;
         break;
       case Script::Kind::Tree:
-        writeTree(c->path);
+        if (!writeTree(c->path)) outputFailed_ = true;
         break;
       case Script::Kind::Quit:
         quit_ = true;
@@ -318,7 +485,10 @@ void App::runScript(bool outputs) {
 }
 
 void App::render() {
-  if (windowBackend_) renderer_->renderStage(*stage_, *windowBackend_);
+  if (!windowBackend_) return;
+  const double begin = Clock::instance().nowMs();
+  renderer_->renderStage(*stage_, *windowBackend_);
+  renderMs_ = Clock::instance().nowMs() - begin;
 }
 
 void App::touch(TouchPhase phase, float x, float y, int id) { stage_->touch(id, phase, x, y); }
@@ -340,7 +510,10 @@ bool App::screenshot(const std::string& path) {
   if (!offscreen_)
     offscreen_ = std::make_unique<OffscreenBackend>(static_cast<int>(stage_->stageWidth()),
                                                     static_cast<int>(stage_->stageHeight()));
-  if (!offscreen_->ok()) return false;
+  if (!offscreen_->ok()) {
+    Log::write("render: no offscreen picture to take the screenshot " + path + " in");
+    return false;
+  }
   renderer_->renderStage(*stage_, *offscreen_);
   return offscreen_->savePng(path);
 }
@@ -352,17 +525,28 @@ void App::pumpWindow() {
   while (SDL_PollEvent(&e)) handleEvent(e);
 }
 
+bool App::isFullscreenKey(int32_t key, uint16_t modifiers) {
+  if (key == SDLK_F11) return (modifiers & (KMOD_CTRL | KMOD_ALT | KMOD_SHIFT | KMOD_GUI)) == 0;
+  return (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (modifiers & KMOD_ALT) &&
+         !(modifiers & (KMOD_CTRL | KMOD_SHIFT | KMOD_GUI));
+}
+
+std::optional<StagePoint> App::windowToStage(int x, int y) const {
+  int ww = 0, wh = 0;
+  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+  return outputToStage(fitStage(ww, wh, stage_->stageWidth(), stage_->stageHeight()), static_cast<float>(x) + 0.5f,
+                       static_cast<float>(y) + 0.5f);
+}
+
 void App::handleEvent(const SDL_Event& e) {
+  // Full screen is the window's own business; it comes before any text field sees the key.
+  if (e.type == SDL_KEYDOWN && !e.key.repeat && isFullscreenKey(e.key.keysym.sym, e.key.keysym.mod)) {
+    toggleFullscreen();
+    return;
+  }
   if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT || e.type == SDL_TEXTEDITING) &&
       TextInput::handleSdlEvent(e))
     return;
-  int ww = 1, wh = 1;
-  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
-  auto toStage = [&](int x, int y, float& sx, float& sy) {
-    sx = static_cast<float>(x) * stage_->stageWidth() / static_cast<float>(std::max(1, ww));
-    sy = static_cast<float>(y) * stage_->stageHeight() / static_cast<float>(std::max(1, wh));
-  };
-  float sx, sy;
   switch (e.type) {
     case SDL_QUIT:
       finish();
@@ -370,24 +554,27 @@ void App::handleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
       if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) backKey();
       break;
+    // The mouse is the finger on the stage; the letterbox bars are no part of it. A press there
+    // starts nothing and a drag over them moves nothing; a release there ends the touch off the
+    // stage, as when the window loses the mouse.
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.button == SDL_BUTTON_LEFT) {
-        mouseDown_ = true;
-        toStage(e.button.x, e.button.y, sx, sy);
-        touch(TouchPhase::Began, sx, sy);
+      if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
+        if (const auto p = windowToStage(e.button.x, e.button.y)) {
+          mouseDown_ = true;
+          touch(TouchPhase::Began, p->x, p->y);
+        }
       }
       break;
     case SDL_MOUSEMOTION:
       if (mouseDown_) {
-        toStage(e.motion.x, e.motion.y, sx, sy);
-        touch(TouchPhase::Moved, sx, sy);
+        if (const auto p = windowToStage(e.motion.x, e.motion.y)) touch(TouchPhase::Moved, p->x, p->y);
       }
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
         mouseDown_ = false;
-        toStage(e.button.x, e.button.y, sx, sy);
-        touch(TouchPhase::Ended, sx, sy);
+        const auto p = windowToStage(e.button.x, e.button.y);
+        touch(TouchPhase::Ended, p ? p->x : -1, p ? p->y : -1);
       }
       break;
     case SDL_WINDOWEVENT:

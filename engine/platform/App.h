@@ -12,6 +12,7 @@
 
 #include "engine/display/Touch.h"
 #include "engine/platform/Script.h"
+#include "engine/render/Letterbox.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -20,7 +21,7 @@ union SDL_Event;
 namespace engine {
 
 class Stage;
-class SdlBackend;
+class RenderBackend;
 class OffscreenBackend;
 class Renderer;
 
@@ -42,9 +43,16 @@ class App {
 
   static constexpr double kFrameMs = 1000.0 / 60.0;
 
-  // Reads the command line; false with a message for the player when it cannot.
-  static bool parse(int argc, char** argv, Options& out, std::string& error);
+  enum class Parsed { Run, Help, Version, Bad };
+  // Reads the command line (getopt_long: "--flag value" or "--flag=value"). Bad comes with the
+  // message and the usage for the player in `error`.
+  static Parsed parse(int argc, char** argv, Options& out, std::string& error);
+  // The one-paragraph synopsis, the full --help text and the --version line.
   static std::string usage();
+  static std::string help();
+  static std::string version();
+  // F11, or Alt+Enter: the keys that switch the window between windowed and full screen.
+  static bool isFullscreenKey(int32_t key, uint16_t modifiers);
   // parse + run: the whole program. Returns the process's exit code.
   static int main(int argc, char** argv, const Setup& setup);
 
@@ -56,9 +64,10 @@ class App {
   // Applies the options (seed, clock, locale, data folder, server, log) and opens the window
   // unless headless. False when the run cannot start.
   bool start();
-  // start(), setup, then frames until the end; returns the exit code.
+  // start(), setup, then frames until the end; returns the exit code (1 when a script's
+  // screenshot or tree could not be written).
   int run(const Setup& setup);
-  // One frame.
+  // One frame, drawn.
   void step();
   bool finished() const;
   // Ends the loop the way a closing window does (exiting listeners run once).
@@ -85,16 +94,22 @@ class App {
 
  private:
   bool openWindow();
+  void setWindowIcon();
+  void toggleFullscreen();
+  // The windowed run: 60 steps a second on the monotonic clock, drawn at the display's pace.
+  void windowLoop();
+  void frame(bool draw);
   void pumpWindow();
   void handleEvent(const SDL_Event& e);
+  // The stage point under a window point; nothing on the letterbox bars.
+  std::optional<StagePoint> windowToStage(int x, int y) const;
   void runScript(bool outputs);
   void render();
-  void stepTime(double& passedMs);
 
   Options options_;
   std::shared_ptr<Stage> stage_;
   std::unique_ptr<Renderer> renderer_;
-  std::unique_ptr<SdlBackend> windowBackend_;
+  std::unique_ptr<RenderBackend> windowBackend_;
   std::unique_ptr<OffscreenBackend> offscreen_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
@@ -105,7 +120,9 @@ class App {
   bool quit_ = false;
   bool exitingSent_ = false;
   bool mouseDown_ = false;
-  double lastFrameMs_ = -1;
+  bool vsync_ = false;
+  double renderMs_ = 0;  // how long the last draw and present took
+  bool outputFailed_ = false;
   static inline App* current_ = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Stage.h"
 #include "engine/display/TextField.h"
 #include "engine/util/Log.h"
 
@@ -47,17 +48,25 @@ std::string quoted(const std::string& s) {
   return out + '"';
 }
 
+// The box around `o` on the screen: after every parent's move, scale and rotation, so a script
+// taps a button at its centre. The stage is the screen itself.
+Rect stageBounds(const DisplayObject& o) {
+  if (const auto* s = dynamic_cast<const Stage*>(&o); s && !o.parent())
+    return {0, 0, s->stageWidth(), s->stageHeight()};
+  return o.getBounds(nullptr);
+}
+
 void dumpInto(const DisplayObject& o, int depth, std::string& out) {
   out.append(static_cast<size_t>(depth) * 2, ' ');
-  const Rect b = o.bounds();
+  const Rect b = stageBounds(o);
   // Appended piece by piece: one long chain of + trips a false -Wrestrict in GCC 12.
   out += className(o);
   out += " name=";
   out += quoted(o.name());
   out += " x=";
-  out += number(o.x());
+  out += number(b.x);
   out += " y=";
-  out += number(o.y());
+  out += number(b.y);
   out += " width=";
   out += number(b.width);
   out += " height=";

@@ -1,5 +1,6 @@
 // The text dump of the display list that scripted runs write: one line per object, indented by
-// depth, with its class, name, position, size, visibility and texture name.
+// depth, with its class, name, its box on the stage (x, y, width and height after every parent's
+// transform), its own visibility and its texture name (and a text field's text).
 #pragma once
 
 #include <string>

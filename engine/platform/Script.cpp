@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -114,6 +115,11 @@ Script Script::parse(std::string_view text, const std::string& source) {
 }
 
 bool Script::load(const std::string& path, Script& out) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    Log::write("script " + path + ": is a folder, not a script");
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     Log::write("script " + path + ": cannot be read");
@@ -121,6 +127,10 @@ bool Script::load(const std::string& path, Script& out) {
   }
   std::ostringstream text;
   text << in.rdbuf();
+  if (in.bad()) {
+    Log::write("script " + path + ": cannot be read");
+    return false;
+  }
   out = parse(text.str(), path);
   return true;
 }

@@ -1,19 +1,16 @@
 #include "engine/platform/UrlOpener.h"
 
-#include "engine/util/Text.h"
-
-#include <spawn.h>
-#include <sys/wait.h>
+#include <SDL.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "engine/util/AppConfig.h"
-#include "engine/util/FrameHooks.h"
 #include "engine/util/Log.h"
-
-extern char** environ;
+#include "engine/util/Text.h"
 
 namespace engine {
 namespace {
@@ -30,18 +27,20 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
   return true;
 }
 
-// Children of the opener are reaped once a frame so none stays a zombie.
-std::vector<pid_t>& children() {
-  static std::vector<pid_t> pids;
-  return pids;
-}
-
-void reapChildren() {
-  auto& pids = children();
-  std::erase_if(pids, [](pid_t pid) {
-    int status = 0;
-    return waitpid(pid, &status, WNOHANG) != 0;
-  });
+// SDL_OpenURL reports success even when no xdg-open could start (its helper process exits before
+// the exec fails), so the opener is looked up on the PATH first.
+bool onPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+  for (;;) {
+    const size_t colon = rest.find(':');
+    std::string file(colon == 0 ? std::string_view(".") : rest.substr(0, colon));
+    file += '/';
+    file += program;
+    if (access(file.c_str(), X_OK) == 0) return true;
+    if (colon == std::string_view::npos) return false;
+    rest.remove_prefix(colon + 1);
+  }
 }
 
 }  // namespace
@@ -94,29 +93,21 @@ bool UrlOpener::openMail(const std::string& recipient, const std::string& subjec
 bool UrlOpener::launch(const std::string& address) {
   if (opened_.size() >= 64) opened_.erase(opened_.begin());
   opened_.push_back(address);
-  const std::vector<std::string> argv = {program_, address};
-  if (launcher_) return launcher_(argv);
+  if (launcher_) return launcher_({"xdg-open", address});
   if (AppConfig::instance().headless && !launchWhenHeadless_) {
     Log::write("runtime: headless run, the address is not opened");
     return true;
   }
-  return spawn(argv);
-}
-
-bool UrlOpener::spawn(const std::vector<std::string>& argv) {
-  reapChildren();
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
-  if (rc != 0) {
-    Log::write(std::string("runtime: cannot start the opener ") + argv[0] + ": " + std::strerror(rc));
+  // SDL hands the address to xdg-open as one argument of a process of its own (no shell) and
+  // leaves no child behind to reap.
+  if (!onPath("xdg-open")) {
+    Log::write("runtime: cannot start the opener xdg-open: not found on the PATH (Debian: xdg-utils)");
     return false;
   }
-  static int hook = 0;
-  children().push_back(pid);
-  if (!hook) hook = FrameHooks::add([](double) { reapChildren(); });
+  if (SDL_OpenURL(address.c_str()) != 0) {
+    Log::write(std::string("runtime: cannot start the opener xdg-open: ") + SDL_GetError());
+    return false;
+  }
   return true;
 }
 

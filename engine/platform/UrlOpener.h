@@ -1,5 +1,5 @@
-// Opens web addresses in the system browser and mailto links in the mail program. The address is
-// handed to xdg-open as one argument of a spawned process, never through a shell.
+// Opens web addresses in the system browser and mailto links in the mail program, through
+// SDL_OpenURL: the address reaches xdg-open as one argument of a process, never through a shell.
 #pragma once
 
 #include <functional>
@@ -23,11 +23,10 @@ class UrlOpener {
   static std::string percentEncode(std::string_view s);
   static constexpr size_t kMaxLength = 2048;
 
-  // How the opener process starts: argv[0] is the program. The default spawns it with posix_spawnp.
+  // Replaces the opener (tests): it gets {"xdg-open", address}. The default is SDL_OpenURL.
   using Launcher = std::function<bool(const std::vector<std::string>& argv)>;
   void setLauncher(Launcher launcher) { launcher_ = std::move(launcher); }
-  void setProgram(std::string program) { program_ = std::move(program); }
-  // Launch even in headless runs (tests of the real spawn).
+  // Launch even in headless runs (tests of the real opener).
   void setLaunchWhenHeadless(bool on) { launchWhenHeadless_ = on; }
   // The last 64 addresses handed on, oldest first (kept in memory for tests, never logged).
   const std::vector<std::string>& opened() const { return opened_; }
@@ -36,9 +35,7 @@ class UrlOpener {
  private:
   UrlOpener() = default;
   bool launch(const std::string& address);
-  static bool spawn(const std::vector<std::string>& argv);
   Launcher launcher_;
-  std::string program_ = "xdg-open";
   bool launchWhenHeadless_ = false;
   std::vector<std::string> opened_;
 };

@@ -1,6 +1,7 @@
-// Draws frames on the CPU into an SDL surface in memory: screenshots and golden images. Needs no
-// window and no video driver. Its own rasteriser, because SDL's software renderer drops texture
-// coordinates that fall between pixels (a gauge filled to 60 % shows 50 %).
+// Draws frames on the CPU into an SDL surface in memory: screenshots, golden images, and the
+// window where no GPU is. Needs no window and no video driver. Its own rasteriser, because SDL's
+// software renderer drops texture coordinates that fall between pixels (a gauge filled to 60 %
+// shows 50 %), and because spans of whole rows blend many pixels at a time.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/BandWorkers.h"
+#include "engine/render/Rasteriser.h"
 #include "engine/render/RenderBackend.h"
 
 struct SDL_Surface;
@@ -16,7 +19,9 @@ namespace engine {
 
 class OffscreenBackend : public RenderBackend {
  public:
-  explicit OffscreenBackend(int width = 320, int height = 568);
+  // `threads` share out each frame's rows (0: as many as the processor has, up to 8). Any
+  // number draws the same pixels.
+  explicit OffscreenBackend(int width = 320, int height = 568, int threads = 0);
   ~OffscreenBackend() override;
   OffscreenBackend(const OffscreenBackend&) = delete;
   OffscreenBackend& operator=(const OffscreenBackend&) = delete;
@@ -29,28 +34,38 @@ class OffscreenBackend : public RenderBackend {
   void draw(const RenderBatch& batch) override;
   void endFrame() override;
 
-  // Unscaled upright copies take a fast path unless turned off (to compare with the triangles).
-  void setDirectCopies(bool on) { directCopies_ = on; }
+  // Tests every pixel of each triangle's box on its own instead of filling spans: the rule the
+  // fast path must match byte for byte.
+  void setReference(bool on) { reference_ = on; }
+  // The last frame's pixels: `height` rows of `pitch` words.
+  const uint32_t* frame() const;
+  int pitch() const;
 
-  // 0xAARRGGBB of the last frame.
+  // 0xAARRGGBB of the last frame (drawn by endFrame).
   uint32_t pixel(int x, int y) const;
   std::vector<uint32_t> pixels() const;
   // Writes the last frame; logs and returns false on failure.
   bool savePng(const std::string& path) const;
 
  private:
-  // Draws an unscaled upright copy, many pixels at a time; false when the quad is not one.
-  bool blitDirect(const RenderBatch& batch, size_t first);
-  void triangle(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c, const TextureData* tex,
-                BlendMode mode);
+  // A batch kept until the frame ends, its clip in pixels.
+  struct Pending {
+    const TextureData* texture;
+    BlendMode blend;
+    int x0, y0, x1, y1;
+    size_t firstVertex, firstIndex, indices;
+  };
   uint32_t* row(int y) const;
+  void drawBand(int band);
 
   int width_, height_;
   float scaleX_ = 1, scaleY_ = 1;
-  bool unitScale_ = true;
-  bool directCopies_ = true;
-  int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;
+  bool reference_ = false;
   SDL_Surface* surface_ = nullptr;
+  std::vector<Pending> pending_;
+  std::vector<RenderVertex> vertices_;
+  std::vector<int> indices_;
+  std::unique_ptr<BandWorkers> workers_;
 };
 
 }  // namespace engine

@@ -14,6 +14,8 @@ class RenderBackend {
   virtual void beginFrame(float stageWidth, float stageHeight, uint32_t rgb) = 0;
   virtual void draw(const RenderBatch& batch) = 0;
   virtual void endFrame() = 0;
+  // After the GPU lost its textures (device or target reset): upload everything again.
+  virtual void invalidateTextures() {}
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/render/Letterbox.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -74,14 +75,21 @@ SDL_Texture* SdlBackend::textureFor(const TextureData& data) {
 void SdlBackend::beginFrame(float stageWidth, float stageHeight, uint32_t rgb) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  scaleX_ = stageWidth > 0 ? static_cast<float>(w) / stageWidth : 1;
-  scaleY_ = stageHeight > 0 ? static_cast<float>(h) / stageHeight : 1;
+  const Letterbox box = fitStage(w, h, stageWidth, stageHeight);
+  // The bars: the whole output black, then the stage's own colour inside its rectangle.
   SDL_RenderSetViewport(renderer_, nullptr);
-  SDL_RenderSetScale(renderer_, scaleX_, scaleY_);
+  SDL_RenderSetScale(renderer_, 1, 1);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 255);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  // Viewport in output pixels; drawing and clip rectangles in stage units from its corner.
+  const SDL_Rect view{box.x, box.y, box.width, box.height};
+  SDL_RenderSetViewport(renderer_, &view);
+  SDL_RenderSetScale(renderer_, box.scale, box.scale);
+  SDL_SetRenderDrawColor(renderer_, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 255);
+  const SDL_FRect stage{0, 0, stageWidth, stageHeight};
+  SDL_RenderFillRectF(renderer_, &stage);
 }
 
 void SdlBackend::draw(const RenderBatch& batch) {

@@ -1,6 +1,6 @@
-// Draws batches with SDL_RenderGeometry on any SDL renderer, stretching the stage over the
-// renderer's output (x and y scaled on their own). Pictures are uploaded on first use and kept in
-// their cache slot until their pixels change.
+// Draws batches with SDL_RenderGeometry on any SDL renderer, the stage scaled to fit the renderer's
+// output in its own shape and centred between black bars (see Letterbox.h). Pictures are uploaded
+// on first use and kept in their cache slot until their pixels change.
 #pragma once
 
 #include <memory>
@@ -25,8 +25,7 @@ class SdlBackend : public RenderBackend {
   void draw(const RenderBatch& batch) override;
   void endFrame() override;
 
-  // After the GPU lost its textures (device or target reset): upload everything again.
-  void invalidateTextures();
+  void invalidateTextures() override;
   SDL_Renderer* renderer() const { return renderer_; }
 
  private:
@@ -35,7 +34,6 @@ class SdlBackend : public RenderBackend {
 
   SDL_Renderer* renderer_;
   std::vector<std::weak_ptr<Handle>> uploaded_;
-  float scaleX_ = 1, scaleY_ = 1;
   int failures_ = 0;
 };
 

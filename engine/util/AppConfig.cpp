@@ -1,5 +1,8 @@
 #include "engine/util/AppConfig.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 namespace engine {
@@ -11,9 +14,16 @@ AppConfig& AppConfig::instance() {
 
 std::string AppConfig::dataDir() const {
   if (!dataDir_.empty()) return dataDir_;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/fennowhirl";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/fennowhirl";
-  return "./fennowhirl-data";
+  // A relative XDG_DATA_HOME is no valid setting and is passed over.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/fennowhirl";
+  return homeDir() + "/.local/share/fennowhirl";
+}
+
+std::string AppConfig::homeDir() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  // Started without HOME (a service, env -i): the account's own home, never the current folder.
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+  return "/tmp";
 }
 
 }  // namespace engine

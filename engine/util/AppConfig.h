@@ -13,6 +13,8 @@ struct AppConfig {
   // Folder of the local stores: --data-dir, else $XDG_DATA_HOME/fennowhirl, else
   // ~/.local/share/fennowhirl. Created on first use by whoever writes there.
   std::string dataDir() const;
+  // $HOME, else the account's home from the password database.
+  static std::string homeDir();
   void setDataDir(std::string dir) { dataDir_ = std::move(dir); }
   // Game-server address; empty host means the build setting.
   std::string serverHost;

@@ -4,7 +4,7 @@
 #include "AssetResource/AssetPack.h"
 
 // X(folder, class, pack name, atlas): every pack in catalogue order. The pack name is also the
-// stem of its embedded files, "art/packs/<name>.png" and, for atlases, ".xml".
+// stem of its embedded files, "art/packs/<name>.pix" and, for atlases, ".xml".
 #define FW_ASSET_PACKS(X)                                 \
   X(background, Bg101, bg101, false)                      \
   X(background, Bg102, bg102, false)                      \

@@ -8,6 +8,20 @@
 
 namespace fw {
 
+void FriendListMgr::resetState() {
+  g_MyProfile = {};
+  g_vecFriendList = std::make_shared<std::vector<STRUCT_FRIEND_INFO>>();
+  g_vecSchoolList = std::make_shared<std::vector<STRUCT_SCHOOL_INFO>>();
+  g_vecInvitedListIdx.clear();
+  g_completeDataLoad = 0;
+  g_completeSchoolDataLoad = 0;
+  g_completeMyProfileLoad = 0;
+  g_MaxFriendCnt = 0;
+  g_LastSendIdx = 0;
+  g_showPopupGameCenter = 0;
+  g_curStageRankRequest = 0;
+}
+
 bool FriendListMgr::getInvitedStateByIdx(const std::string& idx) {
   return std::find(g_vecInvitedListIdx.begin(), g_vecInvitedListIdx.end(), idx) != g_vecInvitedListIdx.end();
 }

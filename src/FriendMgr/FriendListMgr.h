@@ -36,6 +36,8 @@ class FriendListMgr {
 
   // The lists exist from the start, so there is nothing to set up.
   static void init() {}
+  // Every field back to its value at process start (tables and inventories empty until init).
+  static void resetState();
   // True when an entry equals `idx` exactly.
   static bool getInvitedStateByIdx(const std::string& idx);
   static void clearFriendListVector();

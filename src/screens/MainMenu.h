@@ -20,7 +20,7 @@ class MainMenu : public engine::Sprite {
  public:
   // The login row below the play area: game services left, social network in the centre, guest right.
   static constexpr float BUTTON_ROW_Y = 510;
-  static constexpr float BUTTON_GAP = 104;
+  static constexpr float BUTTON_GAP = 120;
 
   // Registers the title as Assets.inScreenMainMenu and builds its art from the title pack.
   static std::shared_ptr<MainMenu> create();

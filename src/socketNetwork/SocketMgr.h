@@ -19,7 +19,8 @@
 
 namespace fw {
 
-class SocketMgr {
+// Its frame handlers listen on the host's frame event; as a listener owner they go with it.
+class SocketMgr : public engine::ListenerOwner {
  public:
   static constexpr int32_t PACKET_HEADER_SIZE = 4;
   static constexpr int32_t KEEP_ALIVE_TIME = 3700;

@@ -28,14 +28,16 @@ std::string read(const fs::path& p) {
   return s.str();
 }
 
-// The x of the first object of class `cls` in a display-list dump; NaN when there is none.
-double xOf(const std::string& tree, const std::string& cls) {
+// The horizontal centre on the stage of the first object drawn with `texture` in a display-list dump
+// (the dump gives each object's box on the stage); NaN when there is none.
+double centreOf(const std::string& tree, const std::string& texture) {
   std::istringstream lines(tree);
+  const std::string tag = "texture=\"" + texture + "\"";
   for (std::string line; std::getline(lines, line);) {
-    const size_t at = line.find_first_not_of(' ');
-    if (at == std::string::npos || line.compare(at, cls.size() + 1, cls + " ") != 0) continue;
-    const size_t x = line.find(" x=");
-    if (x != std::string::npos) return std::stod(line.substr(x + 3));
+    if (line.find(tag) == std::string::npos) continue;
+    const size_t x = line.find(" x="), w = line.find(" width=");
+    if (x != std::string::npos && w != std::string::npos)
+      return std::stod(line.substr(x + 3)) + std::stod(line.substr(w + 7)) / 2;
   }
   return std::nan("");
 }
@@ -79,12 +81,14 @@ TEST(RunScreen, HarnessRunSteersTheCarBothWaysOnAScrollingRoad) {
 
   const std::string start = read(dir / "start.txt");
   EXPECT_NE(start.find("texture=\"bg101\""), std::string::npos) << start;
-  EXPECT_DOUBLE_EQ(xOf(start, "Hero"), 160);
-  const double left = xOf(read(dir / "left.txt"), "Hero");
-  const double right = xOf(read(dir / "right.txt"), "Hero");
-  EXPECT_LT(left, 160);
-  EXPECT_GT(right, left);
-  EXPECT_GT(right, 160);
+  // The car's bonnet: on the road's centre at the start, then left of it, then right of it.
+  const std::string bonnet = "내차1 본네트";
+  const double centre = centreOf(start, bonnet);
+  EXPECT_NEAR(centre, 160, 8) << start;
+  const double left = centreOf(read(dir / "left.txt"), bonnet);
+  const double right = centreOf(read(dir / "right.txt"), bonnet);
+  EXPECT_LT(left, centre - 20);
+  EXPECT_GT(right, centre + 20);
 
   // The centre marking and the speed streaks move between the two pictures.
   const auto a = band(dir / "a.png", 200, 400);

@@ -14,43 +14,27 @@
 
 #include "engine/store/LocalStore.h"
 #include "engine/util/AppConfig.h"
+#include "support/Files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string executable() {
-  const char* bin = std::getenv("FW_BINARY_DIR");
-  return std::string(bin ? bin : "../..") + "/src/fennowhirl";
-}
-
-std::string read(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class StartupRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("fw_e2e_startup_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { fs::create_directories(dir / "data"); }
 
   // Five seconds of the game from a fresh start: a screenshot and a dump of the display list.
   int runFiveSeconds() {
     std::ofstream(dir / "s.txt") << "300 screenshot " << (dir / "shot.png").string() << "\n300 tree "
                                  << (dir / "tree.txt").string() << "\n";
-    const std::string cmd = executable() + " --headless --frames 310 --seed 3 --date 2026-05-04T18:00 --locale en-US" +
+    const std::string cmd = testsupport::gameExecutable() +
+                            " --headless --frames 310 --seed 3 --date 2026-05-04T18:00 --locale en-US" +
                             " --data-dir " + (dir / "data").string() + " --script " + (dir / "s.txt").string() +
                             " --log " + (dir / "log.txt").string() + " 2>" + (dir / "err.txt").string();
     const int status = std::system(cmd.c_str());
-    log = read(dir / "log.txt") + read(dir / "err.txt");
-    tree = read(dir / "tree.txt");
+    log = testsupport::readFile(dir / "log.txt") + testsupport::readFile(dir / "err.txt");
+    tree = testsupport::readFile(dir / "tree.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   // Whether the dump shows an object of `cls` named `name` (any name when empty) with that visibility.
@@ -67,7 +51,7 @@ class StartupRun : public ::testing::Test {
     return false;
   }
 
-  fs::path dir;
+  testsupport::ScratchDir dir{"fw_e2e_startup"};
   std::string log, tree;
 };
 

@@ -2,7 +2,14 @@
 // focus and closing drive the runtime's events.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -38,6 +45,19 @@ SDL_Event window(Uint8 what) {
   return e;
 }
 
+// A quad over the whole stage that logs each touch as "phase x,y" in stage points.
+std::shared_ptr<Quad> touchPad(App& app, std::vector<std::string>& log) {
+  auto pad = std::make_shared<Quad>(320, 568);
+  app.stage().addChild(pad);
+  pad->addEventListener(Event::TOUCH, [&log](Event& e) {
+    const Touch& t = e.as<TouchEvent>()->touches().front();
+    const char* phase = t.phase == TouchPhase::Began ? "began" : t.phase == TouchPhase::Moved ? "moved" : "ended";
+    log.push_back(std::string(phase) + " " + std::to_string(static_cast<int>(std::lround(t.globalX))) + "," +
+                  std::to_string(static_cast<int>(std::lround(t.globalY))));
+  });
+  return pad;
+}
+
 TEST(WindowLoop, MouseKeysFocusAndClosing) {
   App::Options o;  // not headless
   App app(o);
@@ -48,14 +68,7 @@ TEST(WindowLoop, MouseKeysFocusAndClosing) {
   ASSERT_GT(w, 0);
 
   std::vector<std::string> log;
-  auto pad = std::make_shared<Quad>(320, 568);
-  app.stage().addChild(pad);
-  pad->addEventListener(Event::TOUCH, [&](Event& e) {
-    const Touch& t = e.as<TouchEvent>()->touches().front();
-    const char* phase = t.phase == TouchPhase::Began ? "began" : t.phase == TouchPhase::Moved ? "moved" : "ended";
-    log.push_back(std::string(phase) + " " + std::to_string(static_cast<int>(std::lround(t.globalX))) + "," +
-                  std::to_string(static_cast<int>(std::lround(t.globalY))));
-  });
+  auto pad = touchPad(app, log);
   int frames = 0;
   pad->addEventListener(Event::ENTER_FRAME, [&](Event&) { ++frames; });
   std::vector<int> ids;
@@ -114,6 +127,74 @@ TEST(WindowLoop, MouseKeysFocusAndClosing) {
   app.finish();
   EXPECT_EQ(exits, 1);
   for (int id : ids) rt.removeListener(id);
+}
+
+TEST(WindowLoop, AWindowOfAnotherShapeLetterboxesTheStageForTheMouseToo) {
+  App::Options o;
+  App app(o);
+  ASSERT_TRUE(app.start()) << SDL_GetError();
+  SDL_SetWindowSize(app.window(), 900, 600);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(app.window(), &w, &h);
+  ASSERT_EQ(w, 900);
+  ASSERT_EQ(h, 600);
+  std::vector<std::string> log;
+  auto pad = touchPad(app, log);
+  app.step();
+  log.clear();
+
+  // The stage is 338 by 600 pixels from x 281; its centre (160, 284) is the window's centre.
+  push(mouse(SDL_MOUSEBUTTONDOWN, 100, 300));  // the left bar: no touch
+  push(mouse(SDL_MOUSEMOTION, 450, 300));
+  push(mouse(SDL_MOUSEBUTTONUP, 450, 300));
+  app.step();
+  EXPECT_TRUE(log.empty()) << log.front();
+
+  push(mouse(SDL_MOUSEBUTTONDOWN, 449, 299));
+  push(mouse(SDL_MOUSEMOTION, 800, 300));    // onto the right bar: no move
+  push(mouse(SDL_MOUSEMOTION, 281, 0));      // the stage's top-left corner
+  push(mouse(SDL_MOUSEBUTTONUP, 850, 300));  // released on the bar: ended off the stage
+  app.step();
+  EXPECT_EQ(log, (std::vector<std::string>{"began 160,284", "moved 0,0", "ended -1,-1"}));
+
+  // F11 and Alt+Enter switch full screen on the desktop and back; Enter alone does not.
+  struct Key {
+    SDL_Keycode sym;
+    Uint16 mod;
+    bool toggles;
+  };
+  for (const Key& k : {Key{SDLK_F11, KMOD_NONE, true}, Key{SDLK_RETURN, KMOD_LALT, true},
+                       Key{SDLK_RETURN, KMOD_NONE, false}, Key{SDLK_F11, KMOD_LCTRL, false}}) {
+    SCOPED_TRACE(SDL_GetKeyName(k.sym));
+    const Uint32 before = SDL_GetWindowFlags(app.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = k.sym;
+    key.key.keysym.mod = k.mod;
+    push(key);
+    app.step();
+    const Uint32 after = SDL_GetWindowFlags(app.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    EXPECT_EQ(before != after, k.toggles);
+  }
+  int minW = 0, minH = 0;
+  SDL_GetWindowMinimumSize(app.window(), &minW, &minH);
+  EXPECT_EQ(minW, 160);
+  EXPECT_EQ(minH, 284);
+  app.finish();
+}
+
+TEST(WindowLoop, NoDisplayIsAClearErrorNotAnInvisibleRun) {
+  const char* bin = std::getenv("FW_BINARY_DIR");
+  const std::string out = "/tmp/fw_nodisplay_" + std::to_string(::getpid()) + ".txt";
+  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(bin ? bin : "../..") +
+                          "/src/fennowhirl --frames 5 2>" + out;
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  std::ifstream in(out);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("no display to open the window on"), std::string::npos) << text;
+  std::remove(out.c_str());
 }
 
 }  // namespace

@@ -22,11 +22,6 @@ struct Glyph {
   int x = 0, y = 0;
 };
 
-cairo_status_t appendPng(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
 }  // namespace
 
 void FontBuilder::build(const Font& font, const std::string& outDir) {
@@ -95,8 +90,8 @@ void FontBuilder::build(const Font& font, const std::string& outDir) {
   }
   g_object_unref(draw);
   cairo_destroy(cr);
-  std::string png;
-  cairo_surface_write_to_png_stream(surface, appendPng, &png);
+  const cairo_status_t status = cairo_surface_status(surface);
+  const std::string picture = status == CAIRO_STATUS_SUCCESS ? storedPicture(surface) : std::string();
   cairo_surface_destroy(surface);
   g_object_unref(layout);
   cairo_destroy(pcr);
@@ -109,7 +104,7 @@ void FontBuilder::build(const Font& font, const std::string& outDir) {
          "padding=\"0,0,0,0\" spacing=\"1,1\"/>\n";
   xml += "  <common lineHeight=\"" + std::to_string(cellH) + "\" base=\"" + std::to_string(base) + "\" scaleW=\"" +
          std::to_string(pageW) + "\" scaleH=\"" + std::to_string(pageH) + "\" pages=\"1\" packed=\"0\"/>\n";
-  xml += "  <pages>\n    <page id=\"0\" file=\"" + xmlEscape(font.name) + ".png\"/>\n  </pages>\n";
+  xml += "  <pages>\n    <page id=\"0\" file=\"" + xmlEscape(font.name) + ".pix\"/>\n  </pages>\n";
   xml += "  <chars count=\"" + std::to_string(glyphs.size()) + "\">\n";
   for (const auto& g : glyphs) {
     xml += "    <char id=\"" + std::to_string(static_cast<unsigned>(g.cp)) + "\" x=\"" + std::to_string(g.x) +
@@ -118,7 +113,8 @@ void FontBuilder::build(const Font& font, const std::string& outDir) {
            "\" yoffset=\"0\" xadvance=\"" + std::to_string(g.advance) + "\" page=\"0\" chnl=\"15\"/>\n";
   }
   xml += "  </chars>\n</font>\n";
-  writeFileAtomic(outDir + "/fonts/" + font.name + ".png", png);
+  if (picture.empty()) throw std::runtime_error(font.name + ": " + cairo_status_to_string(status));
+  writeFileAtomic(outDir + "/fonts/" + font.name + ".pix", picture);
   writeFileAtomic(outDir + "/fonts/" + font.name + ".fnt", xml);
 }
 

@@ -9,7 +9,7 @@ namespace artgen {
 
 class FontBuilder {
  public:
-  // Writes <outDir>/fonts/<name>.png and <name>.fnt.
+  // Writes <outDir>/fonts/<name>.pix and <name>.fnt.
   static void build(const Font& font, const std::string& outDir);
 };
 

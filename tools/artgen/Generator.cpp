@@ -36,7 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 struct Job {
   std::string key;   // cache file name; empty: always drawn
   std::string hash;  // of the definition and the tool
@@ -77,7 +76,7 @@ Generator::Result Generator::run(const Manifest& m, const Options& o) {
       Job j;
       j.key = s.dir + "_" + s.name;
       j.hash = std::to_string(fnv(s.source.dump(), fnv(tool)));
-      j.outputs.push_back(outDir + "/" + s.dir + "/" + s.name + ".png");
+      j.outputs.push_back(outDir + "/" + s.dir + "/" + s.name + (s.png ? ".png" : ".pix"));
       if (!s.single) j.outputs.push_back(outDir + "/" + s.dir + "/" + s.name + ".xml");
       for (const auto& im : s.images) j.weight += long(im.width) * im.height;
       const Sheet* sp = &s;
@@ -88,7 +87,7 @@ Generator::Result Generator::run(const Manifest& m, const Options& o) {
       Job j;
       j.key = "fonts_" + f.name;
       j.hash = std::to_string(fnv(f.params.dump(), fnv(tool)));
-      j.outputs = {outDir + "/fonts/" + f.name + ".png", outDir + "/fonts/" + f.name + ".fnt"};
+      j.outputs = {outDir + "/fonts/" + f.name + ".pix", outDir + "/fonts/" + f.name + ".fnt"};
       j.weight = 20000;
       const Font* fp = &f;
       j.run = [fp, outDir] { FontBuilder::build(*fp, outDir); };
@@ -162,7 +161,9 @@ Generator::Result Generator::run(const Manifest& m, const Options& o) {
     std::set<std::string> expected;
     for (const auto& j : jobs)
       for (const auto& o : j.outputs) expected.insert(fs::path(o).lexically_normal().string());
-    for (const char* sub : {"packs", "atlases", "fonts", "sounds"}) {
+    std::set<std::string> dirs = {"packs", "atlases", "fonts", "sounds"};
+    for (const auto& s : m.sheets) dirs.insert(s.dir);
+    for (const auto& sub : dirs) {
       const fs::path d = fs::path(outDir) / sub;
       if (!fs::is_directory(d)) continue;
       for (const auto& e : fs::directory_iterator(d))

@@ -317,6 +317,7 @@ Manifest Manifest::load(const std::string& dir) {
           s.dir = head.value("dir", std::string("packs"));
           s.lang = head.value("lang", std::string());
           s.single = head.value("single", false);
+          s.png = head.value("png", false);
           ex.items(raw.value("items", Json::array()), vars, head.value("defaults", Json::object()), s);
           s.source = {{"head", head}, {"vars", vars}};
           Json list = Json::array();

@@ -34,10 +34,13 @@ struct Clip {
 
 // One pack or registry atlas: a page of pictures with its atlas description, or a single picture.
 struct Sheet {
-  std::string name;  // file stem: art/<dir>/<name>.png
+  std::string name;  // file stem: art/<dir>/<name>.pix
   std::string dir;   // "packs" or "atlases"
   std::string lang;  // ko, ja, en, zh, tw; empty for language-free art
   bool single = false;
+  // Written as PNG instead of the stored format: for pictures handed outside the game (the desktop's
+  // window and menu icon), which only read PNG.
+  bool png = false;
   std::vector<Image> images;
   std::vector<Clip> clips;
   Json source;  // the expanded definition, hashed to decide whether to redraw

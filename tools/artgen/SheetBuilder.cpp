@@ -1,14 +1,16 @@
 #include "SheetBuilder.h"
 
-#include <cairo.h>
+#include <lz4hc.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 
 #include "Painter.h"
+#include "engine/assets/PictureFormat.h"
 
 namespace artgen {
 
@@ -48,6 +50,66 @@ void writeFileAtomic(const std::string& path, const std::string& bytes) {
   fs::rename(tmp, path);
 }
 
+namespace {
+
+// Skyline bottom-left packing into a bin `width` wide: each picture goes where its top edge ends
+// highest. The page is cut to what the pictures use. Nothing when they do not fit under kMaxPage.
+std::optional<Layout> skyline(const std::vector<const Image*>& order, int width) {
+  constexpr int kPad = SheetBuilder::kPadding, kMax = SheetBuilder::kMaxPage;
+  struct Segment {
+    int x, y, w;
+  };
+  std::vector<Segment> sky{{0, 0, width}};
+  Layout l;
+  for (const Image* im : order) {
+    const int w = im->width + kPad, h = im->height + kPad;
+    int bestY = 1 << 30, bestX = 0, bestSpan = 0;
+    size_t bestI = 0;
+    for (size_t i = 0; i < sky.size(); ++i) {
+      // the padding of a picture in the rightmost column may fall off the bin, nothing else
+      const int need = std::min(w, width - sky[i].x);
+      if (need < im->width) break;
+      int top = 0, span = 0;
+      for (size_t k = i; k < sky.size() && span < need; ++k) {
+        top = std::max(top, sky[k].y);
+        span += sky[k].w;
+      }
+      if (span < need) break;
+      if (top < bestY) {
+        bestY = top;
+        bestX = sky[i].x;
+        bestSpan = need;
+        bestI = i;
+      }
+    }
+    if (bestY + im->height > kMax) return std::nullopt;
+    l.places.push_back({im, bestX, bestY});
+    l.width = std::max(l.width, bestX + im->width);
+    l.height = std::max(l.height, bestY + im->height);
+    // raise the skyline under the new picture
+    std::vector<Segment> next(sky.begin(), sky.begin() + bestI);
+    const int right = bestX + bestSpan;
+    next.push_back({bestX, bestY + h, bestSpan});
+    for (size_t k = bestI; k < sky.size(); ++k) {
+      const int segRight = sky[k].x + sky[k].w;
+      if (segRight <= right) continue;
+      const int nx = std::max(sky[k].x, right);
+      next.push_back({nx, sky[k].y, segRight - nx});
+    }
+    // merge neighbours of equal height
+    sky.clear();
+    for (const auto& seg : next) {
+      if (!sky.empty() && sky.back().y == seg.y)
+        sky.back().w += seg.w;
+      else
+        sky.push_back(seg);
+    }
+  }
+  return l;
+}
+
+}  // namespace
+
 Layout SheetBuilder::layout(const Sheet& sheet) {
   Layout out;
   if (sheet.single) {
@@ -63,70 +125,28 @@ Layout SheetBuilder::layout(const Sheet& sheet) {
   for (const auto& im : sheet.images) {
     order.push_back(&im);
     area += long(im.width + kPadding) * (im.height + kPadding);
-    widest = std::max(widest, im.width + kPadding);
+    widest = std::max(widest, im.width);
   }
   std::stable_sort(order.begin(), order.end(), [](const Image* a, const Image* b) {
     return a->height != b->height ? a->height > b->height : a->width > b->width;
   });
-  // Skyline bottom-left packing: each picture goes where its top edge ends highest, tallest first;
-  // page widths grow from a near-square guess until everything fits under 2048.
-  int width = std::max(widest, std::min(kMaxPage, int(std::ceil(std::sqrt(double(area) * 1.05)))));
-  for (;; width = std::min(kMaxPage, width + 64)) {
-    struct Segment {
-      int x, y, w;
-    };
-    std::vector<Segment> sky{{0, 0, width}};
-    Layout l;
-    l.width = width;
-    bool fits = true;
-    for (const Image* im : order) {
-      const int w = im->width + kPadding, h = im->height + kPadding;
-      int bestY = 1 << 30, bestX = 0;
-      size_t bestI = 0;
-      for (size_t i = 0; i < sky.size(); ++i) {
-        if (sky[i].x + w > width) break;
-        int top = 0, span = 0;
-        for (size_t k = i; k < sky.size() && span < w; ++k) {
-          top = std::max(top, sky[k].y);
-          span += sky[k].w;
-        }
-        if (span < w) break;
-        if (top < bestY) {
-          bestY = top;
-          bestX = sky[i].x;
-          bestI = i;
-        }
-      }
-      if (bestY + h - kPadding > kMaxPage) {
-        fits = false;
-        break;
-      }
-      l.places.push_back({im, bestX, bestY});
-      l.height = std::max(l.height, bestY + im->height);
-      // raise the skyline under the new picture
-      std::vector<Segment> next(sky.begin(), sky.begin() + bestI);
-      next.push_back({bestX, bestY + h, w});
-      const int right = bestX + w;
-      for (size_t k = bestI; k < sky.size(); ++k) {
-        const int segRight = sky[k].x + sky[k].w;
-        if (segRight <= right) continue;
-        const int nx = std::max(sky[k].x, right);
-        next.push_back({nx, sky[k].y, segRight - nx});
-      }
-      // merge neighbours of equal height
-      sky.clear();
-      for (const auto& seg : next) {
-        if (!sky.empty() && sky.back().y == seg.y)
-          sky.back().w += seg.w;
-        else
-          sky.push_back(seg);
-      }
+  // Every bin width from the widest picture to the page limit, in small steps: the page that costs
+  // the fewest pixels wins (a page is decoded and held whole, so its blank space costs memory).
+  std::optional<Layout> best;
+  long bestArea = 0;
+  const int from = std::min(kMaxPage, std::max(widest, int(area / kMaxPage)));
+  for (int width = from; widest <= kMaxPage; width = std::min(kMaxPage, width + 4)) {
+    auto l = skyline(order, width);
+    if (l && (!best || long(l->width) * l->height < bestArea)) {
+      bestArea = long(l->width) * l->height;
+      best = std::move(l);
     }
-    if (fits) return l;
-    if (width == kMaxPage)
-      throw std::runtime_error(sheet.dir + "/" + sheet.name + ": pictures do not fit one 2048x2048 page (" +
-                               std::to_string(area) + " px with padding)");
+    if (width == kMaxPage) break;
   }
+  if (!best)
+    throw std::runtime_error(sheet.dir + "/" + sheet.name + ": pictures do not fit one 2048x2048 page (" +
+                             std::to_string(area) + " px with padding)");
+  return *best;
 }
 
 std::string SheetBuilder::atlasXml(const Sheet& sheet, const Layout& layout) {
@@ -134,7 +154,7 @@ std::string SheetBuilder::atlasXml(const Sheet& sheet, const Layout& layout) {
   std::sort(places.begin(), places.end(),
             [](const Placement& a, const Placement& b) { return a.image->name < b.image->name; });
   std::string xml =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TextureAtlas imagePath=\"" + xmlEscape(sheet.name) + ".png\">\n";
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TextureAtlas imagePath=\"" + xmlEscape(sheet.name) + ".pix\">\n";
   for (const auto& p : places) {
     xml += "  <SubTexture name=\"" + xmlEscape(p.image->name) + "\" x=\"" + std::to_string(p.x) + "\" y=\"" +
            std::to_string(p.y) + "\" width=\"" + std::to_string(p.image->width) + "\" height=\"" +
@@ -144,12 +164,51 @@ std::string SheetBuilder::atlasXml(const Sheet& sheet, const Layout& layout) {
   return xml;
 }
 
-namespace {
+std::string storedPicture(cairo_surface_t* surface) {
+  namespace pf = engine::pictureformat;
+  cairo_surface_flush(surface);
+  if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
+    throw std::runtime_error("stored pictures are drawn on ARGB32 surfaces");
+  const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char* rows = cairo_image_surface_get_data(surface);
+  std::string raw(size_t(w) * h * 4, '\0');
+  auto* out = reinterpret_cast<uint8_t*>(raw.data());
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(rows + size_t(y) * stride);
+    for (int x = 0; x < w; ++x, out += 4) {
+      const uint32_t p = row[x];
+      const uint32_t a = p >> 24;
+      if (a == 0) continue;  // fully transparent pixels are stored as 0, colour and all
+      const auto straight = [a](uint32_t c) { return uint8_t((c * 255 + a / 2) / a); };
+      out[0] = straight(p & 0xFF);
+      out[1] = straight((p >> 8) & 0xFF);
+      out[2] = straight((p >> 16) & 0xFF);
+      out[3] = uint8_t(a);
+    }
+  }
+  const int bound = LZ4_compressBound(static_cast<int>(raw.size()));
+  std::string file(pf::kHeaderSize + size_t(bound), '\0');
+  const int packed =
+      LZ4_compress_HC(raw.data(), file.data() + pf::kHeaderSize, static_cast<int>(raw.size()), bound, LZ4HC_CLEVEL_MAX);
+  if (packed <= 0) throw std::runtime_error("cannot compress a picture of " + std::to_string(raw.size()) + " bytes");
+  file.resize(pf::kHeaderSize + size_t(packed));
+  pf::writeHeader(reinterpret_cast<uint8_t*>(file.data()), {uint32_t(w), uint32_t(h), uint32_t(packed)});
+  return file;
+}
+
 cairo_status_t appendPng(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
   return CAIRO_STATUS_SUCCESS;
 }
-}  // namespace
+
+// cairo keeps premultiplied pixels; its PNG writer un-premultiplies them, so the file is straight alpha.
+std::string pngPicture(cairo_surface_t* surface) {
+  std::string png;
+  if (cairo_surface_write_to_png_stream(surface, appendPng, &png) != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error("cannot write a PNG picture");
+  return png;
+}
 
 void SheetBuilder::build(const Sheet& sheet, const Manifest& m, const std::string& outDir) {
   const Layout l = layout(sheet);
@@ -158,14 +217,21 @@ void SheetBuilder::build(const Sheet& sheet, const Manifest& m, const std::strin
   const Painter& painter = Painter::instance();
   for (const auto& p : l.places) painter.draw(cr, p.x, p.y, *p.image, m);
   cairo_destroy(cr);
-  cairo_surface_flush(surface);
-  // cairo keeps premultiplied pixels; its PNG writer un-premultiplies them, so the file is straight alpha.
-  std::string png;
-  const cairo_status_t st = cairo_surface_write_to_png_stream(surface, appendPng, &png);
+  const cairo_status_t st = cairo_surface_status(surface);
+  if (st != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    throw std::runtime_error(sheet.name + ": " + cairo_status_to_string(st));
+  }
+  std::string picture;
+  try {
+    picture = sheet.png ? pngPicture(surface) : storedPicture(surface);
+  } catch (...) {
+    cairo_surface_destroy(surface);
+    throw;
+  }
   cairo_surface_destroy(surface);
-  if (st != CAIRO_STATUS_SUCCESS) throw std::runtime_error(sheet.name + ": " + cairo_status_to_string(st));
   const std::string base = outDir + "/" + sheet.dir + "/" + sheet.name;
-  writeFileAtomic(base + ".png", png);
+  writeFileAtomic(base + (sheet.png ? std::string(".png") : std::string(engine::pictureformat::kExtension)), picture);
   if (!sheet.single) writeFileAtomic(base + ".xml", atlasXml(sheet, l));
 }
 

@@ -1,5 +1,8 @@
-// Lays a sheet's pictures out on one page, draws them and writes the PNG with its Starling atlas XML.
+// Lays a sheet's pictures out on one page, draws them and writes the stored picture with its Starling
+// atlas XML.
 #pragma once
+
+#include <cairo.h>
 
 #include <string>
 #include <vector>
@@ -23,12 +26,17 @@ class SheetBuilder {
   static constexpr int kMaxPage = 2048;
   static constexpr int kPadding = 2;
 
-  // Shelf packing, tallest first; throws when the pictures do not fit one 2048 by 2048 page.
+  // Skyline packing, tallest first, on the bin width that gives the smallest page; pictures stand
+  // kPadding apart. Throws when they do not fit one 2048 by 2048 page.
   static Layout layout(const Sheet& sheet);
-  // Draws and writes <outDir>/<sheet.dir>/<sheet.name>.png (and .xml unless single).
+  // Draws and writes <outDir>/<sheet.dir>/<sheet.name>.pix (and .xml unless single).
   static void build(const Sheet& sheet, const Manifest& m, const std::string& outDir);
   static std::string atlasXml(const Sheet& sheet, const Layout& layout);
 };
+
+// A drawn ARGB32 surface as the game's stored picture (engine/assets/PictureFormat.h): straight alpha,
+// un-premultiplied the way cairo's PNG writer does it, so the pixels are those its PNG would give.
+std::string storedPicture(cairo_surface_t* surface);
 
 // Writes a file through a temporary name so a reader never sees half of it.
 void writeFileAtomic(const std::string& path, const std::string& bytes);

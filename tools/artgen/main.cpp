@@ -25,7 +25,6 @@ using namespace artgen;
 
 namespace {
 
-
 int usage() {
   std::cerr << "usage: artgen --manifest DIR --out DIR [--cache DIR] [--stamp FILE] [--jobs N] [--contact-sheet DIR] "
                "[--contact-frames N] [--check] [--list]\n";

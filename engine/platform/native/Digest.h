@@ -1,4 +1,4 @@
-// SHA-256 and base64, for the desktop store's receipts and signatures.
+// SHA-256 and base64 (OpenSSL's libcrypto), for the desktop store's receipts and signatures.
 #pragma once
 
 #include <array>

@@ -40,6 +40,25 @@ int32_t crewEnchantNum(int32_t id) {
 
 }  // namespace
 
+void DriverStatMgr::resetState() {
+  g_arrMainDriverCharID.clear();
+  g_arrAssistDriverCharID.clear();
+  g_haveAutoDrive = 0;
+  g_DriverHP = 0;
+  g_DriverAddExp = 0;
+  g_DriverAddGranadePower = 0;
+  g_AssistHP = 0;
+  g_AssistAddGranadePower = 0;
+  g_AssistPistolSpeed = 0;
+  g_AssistShotgunSpeed = 0;
+  g_AssistMachinegunSpeed = 0;
+  g_EnchantPriceB.clear();
+  g_EnchantPriceA.clear();
+  g_EnchantPriceS.clear();
+  g_EnchantPriceSS.clear();
+  g_EnchantPriceSSS.clear();
+}
+
 void DriverStatMgr::init() {
   g_arrAssistDriverCharID.assign(MAX_ASSIST_DRIVER_POOL, STRUCT_DRIVER_STAT{});
   g_arrAssistDriverCharID[0].id = 300;

@@ -33,6 +33,8 @@ class DriverStatMgr {
   static inline std::vector<int32_t> g_EnchantPriceSS;
   static inline std::vector<int32_t> g_EnchantPriceSSS;
 
+  // Every field back to its value at process start (tables and inventories empty until init).
+  static void resetState();
   static void init();
   // Stored enchant + 1 of the first slot holding the id; -1 when no slot holds it.
   static int32_t getMainDriverEnchantNum(int32_t id);

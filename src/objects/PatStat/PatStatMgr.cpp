@@ -5,6 +5,16 @@
 
 namespace fw {
 
+void PatStatMgr::resetState() {
+  g_vecPetInvenID.clear();
+  g_curPatID = 400;
+  g_savePatID = 400;
+  g_curPatEnchantVal = 0;
+  g_coinGetEasySkill = 0;
+  g_c4easyDestroy = 0;
+  g_carSpeed = 0;
+}
+
 int32_t PatStatMgr::getPetEnchantNum(int32_t patid) {
   for (const auto& slot : g_vecPetInvenID) {
     if (slot.id == patid) {

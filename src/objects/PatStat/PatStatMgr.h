@@ -23,6 +23,8 @@ class PatStatMgr {
   static inline int32_t g_c4easyDestroy = 0;
   static inline int32_t g_carSpeed = 0;
 
+  // Every field back to its value at process start (tables and inventories empty until init).
+  static void resetState();
   // Stored enchant + 1 of the first slot holding the pet (also kept in g_curPatEnchantVal); -1 when none.
   static int32_t getPetEnchantNum(int32_t patid);
   static int32_t getC4DestroyEnchant();

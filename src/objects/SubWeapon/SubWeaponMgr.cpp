@@ -11,6 +11,12 @@ namespace fw {
 using engine::num::add32;
 using engine::num::mul32;
 
+void SubWeaponMgr::resetState() {
+  g_haveSubWeapon.clear();
+  g_curSubLeftID = 0;
+  g_curSubRightID = 0;
+}
+
 void SubWeaponMgr::init() {
   if (!g_haveSubWeapon.empty()) return;
   g_haveSubWeapon.assign(MAX_SUB_WEAPON, STRUCT_SUBWEAPON_STAT{});

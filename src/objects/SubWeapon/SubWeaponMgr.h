@@ -21,6 +21,8 @@ class SubWeaponMgr {
   static inline const std::vector<int32_t> g_arrAddMinGranade = {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
   static inline const std::vector<int32_t> g_arrAddMaxGranade = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
 
+  // Every field back to its value at process start (tables and inventories empty until init).
+  static void resetState();
   static void init();
   // The stored enchant of the first slot holding the id; -1 when none.
   static int32_t getEnchant(int32_t id);

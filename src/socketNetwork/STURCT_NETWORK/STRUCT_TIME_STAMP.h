@@ -13,6 +13,7 @@ struct STRUCT_TIME_STAMP {
   int32_t minute = 0;
   int32_t second = 0;
   int32_t fraction = 0;
+  bool operator==(const STRUCT_TIME_STAMP&) const = default;
 };
 
 }  // namespace fw

@@ -2,28 +2,22 @@
 
 #include <memory>
 
-#include "AssetTestSupport.h"
 #include "engine/util/Embedded.h"
+#include "support/AtlasXml.h"
+#include "support/Frames.h"
+#include "support/Pictures.h"
+#include "support/QuietLog.h"
+#include "support/TextureNames.h"
 
 namespace engine {
 namespace {
 
-std::string atlasXml(const std::vector<std::string>& names) {
-  std::string xml = "<TextureAtlas imagePath=\"x.png\">";
-  int x = 0;
-  for (const auto& n : names) {
-    xml += "<SubTexture name=\"" + n + "\" x=\"" + std::to_string(x) + "\" y=\"0\" width=\"4\" height=\"4\"/>";
-    x += 4;
-  }
-  return xml + "</TextureAtlas>";
-}
+using testsupport::atlasXml;
+using testsupport::textureNames;
 
-class Manager : public assettest::QuietLog {
+class Manager : public testsupport::QuietLogTest {
  protected:
-  void SetUp() override {
-    QuietLog::SetUp();
-    picture = assettest::png(32, 8);
-  }
+  void SetUp() override { picture = testsupport::png(32, 8); }
   // Queues n small atlas packs "p0".."p(n-1)", each with sub-images "<pack>_a" and "<pack>_b".
   void enqueueAtlases(AssetManager& m, int n) {
     for (int i = 0; i < n; ++i) {
@@ -50,7 +44,7 @@ TEST_F(Manager, LoadsOverLaterFramesAndReportsOneOnceAtTheEnd) {
   EXPECT_TRUE(m.isLoading());
   EXPECT_TRUE(ratios.empty());
   EXPECT_FALSE(m.hasTexture("p0_a"));
-  assettest::frames(10);
+  testsupport::runFrames(10);
   ASSERT_FALSE(ratios.empty());
   EXPECT_EQ(std::count(ratios.begin(), ratios.end(), 1.0), 1);
   EXPECT_EQ(ratios.back(), 1.0);
@@ -71,7 +65,7 @@ TEST_F(Manager, EmptyQueueReportsOneAtOnce) {
   m.loadQueue(recorder());
   EXPECT_EQ(ratios, std::vector<double>{1.0});
   EXPECT_FALSE(m.isLoading());
-  assettest::frames(3);
+  testsupport::runFrames(3);
   EXPECT_EQ(ratios, std::vector<double>{1.0});
 }
 
@@ -79,18 +73,18 @@ TEST_F(Manager, PurgeAbandonsARunningLoad) {
   AssetManager m;
   enqueueAtlases(m, 4);
   m.loadQueue(recorder());
-  assettest::frames(1);
+  testsupport::runFrames(1);
   ASSERT_EQ(ratios.size(), 1u);
   m.purge();
   EXPECT_FALSE(m.isLoading());
-  assettest::frames(10);
+  testsupport::runFrames(10);
   EXPECT_EQ(ratios.size(), 1u);
   EXPECT_FALSE(m.hasTexture("p0_a"));
   // The manager is usable again and only the new request completes.
   std::vector<double> second;
   enqueueAtlases(m, 1);
   m.loadQueue([&](double r) { second.push_back(r); });
-  assettest::frames(3);
+  testsupport::runFrames(3);
   EXPECT_EQ(second, std::vector<double>{1.0});
   EXPECT_EQ(ratios.size(), 1u);
   EXPECT_TRUE(m.hasTexture("p0_a"));
@@ -104,7 +98,7 @@ TEST_F(Manager, PurgeFromInsideTheProgressCallbackStopsTheLoad) {
     ratios.push_back(r);
     m.purge();
   });
-  assettest::frames(10);
+  testsupport::runFrames(10);
   EXPECT_EQ(ratios.size(), 1u);
   EXPECT_FALSE(m.isLoading());
 }
@@ -113,9 +107,9 @@ TEST_F(Manager, DestroyedManagerIsNotTouchedByItsPendingLoad) {
   auto m = std::make_unique<AssetManager>();
   enqueueAtlases(*m, 3);
   m->loadQueue(recorder());
-  assettest::frames(1);
+  testsupport::runFrames(1);
   m.reset();
-  assettest::frames(10);  // under AddressSanitizer a stale access would fail here
+  testsupport::runFrames(10);  // under AddressSanitizer a stale access would fail here
   EXPECT_EQ(ratios.size(), 1u);
 }
 
@@ -126,7 +120,7 @@ TEST_F(Manager, ManagerDestroyedInsideItsOwnCallback) {
     ratios.push_back(r);
     m.reset();
   });
-  assettest::frames(10);
+  testsupport::runFrames(10);
   EXPECT_EQ(ratios.size(), 1u);
 }
 
@@ -140,7 +134,7 @@ TEST_F(Manager, NewLoadStartedFromTheFinalCallbackRuns) {
     m.enqueue("single", picture);
     m.loadQueue([&](double r2) { second.push_back(r2); });
   });
-  assettest::frames(5);
+  testsupport::runFrames(5);
   EXPECT_EQ(ratios, std::vector<double>{1.0});
   EXPECT_EQ(second, std::vector<double>{1.0});
   EXPECT_TRUE(m.hasTexture("single"));
@@ -152,7 +146,7 @@ TEST_F(Manager, FetchesAcrossAtlasesAndSinglePictures) {
   m.enqueue("bosses", picture, atlasXml({"적2_00", "보스1001", "적2"}));
   m.enqueue("bg101", picture);
   m.loadQueue(nullptr);
-  assettest::frames(5);
+  testsupport::runFrames(5);
   struct Case {
     std::string prefix;
     std::vector<std::string> expected;
@@ -163,7 +157,7 @@ TEST_F(Manager, FetchesAcrossAtlasesAndSinglePictures) {
       {"bg1", {"bg101"}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(assettest::names(m.getTextures(c.prefix)), c.expected) << c.prefix;
+    EXPECT_EQ(textureNames(m.getTextures(c.prefix)), c.expected) << c.prefix;
     EXPECT_EQ(m.getTextureNames(c.prefix), c.expected) << c.prefix;
   }
   // A single-picture pack is fetched whole under its pack name.
@@ -180,7 +174,7 @@ TEST_F(Manager, RemoveDisposeAndPurge) {
   enqueueAtlases(m, 2);
   m.enqueue("bg", picture);
   m.loadQueue(nullptr);
-  assettest::frames(5);
+  testsupport::runFrames(5);
 
   m.removeTextureAtlas("p0");
   EXPECT_FALSE(m.hasTexture("p0_a"));
@@ -204,9 +198,9 @@ TEST_F(Manager, PackQueuedTwiceKeepsOneAtlas) {
   enqueueAtlases(m, 1);
   enqueueAtlases(m, 1);
   m.loadQueue(recorder());
-  assettest::frames(5);
+  testsupport::runFrames(5);
   EXPECT_EQ(std::count(ratios.begin(), ratios.end(), 1.0), 1);
-  EXPECT_EQ(assettest::names(m.getTextures("p0")), (std::vector<std::string>{"p0_a", "p0_b"}));
+  EXPECT_EQ(textureNames(m.getTextures("p0")), (std::vector<std::string>{"p0_a", "p0_b"}));
 }
 
 TEST_F(Manager, BadPicturesAndDescriptionsAreLoggedAndTheLoadCompletes) {
@@ -216,7 +210,7 @@ TEST_F(Manager, BadPicturesAndDescriptionsAreLoggedAndTheLoadCompletes) {
   m.enqueue("junkxml", picture, std::string_view("<TextureAtlas><SubTexture"));
   enqueueAtlases(m, 1);
   m.loadQueue(recorder());
-  assettest::frames(5);
+  testsupport::runFrames(5);
   EXPECT_EQ(ratios.back(), 1.0);
   EXPECT_EQ(logged("junkpicture"), 1u);
   EXPECT_EQ(logged("junkxml"), 1u);
@@ -237,7 +231,7 @@ TEST_F(Manager, EmbeddedPacksAndAMissingOne) {
   EXPECT_EQ(logged("testnowhere"), 1u);
   EXPECT_EQ(m.numQueuedAssets(), 2u);
   m.loadQueue(recorder());
-  assettest::frames(5);
+  testsupport::runFrames(5);
   EXPECT_EQ(ratios.back(), 1.0);
   EXPECT_TRUE(m.hasTexture("titlebutton"));
   EXPECT_TRUE(m.hasTexture("testbg"));
@@ -254,10 +248,10 @@ TEST_F(Manager, TwoManagersLoadIndependently) {
   b.enqueue("one", picture);
   a.loadQueue([&](double r) { ra.push_back(r); });
   b.loadQueue([&](double r) { rb.push_back(r); });
-  assettest::frames(1);
+  testsupport::runFrames(1);
   EXPECT_EQ(rb, std::vector<double>{1.0});
   b.purge();
-  assettest::frames(5);
+  testsupport::runFrames(5);
   EXPECT_EQ(ra.back(), 1.0);
   EXPECT_TRUE(a.hasTexture("p2_b"));
 }

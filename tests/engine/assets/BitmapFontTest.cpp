@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-#include "AssetTestSupport.h"
 #include "engine/util/Embedded.h"
+#include "engine/util/Log.h"
+#include "support/Pictures.h"
+#include "support/QuietLog.h"
 
 namespace engine {
 namespace {
@@ -24,10 +26,9 @@ constexpr const char* kFnt = R"(<?xml version="1.0"?>
   <kernings count="1"><kerning first="65" second="66" amount="-2"/></kernings>
 </font>)";
 
-class Font : public assettest::QuietLog {
+class Font : public testsupport::QuietLogTest {
  protected:
   void SetUp() override {
-    QuietLog::SetUp();
     font = BitmapFont::fromXml(kFnt, Texture::fromPixels(64, 64, {}, "page"));
     ASSERT_TRUE(font);
   }
@@ -164,7 +165,7 @@ TEST_F(Font, BadDescriptionsAreLogged) {
 
 TEST_F(Font, LoadsFromEmbeddedFiles) {
   Embedded::put("art/fonts/testEmbedded.fnt", std::string_view(kFnt));
-  Embedded::put("art/fonts/testEmbedded.png", assettest::png(64, 64));
+  Embedded::put("art/fonts/testEmbedded.png", testsupport::png(64, 64));
   auto f = BitmapFont::loadEmbedded("testEmbedded");
   ASSERT_TRUE(f);
   EXPECT_EQ(f->name(), "testFace");

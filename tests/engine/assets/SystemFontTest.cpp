@@ -1,6 +1,6 @@
 #include "engine/assets/SystemFont.h"
 
-#include "AssetTestSupport.h"
+#include "support/QuietLog.h"
 
 namespace engine {
 namespace {
@@ -25,10 +25,9 @@ Ink inkOf(const Texture& t) {
   return ink;
 }
 
-class SystemText : public assettest::QuietLog {
+class SystemText : public testsupport::QuietLogTest {
  protected:
   void SetUp() override {
-    QuietLog::SetUp();
     if (!SystemFont::available()) GTEST_SKIP() << "no CJK system font on this machine";
     SystemFont::setLocale("ko-KR");
   }

@@ -1,6 +1,7 @@
 #include "engine/assets/TextureAtlas.h"
 
-#include "AssetTestSupport.h"
+#include "support/QuietLog.h"
+#include "support/TextureNames.h"
 
 namespace engine {
 namespace {
@@ -19,10 +20,9 @@ constexpr const char* kXml = R"(<?xml version="1.0" encoding="utf-8"?>
   <SubTexture name="trimmed" x="4" y="40" width="12" height="14" frameX="-3" frameY="-5" frameWidth="20" frameHeight="24"/>
 </TextureAtlas>)";
 
-class Atlas : public assettest::QuietLog {
+class Atlas : public testsupport::QuietLogTest {
  protected:
   void SetUp() override {
-    QuietLog::SetUp();
     picture = Texture::fromPixels(64, 64, std::vector<uint32_t>(64 * 64, 0xFFFFFFFF), "cars");
     atlas = TextureAtlas::fromXml(kXml, picture, "cars");
     ASSERT_TRUE(atlas);
@@ -45,7 +45,7 @@ TEST_F(Atlas, PrefixFetchIsInNameOrderAndIncludesTheExactName) {
       {"bus", {"bus"}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(assettest::names(atlas->getTextures(c.prefix)), c.expected) << c.prefix;
+    EXPECT_EQ(testsupport::textureNames(atlas->getTextures(c.prefix)), c.expected) << c.prefix;
     EXPECT_EQ(atlas->getNames(c.prefix), c.expected) << c.prefix;
   }
 }

@@ -21,10 +21,14 @@ struct Spy : Painter {
   void popClip() override {}
 };
 
-std::vector<const Texture*> draw(TextField& t) {
+// The pictures a render draws from. They are held, so a later drawing can never be handed the
+// memory (and so the address) of one that was freed: equal pointers mean the same drawing.
+std::vector<std::shared_ptr<TextureData>> draw(TextField& t) {
   Spy spy;
   t.render(spy, {}, 1, BlendMode::Normal);
-  return spy.textures;
+  std::vector<std::shared_ptr<TextureData>> pictures;
+  for (const Texture* tex : spy.textures) pictures.push_back(tex->data());
+  return pictures;
 }
 
 TEST(TextField, SystemTextIsDrawnOncePerChange) {

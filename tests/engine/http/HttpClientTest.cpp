@@ -9,6 +9,7 @@
 #include "TinyHttpServer.h"
 #include "engine/net/HttpClient.h"
 #include "engine/util/Log.h"
+#include "support/QuietLog.h"
 
 namespace engine {
 namespace {
@@ -40,13 +41,8 @@ struct Outcome {
   }
 };
 
-class HttpClientTest : public ::testing::Test {
+class HttpClientTest : public testsupport::QuietLogTest {
  protected:
-  void SetUp() override {
-    Log::setQuiet(true);
-    Log::clearRecent();
-  }
-  void TearDown() override { Log::setQuiet(false); }
   TinyHttpServer server;
   HttpClient http;
 };

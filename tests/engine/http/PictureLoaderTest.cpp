@@ -7,6 +7,8 @@
 #include "TinyHttpServer.h"
 #include "engine/net/PictureLoader.h"
 #include "engine/util/Log.h"
+#include "support/Pictures.h"
+#include "support/QuietLog.h"
 
 namespace engine {
 namespace {
@@ -16,27 +18,13 @@ using testing::TinyHttpServer;
 
 // A 3x2 PNG whose pixels are known: opaque red, half-transparent green, clear, and so on.
 std::string pngBytes() {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_ARGB8888);
-  auto* px = static_cast<uint32_t*>(s->pixels);
-  const uint32_t colours[6] = {0xFFFF0000, 0x8000FF00, 0x00000000, 0xFF0000FF, 0xFFFFFFFF, 0x40102030};
-  for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 3; ++x) px[y * (s->pitch / 4) + x] = colours[y * 3 + x];
-  std::vector<char> buf(4096);
-  SDL_RWops* mem = SDL_RWFromMem(buf.data(), static_cast<int>(buf.size()));
-  IMG_SavePNG_RW(s, mem, 0);
-  const auto size = SDL_RWtell(mem);
-  SDL_RWclose(mem);
-  SDL_FreeSurface(s);
-  return std::string(buf.data(), static_cast<size_t>(size));
+  const std::vector<uint8_t> png =
+      testsupport::png(3, 2, {0xFFFF0000, 0x8000FF00, 0x00000000, 0xFF0000FF, 0xFFFFFFFF, 0x40102030});
+  return std::string(png.begin(), png.end());
 }
 
-class PictureLoaderTest : public ::testing::Test {
+class PictureLoaderTest : public testsupport::QuietLogTest {
  protected:
-  void SetUp() override {
-    Log::setQuiet(true);
-    Log::clearRecent();
-  }
-  void TearDown() override { Log::setQuiet(false); }
   TinyHttpServer server;
   PictureLoader loader;
 };

@@ -6,18 +6,18 @@
 
 #include "engine/platform/native/DesktopLocalNotifications.h"
 #include "engine/platform/native/DesktopStoreBilling.h"
-#include "engine/platform/native/FakeAdvertisingId.h"
-#include "engine/platform/native/FakeAnalytics.h"
-#include "engine/platform/native/FakeGameServices.h"
-#include "engine/platform/native/FakeInstallAttribution.h"
-#include "engine/platform/native/FakeLocalNotifications.h"
-#include "engine/platform/native/FakeSocialNetwork.h"
-#include "engine/platform/native/FakeStoreBilling.h"
 #include "engine/platform/native/NativeEventQueue.h"
 #include "engine/platform/native/NativeServices.h"
 #include "engine/util/Clock.h"
 #include "engine/util/FrameHooks.h"
 #include "engine/util/Log.h"
+#include "support/native/FakeAdvertisingId.h"
+#include "support/native/FakeAnalytics.h"
+#include "support/native/FakeGameServices.h"
+#include "support/native/FakeInstallAttribution.h"
+#include "support/native/FakeLocalNotifications.h"
+#include "support/native/FakeSocialNetwork.h"
+#include "support/native/FakeStoreBilling.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "engine/platform/UrlOpener.h"
 #include "engine/util/AppConfig.h"
 #include "engine/util/Log.h"
+#include "support/Files.h"
 
 namespace {
 
@@ -29,7 +31,6 @@ class UrlOpenerTest : public ::testing::Test {
   }
   void TearDown() override {
     opener().setLauncher({});
-    opener().setProgram("xdg-open");
     opener().setLaunchWhenHeadless(false);
   }
   static UrlOpener& opener() { return UrlOpener::instance(); }
@@ -85,7 +86,6 @@ TEST_F(UrlOpenerTest, MailLinksEncodeEveryPartAndNeedARecipient) {
 
 TEST_F(UrlOpenerTest, HeadlessRunsRecordTheAddressWithoutStartingABrowser) {
   opener().setLauncher({});
-  opener().setProgram("/nonexistent/opener");
   auto& config = engine::AppConfig::instance();
   const bool was = config.headless;
   config.headless = true;
@@ -96,10 +96,12 @@ TEST_F(UrlOpenerTest, HeadlessRunsRecordTheAddressWithoutStartingABrowser) {
   EXPECT_EQ(engine::Log::countContaining("cannot start the opener"), 0u);
 }
 
-TEST_F(UrlOpenerTest, TheRealSpawnPassesTheAddressVerbatimWithoutAShell) {
-  const fs::path dir = fs::temp_directory_path() / ("fw-url-" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  const fs::path script = dir / "opener.sh";
+TEST_F(UrlOpenerTest, TheRealOpenerGetsTheAddressVerbatimWithoutAShell) {
+  const testsupport::ScratchDir dir("fw-url");
+  fs::create_directories(dir / "bin");
+  fs::create_directories(dir / "empty");
+  // A stand-in xdg-open first on the PATH records its arguments.
+  const fs::path script = dir / "bin" / "xdg-open";
   const fs::path out = dir / "argv.txt";
   const fs::path marker = dir / "marker";
   {
@@ -107,12 +109,14 @@ TEST_F(UrlOpenerTest, TheRealSpawnPassesTheAddressVerbatimWithoutAShell) {
     s << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << out.string() << "'\n";
   }
   fs::permissions(script, fs::perms::owner_all);
+  const char* oldPath = std::getenv("PATH");
+  const std::string path = oldPath ? oldPath : "/usr/bin:/bin";
+  setenv("PATH", ((dir / "bin").string() + ":" + path).c_str(), 1);
   opener().setLauncher({});
-  opener().setProgram(script.string());
   opener().setLaunchWhenHeadless(true);
   // Read by a shell, this would run "touch <marker>".
   const std::string url = "https://example.com/a;touch$IFS" + marker.string() + ";$(touch$IFS" + marker.string() + ")";
-  ASSERT_TRUE(opener().openInBrowser(url));
+  EXPECT_TRUE(opener().openInBrowser(url));
   for (int i = 0; i < 200 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   std::ifstream in(out);
@@ -122,10 +126,11 @@ TEST_F(UrlOpenerTest, TheRealSpawnPassesTheAddressVerbatimWithoutAShell) {
   EXPECT_EQ(count, "1");
   EXPECT_EQ(arg, url);
   EXPECT_FALSE(fs::exists(marker));
-  opener().setProgram((dir / "missing-program").string());
+  // No xdg-open anywhere on the PATH: a failure, logged, not a success.
+  setenv("PATH", (dir / "empty").string().c_str(), 1);
   EXPECT_FALSE(opener().openInBrowser("https://example.com"));
   EXPECT_EQ(engine::Log::countContaining("cannot start the opener"), 1u);
-  fs::remove_all(dir);
+  setenv("PATH", path.c_str(), 1);
 }
 
 }  // namespace

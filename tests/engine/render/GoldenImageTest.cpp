@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "engine/assets/BitmapFont.h"
@@ -220,45 +221,157 @@ TEST(GoldenImage, KeyPixelsShowWhatTheSceneMeans) {
   EXPECT_EQ(rgb(8 + 32, 68), 0x202830u);
 }
 
-TEST(GoldenImage, FastCopiesMatchTheTriangleRasteriser) {
-  // Upright unscaled images take a fast path; it must draw what the general triangles draw.
-  auto stage = std::make_shared<Stage>(kW, kH);
-  stage->setColor(0x336699);
-  std::vector<uint32_t> px(32 * 32);
-  for (int y = 0; y < 32; ++y)
-    for (int x = 0; x < 32; ++x)
-      px[y * 32 + x] = (static_cast<uint32_t>(x * 8) << 24) | (static_cast<uint32_t>(y * 8) << 16) | 0x40A0;
-  auto tex = Texture::fromPixels(32, 32, std::move(px), "ramp");
-  const struct {
-    float x, y, alpha;
-    uint32_t tint;
-  } images[] = {{4, 4, 1, 0xFFFFFF}, {20, 10, 0.6f, 0xFFFFFF}, {60, 20, 0.8f, 0xFF8040}, {140, 100, 1, 0x80FF80}};
-  for (const auto& i : images) {
+// A 37 x 23 picture (an odd width, so rows cannot line up by chance) with ramps in every channel.
+std::shared_ptr<Texture> ramp() {
+  std::vector<uint32_t> px(37 * 23);
+  for (int y = 0; y < 23; ++y)
+    for (int x = 0; x < 37; ++x)
+      px[y * 37 + x] = (static_cast<uint32_t>(x * 7) << 24) | (static_cast<uint32_t>(y * 11) << 16) |
+                       (static_cast<uint32_t>(255 - x * 5) << 8) | static_cast<uint32_t>((x * y) & 0xFF);
+  return Texture::fromPixels(37, 23, std::move(px), "ramp");
+}
+
+TEST(GoldenImage, FastSpansMatchThePerPixelRule) {
+  // Every way the fast path fills a span, against the rule that tests each pixel on its own.
+  using Build = std::function<void(Stage&, const std::shared_ptr<Texture>&)>;
+  auto image = [](Stage& stage, const std::shared_ptr<Texture>& tex, float x, float y) {
     auto img = std::make_shared<Image>(tex);
-    img->setX(i.x);
-    img->setY(i.y);
-    img->setAlpha(i.alpha);
-    img->setColor(i.tint);
-    stage->addChild(img);
+    img->setX(x);
+    img->setY(y);
+    stage.addChild(img);
+    return img;
+  };
+  const struct {
+    const char* name;
+    int width, height;
+    Build build;
+  } cases[] = {
+      {"upright on whole pixels, alpha and tints", kW, kH,
+       [&](Stage& s, const std::shared_ptr<Texture>& t) {
+         image(s, t, 4, 4);
+         image(s, t, 20, 10)->setAlpha(0.6f);
+         auto tinted = image(s, t, 60, 20);
+         tinted->setAlpha(0.8f);
+         tinted->setColor(0xFF8040);
+         image(s, t, 140, 100)->setColor(0x80FF80);  // runs off the frame
+         image(s, t, -10, -5);
+       }},
+      {"sub-pixel, stretched and flipped", kW, kH,
+       [&](Stage& s, const std::shared_ptr<Texture>& t) {
+         image(s, t, 3.37f, 4.61f);
+         image(s, t, 50.5f, 7.25f)->setScale(1.5f);
+         auto flipped = image(s, t, 140.3f, 30.7f);
+         flipped->setScaleX(-2.2f);
+         flipped->setScaleY(0.7f);
+         auto thin = image(s, t, 10.2f, 80.9f);
+         thin->setScaleX(4);
+         thin->setScaleY(0.13f);
+       }},
+      {"turned and skewed, some under a clip", kW, kH,
+       [&](Stage& s, const std::shared_ptr<Texture>& t) {
+         for (int i = 0; i < 6; ++i) {
+           auto img = image(s, t, 20.f + i * 24.3f, 30.6f + i * 9.1f);
+           img->setPivotX(18);
+           img->setPivotY(11);
+           img->setRotation(0.4f + i * 1.1f);
+           img->setScale(1 + i * 0.2f);
+           img->setAlpha(0.9f);
+         }
+         auto skewed = image(s, t, 30.1f, 90.2f);
+         skewed->setSkewX(0.5f);
+         auto clip = std::make_shared<Sprite>();
+         clip->setClipRect(Rect{100, 70, 33, 27});
+         auto turned = std::make_shared<Image>(t);
+         turned->setX(110.4f);
+         turned->setY(60.2f);
+         turned->setRotation(0.7f);
+         turned->setScale(1.8f);
+         clip->addChild(turned);
+         s.addChild(clip);
+       }},
+      {"added light and plain copies, tinted", kW, kH,
+       [&](Stage& s, const std::shared_ptr<Texture>& t) {
+         for (int i = 0; i < 4; ++i) {
+           auto add = image(s, t, 10.f + i * 20.5f, 10.3f + i * 7);
+           add->setBlendMode(BlendMode::Add);
+           add->setColor(0xC08040);
+           add->setAlpha(0.7f);
+           add->setRotation(i * 0.5f);
+           auto none = image(s, t, 80.7f + i * 11, 60.f + i * 9);
+           none->setBlendMode(BlendMode::None);
+           none->setColor(0x40A0FF);
+           none->setAlpha(0.5f);
+         }
+       }},
+      {"repeated and scrolled mappings with a shaded corner", kW, kH,
+       [&](Stage& s, const std::shared_ptr<Texture>& t) {
+         auto road = image(s, t, 5.5f, 3.2f);
+         road->setWidth(150);
+         road->setHeight(110);
+         road->setTexCoords(0, -0.37f, -1.2f);
+         road->setTexCoords(1, 2.63f, -1.2f);
+         road->setTexCoords(2, -0.37f, 2.1f);
+         road->setTexCoords(3, 2.63f, 2.1f);
+         road->setVertexColor(3, 0x6080FF);
+         road->setAlpha(0.8f);
+         auto odd = image(s, t, 40, 30);
+         odd->setScale(2.5f);
+         odd->setTexCoords(0, -0.4f, 0.2f);
+         odd->setTexCoords(1, 0.6f, 0.2f);
+         odd->setTexCoords(2, -1.0f, 1.7f);
+         odd->setTexCoords(3, 1.2f, 1.7f);
+       }},
+      {"plain colour with a colour per corner, turned", kW, kH,
+       [&](Stage& s, const std::shared_ptr<Texture>&) {
+         auto q = std::make_shared<Quad>(90, 50);
+         q->setVertexColor(0, 0xFF0000);
+         q->setVertexColor(1, 0x00FF00);
+         q->setVertexColor(2, 0x0000FF);
+         q->setVertexAlpha(3, 0.3f);
+         q->setX(30.3f);
+         q->setY(20.8f);
+         q->setRotation(0.3f);
+         s.addChild(q);
+         auto flat = std::make_shared<Quad>(40, 40, 0x30C040);
+         flat->setAlpha(0.5f);
+         flat->setX(100.6f);
+         flat->setY(60.1f);
+         flat->setRotation(-0.8f);
+         s.addChild(flat);
+       }},
+      {"spans longer than a fetch and corners far off the frame", 600, 40,
+       [&](Stage& s, const std::shared_ptr<Texture>& t) {
+         auto wide = image(s, t, -3.3f, 2.4f);
+         wide->setScaleX(17);
+         wide->setRotation(0.01f);
+         auto huge = image(s, t, -2.0e6f, 10.5f);
+         huge->setScaleX(2.0e5f);
+         huge->setAlpha(0.5f);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto stage = std::make_shared<Stage>(static_cast<float>(c.width), static_cast<float>(c.height));
+    stage->setColor(0x336699);
+    c.build(*stage, ramp());
+    OffscreenBackend fast(c.width, c.height), rule(c.width, c.height, 1);
+    rule.setReference(true);
+    Renderer r;
+    r.renderStage(*stage, fast);
+    r.renderStage(*stage, rule);
+    int worst = 0, differing = 0, drawn = 0;
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) {
+        const uint32_t a = fast.pixel(x, y), b = rule.pixel(x, y);
+        if (b != 0xFF336699u) ++drawn;
+        if (a != b) ++differing;
+        for (int shift = 0; shift < 32; shift += 8)
+          worst =
+              std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+      }
+    EXPECT_EQ(differing, 0) << "largest channel difference " << worst;
+    EXPECT_GT(drawn, c.width * c.height / 20);  // the scene drew something
   }
-  auto clip = std::make_shared<Sprite>();
-  clip->setClipRect(Rect{100, 0, 20, 20});
-  auto clipped = std::make_shared<Image>(tex);
-  clipped->setX(95);
-  clip->addChild(clipped);
-  stage->addChild(clip);
-  OffscreenBackend direct(kW, kH), triangles(kW, kH);
-  triangles.setDirectCopies(false);
-  Renderer r;
-  r.renderStage(*stage, direct);
-  r.renderStage(*stage, triangles);
-  int worst = 0;
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x)
-      for (int shift = 0; shift < 32; shift += 8)
-        worst = std::max(worst, std::abs(static_cast<int>((direct.pixel(x, y) >> shift) & 0xFF) -
-                                         static_cast<int>((triangles.pixel(x, y) >> shift) & 0xFF)));
-  EXPECT_EQ(worst, 0);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The SDL backend on SDL's own software renderer: uploads, re-uploads, stretching, seams.
+// The SDL backend on SDL's own software renderer: uploads, re-uploads, the letterbox, seams.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -33,8 +33,9 @@ class SdlTarget {
   std::unique_ptr<SdlBackend> backend;
 };
 
-TEST(SdlBackend, StretchesTheStageAndReuploadsChangedPictures) {
+TEST(SdlBackend, LetterboxesTheStageAndReuploadsChangedPictures) {
   auto stage = std::make_shared<Stage>(100, 50);
+  stage->setColor(0x202020);
   auto data = std::make_shared<TextureData>();
   data->width = data->height = 4;
   data->pixels.assign(16, 0xFFFF0000);
@@ -44,19 +45,33 @@ TEST(SdlBackend, StretchesTheStageAndReuploadsChangedPictures) {
   img->setY(10);
   img->setScale(5);  // 20 x 20 on the stage
   stage->addChild(img);
-  SdlTarget target(200, 50);  // x stretched twice, y not
+  {
+    // Twice as wide as the stage: never stretched, the stage centred from x 50 at scale 1.
+    SdlTarget wide(200, 50);
+    Renderer r;
+    r.renderStage(*stage, *wide.backend);
+    EXPECT_EQ(wide.at(49, 20), 0x000000u) << "left bar";
+    EXPECT_EQ(wide.at(50, 5), 0x202020u) << "the stage's own colour";
+    EXPECT_EQ(wide.at(65, 15), 0xFF0000u);  // stage (15, 15)
+    EXPECT_EQ(wide.at(85, 25), 0x202020u);  // stage x 35: past the image, not stretched onto it
+    EXPECT_EQ(wide.at(150, 20), 0x000000u) << "right bar";
+  }
+  // Twice as tall, at twice the scale: bars above and below.
+  SdlTarget target(200, 200);
   Renderer r;
   r.renderStage(*stage, *target.backend);
-  EXPECT_EQ(target.at(25, 15), 0xFF0000u);
-  EXPECT_EQ(target.at(55, 25), 0xFF0000u);  // stage x 27
-  EXPECT_EQ(target.at(65, 25), 0x000000u);  // stage x 32: past the image
+  EXPECT_EQ(target.at(100, 49), 0x000000u) << "top bar";
+  EXPECT_EQ(target.at(100, 150), 0x000000u) << "bottom bar";
+  EXPECT_EQ(target.at(25, 75), 0xFF0000u);  // stage (12, 12)
+  EXPECT_EQ(target.at(55, 75), 0xFF0000u);  // stage x 27
+  EXPECT_EQ(target.at(65, 75), 0x202020u);  // stage x 32: past the image
   // New pixels in the same picture show once its version moves on.
   data->pixels.assign(16, 0xFF00FF00);
   r.renderStage(*stage, *target.backend);
-  EXPECT_EQ(target.at(25, 15), 0xFF0000u) << "same version: the upload stays";
+  EXPECT_EQ(target.at(25, 75), 0xFF0000u) << "same version: the upload stays";
   ++data->version;
   r.renderStage(*stage, *target.backend);
-  EXPECT_EQ(target.at(25, 15), 0x00FF00u);
+  EXPECT_EQ(target.at(25, 75), 0x00FF00u);
 }
 
 TEST(SdlBackend, RepeatedMappingsAreNeverRefusedAndPicturesOutliveBackends) {

@@ -5,13 +5,14 @@
 #include <limits>
 #include <thread>
 
-#include "WavFixture.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundSystem.h"
 #include "engine/util/Clock.h"
 #include "engine/util/Embedded.h"
 #include "engine/util/FrameHooks.h"
 #include "engine/util/Log.h"
+#include "support/QuietLog.h"
+#include "support/Wav.h"
 
 namespace {
 
@@ -39,21 +40,20 @@ class SilentSound : public ::testing::Test {
       FrameHooks::runAll(kFrame);
     }
   }
-  std::shared_ptr<Sound> sound_ = Sound::fromWav(fwtest::makeWav(1000), "test");
+  std::shared_ptr<Sound> sound_ = Sound::fromWav(testsupport::wav(1000), "test");
 };
 
 TEST(SoundData, LengthComesFromTheWavHeaderAndBadBytesAreRefused) {
-  EXPECT_NEAR(Sound::fromWav(fwtest::makeWav(1000), "a")->length(), 1000, 0.1);
-  EXPECT_NEAR(Sound::fromWav(fwtest::makeWav(250, 44100, 2), "b")->length(), 250, 0.1);
-  engine::Log::setQuiet(true);
+  EXPECT_NEAR(Sound::fromWav(testsupport::wav(1000), "a")->length(), 1000, 0.1);
+  EXPECT_NEAR(Sound::fromWav(testsupport::wav(250, 44100, 2), "b")->length(), 250, 0.1);
+  const testsupport::QuietLog quiet;
   const std::vector<uint8_t> junk = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm'};
   EXPECT_EQ(Sound::fromWav(junk, "junk"), nullptr);
   EXPECT_EQ(Sound::fromEmbedded("art/sounds/nothing-here.wav"), nullptr);
-  engine::Log::setQuiet(false);
 }
 
 TEST(SoundData, EmbeddedSoundsShareTheirBytes) {
-  const auto wav = fwtest::makeWav(400);
+  const auto wav = testsupport::wav(400);
   engine::Embedded::put("art/sounds/testShared.wav", wav);
   auto a = Sound::fromEmbedded("art/sounds/testShared.wav");
   auto b = Sound::fromEmbedded("art/sounds/testShared.wav");
@@ -177,7 +177,7 @@ TEST(MixerSound, PlaysOnTheDummyDriverOrFallsBackWithOneLogLine) {
     GTEST_SKIP() << "no audio device here";
   }
   EXPECT_STREQ(sys.backendName(), "SDL_mixer");
-  auto sound = Sound::fromWav(fwtest::makeWav(300), "mixer");
+  auto sound = Sound::fromWav(testsupport::wav(300), "mixer");
   auto whole = sound->play(0, 1);
   auto tail = sound->play(200, 1);  // plays a view chunk over the last 100 ms
   std::vector<std::shared_ptr<engine::SoundChannel>> many;

@@ -21,13 +21,15 @@
 #include "engine/store/LocalStore.h"
 #include "engine/util/AppConfig.h"
 #include "engine/util/Log.h"
+#include "support/Dates.h"
+#include "support/QuietLog.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-class LocalStoreTest : public ::testing::Test {
+class LocalStoreTest : public testsupport::QuietLogTest {
  protected:
   void SetUp() override {
     LocalStore::closeAll();
@@ -35,12 +37,9 @@ class LocalStoreTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
     AppConfig::instance().setDataDir(dir_);
-    Log::setQuiet(true);
-    Log::clearRecent();
   }
   void TearDown() override {
     LocalStore::closeAll();
-    Log::setQuiet(false);
     fs::remove_all(dir_);
   }
 
@@ -578,14 +577,7 @@ TEST_F(LocalStoreTest, DatesRoundTripInLocalTime) {
     SCOPED_TRACE(std::string(c.tz) + " " + std::to_string(c.month) + "/" + std::to_string(c.day));
     setenv("TZ", c.tz, 1);
     tzset();
-    std::tm local{};
-    local.tm_year = c.year - 1900;
-    local.tm_mon = c.month - 1;
-    local.tm_mday = c.day;
-    local.tm_hour = c.hour;
-    local.tm_min = c.minute;
-    local.tm_sec = c.second;
-    local.tm_isdst = -1;
+    const std::tm local = testsupport::localTm(c.year, c.month, c.day, c.hour, c.minute, c.second);
     LocalStore::open("curDate").setDate("g_curDate", storeDateFromLocal(local, c.ms));
     reopen();
     const auto back = LocalStore::open("curDate").getDate("g_curDate");

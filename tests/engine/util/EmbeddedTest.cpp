@@ -7,6 +7,7 @@
 
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "support/QuietLog.h"
 
 namespace engine {
 namespace {
@@ -40,13 +41,8 @@ std::vector<unsigned char> bundle(const std::vector<File>& files) {
   return out;
 }
 
-class Bundles : public ::testing::Test {
+class Bundles : public testsupport::QuietLogTest {
  protected:
-  void SetUp() override {
-    Log::setQuiet(true);
-    Log::clearRecent();
-  }
-  void TearDown() override { Log::setQuiet(false); }
   // Bundles registered in a test must outlive it, as embedded data does.
   static std::vector<unsigned char>& keep(std::vector<unsigned char> bytes) {
     static std::vector<std::vector<unsigned char>> kept;

@@ -3,18 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/util/Log.h"
+#include "support/QuietLog.h"
 
 namespace engine {
 namespace {
 
-class JsonTable : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Log::setQuiet(true);
-    Log::clearRecent();
-  }
-  void TearDown() override { Log::setQuiet(false); }
-};
+class JsonTable : public testsupport::QuietLogTest {};
 
 TEST_F(JsonTable, SkipsCommentLinesAndKeepsSlashesInsideTexts) {
   const char* text = R"(// item list

@@ -12,6 +12,7 @@
 #include "engine/util/FrameHooks.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
+#include "support/QuietLog.h"
 
 namespace engine {
 namespace {
@@ -103,16 +104,9 @@ TEST_F(Clocks, RealTimeRunsAndTheSystemWallClockIsNow) {
   EXPECT_NEAR(c.nowMs(), at, 5.0);
 }
 
-class LogSink : public ::testing::Test {
+class LogSink : public testsupport::QuietLogTest {
  protected:
-  void SetUp() override {
-    Log::setQuiet(true);
-    Log::clearRecent();
-  }
-  void TearDown() override {
-    Log::setFile("");
-    Log::setQuiet(false);
-  }
+  void TearDown() override { Log::setFile(""); }
 };
 
 TEST_F(LogSink, WritesLinesToTheFileAndTheWatchers) {

@@ -1,6 +1,7 @@
 // Reads the embedded art back through the engine's readers and checks it against the manifest and
 // against what the game's code relies on.
 #include <SDL.h>
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,7 +38,7 @@ std::shared_ptr<engine::Texture> page(const std::string& file) {
 
 std::shared_ptr<engine::TextureAtlas> atlasOf(const Sheet& s) {
   const std::string base = "art/" + s.dir + "/" + s.name;
-  auto tex = page(base + ".png");
+  auto tex = page(base + ".pix");
   if (!tex) return nullptr;
   return engine::TextureAtlas::fromXml(engine::Embedded::text(base + ".xml"), tex, base);
 }
@@ -65,19 +66,19 @@ TEST(ArtBundle, HoldsEveryPackAtlasFontAndSoundFile) {
     packs.push_back(p);
   ASSERT_EQ(packs.size(), 114u);
   for (const auto& p : packs) {
-    EXPECT_TRUE(engine::Embedded::has("art/packs/" + p + ".png")) << p;
+    EXPECT_TRUE(engine::Embedded::has("art/packs/" + p + ".pix")) << p;
     const bool single = p.rfind("bg1", 0) == 0;
     EXPECT_EQ(engine::Embedded::has("art/packs/" + p + ".xml"), !single) << p;
   }
   for (const char* a : {"CoinUI", "PlayerCar0", "BgBuilding", "Enemy", "EffectSpark", "TurnelIn1", "GranadeBomb",
                         "MissileBomb", "Tutorial", "ItemBox"}) {
-    EXPECT_TRUE(engine::Embedded::has(std::string("art/atlases/") + a + ".png")) << a;
+    EXPECT_TRUE(engine::Embedded::has(std::string("art/atlases/") + a + ".pix")) << a;
     EXPECT_TRUE(engine::Embedded::has(std::string("art/atlases/") + a + ".xml")) << a;
   }
   for (const char* f :
        {"coinNumber", "Font2", "TurnelNumber", "comboNumber", "spin", "digitNum", "stat", "clear", "red", "laptime"}) {
     EXPECT_TRUE(engine::Embedded::has(std::string("art/fonts/") + f + ".fnt")) << f;
-    EXPECT_TRUE(engine::Embedded::has(std::string("art/fonts/") + f + ".png")) << f;
+    EXPECT_TRUE(engine::Embedded::has(std::string("art/fonts/") + f + ".pix")) << f;
   }
   // the bundle holds exactly what the manifest names: nothing stale from an older manifest
   size_t files = 0;
@@ -90,7 +91,7 @@ TEST(ArtBundle, EveryManifestPictureIsInItsAtlasWithItsSize) {
   for (const auto& s : manifest().sheets) {
     SCOPED_TRACE(s.dir + "/" + s.name);
     if (s.single) {
-      const auto tex = page("art/" + s.dir + "/" + s.name + ".png");
+      const auto tex = page("art/" + s.dir + "/" + s.name + (s.png ? ".png" : ".pix"));
       ASSERT_TRUE(tex);
       EXPECT_EQ(tex->width(), s.images[0].width);
       EXPECT_EQ(tex->height(), s.images[0].height);
@@ -237,7 +238,7 @@ TEST(ArtBundle, SizesThatFeedGameplay) {
 TEST(ArtBundle, EveryFontHasItsFaceAndGlyphs) {
   for (const auto& f : manifest().fonts) {
     SCOPED_TRACE(f.name);
-    const auto tex = page("art/fonts/" + f.name + ".png");
+    const auto tex = page("art/fonts/" + f.name + ".pix");
     ASSERT_TRUE(tex);
     const auto font = engine::BitmapFont::fromXml(engine::Embedded::text("art/fonts/" + f.name + ".fnt"), tex);
     ASSERT_TRUE(font);
@@ -386,10 +387,10 @@ TEST_F(ArtFixture, PicturesAreWrittenWithStraightAlpha) {
       {"img": "clear", "size": [4, 4], "draw": "overlay", "color": "#00000000"}]}]})J");
   const Manifest m = Manifest::load((dir / "art").string());
   artgen::SheetBuilder::build(m.sheets.at(0), m, (dir / "out").string());
-  std::ifstream in(dir / "out/packs/t.png", std::ios::binary);
-  const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ifstream in(dir / "out/packs/t.pix", std::ios::binary);
+  const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const auto data = engine::PictureDecoder::decode(
-      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(png.data()), png.size()), "t.png");
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(stored.data()), stored.size()), "t.pix");
   ASSERT_TRUE(data);
   const auto layout = artgen::SheetBuilder::layout(m.sheets[0]);
   for (const auto& p : layout.places) {
@@ -402,6 +403,45 @@ TEST_F(ArtFixture, PicturesAreWrittenWithStraightAlpha) {
       EXPECT_EQ(px >> 24, 0u);
     }
   }
+}
+
+namespace {
+cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+std::span<const uint8_t> bytesOf(const std::string& s) {
+  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+}  // namespace
+
+// The stored picture holds exactly the pixels that cairo's own PNG of the same drawing gives: every
+// alpha from clear to opaque, over colours whose premultiplied values round differently.
+TEST(StoredPicture, MatchesThePngOfTheSameDrawing) {
+  constexpr int kW = 256, kH = 7;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW, kH);
+  cairo_t* cr = cairo_create(surface);
+  const double colours[kH][3] = {{1, 0, 0},       {0, 1, 0},       {0, 0, 1}, {1, 1, 1},
+                                 {0.2, 0.4, 0.6}, {0.9, 0.1, 0.5}, {0, 0, 0}};
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      cairo_set_source_rgba(cr, colours[y][0], colours[y][1], colours[y][2], x / 255.0);
+      cairo_rectangle(cr, x, y, 1, 1);
+      cairo_fill(cr);
+    }
+  cairo_destroy(cr);
+  std::string png;
+  ASSERT_EQ(cairo_surface_write_to_png_stream(surface, appendTo, &png), CAIRO_STATUS_SUCCESS);
+  const std::string stored = artgen::storedPicture(surface);
+  cairo_surface_destroy(surface);
+  const auto fromPng = engine::PictureDecoder::decode(bytesOf(png), "png");
+  const auto fromStored = engine::PictureDecoder::decode(bytesOf(stored), "stored");
+  ASSERT_TRUE(fromPng && fromStored);
+  ASSERT_EQ(fromStored->width, kW);
+  ASSERT_EQ(fromStored->height, kH);
+  for (size_t i = 0; i < fromPng->pixels.size(); ++i)
+    ASSERT_EQ(fromStored->pixels[i], fromPng->pixels[i]) << "pixel " << i % kW << "," << i / kW;
 }
 
 TEST_F(ArtFixture, TemplatesExpandIntoNamesAndFrames) {
@@ -457,13 +497,13 @@ TEST_F(ArtFixture, OnlyWhatChangedIsRedrawnAndWhatIsGoneIsRemoved) {
   EXPECT_EQ(run().drawn, 0);
   write(sheets("#00ff00", true));
   EXPECT_EQ(run().drawn, 1);  // sheet a only
-  fs::remove(dir / "out/packs/b.png");
+  fs::remove(dir / "out/packs/b.pix");
   EXPECT_EQ(run().drawn, 1);  // a missing output is drawn again
   write(sheets("#00ff00", false));
   EXPECT_EQ(run().drawn, 0);
-  EXPECT_FALSE(fs::exists(dir / "out/packs/b.png"));
+  EXPECT_FALSE(fs::exists(dir / "out/packs/b.pix"));
   EXPECT_FALSE(fs::exists(dir / "out/packs/b.xml"));
-  EXPECT_TRUE(fs::exists(dir / "out/packs/a.png"));
+  EXPECT_TRUE(fs::exists(dir / "out/packs/a.pix"));
   o.fingerprint = "new drawing code";
   EXPECT_EQ(run().drawn, 2);
 }

@@ -9,6 +9,7 @@
 #include "EmbeddedTables.h"
 #include "StageMgr.h"
 #include "TableFixture.h"
+#include "gachaMgr.h"
 
 namespace fw {
 namespace {
@@ -279,6 +280,24 @@ TEST_F(RealTables, BoxPools) {
   EXPECT_GT(cars, 0) << "car pool";
 }
 
+TEST_F(RealTables, EveryBoxPrizeNamesACatalogueItem) {
+  // A prize without a record would be granted as nothing at all; every draw of every box must
+  // name an item the catalogue holds, of the kind the prize says.
+  gachaMgr::init();
+  for (const int32_t box : {gachaMgr::Gold, gachaMgr::Silver, gachaMgr::Bronze}) {
+    std::set<std::pair<int32_t, int32_t>> drawn;  // (kind, item)
+    for (int step = 0; step < 200; ++step)
+      for (int again = 0; again < 20; ++again) {
+        const gachaMgr::Prize p = gachaMgr::drawPrize(box, step * 0.5);
+        drawn.insert({p.itemType, p.itemID});
+      }
+    for (const auto& [kind, id] : drawn) {
+      EXPECT_NE(item(id), nullptr) << "box " << box << " draws item " << id << " without a record";
+      EXPECT_EQ(gachaMgr::getItemType(id), kind) << "box " << box << " draws item " << id;
+    }
+  }
+}
+
 TEST_F(RealTables, ShopLists) {
   ASSERT_EQ(shopLists_.size(), 6u);
   EXPECT_EQ(shopLists_[1], (std::vector<int32_t>{203, 201, 202, 204, 205}));
@@ -304,11 +323,11 @@ TEST_F(RealTables, ShopLists) {
 
 TEST_F(RealTables, LocksAchievementsVersionsPrices) {
   std::set<int> lockedStages;
-  for (const STRUCT_STAGE_LOCK_TABLE& lock : StageMgr::vec_stageLock) {
-    EXPECT_TRUE(lockedStages.insert(lock.stage).second) << "stage " << lock.stage << " locked twice";
-    EXPECT_GE(lock.stage, 1) << "the first stage cannot be locked";
-    EXPECT_LE(lock.stage, StageMgr::g_LastStage) << "lock of stage " << lock.stage;
-    EXPECT_GT(lock.diamond, 0) << "lock of stage " << lock.stage;
+  for (const auto& lock : StageMgr::vec_stageLock) {
+    EXPECT_TRUE(lockedStages.insert(lock->stage).second) << "stage " << lock->stage << " locked twice";
+    EXPECT_GE(lock->stage, 1) << "the first stage cannot be locked";
+    EXPECT_LE(lock->stage, StageMgr::g_LastStage) << "lock of stage " << lock->stage;
+    EXPECT_GT(lock->diamond, 0) << "lock of stage " << lock->stage;
   }
 
   for (int k = 1; k <= 20; ++k) EXPECT_NE(AchievementMgr::getAchievement(k), nullptr) << "achievement " << k;

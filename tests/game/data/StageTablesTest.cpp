@@ -213,15 +213,15 @@ TEST(StageTables, LocksAndStars) {
                            {"stage": "6", "diamond": "20"}, {"stage": "9", "inviteCnt": "5"}])",
               .waves = R"([{"wave": "200", "TypeCnt": "1"}, {"MonsterType": "1", "count": "1"}])"});
   ASSERT_EQ(StageMgr::vec_stageLock.size(), 3u);
-  EXPECT_EQ(StageMgr::dic_stageLock.at(3).diamond, 10);
-  EXPECT_EQ(StageMgr::dic_stageLock.at(3).coin, 100);
-  EXPECT_EQ(StageMgr::dic_stageLock.at(3).inviteCnt, 2);
-  EXPECT_EQ(StageMgr::dic_stageLock.at(9).inviteCnt, 5);
-  EXPECT_EQ(StageMgr::dic_stageLock.at(9).isClear, 0);
+  EXPECT_EQ(StageMgr::dic_stageLock.at(3)->diamond, 10);
+  EXPECT_EQ(StageMgr::dic_stageLock.at(3)->coin, 100);
+  EXPECT_EQ(StageMgr::dic_stageLock.at(3)->inviteCnt, 2);
+  EXPECT_EQ(StageMgr::dic_stageLock.at(9)->inviteCnt, 5);
+  EXPECT_EQ(StageMgr::dic_stageLock.at(9)->isClear, 0);
 
   EXPECT_EQ(StageMgr::getLastedOpenUnlockStage(), -1);
-  StageMgr::vec_stageLock[0].isClear = 1;
-  StageMgr::vec_stageLock[1].isClear = 1;
+  StageMgr::vec_stageLock[0]->isClear = 1;
+  StageMgr::vec_stageLock[1]->isClear = 1;
   EXPECT_EQ(StageMgr::getLastedOpenUnlockStage(), 6);
 
   StageMgr::g_stageAchievement[0] = 3;

@@ -9,6 +9,7 @@
 
 #include "engine/util/Embedded.h"
 #include "engine/util/Log.h"
+#include "support/QuietLog.h"
 
 namespace fwtest {
 
@@ -43,13 +44,8 @@ class TableSwap {
 };
 
 // Log lines written since construction that contain `needle`.
-class LogWatch {
+class LogWatch : public testsupport::QuietLog {
  public:
-  LogWatch() {
-    engine::Log::setQuiet(true);
-    engine::Log::clearRecent();
-  }
-  ~LogWatch() { engine::Log::setQuiet(false); }
   bool saw(const std::string& needle) const {
     for (const std::string& line : engine::Log::recent())
       if (line.find(needle) != std::string::npos) return true;

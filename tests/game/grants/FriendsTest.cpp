@@ -72,9 +72,6 @@ TEST_F(Friends, ClearingMakesFreshLists) {
   FriendListMgr::g_vecSchoolList->resize(2);
   FriendListMgr::clearSchoolListVector();
   EXPECT_TRUE(FriendListMgr::g_vecSchoolList->empty());
-  const STRUCT_SCHOOL_INFO school;
-  EXPECT_EQ(school.addressCode, " ");
-  EXPECT_EQ(school.schName, " ");
 }
 
 }  // namespace

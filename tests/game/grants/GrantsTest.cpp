@@ -174,13 +174,22 @@ TEST_F(Grants, PetsSkipTheNoPetSlot) {
 }
 
 TEST_F(Grants, UnknownItemChangesNothing) {
-  EXPECT_EQ(G::itemGet(G::coin, 17, 100), -1);
-  EXPECT_EQ(G::itemGet(G::car, 150, 0), -1);
+  EXPECT_EQ(G::itemGet(G::coin, 17, 100), 0);
+  EXPECT_EQ(G::itemGet(G::car, 150, 0), 0);
   EXPECT_EQ(LevelMgr::g_CashMoney, 0);
   EXPECT_EQ(CarMgr::vecCars[1]->carID, 0);
   EXPECT_TRUE(takeQueued().empty());
   EXPECT_FALSE(profileSaved());
   EXPECT_EQ(logged("not in the catalogue"), 2u);
+
+  // A box prize without a record is no duplicate: it pays no coins in its place.
+  int refreshes = 0;
+  G::screens.updatePriceText = [&] { ++refreshes; };
+  G::resultGachaOpen(G::car, 150, 0);
+  EXPECT_EQ(LevelMgr::g_CashMoney, 0);
+  EXPECT_EQ(refreshes, 0);
+  EXPECT_TRUE(takeQueued().empty());
+  EXPECT_FALSE(profileSaved());
 }
 
 TEST_F(Grants, KindsWithoutGrantStillSave) {

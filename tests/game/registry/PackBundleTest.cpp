@@ -9,10 +9,11 @@
 #include "AssetResource/AssetPackCatalogue.h"
 #include "Assets.h"
 #include "Manifest.h"
-#include "engine/assets/AssetTestSupport.h"
 #include "engine/assets/BitmapFont.h"
 #include "engine/sound/SoundSystem.h"
 #include "engine/util/Log.h"
+#include "support/Frames.h"
+#include "support/QuietLog.h"
 
 namespace fw {
 namespace {
@@ -93,11 +94,11 @@ AssetPackManager* queueAsTheGameDoes(const AssetPack& pack) {
 void loadAll(AssetPackManager& manager) {
   bool done = false;
   manager.loadQueue([&done](double ratio) { done = done || ratio >= 1.0; });
-  for (int i = 0; i < 100 && !done; ++i) assettest::frames(1);
+  for (int i = 0; i < 100 && !done; ++i) testsupport::runFrames(1);
   ASSERT_TRUE(done) << manager.name();
 }
 
-class ArtBundle : public assettest::QuietLog {};
+class ArtBundle : public testsupport::QuietLogTest {};
 
 TEST_F(ArtBundle, EveryPackLoadsThroughItsManagerWithEveryNameTheManifestGivesIt) {
   std::map<std::string, const artgen::Sheet*> sheets;

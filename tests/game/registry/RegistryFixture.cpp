@@ -1,28 +1,17 @@
 #include "RegistryFixture.h"
 
 #include "AssetResource/AssetPackCatalogue.h"
-#include "engine/assets/AssetTestSupport.h"
 #include "engine/sound/SoundSystem.h"
 #include "engine/util/Embedded.h"
 #include "engine/util/Log.h"
+#include "support/AtlasXml.h"
+#include "support/Frames.h"
+#include "support/Pictures.h"
+#include "support/Wav.h"
 
 namespace fw::registrytest {
 
 namespace {
-
-void putLe(std::vector<uint8_t>& out, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-std::string atlasXml(const std::vector<std::string>& names) {
-  std::string xml = "<TextureAtlas imagePath=\"x.png\">";
-  int x = 0;
-  for (const auto& n : names) {
-    xml += "<SubTexture name=\"" + n + "\" x=\"" + std::to_string(x) + "\" y=\"0\" width=\"4\" height=\"4\"/>";
-    x += 4;
-  }
-  return xml + "</TextureAtlas>";
-}
 
 // The embedded sounds the tests play with, with lengths that tell them apart; the sets' other
 // names stay unregistered, as a sound missing from the bundle would.
@@ -43,12 +32,13 @@ void embedStandIns() {
   for (const AssetPack* p : AssetPackCatalogue::all()) {
     const std::string base = "art/packs/" + std::string(p->name);
     engine::Embedded::put(base + ".png", picture);
-    if (p->atlas) engine::Embedded::put(base + ".xml", atlasXml({packLayer(p->name), packLayer(p->name) + "1"}));
+    if (p->atlas)
+      engine::Embedded::put(base + ".xml", testsupport::atlasXml({packLayer(p->name), packLayer(p->name) + "1"}));
   }
   for (const char* stem : kAtlasStems) {
     engine::Embedded::put("art/atlases/" + std::string(stem) + ".png", picture);
     engine::Embedded::put("art/atlases/" + std::string(stem) + ".xml",
-                          atlasXml({std::string(stem) + " a", std::string(stem) + " b"}));
+                          testsupport::atlasXml({std::string(stem) + " a", std::string(stem) + " b"}));
   }
   for (const char* stem : kFontStems) {
     engine::Embedded::put("art/fonts/" + std::string(stem) + ".png", picture);
@@ -64,33 +54,13 @@ void embedStandIns() {
 
 }  // namespace
 
-std::vector<uint8_t> wav(int ms) {
-  const uint32_t rate = 8000;
-  const uint32_t samples = rate * static_cast<uint32_t>(ms) / 1000;
-  std::vector<uint8_t> out;
-  const std::string riff = "RIFF", wave = "WAVE", fmt = "fmt ", data = "data";
-  out.insert(out.end(), riff.begin(), riff.end());
-  putLe(out, 36 + samples * 2, 4);
-  out.insert(out.end(), wave.begin(), wave.end());
-  out.insert(out.end(), fmt.begin(), fmt.end());
-  putLe(out, 16, 4);
-  putLe(out, 1, 2);  // PCM
-  putLe(out, 1, 2);  // mono
-  putLe(out, rate, 4);
-  putLe(out, rate * 2, 4);
-  putLe(out, 2, 2);
-  putLe(out, 16, 2);
-  out.insert(out.end(), data.begin(), data.end());
-  putLe(out, samples * 2, 4);
-  out.resize(out.size() + samples * 2, 0);
-  return out;
-}
+std::vector<uint8_t> wav(int ms) { return testsupport::wav(ms, 8000); }
 
-std::vector<uint8_t> png(int width, int height) { return assettest::png(width, height); }
+std::vector<uint8_t> png(int width, int height) { return testsupport::png(width, height); }
 
 std::string packLayer(std::string_view packName) { return std::string(packName) + "/0"; }
 
-void pumpFrames(int n) { assettest::frames(n); }
+void pumpFrames(int n) { testsupport::runFrames(n); }
 
 std::vector<std::pair<std::string, AssetPackManager*>> managers() {
   return {{"mAssetMgr", Assets::mAssetMgr.get()},
@@ -111,24 +81,10 @@ std::vector<std::pair<std::string, AssetPackManager*>> managers() {
 }
 
 void Registry::SetUp() {
-  engine::Log::setQuiet(true);
-  engine::Log::clearRecent();
   engine::SoundSystem::instance().useSilent();
   embedStandIns();
-  for (auto& [name, m] : managers()) m->purge();
-  Assets::vecCreateMonType.clear();
-  Assets::releaseInGameSounds2();
-  Assets::releaseStoreSound();
-  Assets::releaseMainMenuSound();
-  Assets::releaseLogoSound("logo");
-  Assets::mute = false;
-  Assets::delAllMonster = nullptr;
-  Assets::inGameBackGroundImages = {};
+  Assets::resetState();
 }
-
-void Registry::TearDown() { engine::Log::setQuiet(false); }
-
-size_t Registry::logged(const std::string& needle) { return engine::Log::countContaining(needle); }
 
 void Registry::load(AssetPackManager& manager) {
   bool done = false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Assets.h"
+#include "support/QuietLog.h"
 
 namespace fw::registrytest {
 
@@ -23,11 +24,9 @@ void pumpFrames(int n);
 // Every manager of the registry, with its field name.
 std::vector<std::pair<std::string, AssetPackManager*>> managers();
 
-class Registry : public ::testing::Test {
+class Registry : public testsupport::QuietLogTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
-  static size_t logged(const std::string& needle);
   // Loads what is queued on `manager`, over frames, until it reports 1.
   static void load(AssetPackManager& manager);
 };

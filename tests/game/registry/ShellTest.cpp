@@ -41,10 +41,12 @@ TEST_F(Registry, CentringATextFieldAlsoCentresItsTextAtTheTop) {
 TEST_F(Registry, TheBackKeyIsKeptFromTheSystemOnceTheListenersAreRegistered) {
   Assets::startListener();
   EXPECT_EQ(logged("handleDevice create!!"), 1u);
-  EXPECT_TRUE(engine::Runtime::instance().notifyBackKey());
-  engine::Runtime::instance().notifyActivate();
-  engine::Runtime::instance().notifyDeactivate();
-  engine::Runtime::instance().notifyExiting();
+  // Before the title shows the back key does nothing, and above all does not leave the game.
+  auto& runtime = engine::Runtime::instance();
+  runtime.clearExitRequest();
+  Assets::curScreen = 0;
+  EXPECT_TRUE(runtime.dispatchBackKey());
+  EXPECT_FALSE(runtime.exitRequested());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,24 @@ TEST_F(Bound, MemberHandlersAndEventListenersGetTheBoundValuesAlone) {
   button.addEventListener(engine::Event::TRIGGERED, Delegate::sendParameters(&Shop::onPage, &shop, 4));
   button.dispatchEventWith(engine::Event::TRIGGERED);
   EXPECT_EQ(shop.pages, std::vector<int>{4});
+}
+
+TEST_F(Bound, ACallbackAttachedWithItsOwnerGoesWithIt) {
+  struct Shop : engine::ListenerOwner {
+    std::vector<int>* pages = nullptr;
+    void onPage(int index) { pages->push_back(index); }
+  };
+  std::vector<int> pages;
+  auto shop = std::make_unique<Shop>();
+  shop->pages = &pages;
+  engine::EventDispatcher button;
+  button.addEventListener(engine::Event::TRIGGERED, shop.get(), Delegate::sendParameters(&Shop::onPage, shop.get(), 4));
+  button.addEventListener(engine::Event::TRIGGERED, Delegate::sendParameters(two, 1, 2));
+  button.dispatchEventWith(engine::Event::TRIGGERED);
+  shop.reset();
+  button.dispatchEventWith(engine::Event::TRIGGERED);
+  EXPECT_EQ(pages, std::vector<int>{4});
+  EXPECT_EQ(calls.size(), 2u);  // the callback without an owner stays
 }
 
 TEST_F(Bound, CallbacksFromTheSameFunctionAndValuesAreDistinctListeners) {

@@ -14,6 +14,7 @@
 #include "engine/util/FrameHooks.h"
 #include "engine/util/Log.h"
 #include "socketNetwork/ProtocolOnResult.h"
+#include "support/GameStateReset.h"
 
 namespace fw::test {
 
@@ -29,9 +30,8 @@ void SocketFixture::SetUp() {
   dataDir = ::mkdtemp(tmpl);
   engine::LocalStore::closeAll();
   engine::AppConfig::instance().setDataDir(dataDir);
-  LevelMgr::g_tokenString = "null";
+  resetAllGameState();
   Assets::g_ProtocolVersion = 21200;
-  Assets::curScreen = 0;
   server.protocolVersion = 21200;
   ASSERT_TRUE(server.start());
   root = std::make_shared<engine::EventDispatcher>();

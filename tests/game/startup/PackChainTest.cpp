@@ -2,6 +2,9 @@
 // title's buttons by account state, the restart of the title group and the title operations.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "Assets.h"
 #include "CarMgr.h"
 #include "LevelMgr.h"
@@ -53,6 +56,15 @@ class PackChain : public StartupTest {
     EXPECT_TRUE(untilButtonsDecided());
     return game;
   }
+  // Each title-group screen is the one its registry pointer names.
+  static void expectTitleGroupRegistered(const fw::Game& game) {
+    EXPECT_EQ(Assets::inScreenMainMenu, game.screenMainMenu);
+    EXPECT_EQ(Assets::inStore, game.storeMenu);
+    EXPECT_EQ(Assets::inMap, game.screenMap);
+    EXPECT_EQ(Assets::inShop, game.shop);
+    EXPECT_EQ(Assets::inUpgradeShop, game.upgradeShop);
+    EXPECT_EQ(Assets::inCashWindow, game.screenCashWindow);
+  }
 };
 
 TEST_F(PackChain, LoadsEveryPackAndBuildsTheScreensInDisplayOrder) {
@@ -91,12 +103,7 @@ TEST_F(PackChain, LoadsEveryPackAndBuildsTheScreensInDisplayOrder) {
   EXPECT_FALSE(game._uisreen->touchable());
 
   // Every screen registered itself.
-  EXPECT_EQ(Assets::inScreenMainMenu, game.screenMainMenu);
-  EXPECT_EQ(Assets::inStore, game.storeMenu);
-  EXPECT_EQ(Assets::inMap, game.screenMap);
-  EXPECT_EQ(Assets::inShop, game.shop);
-  EXPECT_EQ(Assets::inUpgradeShop, game.upgradeShop);
-  EXPECT_EQ(Assets::inCashWindow, game.screenCashWindow);
+  expectTitleGroupRegistered(game);
   EXPECT_EQ(Assets::inGame, game.screenInGame);
   EXPECT_EQ(Assets::inScreenUI, game._uisreen);
   EXPECT_NE(Assets::LapTimeJuggler, nullptr);
@@ -278,6 +285,38 @@ TEST_F(PackChain, RestartRebuildsOnlyTheTitleGroup) {
   EXPECT_EQ(buttonsOf(*game.screenMainMenu), (Buttons{false, true, true, true})) << "no account id after a restart";
 }
 
+TEST_F(PackChain, RestartWhileTheInGamePackLoadsBuildsTheTitleGroupOnce) {
+  fw::Game& game = start();
+  ASSERT_TRUE(stepUntil([&] { return game.screenMainMenu != nullptr; }));
+  ASSERT_EQ(game.screenInGame, nullptr) << "the in-game pack is still loading";
+  game._socketMgr->checkRestartGame();
+  ASSERT_TRUE(untilButtonsDecided());
+  steps(30);
+
+  // One of each title-group screen on the root, and it is the one its field and pointer name.
+  std::map<std::string, int> screens;
+  for (const auto& c : game.children()) {
+    const engine::DisplayObject* o = c.get();
+    if (dynamic_cast<const fw::MainMenu*>(o)) ++screens["title"];
+    if (dynamic_cast<const fw::Store*>(o)) ++screens["garage"];
+    if (dynamic_cast<const fw::MapScreen*>(o)) ++screens["stage map"];
+    if (dynamic_cast<const fw::Shop*>(o)) ++screens["shop"];
+    if (dynamic_cast<const fw::UpgradeShop*>(o)) ++screens["roulette"];
+    if (dynamic_cast<const fw::CashWindowScreen*>(o)) ++screens["bottom bar"];
+    if (dynamic_cast<const fw::UIScreen*>(o)) ++screens["hud"];
+  }
+  EXPECT_EQ(
+      screens,
+      (std::map<std::string, int>{
+          {"title", 1}, {"garage", 1}, {"stage map", 1}, {"shop", 1}, {"roulette", 1}, {"bottom bar", 1}, {"hud", 1}}));
+  EXPECT_EQ(game.numChildren(), 14);
+  EXPECT_EQ(game.storeMenu->parent(), &game);
+  EXPECT_EQ(game.screenCashWindow->parent(), &game);
+  expectTitleGroupRegistered(game);
+  EXPECT_TRUE(game.screenMainMenu->visible());
+  EXPECT_EQ(buttonsOf(*game.screenMainMenu), (Buttons{false, true, true, true}));
+}
+
 TEST_F(PackChain, WithdrawalThenRestartShowsTheSignInButtons) {
   fw::Game& game = ready(Account::Member);
   Assets::g_unregistAccount = true;
@@ -288,6 +327,32 @@ TEST_F(PackChain, WithdrawalThenRestartShowsTheSignInButtons) {
   EXPECT_TRUE(b.social);
   EXPECT_TRUE(b.games);
   EXPECT_FALSE(b.start);
+}
+
+TEST_F(PackChain, LoginRowFitsTheStageAtItsThreePlaces) {
+  fw::Game& game = ready();
+  const fw::MainMenu& title = *game.screenMainMenu;
+  // Game services left of the centre, the social network at it, guest right of it.
+  const std::pair<const char*, const engine::Button*> row[] = {
+      {"game services", title._startGameCenterGooglePlay.get()},
+      {"social network", title._startGameCenter.get()},
+      {"guest", title._startGuestPlay.get()}};
+  std::vector<engine::Rect> boxes;
+  for (size_t i = 0; i < std::size(row); ++i) {
+    const auto& [what, button] = row[i];
+    SCOPED_TRACE(what);
+    const engine::Rect b = button->getBounds(nullptr);
+    EXPECT_FLOAT_EQ(b.x + b.width / 2, 160.0f + 120.0f * (static_cast<float>(i) - 1));
+    EXPECT_FLOAT_EQ(b.y + b.height / 2, fw::MainMenu::BUTTON_ROW_Y);
+    EXPECT_GE(b.x, 0);
+    EXPECT_LE(b.x + b.width, 320);
+    EXPECT_GE(b.y, 480) << "the row lies below the play area";
+    EXPECT_LE(b.y + b.height, 568);
+    if (!boxes.empty()) {
+      EXPECT_LT(boxes.back().x + boxes.back().width, b.x) << "overlaps its left neighbour";
+    }
+    boxes.push_back(b);
+  }
 }
 
 TEST_F(PackChain, TickerWaitsWhileTheTitleIsHidden) {

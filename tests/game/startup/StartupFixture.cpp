@@ -16,6 +16,7 @@
 #include "engine/util/Clock.h"
 #include "engine/util/Embedded.h"
 #include "engine/util/Log.h"
+#include "support/GameStateReset.h"
 
 namespace fwtest {
 
@@ -25,8 +26,6 @@ using fw::LevelMgr;
 using fw::LocalSaveMgr;
 
 void StartupTest::SetUp() {
-  engine::Log::setQuiet(true);
-  engine::Log::clearRecent();
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()) + "_" + info->name();
   for (char& c : name)
@@ -53,7 +52,6 @@ void StartupTest::TearDown() {
       engine::Embedded::remove(name);
   }
   fs::remove_all(dataDir);
-  engine::Log::setQuiet(false);
 }
 
 void StartupTest::installFakes() {
@@ -76,27 +74,7 @@ void StartupTest::installFakes() {
 }
 
 void StartupTest::resetRegistry() {
-  fw::Main::releaseRegistry();
-  Assets::curScreen = 0;
-  Assets::QID = "null";
-  Assets::isFisrtLogin = true;
-  Assets::g_loginPlatform = 0;
-  Assets::g_unregistAccount = false;
-  Assets::g_hollydayDiscountEvent = 0;
-  Assets::g_curDate.reset();
-  Assets::g_strGlobalLocale.clear();
-  Assets::g_ProtocolVersion = 0;
-  for (const auto& m : {Assets::mAssetsGlobal, Assets::mAssetLogo, Assets::mAssetTitleMenuMgr, Assets::mAssetMgr}) {
-    m->purge();
-    m->dispose();
-  }
-  LevelMgr::g_isSaveGuestPlay = false;
-  LevelMgr::g_isGuestPlay = false;
-  LevelMgr::g_UDID.clear();
-  LevelMgr::m_tutorialClearState = 0;
-  LevelMgr::m_tutorialBuyOneChance = 0;
-  LocalSaveMgr::g_exist = 0;
-  LocalSaveMgr::dataInitVersion = 0;
+  fw::test::resetAllGameState();
   engine::Juggler::defaultJuggler()->purge();
   engine::NativeEventQueue::clear();
   engine::Runtime::instance().clearExitRequest();

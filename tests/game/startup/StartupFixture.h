@@ -15,15 +15,16 @@
 #include "Game.h"
 #include "Main.h"
 #include "engine/platform/App.h"
-#include "engine/platform/native/FakeAdvertisingId.h"
-#include "engine/platform/native/FakeAnalytics.h"
-#include "engine/platform/native/FakeGameServices.h"
-#include "engine/platform/native/FakeInstallAttribution.h"
-#include "engine/platform/native/FakeLocalNotifications.h"
-#include "engine/platform/native/FakePushNotifications.h"
-#include "engine/platform/native/FakeSilentSwitch.h"
-#include "engine/platform/native/FakeSocialNetwork.h"
-#include "engine/platform/native/FakeStoreBilling.h"
+#include "support/QuietLog.h"
+#include "support/native/FakeAdvertisingId.h"
+#include "support/native/FakeAnalytics.h"
+#include "support/native/FakeGameServices.h"
+#include "support/native/FakeInstallAttribution.h"
+#include "support/native/FakeLocalNotifications.h"
+#include "support/native/FakePushNotifications.h"
+#include "support/native/FakeSilentSwitch.h"
+#include "support/native/FakeSocialNetwork.h"
+#include "support/native/FakeStoreBilling.h"
 
 namespace fwtest {
 
@@ -86,7 +87,7 @@ struct SeqAdId : engine::FakeAdvertisingId {
   Sequence& seq;
 };
 
-class StartupTest : public ::testing::Test {
+class StartupTest : public testsupport::QuietLogTest {
  protected:
   void SetUp() override;
   void TearDown() override;

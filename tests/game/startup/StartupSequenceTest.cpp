@@ -33,7 +33,7 @@ TEST_F(StartupTest, ServicesAreSetUpInTheirOrderAndTheGeometryIsWritten) {
 
   EXPECT_EQ(Assets::myGame.get(), &game);
   EXPECT_EQ(Assets::g_PlatformType, Assets::ANDROID);
-  EXPECT_EQ(Assets::g_ProtocolVersion, fw::EmbeddedTables::protocolVersion(Assets::ANDROID));
+  EXPECT_EQ(Assets::g_ProtocolVersion, 21200) << "the Android entry of the shipped game-version table";
   EXPECT_TRUE(Assets::isIPHONE5);
   EXPECT_EQ(Assets::stageWidth, 320);
   EXPECT_EQ(Assets::stageHeight, 480);
@@ -50,6 +50,15 @@ TEST_F(StartupTest, ServicesAreSetUpInTheirOrderAndTheGeometryIsWritten) {
   ASSERT_NE(game.screenTutorial, nullptr);
   EXPECT_EQ(Assets::inTutorial, game.screenTutorial);
   EXPECT_FALSE(game.screenTutorial->visible());
+}
+
+TEST_F(StartupTest, FirstBackgroundMomentIsTheRunsStartNotTheHostClock) {
+  // Until the first deactivation, coming back credits the keys from this moment: with the host's
+  // clock a run dated in the past would count years of absence.
+  start("2024-05-06T07:08");
+  std::tm t{};
+  ASSERT_TRUE(strptime("2024-05-06T07:08", "%Y-%m-%dT%H:%M", &t));
+  EXPECT_EQ(Assets::deactiveTime.time_since_epoch().count(), engine::storeDateFromLocal(t).time_since_epoch().count());
 }
 
 struct HolidayCase {
@@ -193,6 +202,9 @@ INSTANTIATE_TEST_SUITE_P(
     Ids, AdvertisingIdReply,
     ::testing::Values(AdIdCase{"limited", {"useDeviceId", "true"}}, AdIdCase{"abcd", {"useDeviceId", "true"}},
                       AdIdCase{"", {"useDeviceId", "true"}}, AdIdCase{"abcde", {"setAdvertisingId", "abcde", "true"}},
+                      // Characters count, not bytes: four two-byte letters are still too short.
+                      AdIdCase{"éééé", {"useDeviceId", "true"}}, AdIdCase{"광고", {"useDeviceId", "true"}},
+                      AdIdCase{"광고아이디", {"setAdvertisingId", "광고아이디", "true"}},
                       AdIdCase{"38400000-8cf0-11bd-b23e-10b96e40000d",
                                {"setAdvertisingId", "38400000-8cf0-11bd-b23e-10b96e40000d", "true"}}));
 

@@ -4,6 +4,7 @@
 #include "Assets.h"
 #include "StateFixture.h"
 #include "engine/display/TextField.h"
+#include "engine/util/Clock.h"
 #include "screens/InGame/InGame.h"
 
 namespace fw {
@@ -11,12 +12,28 @@ namespace {
 
 class ExperienceAndCoinsTest : public StateTest {
  protected:
+  void TearDown() override {
+    screen_.reset();
+    Assets::inGame.reset();
+    Assets::LapTimeJuggler.reset();
+    StateTest::TearDown();
+  }
   // The coin label over the car in a run.
   static engine::TextField& giveCarACoinLabel() {
     car().text_coinLoadage = std::make_shared<engine::TextField>(120.f, 30.f);
     return *car().text_coinLoadage;
   }
   static int32_t coinLabel() { return std::stoi(car().text_coinLoadage->text()); }
+  // The play screen of the run, whose frames carry the count-up.
+  void startRun() { screen_ = InGame::create(); }
+  // One frame of the run on virtual time.
+  void frame() {
+    engine::Clock::instance().advance(1000.0 / 60.0);
+    screen_->dispatchEventWith(engine::Event::ENTER_FRAME);
+  }
+  bool countingUp() const { return screen_->hasEventListener(engine::Event::ENTER_FRAME); }
+
+  std::shared_ptr<InGame> screen_;
 };
 
 TEST_F(ExperienceAndCoinsTest, LevelUps) {
@@ -57,6 +74,7 @@ TEST_F(ExperienceAndCoinsTest, LevelEightyOneIsTheTop) {
 }
 
 TEST_F(ExperienceAndCoinsTest, BigCoinCountsUpByFortyAFrame) {
+  startRun();
   StageMgr::g_coinLoadage = 300;
   LevelMgr::g_inGameCoin = 5;
   LevelMgr::g_CashMoney = 77;
@@ -65,11 +83,11 @@ TEST_F(ExperienceAndCoinsTest, BigCoinCountsUpByFortyAFrame) {
   EXPECT_EQ(LevelMgr::g_CashMoney, 1077);  // the wallet gains at once
   EXPECT_EQ(LevelMgr::g_inGameCoin, 1005);
   EXPECT_EQ(LevelMgr::g_oldCoinCnt, 305);
-  EXPECT_TRUE(LevelMgrProbe::countingUp());
+  EXPECT_TRUE(countingUp());
   std::vector<int32_t> shown;
   int frames = 0;
-  while (LevelMgrProbe::countingUp() && frames < 100) {
-    LevelMgrProbe::frameCoinAdd();
+  while (countingUp() && frames < 100) {
+    frame();
     shown.push_back(coinLabel());
     ++frames;
   }
@@ -82,27 +100,27 @@ TEST_F(ExperienceAndCoinsTest, BigCoinCountsUpByFortyAFrame) {
 }
 
 TEST_F(ExperienceAndCoinsTest, OneCoinDuringACountUp) {
+  startRun();
   StageMgr::g_coinLoadage = 300;
   LevelMgr::g_inGameCoin = 0;
   giveCarACoinLabel();
   LevelMgr::addInGameCoin(1000);
-  LevelMgrProbe::frameCoinAdd();
+  frame();
   LevelMgr::addInGameCoin(1);
   EXPECT_EQ(LevelMgr::g_oldCoinCnt, 1300);  // one below the new total
   EXPECT_EQ(coinLabel(), 1301);             // a single coin shows the total at once
-  LevelMgrProbe::frameCoinAdd();
+  frame();
   EXPECT_EQ(coinLabel(), 1300);
-  EXPECT_TRUE(LevelMgrProbe::countingUp());
-  LevelMgrProbe::frameCoinAdd();
+  EXPECT_TRUE(countingUp());
+  frame();
   EXPECT_EQ(coinLabel(), 1301);
-  EXPECT_FALSE(LevelMgrProbe::countingUp());
+  EXPECT_FALSE(countingUp());
 }
 
-TEST_F(ExperienceAndCoinsTest, PlayScreenFramesDriveTheCountUp) {
+TEST_F(ExperienceAndCoinsTest, SecondPickUpRestartsTheCountOnce) {
+  startRun();
   StageMgr::g_coinLoadage = 0;
   giveCarACoinLabel();
-  auto screen = InGame::create();
-  auto frame = [&] { screen->dispatchEventWith(engine::Event::ENTER_FRAME); };
   LevelMgr::addInGameCoin(100);
   // The second pick-up restarts the count from the label's value before it, 100; attaching again
   // while counting adds no second step per frame.
@@ -113,19 +131,17 @@ TEST_F(ExperienceAndCoinsTest, PlayScreenFramesDriveTheCountUp) {
     shown.push_back(coinLabel());
   }
   EXPECT_EQ(shown, (std::vector<int32_t>{100, 140, 180, 200, 200, 200}));
-  EXPECT_FALSE(LevelMgrProbe::countingUp());
-  EXPECT_FALSE(screen->hasEventListener(engine::Event::ENTER_FRAME));  // detached once the total shows
-  Assets::inGame.reset();
-  Assets::LapTimeJuggler.reset();
+  EXPECT_FALSE(countingUp()) << "detached once the total shows";
 }
 
 TEST_F(ExperienceAndCoinsTest, CoinsWithoutALabelStillReachTheWallet) {
+  startRun();
   StageMgr::g_coinLoadage = 300;
   LevelMgr::addInGameCoin(1000);
   LevelMgr::addInGameCoin();
   EXPECT_EQ(LevelMgr::g_CashMoney, 1001);
   EXPECT_EQ(LevelMgr::g_inGameCoin, 1001);
-  EXPECT_FALSE(LevelMgrProbe::countingUp());
+  EXPECT_FALSE(countingUp());
 }
 
 TEST_F(ExperienceAndCoinsTest, CoinSeriesSoundIndex) {

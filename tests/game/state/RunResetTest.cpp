@@ -1,7 +1,7 @@
 // The run reset: every per-run field it owns goes back to its stated value; the others stay.
 #include "Assets.h"
-#include "engine/anim/Juggler.h"
 #include "StateFixture.h"
+#include "engine/anim/Juggler.h"
 
 namespace fw {
 namespace {

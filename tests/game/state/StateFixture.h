@@ -20,15 +20,12 @@
 #include "objects/PlayerCar/Pat.h"
 #include "objects/PlayerCar/SubWeapon/SubWeapon.h"
 #include "objects/SubWeapon/SubWeaponMgr.h"
+#include "support/Dates.h"
+#include "support/GameStateReset.h"
 
 namespace fw {
 
-// Reaches the coin count-up, which the play screen drives once a frame.
-struct LevelMgrProbe {
-  static void frameCoinAdd() { LevelMgr::frameCoinAdd(); }
-  static bool countingUp() { return LevelMgr::m_coinCountUpAttached; }
-  static void setCountingUp(bool v) { LevelMgr::m_coinCountUpAttached = v; }
-};
+using test::resetAllGameState;
 
 class StateTest : public ::testing::Test {
  protected:
@@ -43,41 +40,10 @@ class StateTest : public ::testing::Test {
     engine::Clock::instance().setVirtual(true);
     engine::Random::instance().seed(7);
 
-    StageMgr::dic_itemInfo.clear();
-    StageMgr::dic_driverItemIdx.clear();
-    StageMgr::dic_asistItemIdx.clear();
-    StageMgr::dic_patItemIdx.clear();
-    StageMgr::dic_bankData.clear();
-    StageMgr::g_arrStageLevel.fill(0);
-    StageMgr::g_CurStageIdx = 0;
-    StageMgr::g_coinLoadage = 0;
-
-    LevelMgr::arrlevelUpExp.clear();
-    LevelMgr::g_arrRulletPrice.clear();
-    LevelMgr::g_vecCarKey.clear();
-    LevelMgr::g_vecIsPatCheck.clear();
-    LevelMgr::g_curMainDriverIdx = LevelMgr::g_curAsistCharIdx = 0;
+    resetAllGameState();
+    // The crew these tests start with.
     LevelMgr::g_curMainDriverID = 200;
     LevelMgr::g_curAsistCharID = 300;
-    LevelMgr::g_pistolPowerUpSum = LevelMgr::g_shotgunPowerUpSum = 0;
-    LevelMgr::g_machinegunPowerUpSum = LevelMgr::g_granadePowerUpSum = 0;
-    LevelMgr::g_goldKeyStage = false;
-    LevelMgr::g_patBuffAddCoin = LevelMgr::g_patBuffAddCoinMin = 0;
-    LevelMgr::g_inGameCoin = LevelMgr::g_CashMoney = LevelMgr::g_inGameExp = 0;
-    LevelMgr::m_tutorialClearState = 0;
-    LevelMgr::g_isGetDoubleCoin = false;
-    PatStatMgr::g_vecPetInvenID.clear();
-    PatStatMgr::g_curPatID = 400;
-    SubWeaponMgr::g_haveSubWeapon.clear();
-    SubWeaponMgr::g_curSubLeftID = SubWeaponMgr::g_curSubRightID = 0;
-    SubWeapon::g_pCurLeftWeapon.reset();
-    SubWeapon::g_pCurRightWeapon.reset();
-    Pat::g_patBuffDamage = 0;
-    DriverStatMgr::g_AssistPistolSpeed = DriverStatMgr::g_AssistShotgunSpeed = 0;
-    DriverStatMgr::g_AssistMachinegunSpeed = 0;
-    DriverStatMgr::g_DriverAddGranadePower = DriverStatMgr::g_AssistAddGranadePower = 0;
-    CarMgr::g_curCarID = 100;
-    CarMgr::curCarIndex = 0;
 
     // Start-up order: sub-weapons, drivers, player state, cars.
     SubWeaponMgr::init();
@@ -103,14 +69,7 @@ class StateTest : public ::testing::Test {
 
   // Sets the wall clock to a local time of today.
   static void setLocalTime(int hour, int minute) {
-    std::tm t{};
-    t.tm_year = 2024 - 1900;
-    t.tm_mon = 5;
-    t.tm_mday = 12;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_isdst = -1;
-    engine::Clock::instance().setWallClock(std::mktime(&t));
+    engine::Clock::instance().setWallClock(testsupport::localTime(2024, 6, 12, hour, minute));
   }
 };
 

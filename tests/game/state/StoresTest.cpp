@@ -67,11 +67,5 @@ TEST_F(StoresTest, TokenSurvivesARestart) {
   EXPECT_EQ(LevelMgr::g_tokenString, "tok-123");
 }
 
-TEST_F(StoresTest, SchoolFriendStoreHoldsNothing) {
-  LevelMgr::saveSchoolFriendRequest();
-  LevelMgr::loadSchoolFriendRequest();
-  EXPECT_EQ(engine::LocalStore::open("schoolfrienddata").size(), 0u);
-}
-
 }  // namespace
 }  // namespace fw

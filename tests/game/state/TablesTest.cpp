@@ -61,6 +61,15 @@ TEST_F(TablesTest, StartStateAfterInit) {
   EXPECT_EQ(PatStatMgr::g_vecPetInvenID[0].enchant, -1);
   EXPECT_EQ(PatStatMgr::g_vecPetInvenID[1].id, 0);
   EXPECT_EQ(LevelMgr::g_vecIsPatCheck, std::vector<bool>(30, false));
+  // Records that nothing fills: four blank ranking rows and two zero time stamps.
+  ASSERT_EQ(LevelMgr::g_rankInfo.size(), 4u);
+  for (const STRUCT_RANK_USER& row : LevelMgr::g_rankInfo) {
+    EXPECT_TRUE(row.id.empty());
+    EXPECT_EQ(row.rank, 0);
+    EXPECT_EQ(row.nation, "4555");
+  }
+  EXPECT_EQ(LevelMgr::g_KeyRemainTime, STRUCT_TIME_STAMP{});
+  EXPECT_EQ(LevelMgr::g_ServerTime, STRUCT_TIME_STAMP{});
 }
 
 }  // namespace

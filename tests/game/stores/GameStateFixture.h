@@ -20,7 +20,6 @@
 #include "LocalSaveMgr.h"
 #include "StageMgr.h"
 #include "engine/display/EventDispatcher.h"
-#include "engine/platform/native/FakeGameServices.h"
 #include "engine/platform/native/NativeServices.h"
 #include "engine/store/LocalStore.h"
 #include "engine/util/AppConfig.h"
@@ -37,131 +36,32 @@
 #include "screens/store/invite/InviteWindow.h"
 #include "socketNetwork/ProtocolOnResult.h"
 #include "socketNetwork/SocketMgr.h"
+#include "support/Dates.h"
+#include "support/GameStateReset.h"
+#include "support/QuietLog.h"
+#include "support/native/FakeGameServices.h"
 
 namespace fw::test {
 
-// A local calendar time as the wall clock's seconds.
-inline std::time_t localTime(int year, int month, int day, int hour = 12, int minute = 0, int second = 0) {
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = hour;
-  t.tm_min = minute;
-  t.tm_sec = second;
-  t.tm_isdst = -1;
-  return std::mktime(&t);
-}
-
-inline engine::StoreDate dateAt(std::time_t t) {
-  return engine::StoreDate(std::chrono::milliseconds(static_cast<int64_t>(t) * 1000));
-}
+using testsupport::dateAt;
+using testsupport::localTime;
 
 // Every manager field back to its value at process start, then the start-up inits.
 inline void resetGameState() {
   engine::Random::instance().seed(1);
-
-  LevelMgr::g_CashMoney = 0;
-  LevelMgr::g_Diamond = 0;
-  LevelMgr::arrlevelUpExp.clear();
-  LevelMgr::g_arrRulletPrice.clear();
-  LevelMgr::g_vecCarKey.clear();
-  LevelMgr::g_vecIsPatCheck.clear();
-  PatStatMgr::g_vecPetInvenID.clear();
-  LevelMgr::g_basicKeyPlayCnt = 5;
-  LevelMgr::g_extraKeyCnt = 0;
-  LevelMgr::g_goldKeyIdxCnt = 1;
-  LevelMgr::g_lastKeyUseNum = 0;
-  LevelMgr::g_KeyRemainTimeSec = LevelMgr::KEY_CHARGE_TIME_MS;
-  LevelMgr::g_curMainDriverID = 0;
-  LevelMgr::g_curMainDriverIdx = 0;
-  LevelMgr::g_curAsistCharID = 0;
-  LevelMgr::g_curAsistCharIdx = 0;
-  LevelMgr::g_isAutoPlay = true;
-  LevelMgr::m_FristLoginState = 0;
-  LevelMgr::m_tutorialBuyOneChance = 0;
-  LevelMgr::m_tutorialClearState = 0;
-  LevelMgr::saveC4BombTutorialCnt = 0;
-  LevelMgr::saveTurnelTutorialState = 0;
-  LevelMgr::saveDieTutorialState = 0;
-  LevelMgr::saveGachaTutorialState = 2;
-  LevelMgr::g_angryPower = 0;
-  LevelMgr::g_allSumStageClearMoneyLocal = 0;
-  LevelMgr::g_isGuestPlay = false;
-  LevelMgr::g_isSaveGuestPlay = false;
-  LevelMgr::g_UDID.clear();
-  LevelMgr::g_guestUDID.clear();
-  LevelMgr::g_tokenString = "null";
-  LevelMgr::g_lostinGameCoin = 0;
+  resetAllGameState();
   LevelMgr::init();
-
-  DriverStatMgr::g_haveAutoDrive = 0;
   DriverStatMgr::init();
-  PatStatMgr::g_curPatID = 400;
-  PatStatMgr::g_savePatID = 400;
-  SubWeaponMgr::g_haveSubWeapon.clear();
   SubWeaponMgr::init();
-  SubWeaponMgr::g_curSubLeftID = 0;
-  SubWeaponMgr::g_curSubRightID = 0;
-
   StageMgr::initStageJson();
-  StageMgr::g_CurStageIdx = 0;
-  StageMgr::g_CurMonCreateLevel = 0;
-  StageMgr::g_LastMonCreateLevel = 0;
-  StageMgr::g_infiniteFinalRank = 0;
-  StageMgr::g_isDiamondBankStage = false;
-  StageMgr::g_curDiamondBankStage = 0;
-  StageMgr::g_lastDiamondBankGetDate.reset();
-  StageMgr::g_lastChargeBankLoadage = engine::Clock::instance().wallTime();
-
-  CarMgr::curCarIndex = 0;
-  CarMgr::g_curCarID = 100;
   CarMgr::init();
-
   AchievementMgr::init();
   gachaMgr::init();
-  gachaMgr::screens = {};
-
-  FriendListMgr::g_MyProfile = {};
-  FriendListMgr::g_vecInvitedListIdx.clear();
-  FriendListMgr::clearFriendListVector();
-  FriendListMgr::clearSchoolListVector();
-  FriendListMgr::g_completeDataLoad = 0;
-  FriendListMgr::g_completeSchoolDataLoad = 0;
-  FriendListMgr::g_LastSendIdx = 0;
-  InviteWindow::g_curInviteCheckCnt = 0;
-  EventPopUpWindow::g_EventPopupState1 = false;
-  EventPopUpWindow::g_EventPopupState2 = false;
-  EventPopUpWindow::g_EventPopupState3 = false;
-
-  Assets::QID = "null";
-  Assets::g_loginPlatform = 0;
-  Assets::g_curDate.reset();
-  Assets::g_noticeKind2 = 0;
-  Assets::g_checkTodayReward = false;
-  Assets::mute = false;
-  Assets::pushNotice = true;
-  Assets::pushDate = 0;
-  Assets::g_strGlobalLocale.clear();
-  Assets::g_upLoadFriendList = 0;
-  Assets::g_upLoadSchoolList = 0;
-
-  LocalSaveMgr::provisionState = 0;
-  LocalSaveMgr::dataInitVersion = 0;
-  LocalSaveMgr::g_exist = 0;
-  LocalSaveMgr::g_saveCarState = 0;
-  LocalSaveMgr::g_savePatState = 0;
-  LocalSaveMgr::g_saveDriverState = 0;
-  LocalSaveMgr::g_saveAssistState = 0;
-  LocalSaveMgr::g_savePlayDataState = 0;
-  LocalSaveMgr::g_saveItemState = 0;
 }
 
-class GameStateTest : public ::testing::Test {
+class GameStateTest : public testsupport::QuietLogTest {
  protected:
   void SetUp() override {
-    engine::Log::setQuiet(true);
-    engine::Log::clearRecent();
     engine::LocalStore::closeAll();
     char tmpl[] = "/tmp/fw_grants_XXXXXX";
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
@@ -185,7 +85,6 @@ class GameStateTest : public ::testing::Test {
     engine::LocalStore::closeAll();
     std::filesystem::remove_all(dataDir_);
     engine::Clock::instance().reset();
-    engine::Log::setQuiet(false);
   }
 
   // The message numbers on the send stack, oldest first; clears it.
@@ -200,8 +99,6 @@ class GameStateTest : public ::testing::Test {
 
   // Moves the wall clock on by `seconds`.
   static void passSeconds(double seconds) { engine::Clock::instance().advance(seconds * 1000); }
-
-  static size_t logged(const std::string& text) { return engine::Log::countContaining(text); }
 
   // Closes the stores (flushing) so that the next open reads the disk again.
   static void reopenStores() { engine::LocalStore::closeAll(); }

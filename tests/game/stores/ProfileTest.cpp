@@ -2,6 +2,13 @@
 // the defaults and repairs of the load, older and damaged layouts.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "game/stores/GameStateFixture.h"
@@ -44,9 +51,9 @@ json snapshot() {
   j["stageDiamonds"] = StageMgr::g_stageGetDiamond;
   j["boxes"] = gachaMgr::g_vecHaveGachaBox;
   for (const auto& l : StageMgr::vec_stageLock) {
-    j["locks"].push_back({l.coin, l.diamond, l.inviteCnt, l.isClear, l.stage});
-    const auto& d = StageMgr::dic_stageLock.at(l.stage);
-    j["lockLookup"].push_back({d.coin, d.diamond, d.inviteCnt, d.isClear, d.stage});
+    j["locks"].push_back({l->coin, l->diamond, l->inviteCnt, l->isClear, l->stage});
+    const auto& d = StageMgr::dic_stageLock.at(l->stage);
+    j["lockLookup"].push_back({d->coin, d->diamond, d->inviteCnt, d->isClear, d->stage});
   }
   j["invited"] = FriendListMgr::g_vecInvitedListIdx;
   for (const auto& [n, b] : StageMgr::dic_bankData)
@@ -120,12 +127,11 @@ void changeEveryField() {
     StageMgr::g_stageGetDiamond[i] = static_cast<int32_t>(i % 2);
   }
   gachaMgr::g_vecHaveGachaBox = {4, 5, 6};
-  for (auto& l : StageMgr::vec_stageLock) {
-    l.coin += 11;
-    l.diamond += 2;
-    l.inviteCnt += 1;
-    l.isClear = 1;
-    StageMgr::dic_stageLock[l.stage] = l;
+  for (const auto& l : StageMgr::vec_stageLock) {
+    l->coin += 11;
+    l->diamond += 2;
+    l->inviteCnt += 1;
+    l->isClear = 1;
   }
   FriendListMgr::g_vecInvitedListIdx = {"01012345678", "fb1234"};
   for (auto& [n, b] : StageMgr::dic_bankData) {
@@ -187,6 +193,110 @@ TEST_F(Profile, RoundTripOfEveryField) {
   for (const auto& [key, value] : changed.items()) EXPECT_EQ(loaded[key], value) << key;
   EXPECT_LT(StageMgr::g_curDiamondBankStage, StageMgr::g_LastMonCreateLevel);
   EXPECT_GE(StageMgr::g_curDiamondBankStage, 0);
+}
+
+TEST_F(Profile, AStageLockOpenedThroughEitherViewIsSavedAndSeenByBoth) {
+  // The unlock window and the invitations open a lock through the stage lookup, the login reply
+  // through the list in table order.
+  const struct {
+    const char* view;
+    std::function<STRUCT_STAGE_LOCK_TABLE&(int32_t stage)> lock;
+  } cases[] = {
+      {"by stage", [](int32_t stage) -> STRUCT_STAGE_LOCK_TABLE& { return *StageMgr::dic_stageLock.at(stage); }},
+      {"in table order",
+       [](int32_t stage) -> STRUCT_STAGE_LOCK_TABLE& {
+         for (const auto& l : StageMgr::vec_stageLock)
+           if (l->stage == stage) return *l;
+         throw std::out_of_range("no lock");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.view);
+    restart();
+    ASSERT_GE(StageMgr::vec_stageLock.size(), 2u);
+    const int32_t stage = StageMgr::vec_stageLock[1]->stage;
+    c.lock(stage).isClear = 1;
+    EXPECT_EQ(StageMgr::dic_stageLock.at(stage)->isClear, 1);
+    EXPECT_EQ(StageMgr::vec_stageLock[1]->isClear, 1);
+    EXPECT_EQ(StageMgr::getLastedOpenUnlockStage(), stage);
+    LocalSaveMgr::saveAllData();
+
+    restart();
+    ASSERT_EQ(StageMgr::dic_stageLock.at(stage)->isClear, 0);
+    LocalSaveMgr::loadAllData();
+    EXPECT_EQ(StageMgr::dic_stageLock.at(stage)->isClear, 1);
+    EXPECT_EQ(StageMgr::vec_stageLock[1]->isClear, 1);
+    EXPECT_EQ(StageMgr::dic_stageLock.at(stage), StageMgr::vec_stageLock[1]) << "one record in both views";
+    EXPECT_EQ(StageMgr::vec_stageLock[0]->isClear, 0);
+    profile().clear();
+  }
+}
+
+TEST_F(Profile, EveryKeyOfEveryStoreLoadsBackWhatItsSaveWrote) {
+  // What each save writes, by "store/key", walking the stores' key tables.
+  using Written = std::map<std::string, std::optional<engine::StoreValue>>;
+  const auto written = [] {
+    Written out;
+    for (const auto& store : LocalSaveMgr::savedKeys())
+      for (const auto& k : *store.keys) out[store.store + "/" + std::string(k.key)] = k.save();
+    return out;
+  };
+  const Written start = written();
+  changeEveryField();
+  Assets::QID = "g0123456789";
+  LevelMgr::g_isSaveGuestPlay = true;
+  FriendListMgr::g_MyProfile.name = "Jimin";
+  LevelMgr::g_guestUDID = "t555";
+  Assets::g_loginPlatform = 2;
+  Assets::g_noticeKind2 = 3;
+  Assets::g_checkTodayReward = true;
+  Assets::mute = true;
+  Assets::pushNotice = false;
+  Assets::pushDate = 14;
+  Assets::g_strGlobalLocale = "ko-KR";
+  StageMgr::g_infiniteFinalRank = 27;
+  EventPopUpWindow::g_EventPopupState2 = true;
+  LocalSaveMgr::provisionState = 1;
+  LocalSaveMgr::g_exist = 2;
+  for (int32_t* flag :
+       {&LocalSaveMgr::g_saveCarState, &LocalSaveMgr::g_savePatState, &LocalSaveMgr::g_saveDriverState,
+        &LocalSaveMgr::g_saveAssistState, &LocalSaveMgr::g_savePlayDataState, &LocalSaveMgr::g_saveItemState})
+    *flag = 1;
+  const Written changed = written();
+  for (const auto& store : LocalSaveMgr::savedKeys()) {
+    auto s = LocalStore::open(store.store);
+    for (const auto& k : *store.keys)
+      if (auto v = changed.at(store.store + "/" + std::string(k.key))) s.set(k.key, *v);
+    s.flush();
+  }
+
+  restart();
+  for (const auto& store : LocalSaveMgr::savedKeys()) {
+    const LocalStore s = LocalStore::open(store.store);
+    for (const auto& k : *store.keys)
+      if (k.load) k.load(s, k.key);
+  }
+  const Written loaded = written();
+
+  std::vector<std::string> neverRead;
+  for (const auto& store : LocalSaveMgr::savedKeys()) {
+    for (const auto& k : *store.keys) {
+      const std::string name = store.store + "/" + std::string(k.key);
+      SCOPED_TRACE(name + " (" + std::string(store.save) + ")");
+      if (!k.load) {
+        neverRead.push_back(name);
+        continue;
+      }
+      // The data-init save writes 1 whatever the field holds.
+      if (name != "datainit/dataInitVersion") {
+        EXPECT_NE(changed.at(name), start.at(name)) << "not changed by the test, so its round trip proves nothing";
+      }
+      EXPECT_TRUE(loaded.at(name) == changed.at(name)) << "the load does not restore what the save wrote";
+    }
+  }
+  EXPECT_EQ(neverRead, (std::vector<std::string>{"localsavefennow/saveDateTime", "localsavefennow/g_lastKeyUseNum",
+                                                 "localsaveKey/saveDateTime", "localsaveKey/g_KeyRemainTimeSec"}))
+      << "only these copies are written and never read back";
 }
 
 TEST_F(Profile, SavedKeysInOrderWithTheirLayouts) {

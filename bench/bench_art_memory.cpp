@@ -1,0 +1,203 @@
+// Peak memory (max RSS) of the art: at the title's first frame, and in a run of the busiest stage.
+//
+// Each figure is taken in a process of its own. The title: the game started headless to its
+// title's first frame. The busiest stage: this program started as a fixture that plays the start
+// through to the title and the in-game pack, then does what a run's launch does with the art (the
+// title group destroyed, the title and stage managers emptied and purged) and loads the packs of
+// the stage whose art is the largest, with the run's shared atlases and fonts and the car's pack,
+// and draws a frame.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "AssetResource/AssetPackCatalogue.h"
+#include "AssetResource/AssetPacks.h"
+#include "Assets.h"
+#include "CarMgr.h"
+#include "Game.h"
+#include "Main.h"
+#include "ProcessRun.h"
+#include "StageMgr.h"
+#include "engine/assets/PictureDecoder.h"
+#include "engine/assets/PictureFormat.h"
+#include "engine/platform/App.h"
+#include "engine/util/Log.h"
+#include "screens/MainMenu.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fw::Assets;
+
+fs::path scratch(const std::string& what) {
+  return fs::temp_directory_path() / ("fw_bench_art_memory_" + what + "_" + std::to_string(::getpid()));
+}
+
+std::vector<std::string> gameArgs(const fs::path& dir, int frames, const fs::path& script) {
+  return {FW_GAME_EXE, "--headless",       "--frames",   std::to_string(frames),
+          "--script",  script.string(),    "--data-dir", (dir / "data").string(),
+          "--date",    "2026-05-04T18:00", "--locale",   "en-US"};
+}
+
+// Decoded pixels of an embedded pack, from its stored header alone.
+double packMiB(const fw::AssetPack* pack) {
+  if (!pack) return 0;
+  const auto h =
+      engine::pictureformat::readHeader(engine::PictureDecoder::findEmbedded("art/packs/" + std::string(pack->name)));
+  return h ? double(h->width) * h->height * 4 / (1024.0 * 1024.0) : 0;
+}
+
+// The packs a run's launch queues for a stage: its tenth wave's monster types, the first enemy, the
+// common boss parts, the tutorial's two enemies (a first player has not cleared it) and the
+// background of its line.
+std::set<const fw::AssetPack*> stagePacks(int stage) {
+  namespace R = fw::AssetResource;
+  const bool endless = stage < 0;
+  std::set<const fw::AssetPack*> packs{&R::enemy01, &R::BossCommon, fw::AssetPackCatalogue::monster(6),
+                                       fw::AssetPackCatalogue::monster(7)};
+  const int key = endless ? fw::StageMgr::EVENT_STAGE_NUM_LOAD : stage * 10 + 10;
+  const auto it = fw::StageMgr::g_vecStage1MonsterCreateType.find(key);
+  if (it != fw::StageMgr::g_vecStage1MonsterCreateType.end())
+    for (const auto& e : it->second)
+      if (const auto* p = fw::AssetPackCatalogue::monster(e.type)) packs.insert(p);
+  packs.insert(
+      fw::AssetPackCatalogue::background(fw::AssetPackCatalogue::stageLine(endless ? 0 : stage * 10, endless)));
+  packs.erase(nullptr);
+  return packs;
+}
+
+void stepUntil(engine::App& app, const std::function<bool()>& done) {
+  for (int i = 0; i < 600 && !done(); ++i) app.step();
+}
+
+// The fixture: writes "STAGE PACK_MIB TITLE_PICTURE_FREED" to `out`.
+int busiestStageFixture(const std::string& out) {
+  engine::Log::setQuiet(true);
+  const fs::path dir = scratch("fixture");
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  engine::App::Options o;
+  o.headless = true;
+  o.dataDir = (dir / "data").string();
+  o.date = "2026-05-04T18:00";
+  o.locale = "en-US";
+  engine::App app(o);
+  if (!app.start()) return 1;
+  auto entry = std::make_unique<fw::Main>(app.stage());
+  stepUntil(app, [] { return Assets::inScreenMainMenu && Assets::inScreenMainMenu->visible(); });
+  stepUntil(app, [] { return Assets::mAssetMgr->getTextureAtlas("bg_road2") && !Assets::mAssetMgr->isLoading(); });
+  app.step();
+
+  // The busiest stage: the one whose packs decode to the most pixels.
+  int busiest = 0;
+  double busiestMiB = -1;
+  for (int stage = -1; stage < 16; ++stage) {
+    double mib = 0;
+    for (const auto* p : stagePacks(stage)) mib += packMiB(p);
+    if (mib > busiestMiB) {
+      busiestMiB = mib;
+      busiest = stage;
+    }
+  }
+
+  // What the launch does with the art before it queues the stage.
+  std::weak_ptr<engine::TextureData> titlePicture;
+  if (auto atlas = Assets::mAssetTitleMenuMgr->getTextureAtlas("titlemenu")) titlePicture = atlas->texture()->data();
+  if (Assets::myGame) Assets::myGame->destroyTitlemenu();
+  for (const auto& m : {Assets::mAssetMonMgr, Assets::mAssetTitleMenuMgr}) {
+    m->dispose();
+    m->purge();
+  }
+  for (const auto* p : stagePacks(busiest)) Assets::mAssetMonMgr->enqueuePack(*p);
+  bool stageLoaded = false;
+  Assets::mAssetMonMgr->loadQueue([&stageLoaded](double r) { stageLoaded = stageLoaded || r >= 1; });
+  Assets::prepareCarTexture(fw::CarMgr::g_curCarID);
+  Assets::mAssetCarMgr->loadQueue({});
+  stepUntil(app, [&] { return stageLoaded && !Assets::mAssetCarMgr->isLoading(); });
+  // the run's shared atlases and fonts
+  Assets::getAtlasBgBuilding();
+  Assets::getAtlasEnemy();
+  Assets::getAtlasTurnelIn1();
+  Assets::getAtlasGranadeBomb();
+  Assets::getAtlasMissileBomb();
+  Assets::getAtlasTutorial();
+  Assets::getAtlasItemBox();
+  for (auto font : {&Assets::getCoinNumberFont, &Assets::getFont2, &Assets::getTurnelNumberFont,
+                    &Assets::getComboNumberFont, &Assets::getSpinFont, &Assets::getDigitNumFont, &Assets::getStatFont,
+                    &Assets::getClearFont, &Assets::getredFont, &Assets::getLaptimeFont})
+    font();
+  app.step();
+  app.screenshot((dir / "run.png").string());
+  std::ofstream(out) << (busiest < 0 ? std::string("endless") : std::to_string(busiest)) << " " << busiestMiB << " "
+                     << (titlePicture.expired() ? 1 : 0) << "\n";
+  entry.reset();
+  fs::remove_all(dir);
+  return stageLoaded ? 0 : 1;
+}
+
+std::string selfPath() {
+  char buf[4096];
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  return n > 0 ? std::string(buf, size_t(n)) : std::string();
+}
+
+void BM_PeakMemoryAtTheTitle(benchmark::State& state) {
+  const fs::path dir = scratch("title");
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path script = dir / "script.txt";
+  std::ofstream(script) << "2 screenshot " << (dir / "title.png").string() << "\n";
+  long peak = 0;
+  for (auto _ : state) {
+    fs::remove_all(dir / "data");
+    const ProcessRun r = runProcess(gameArgs(dir, 3, script));
+    if (r.status != 0 || !fs::exists(dir / "title.png")) {
+      state.SkipWithError("the game did not reach the title");
+      break;
+    }
+    peak = std::max(peak, r.maxRssKiB);
+  }
+  state.counters["max_rss_MiB"] = peak / 1024.0;
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_PeakMemoryAtTheTitle)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PeakMemoryOfTheBusiestStage(benchmark::State& state) {
+  const fs::path out = scratch("stage.txt");
+  long peak = 0;
+  std::string stage;
+  double packs = 0;
+  int freed = 0;
+  for (auto _ : state) {
+    const ProcessRun r = runProcess({selfPath(), "--fixture", out.string()});
+    std::ifstream in(out);
+    if (r.status != 0 || !(in >> stage >> packs >> freed)) {
+      state.SkipWithError("the fixture did not load the stage");
+      break;
+    }
+    peak = std::max(peak, r.maxRssKiB);
+  }
+  state.SetLabel("stage " + stage);
+  state.counters["max_rss_MiB"] = peak / 1024.0;
+  state.counters["stage_packs_MiB"] = packs;
+  state.counters["title_pack_freed"] = freed;
+  fs::remove(out);
+}
+BENCHMARK(BM_PeakMemoryOfTheBusiestStage)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--fixture") == 0) return busiestStageFixture(argv[2]);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

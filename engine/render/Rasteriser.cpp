@@ -1,0 +1,362 @@
+#include "engine/render/Rasteriser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/render/SpanBlend.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int64_t kSub = 256;  // sub-pixel steps in a pixel
+constexpr int64_t kHalf = kSub / 2;
+// Corners farther out than this (in pixels) are cut off first, so the fixed-point edge sums
+// (differences of up to 2^29 steps, multiplied) never leave 64 bits.
+constexpr float kGuard = 1 << 20;
+// Attributes are 32.32 fixed point. A sliver's gradients can be enormous: held to these, the sums
+// over a frame of up to 8192 pixels a side stay within 64 bits.
+constexpr double kOne = 4294967296.0;             // 2^32
+constexpr double kMaxStep = 281474976710656.0;    // 2^48
+constexpr double kMaxValue = 4503599627370496.0;  // 2^52
+constexpr int kChunk = 256;
+
+// floor(a / m) and its remainder in [0, m), for m > 0.
+int64_t floorDiv(int64_t a, int64_t m, int64_t& rem) {
+  int64_t q = a / m;
+  rem = a % m;
+  if (rem < 0) {
+    --q;
+    rem += m;
+  }
+  return q;
+}
+
+int64_t floorDiv(int64_t a, int64_t m) {
+  int64_t rem;
+  return floorDiv(a, m, rem);
+}
+
+uint32_t channel(int64_t q) {
+  return static_cast<uint32_t>(std::clamp<int64_t>((q + (int64_t{1} << 31)) >> 32, 0, 255));
+}
+
+alignas(32) constexpr uint32_t kWhite[kChunk] = {
+#define FW_W8 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu
+#define FW_W64 FW_W8, FW_W8, FW_W8, FW_W8, FW_W8, FW_W8, FW_W8, FW_W8
+    FW_W64, FW_W64, FW_W64, FW_W64
+#undef FW_W64
+#undef FW_W8
+};
+
+}  // namespace
+
+// One triangle in fixed point, shared by the spans and the per-pixel rule.
+struct Rasteriser::Setup {
+  // An attribute in 32.32 at the centre of pixel (x, y): q0 + dx * (x - ox) + dy * (y - oy).
+  struct Plane {
+    int64_t q0 = 0, dx = 0, dy = 0;
+  };
+  int n;  // corners
+  int64_t X[4], Y[4];
+  bool topLeft[4];
+  int x0, x1, y0, y1;  // the pixel box, inclusive, within the clip
+  int ox, oy;          // where the planes are taken: the box's first pixel within the target, so
+                       // that the same triangle gives the same pixels under any clip
+  Plane u, v, colour[4];
+  bool flat;
+  Tint tint;
+  const uint32_t* texels;  // null: plain colour
+  int tw, th;
+  BlendMode mode;
+  SpanBlend::Kernel kernel;
+  SpanBlend::FetchKernel fetch;
+
+  int64_t at(const Plane& p, int x, int y) const { return p.q0 + p.dx * (x - ox) + p.dy * (y - oy); }
+  Tint tintAt(int x, int y) const {
+    if (flat) return tint;
+    return {channel(at(colour[0], x, y)), channel(at(colour[1], x, y)), channel(at(colour[2], x, y)),
+            channel(at(colour[3], x, y))};
+  }
+  uint32_t texelAt(int x, int y) const {
+    if (!texels) return 0xFFFFFFFFu;
+    const int64_t tx = std::clamp<int64_t>(at(u, x, y) >> 32, 0, tw - 1);
+    const int64_t ty = std::clamp<int64_t>(at(v, x, y) >> 32, 0, th - 1);
+    return texels[ty * tw + tx];
+  }
+};
+
+void Rasteriser::setTarget(uint32_t* pixels, int pitch, int width, int height) {
+  pixels_ = pixels;
+  pitch_ = pitch;
+  width_ = width;
+  height_ = height;
+  setClip(0, 0, width, height);
+}
+
+void Rasteriser::setClip(int x0, int y0, int x1, int y1) {
+  clipX0_ = std::max(0, x0);
+  clipY0_ = std::max(0, y0);
+  clipX1_ = std::min(width_, x1);
+  clipY1_ = std::min(height_, y1);
+}
+
+void Rasteriser::triangle(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c, float scaleX,
+                          float scaleY, const TextureData* picture, BlendMode mode) {
+  if (!pixels_ || clipX0_ >= clipX1_ || clipY0_ >= clipY1_) return;
+  if (outsideClip(std::min({a.x, b.x, c.x}) * scaleX, std::min({a.y, b.y, c.y}) * scaleY,
+                  std::max({a.x, b.x, c.x}) * scaleX, std::max({a.y, b.y, c.y}) * scaleY))
+    return;
+  const Corner v[3] = {corner(a, scaleX, scaleY), corner(b, scaleX, scaleY), corner(c, scaleX, scaleY)};
+  bool inside = true;
+  for (int k = 0; k < 3; ++k) {
+    if (!std::isfinite(v[k].x) || !std::isfinite(v[k].y)) return;
+    inside = inside && std::fabs(v[k].x) <= kGuard && std::fabs(v[k].y) <= kGuard;
+  }
+  if (inside) {
+    fill(v, 3, picture, mode);
+    return;
+  }
+  // Cut to the guard square, then draw the piece as a fan.
+  Corner buf[2][9];
+  int n = 3;
+  std::copy(v, v + 3, buf[0]);
+  int cur = 0;
+  for (int side = 0; side < 4 && n >= 3; ++side) {
+    auto dist = [side](const Corner& p) {
+      const float q = side < 2 ? p.x : p.y;
+      return side % 2 == 0 ? q + kGuard : kGuard - q;  // >= 0 inside
+    };
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+      const Corner& p = buf[cur][i];
+      const Corner& q = buf[cur][(i + 1) % n];
+      const float dp = dist(p), dq = dist(q);
+      if (dp >= 0) buf[1 - cur][m++] = p;
+      if ((dp >= 0) != (dq >= 0)) {
+        const float t = dp / (dp - dq);
+        auto mix = [t](float x, float y) { return x + (y - x) * t; };
+        buf[1 - cur][m++] = {mix(p.x, q.x), mix(p.y, q.y), mix(p.r, q.r), mix(p.g, q.g),
+                             mix(p.b, q.b), mix(p.a, q.a), mix(p.u, q.u), mix(p.v, q.v)};
+      }
+    }
+    n = m;
+    cur = 1 - cur;
+  }
+  for (int i = 1; i + 1 < n; ++i) {
+    const Corner piece[3] = {buf[cur][0], buf[cur][i], buf[cur][i + 1]};
+    fill(piece, 3, picture, mode);
+  }
+}
+
+Rasteriser::Corner Rasteriser::corner(const RenderVertex& p, float scaleX, float scaleY) {
+  return {p.x * scaleX, p.y * scaleY, float(p.r), float(p.g), float(p.b), float(p.a), p.u, p.v};
+}
+
+bool Rasteriser::outsideClip(float minX, float minY, float maxX, float maxY) const {
+  // A pixel's centre is half a pixel in: a margin of one keeps the test on the safe side.
+  return maxX < static_cast<float>(clipX0_) - 1 || minX > static_cast<float>(clipX1_) + 1 ||
+         maxY < static_cast<float>(clipY0_) - 1 || minY > static_cast<float>(clipY1_) + 1;
+}
+
+bool Rasteriser::quad(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c, const RenderVertex& d,
+                      float scaleX, float scaleY, const TextureData* picture, BlendMode mode) {
+  if (!pixels_ || clipX0_ >= clipX1_ || clipY0_ >= clipY1_) return true;
+  if (outsideClip(std::min({a.x, b.x, c.x, d.x}) * scaleX, std::min({a.y, b.y, c.y, d.y}) * scaleY,
+                  std::max({a.x, b.x, c.x, d.x}) * scaleX, std::max({a.y, b.y, c.y, d.y}) * scaleY))
+    return true;
+  // Around the outline: a, b, d, c.
+  const Corner v[4] = {corner(a, scaleX, scaleY), corner(b, scaleX, scaleY), corner(d, scaleX, scaleY),
+                       corner(c, scaleX, scaleY)};
+  for (const Corner& k : v)
+    if (!std::isfinite(k.x) || !std::isfinite(k.y) || std::fabs(k.x) > kGuard || std::fabs(k.y) > kGuard) return false;
+  // d must be b + c - a in place, texture and colour, or the two triangles differ.
+  auto off = [](float pa, float pb, float pc, float pd) { return std::fabs(pb + pc - pa - pd); };
+  const float tw = picture ? static_cast<float>(picture->width) : 0,
+              th = picture ? static_cast<float>(picture->height) : 0;
+  const Corner &A = v[0], &B = v[1], &D = v[2], &C = v[3];
+  if (off(A.x, B.x, C.x, D.x) > 1e-3f || off(A.y, B.y, C.y, D.y) > 1e-3f) return false;
+  if (off(A.u, B.u, C.u, D.u) * tw > 1e-3f || off(A.v, B.v, C.v, D.v) * th > 1e-3f) return false;
+  if (off(A.r, B.r, C.r, D.r) > 1e-2f || off(A.g, B.g, C.g, D.g) > 1e-2f || off(A.b, B.b, C.b, D.b) > 1e-2f ||
+      off(A.a, B.a, C.a, D.a) > 1e-2f)
+    return false;
+  return fill(v, 4, picture, mode);
+}
+
+bool Rasteriser::fill(const Corner* corner, int n, const TextureData* picture, BlendMode mode) {
+  Setup s;
+  s.n = n;
+  const Corner* p[4];
+  for (int k = 0; k < n; ++k) {
+    p[k] = &corner[k];
+    s.X[k] = std::llround(static_cast<double>(p[k]->x) * kSub);
+    s.Y[k] = std::llround(static_cast<double>(p[k]->y) * kSub);
+  }
+  auto cross = [&](int k) {  // turn at corner k+1 of edges k and k+1
+    const int j = (k + 1) % n, i = (k + 2) % n;
+    return (s.X[j] - s.X[k]) * (s.Y[i] - s.Y[j]) - (s.Y[j] - s.Y[k]) * (s.X[i] - s.X[j]);
+  };
+  int64_t area = 0;
+  for (int k = 0; k < n; ++k) area += s.X[k] * s.Y[(k + 1) % n] - s.X[(k + 1) % n] * s.Y[k];
+  if (area == 0) return n == 3;
+  if (area < 0) {
+    std::reverse(p, p + n);
+    std::reverse(s.X, s.X + n);
+    std::reverse(s.Y, s.Y + n);
+  }
+  if (n == 4)
+    for (int k = 0; k < 4; ++k)
+      if (cross(k) <= 0) return false;
+  // Pixels on an edge shared by two triangles belong to exactly one: the top and left edges.
+  for (int k = 0; k < n; ++k) {
+    const int j = (k + 1) % n;
+    const int64_t dx = s.X[j] - s.X[k], dy = s.Y[j] - s.Y[k];
+    s.topLeft[k] = (dy == 0 && dx > 0) || dy < 0;
+  }
+  // Pixels whose centres (x * 256 + 128) may lie inside.
+  const int64_t minX = *std::min_element(s.X, s.X + n), maxX = *std::max_element(s.X, s.X + n);
+  const int64_t minY = *std::min_element(s.Y, s.Y + n), maxY = *std::max_element(s.Y, s.Y + n);
+  const int64_t firstX = floorDiv(minX - kHalf + kSub - 1, kSub), firstY = floorDiv(minY - kHalf + kSub - 1, kSub);
+  s.ox = static_cast<int>(std::clamp<int64_t>(firstX, 0, width_ - 1));
+  s.oy = static_cast<int>(std::clamp<int64_t>(firstY, 0, height_ - 1));
+  s.x0 = static_cast<int>(std::max<int64_t>(clipX0_, firstX));
+  s.x1 = static_cast<int>(std::min<int64_t>(clipX1_ - 1, floorDiv(maxX - kHalf, kSub)));
+  s.y0 = static_cast<int>(std::max<int64_t>(clipY0_, firstY));
+  s.y1 = static_cast<int>(std::min<int64_t>(clipY1_ - 1, floorDiv(maxY - kHalf, kSub)));
+  if (s.x0 > s.x1 || s.y0 > s.y1) return true;
+
+  // Attribute planes through the corners as given (not snapped, so a picture's texels land where
+  // its corners say), taken at the centre of pixel (ox, oy): through corners 0, 1 and the
+  // last, which for a parallelogram are its two sides from one corner.
+  const Corner* q[3] = {p[0], p[1], p[n - 1]};
+  const double ax = double(q[1]->x) - q[0]->x, ay = double(q[1]->y) - q[0]->y;
+  const double bx = double(q[2]->x) - q[0]->x, by = double(q[2]->y) - q[0]->y;
+  const double det = ax * by - ay * bx;
+  if (det == 0) return true;
+  const double ox = s.ox + 0.5 - q[0]->x, oy = s.oy + 0.5 - q[0]->y;
+  const double inv = 1.0 / det;
+  auto plane = [&](double q0, double q1, double q2) {
+    const double dX = ((q1 - q0) * by - (q2 - q0) * ay) * inv, dY = ((q2 - q0) * ax - (q1 - q0) * bx) * inv;
+    return Setup::Plane{std::llround(std::clamp((q0 + dX * ox + dY * oy) * kOne, -kMaxValue, kMaxValue)),
+                        std::llround(std::clamp(dX * kOne, -kMaxStep, kMaxStep)),
+                        std::llround(std::clamp(dY * kOne, -kMaxStep, kMaxStep))};
+  };
+  s.texels = nullptr;
+  s.tw = s.th = 0;
+  if (picture) {
+    s.texels = picture->pixels.data();
+    s.tw = picture->width;
+    s.th = picture->height;
+    const double tw = s.tw, th = s.th;
+    s.u = plane(q[0]->u * tw, q[1]->u * tw, q[2]->u * tw);
+    s.v = plane(q[0]->v * th, q[1]->v * th, q[2]->v * th);
+  }
+  s.flat = true;
+  for (int k = 1; k < n; ++k)
+    s.flat = s.flat && p[k]->r == p[0]->r && p[k]->g == p[0]->g && p[k]->b == p[0]->b && p[k]->a == p[0]->a;
+  if (s.flat) {
+    s.tint = {static_cast<uint32_t>(p[0]->r), static_cast<uint32_t>(p[0]->g), static_cast<uint32_t>(p[0]->b),
+              static_cast<uint32_t>(p[0]->a)};
+  } else {
+    s.colour[0] = plane(q[0]->r, q[1]->r, q[2]->r);
+    s.colour[1] = plane(q[0]->g, q[1]->g, q[2]->g);
+    s.colour[2] = plane(q[0]->b, q[1]->b, q[2]->b);
+    s.colour[3] = plane(q[0]->a, q[1]->a, q[2]->a);
+  }
+  s.mode = mode;
+  s.kernel = SpanBlend::kernel(mode, s.tint.colours());
+  s.fetch = SpanBlend::fetchKernel(mode, s.tint.colours());
+  if (reference_)
+    everyPixel(s);
+  else
+    spans(s);
+  return true;
+}
+
+void Rasteriser::everyPixel(const Setup& s) {
+  for (int y = s.y0; y <= s.y1; ++y) {
+    uint32_t* out = row(y);
+    const int64_t py = y * kSub + kHalf;
+    for (int x = s.x0; x <= s.x1; ++x) {
+      const int64_t px = x * kSub + kHalf;
+      bool inside = true;
+      for (int k = 0; k < s.n; ++k) {
+        const int j = (k + 1) % s.n;
+        const int64_t e = (s.X[j] - s.X[k]) * (py - s.Y[k]) - (s.Y[j] - s.Y[k]) * (px - s.X[k]);
+        inside = inside && (e > 0 || (e == 0 && s.topLeft[k]));
+      }
+      if (inside) SpanBlend::pixel(out[x], s.texelAt(x, y), s.tintAt(x, y), s.mode);
+    }
+  }
+}
+
+void Rasteriser::spans(const Setup& s) {
+  // Edge k passes pixel x of a row when D * x <= R, R growing by S a row. Its bound on x is
+  // floor(R / |D|), walked from row to row by quotient and remainder: no division per row.
+  struct Walk {
+    int64_t d, r, step;  // D, R, S
+    int64_t m = 0, q = 0, rem = 0, stepQ = 0, stepRem = 0;
+  } walk[4];
+  for (int k = 0; k < s.n; ++k) {
+    const int j = (k + 1) % s.n;
+    Walk& w = walk[k];
+    w.d = (s.Y[j] - s.Y[k]) * kSub;
+    w.step = (s.X[j] - s.X[k]) * kSub;
+    w.r = (s.X[j] - s.X[k]) * (s.y0 * kSub + kHalf - s.Y[k]) + (s.Y[j] - s.Y[k]) * (s.X[k] - kHalf) +
+          (s.topLeft[k] ? 1 : 0) - 1;
+    if (w.d != 0) {
+      w.m = w.d > 0 ? w.d : -w.d;
+      w.q = floorDiv(w.r, w.m, w.rem);
+      w.stepQ = floorDiv(w.step, w.m, w.stepRem);
+    }
+  }
+  for (int y = s.y0; y <= s.y1; ++y) {
+    int64_t lo = s.x0, hi = s.x1;
+    for (int k = 0; k < s.n; ++k) {
+      Walk& w = walk[k];
+      if (w.d == 0) {
+        if (w.r < 0) hi = lo - 1;
+        w.r += w.step;
+        continue;
+      }
+      if (w.d > 0)
+        hi = std::min(hi, w.q);
+      else
+        lo = std::max(lo, -w.q);
+      w.q += w.stepQ;
+      w.rem += w.stepRem;
+      if (w.rem >= w.m) {
+        w.rem -= w.m;
+        ++w.q;
+      }
+    }
+    if (lo > hi) continue;
+    const int x = static_cast<int>(lo), n = static_cast<int>(hi - lo + 1);
+    uint32_t* out = row(y) + x;
+    if (!s.flat) {
+      // Shaded corners: rare (backgrounds), one pixel at a time.
+      for (int i = 0; i < n; ++i) SpanBlend::pixel(out[i], s.texelAt(x + i, y), s.tintAt(x + i, y), s.mode);
+      continue;
+    }
+    if (!s.texels) {
+      for (int i = 0; i < n; i += kChunk) s.kernel(out + i, kWhite, std::min(kChunk, n - i), s.tint);
+      continue;
+    }
+    const int64_t u = s.at(s.u, x, y), v = s.at(s.v, x, y);
+    // One texel a pixel along one picture row (as an unscaled image at any position gives, its
+    // steps a hair off one texel from float corners): blend straight from the picture. The
+    // whole parts move monotonically, so the span's two ends tell.
+    const int64_t lastU = u + s.u.dx * (n - 1), lastV = v + s.v.dx * (n - 1);
+    const int64_t tx = u >> 32;
+    if ((lastU >> 32) - tx == n - 1 && (v >> 32) == (lastV >> 32) && tx >= 0 && tx + n <= s.tw) {
+      const int64_t ty = std::clamp<int64_t>(v >> 32, 0, s.th - 1);
+      s.kernel(out, s.texels + ty * s.tw + tx, n, s.tint);
+      continue;
+    }
+    // Any other mapping: texels fetched along the span.
+    s.fetch(out, s.texels, s.tw, s.th, u, s.u.dx, v, s.v.dx, n, s.tint);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+// Fills triangles into a 32-bit ARGB frame in memory: nearest texels, vertex colours, the three
+// blend modes and a clip rectangle. Corners are snapped to 1/256 of a pixel and every test and
+// texture coordinate is exact integer arithmetic, so a pixel on an edge shared by two triangles
+// belongs to exactly one of them (the top and left edges), and the fast spans can be checked
+// byte for byte against the plain per-pixel rule that defines them.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/assets/Texture.h"
+#include "engine/display/BlendMode.h"
+#include "engine/render/RenderBatch.h"
+
+namespace engine {
+
+class Rasteriser {
+ public:
+  // `pixels` holds `height` rows of `pitch` words, `width` of them shown.
+  void setTarget(uint32_t* pixels, int pitch, int width, int height);
+  // Pixels x0 <= x < x1, y0 <= y < y1 only (within the target).
+  void setClip(int x0, int y0, int x1, int y1);
+  // Visits every pixel of each triangle's box and tests it on its own: the definition the spans
+  // must match, for tests.
+  void setReference(bool on) { reference_ = on; }
+
+  // Vertices in stage units, scaled to target pixels by `scaleX`, `scaleY`; `picture` null for
+  // plain colour.
+  void triangle(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c, float scaleX, float scaleY,
+                const TextureData* picture, BlendMode mode);
+  // Triangles (a, b, c) and (b, d, c) when they make one flat parallelogram (an image under any
+  // affine transform): filled as one piece, the same pixels as the two triangles without their
+  // shared diagonal. False, drawing nothing, when they do not.
+  bool quad(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c, const RenderVertex& d, float scaleX,
+            float scaleY, const TextureData* picture, BlendMode mode);
+
+ private:
+  struct Corner {
+    float x, y;  // target pixels
+    float r, g, b, a;
+    float u, v;  // 0..1 of the picture
+  };
+  struct Setup;
+
+  bool outsideClip(float minX, float minY, float maxX, float maxY) const;
+  static Corner corner(const RenderVertex& p, float scaleX, float scaleY);
+  // A convex polygon of 3 or 4 corners in order; false when 4 corners are not convex once snapped.
+  bool fill(const Corner* v, int n, const TextureData* picture, BlendMode mode);
+  void spans(const Setup& s);
+  void everyPixel(const Setup& s);
+  uint32_t* row(int y) const { return pixels_ + static_cast<size_t>(y) * static_cast<size_t>(pitch_); }
+
+  uint32_t* pixels_ = nullptr;
+  int pitch_ = 0, width_ = 0, height_ = 0;
+  int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;
+  bool reference_ = false;
+};
+
+}  // namespace engine
