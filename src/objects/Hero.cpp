@@ -433,6 +433,8 @@ void Hero::initChangeCar() {
   m_EffectCarShakeState = false;
   m_EffectCarShakeValue = m_EffectCarShakeFrame = m_EffectCarShakeTime = 0;
   _bulletFireState = false;
+  m_BulletFireStop = false;
+  m_BulletFireKeepTime = 0;
   _granadeFireState = false;
   _sumMoveDistancePlus = _sumMoveDistanceMinus = 0;
   ShakeTime = 6;

@@ -93,6 +93,15 @@ class Hero : public engine::Sprite {
   void setCarBroken();
   void setCarNormal();
 
+  // ---- the main gun's fire loop
+  // The play screen accepted a fire request: the gun is raised, and once the ready clip has played
+  // the per-frame loop fires the current gun at its interval.
+  void onAnimateCharAtFireBullet();
+  // Asks the loop to stop; the request stays raised until a loop stop clears it.
+  void onStopCharAtFireBullet() { m_BulletFireStop = true; }
+  bool m_BulletFireStop = false;
+  int32_t m_BulletFireKeepTime = 0;
+
   // ---- HP
   int32_t getHP() const { return _nHP; }
   void setHP(int32_t val);
@@ -199,6 +208,11 @@ class Hero : public engine::Sprite {
   void setBrokenCarVisible(bool val);
   void setDarkCarVisible(bool val);
   void playSound(const char* name) const;
+  void endAnimCharFireBullet();
+  void startBulletFire();
+  void stopBulletFire();
+  void onEffEmptyBullet();
+  void replayFiringClip();
 
   bool _loadingComplate = false;
   int32_t m_destroy_level = 0;

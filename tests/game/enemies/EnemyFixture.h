@@ -99,14 +99,23 @@ class EnemyTest : public StateTest {
     engine::Juggler::defaultJuggler()->advanceTime(ms / 1000);
   }
 
-  // A car placed in the player car's aim, its entry over.
+  // A car held in the player car's aim (it does not wander), its entry over.
   std::shared_ptr<Monster> spawnInAim(int32_t type) {
     auto mon = mgr->createMonster(type);
     if (!mon) return mon;
-    for (int i = 0; i < 300 && mon->getSpwaningState(); ++i) mon->update(0);
-    mon->setX(static_cast<float>(hero->x() + hero->getAimPoint() - mon->getCurBonnetX()));
+    // The lucky car's crossing never ends; it is caught on its way.
+    if (type != Monster::_MONTYPE_LUCKY_CAR)
+      for (int i = 0; i < 300 && mon->getSpwaningState(); ++i) mon->update(0);
+    mon->_AI_MOVE_SPEED_MIN = mon->_AI_MOVE_SPEED_MAX = 0;
+    place(mon, hero->x() + hero->getAimPoint());
     mon->setY(hero->y());
     return mon;
+  }
+  // Where a held car stands on the road from now on.
+  static void place(const std::shared_ptr<Monster>& mon, double x) {
+    mon->_nMoveStartingX = x;
+    mon->_nMovingX = 0;
+    mon->setX(static_cast<float>(x));
   }
 
   struct Drop {
