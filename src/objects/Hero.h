@@ -27,6 +27,7 @@ class TextField;
 namespace fw {
 
 class Car1;
+class GunMgr;
 
 class Hero : public engine::Sprite {
  public:
@@ -92,6 +93,9 @@ class Hero : public engine::Sprite {
   void onTurnelIn(bool val);
   void setCarBroken();
   void setCarNormal();
+
+  // The weapon switch, the controller's first child.
+  const std::shared_ptr<GunMgr>& getGunMgr() const { return _gunMgr; }
 
   // ---- the main gun's fire loop
   // The play screen accepted a fire request: the gun is raised, and once the ready clip has played
@@ -214,6 +218,7 @@ class Hero : public engine::Sprite {
   void onEffEmptyBullet();
   void replayFiringClip();
 
+  std::shared_ptr<GunMgr> _gunMgr;
   bool _loadingComplate = false;
   int32_t m_destroy_level = 0;
   bool m_turnel_dark = false;
