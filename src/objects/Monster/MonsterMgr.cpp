@@ -54,6 +54,15 @@ int32_t MonsterMgr::slotEntry(int32_t s) {
   return -1;
 }
 
+std::shared_ptr<MonsterMgr> MonsterMgr::create(std::shared_ptr<Hero> hero, std::shared_ptr<ItemMgr> itemMgr) {
+  auto mgr = std::make_shared<MonsterMgr>(std::move(hero), std::move(itemMgr));
+  Assets::MonMgr = mgr;
+  Assets::delAllMonster = [weak = std::weak_ptr<MonsterMgr>(mgr)](bool poolDel) {
+    if (const auto m = weak.lock()) m->delAllMonster(poolDel);
+  };
+  return mgr;
+}
+
 MonsterMgr::MonsterMgr(std::shared_ptr<Hero> hero, std::shared_ptr<ItemMgr> itemMgr)
     : _hero(std::move(hero)), _itemMgr(std::move(itemMgr)) {
   addEventListener(engine::Event::ADDED_TO_STAGE, this, &MonsterMgr::onAddedToStage);

@@ -31,6 +31,8 @@ class MonsterMgr : public engine::Sprite {
   // The 0-based stage-list entry that fills each pool slot; -1 marks the fixed slots.
   static int32_t slotEntry(int32_t slot);
 
+  // Builds the manager, registers it as Assets::MonMgr and hands the run teardown its delete-all.
+  static std::shared_ptr<MonsterMgr> create(std::shared_ptr<Hero> hero, std::shared_ptr<ItemMgr> itemMgr);
   MonsterMgr(std::shared_ptr<Hero> hero, std::shared_ptr<ItemMgr> itemMgr);
 
   // ---- the pool and spawning

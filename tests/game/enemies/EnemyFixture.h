@@ -44,7 +44,7 @@ class EnemyTest : public StateTest {
     hero = std::make_shared<Hero>();
     hero->setX(160);
     hero->setY(216);
-    mgr = std::make_shared<MonsterMgr>(hero, nullptr);
+    mgr = MonsterMgr::create(hero, nullptr);
     stage->addChild(mgr);
     stage->addChild(hero);
     mgr->handOffCreateCoin = [this](int32_t amount, double, double, int32_t, bool, bool big) {
@@ -55,6 +55,8 @@ class EnemyTest : public StateTest {
   void TearDown() override {
     mgr->delAllMonster(true);
     mgr.reset();
+    Assets::MonMgr.reset();
+    Assets::delAllMonster = nullptr;
     hero.reset();
     stage.reset();
     engine::Juggler::defaultJuggler()->purge();
