@@ -21,6 +21,7 @@
 #include "objects/DriverStat/DriverStatMgr.h"
 #include "objects/GunMgr.h"
 #include "objects/PlayerCar/CommonChar.h"
+#include "objects/ReleaseLayer.h"
 
 namespace fw {
 
@@ -129,17 +130,6 @@ void follow(const std::shared_ptr<engine::DisplayObject>& broken,
   broken->setX(normal->x());
   broken->setY(normal->y());
   broken->setRotation(normal->rotation());
-}
-
-// Hides a part, takes it off the clock and out of its container, and releases it.
-template <class T>
-void release(std::shared_ptr<T>& o) {
-  if (!o) return;
-  o->setVisible(false);
-  if constexpr (std::is_base_of_v<MovieClip, T>) engine::Juggler::defaultJuggler()->remove(o.get());
-  engine::Juggler::defaultJuggler()->killTweensOf(o);
-  o->removeFromParent(true);
-  o.reset();
 }
 
 bool inList(int32_t t, std::initializer_list<int32_t> list) {
@@ -483,17 +473,17 @@ void Monster::destroy() {
   for (auto* img : {&m_Bonnet_normal, &m_Bonnet_broken1, &m_light_normal, &m_light_broken1, &m_in_normal, &m_in_broken1,
                     &m_backBox, &m_backBox_broken, &m_imgCharNormal, &m_jailcarEndScript, &m_damagePlusMark,
                     &m_imgEnemyHpGauge, &m_imgEnemyHpGaugeEnd, &img_BulletWarning})
-    release(*img);
+    releaseLayer(*img);
   // The smoke's frames belong to the shared effects atlas, which other cars still draw from, so the
   // clip is released and its texture left to the atlas.
   for (auto* mc : {&m_mvCharGunFire, &m_mvCharGranadeFire, &m_tireFront, &m_tireBack, &m_siren, &effect_brokenSmoke,
                    &damageEffect, &effect_gunAttackedSpring, &effect_gunAttackedVolt, &effect_gunAttackedPart,
                    &effect_gunAttackedExplosion, &effect_gunFire, &m_die_Explosion, &m_mvAimPoint, &m_mvAimPointReady})
-    release(*mc);
-  for (auto& f : m_BulletExplosion) release(f);
+    releaseLayer(*mc);
+  for (auto& f : m_BulletExplosion) releaseLayer(f);
   for (auto* t :
        {&m_alphaDamageText, &m_fontEnemyHpGaugeText, &m_subHpDamageText, &m_subHpDamageText2, &m_hpText, &m_hpRedText})
-    release(*t);
+    releaseLayer(*t);
   removeEventListeners();
   removeFromParent();
 }
