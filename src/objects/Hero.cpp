@@ -26,6 +26,7 @@
 #include "objects/PlayerCar/CommonChar.h"
 #include "objects/SubWeapon/SubWeaponMgr.h"
 #include "screens/InGame/InGame.h"
+#include "screens/UIScreen.h"
 
 namespace fw {
 
@@ -408,8 +409,8 @@ void Hero::setUpLoadedCar() {
   m_turnel_dark = false;
   LevelMgr::m_turnelWhiteOverlap = false;
   LevelMgr::m_turnelIn = false;
-  // 17. Hand-off to the play screen's HUD: Assets::inScreenUI is shown and the pause button too
-  // (Game::setVisiblePauseBT = true).
+  // 17. The HUD is shown. Hand-off to the pause menu: its button is shown too (Game::setVisiblePauseBT = true).
+  if (Assets::inScreenUI) Assets::inScreenUI->setVisible(true);
   // 18.
   for (const auto& g : hpGuage) g->setY(GUAGE_START_POSY);
   textC4BombExplosionTime->setY(GUAGE_START_POSY + 20);
@@ -418,7 +419,8 @@ void Hero::setUpLoadedCar() {
   setCharEmotion(0);
   // 20.
   checkCarSkinFromHP();
-  // 21. Hand-off to the play screen's road speed: InGame::setRoadFPS(30), which also sets the car's tyres.
+  // 21. The road and the car's tyres at 30 frames a second.
+  if (Assets::inGame) Assets::inGame->setRoadFPS(30);
   // 22.
   _textloadComplete = true;
 }
