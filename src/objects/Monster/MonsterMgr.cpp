@@ -22,6 +22,7 @@
 #include "objects/PlayerCar/CommonChar.h"
 #include "objects/PlayerCar/SubWeapon/SubWeapon.h"
 #include "objects/SubWeapon/SubWeaponMgr.h"
+#include "screens/InGame/InGame.h"
 
 namespace fw {
 
@@ -234,7 +235,12 @@ void MonsterMgr::MonsterUpdate(double scroll) {
 }
 
 void MonsterMgr::requestFire() {
-  // Hand-off to the play screen: InGame::onMissileFire() while missiles remain, else onBulletFire().
+  if (!Assets::inGame) return;
+  if (LevelMgr::g_MissileCnt > 0) {
+    Assets::inGame->onMissileFire();
+  } else {
+    Assets::inGame->onBulletFire();
+  }
 }
 
 int32_t MonsterMgr::getNearEnemy(int32_t x) const {
