@@ -2,7 +2,9 @@
 // a side, the wander cycle, the clamp and the nearest car.
 #include <cmath>
 
+#include "EmbeddedTables.h"
 #include "EnemyFixture.h"
+#include "game/data/TableFixture.h"
 
 namespace fw {
 namespace {
@@ -279,6 +281,46 @@ TEST_F(EnemyTest, EveryGroupFindsItsPicturesAndFlags) {
   // The body sets the road line: 480 - 480 / 2.35 - height / 1.6.
   const auto& car = mgr->pool()->at(1);
   EXPECT_NEAR(car->_nMoveStartingY, 480 - 480 / 2.35 - car->getCarHeightSize() / 1.6, 1e-9);
+}
+
+}  // namespace
+}  // namespace fw
+
+namespace fw {
+namespace {
+
+// The monster table's own rules, on a small table: quoted numbers, a fraction kept or cut, a comment
+// line, a malformed number read as 0 (logged, never thrown), a later row replacing an earlier one, and
+// the key written exactly as in the text.
+TEST(MonsterTable, QuotedNumbersCommentsMalformedValuesAndDuplicates) {
+  fwtest::TableSwap swap;
+  swap.put(std::string(Assets::json_MonsterData), R"([
+    {"monType": "1", "attackPower": "500", "energy": "15.9", "granadeShotSpeed": "5.5", "bulletPower": "0",
+     "moveFrequently": "1", "moveSpeed": "1", "moveContinueTime": "1"},
+// the bosses
+    {"monType": "102", "attackPower": "5x0", "energy": "300", "granadeShotSpeed": "abc", "bulletPower": "1e2",
+     "moveFrequently": "", "moveSpeed": "4", "moveContinueTime": "2"},
+    {"monType": "1", "attackPower": "7", "energy": "16", "granadeShotSpeed": "6", "bulletPower": "0",
+     "moveFrequently": "1", "moveSpeed": "1", "moveContinueTime": "1"},
+    {"monType": "07", "attackPower": "1", "energy": "40", "granadeShotSpeed": "7", "bulletPower": "0",
+     "moveFrequently": "1", "moveSpeed": "1", "moveContinueTime": "1"}
+  ])");
+  engine::Log::setQuiet(true);
+  engine::Log::clearRecent();
+  const auto data = EmbeddedTables::monsterData();
+  engine::Log::setQuiet(false);
+  ASSERT_EQ(data.count("1"), 1u);
+  EXPECT_EQ(data.at("1").attackPower, 7) << "the later row replaces the earlier";
+  EXPECT_EQ(data.at("1").energy, 16);
+  const auto& boss = data.at("102");
+  EXPECT_EQ(boss.attackPower, 0);
+  EXPECT_DOUBLE_EQ(boss.granadeShotSpeed, 0);
+  EXPECT_EQ(boss.bulletPower, 100);
+  EXPECT_EQ(boss.moveFrequently, 0);
+  EXPECT_EQ(boss.moveSpeed, 4);
+  EXPECT_EQ(data.count("7"), 0u) << "a type with a leading zero is keyed as written";
+  EXPECT_EQ(data.count("07"), 1u);
+  EXPECT_GE(engine::Log::countContaining("is not a number; read as 0"), 2u);
 }
 
 }  // namespace
