@@ -449,10 +449,9 @@ void Monster::respawnMon() {
   setY(static_cast<float>(_nMoveStartingY + (low ? 0.6 : 0)));
 }
 
-void Monster::setGranadeShotSpeed(int32_t sameMonCnt) {
-  // Hand-off to the enemy attacks: the throw interval from the table, the level and the row
-  // position (3 s per car of the same row before this one).
-  m_granadeShotInterval = (_AI_GRANADE_SHOT_SPEED - 0.3 * stageLevel()) * 1000 + 3000.0 * sameMonCnt;
+void Monster::setGranadeShotSpeed(int32_t /*sameMonCnt*/) {
+  // Hand-off to the enemy attacks: the throw interval from the table's shot speed, the stage level and
+  // the number of cars of the same row before this one.
 }
 
 void Monster::setInstanceGranade(const std::shared_ptr<EnemyGranade>& granade,

@@ -130,7 +130,6 @@ class Monster : public engine::Sprite {
   int32_t _MAX_SUM_HP = 0;
   int32_t m_EffectCarShakeTime = 0;  // stamp of the last bullet hit, ms
   int32_t garanadeShootTime = 0;
-  double m_granadeShotInterval = 0;  // the staggered throw interval, ms
   int32_t m_BulletCnt = 0;
 
   // ---- entry and wander

@@ -307,6 +307,7 @@ bool MonsterMgr::hitTest(int32_t idx) {
   const bool critical = rnd() > 0.99 - 0.05 * critLevel - C1 - C2 / 100;
   int32_t D = LevelMgr::allSumGunDamage();
   if (critical) D *= 4;
+  _hero->setBulletPower(D);
 
   int32_t leftDamage = 0, rightDamage = 0;
   if (leftFire) {
