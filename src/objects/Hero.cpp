@@ -20,6 +20,7 @@
 #include "engine/util/Clock.h"
 #include "engine/util/Random.h"
 #include "log.h"
+#include "objects/GunMgr.h"
 #include "objects/PatStat/PatStatMgr.h"
 #include "objects/PlayerCar/Car1.h"
 #include "objects/PlayerCar/CommonChar.h"
@@ -147,7 +148,8 @@ void Hero::onAddedToStage() {
 // ---------------------------------------------------------------- art, built once
 
 void Hero::createHeroArt() {
-  // Hand-off to the weapon switch: GunMgr is created here as the controller's first child, not touchable.
+  _gunMgr = std::make_shared<GunMgr>();
+  addChild(_gunMgr);
   for (int32_t slot = 0; slot < CarMgr::MAX_CAR_CNT; ++slot)
     if (auto car = CarMgr::getCarMv(slot)) addChild(car);
 
@@ -435,6 +437,8 @@ void Hero::initChangeCar() {
   m_EffectCarShakeState = false;
   m_EffectCarShakeValue = m_EffectCarShakeFrame = m_EffectCarShakeTime = 0;
   _bulletFireState = false;
+  m_BulletFireStop = false;
+  m_BulletFireKeepTime = 0;
   _granadeFireState = false;
   _sumMoveDistancePlus = _sumMoveDistanceMinus = 0;
   ShakeTime = 6;

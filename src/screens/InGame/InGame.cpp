@@ -19,6 +19,8 @@
 #include "engine/util/Clock.h"
 #include "objects/DriverStat/DriverStatMgr.h"
 #include "objects/Hero.h"
+#include "objects/HeroMissile.h"
+#include "objects/Monster/MonsterMgr.h"
 #include "objects/PlayerCar/Car1.h"
 #include "screens/UIScreen.h"
 
@@ -343,9 +345,11 @@ void InGame::drawGame() {
   // 15. Game objects.
   hero = std::make_shared<Hero>();
   hero->setTouchable(false);
-  // Hand-off to the enemy manager (MonsterMgr, given the car and the item manager), the item manager
-  // (ItemMgr) and the tunnel coin pool (EnemyCoin: the car, tunnel flag true, 10 slots): they are made
-  // here, not touchable, and the stage director takes the two managers through initInstance.
+  _monMgr = MonsterMgr::create(hero, _itemMgr);
+  _monMgr->setTouchable(false);
+  // Hand-off to the item manager (ItemMgr) and the tunnel coin pool (EnemyCoin: the car, tunnel flag
+  // true, 10 slots): they are made here, not touchable, and the stage director takes the two managers
+  // through initInstance.
   StageMgr::initInstance(_monMgr, _itemMgr);
 
   // 16. Far background container; the run launch fills it.
@@ -354,8 +358,9 @@ void InGame::drawGame() {
   hide(*ground_backgroundLayer, false);
   gournd_startPosx = 160;
 
-  // 17. Grenade pairs. Hand-off to the helicopter missiles (Missile, given the car) and the player
-  // missiles (HeroMissile): their rings of 4 and 5 are made here.
+  // 17. Grenade pairs and the player missiles' ring of 5. Hand-off to the helicopter missiles (Missile,
+  // given the car): their ring of 4 is made here.
+  for (auto& m : heroMissile) m = std::make_shared<HeroMissile>();
   for (size_t i = 0; i < granade.size(); ++i) {
     granade[i] = makeClip(effects->getTextures("수류탄 플레이어"), bgClock);
     granade[i]->stop();
@@ -398,15 +403,17 @@ void InGame::placeSceneChildren() {
   // Hand-off to the roadside scenery: buildingScreen goes here.
   for (const auto& o : {ground_wall_left, ground_wall_right, ground_wallspeedeffect_left, ground_wallspeedeffect_right})
     add(o);
-  // Hand-off to the helicopter missiles: each missile and its rear blast clip go here, then the enemy
+  // Hand-off to the helicopter missiles: each missile and its rear blast clip go here, before the enemy
   // manager.
+  add(_monMgr);
   add(effect_spark);
   for (size_t i = 0; i < granade.size(); ++i) {
     add(granade[i]);
     add(granadeBomb[i]);
   }
-  // Hand-off to the missiles: the helicopter missiles' smoke and flight clips, then the five player
-  // missiles, go here, below the car.
+  // Hand-off to the helicopter missiles: their smoke and flight clips go here, before the five player
+  // missiles, below the car.
+  for (const auto& m : heroMissile) add(m);
   add(hero);
   // Hand-off to the helicopter missiles: their top smoke, front image and front blast go here.
   add(layerBackGround);
@@ -532,7 +539,8 @@ void InGame::initMissile() {
 
 void InGame::initHeroMissile() {
   testheroMissileNum = 0;
-  // Hand-off to the player missiles: HeroMissile::init on each of the ring.
+  for (const auto& m : heroMissile)
+    if (m) m->init();
 }
 
 void InGame::playGround() {
@@ -573,7 +581,7 @@ void InGame::setRoadFPS(int32_t fps) {
   for (const auto& tyre :
        {car->mv_car_tire_bright, car->mv_car_tire_bright_back, car->mv_car_tire_Big, car->mv_car_tire_Big_back})
     if (tyre && fps > 0) tyre->setFps(rate);
-  // Hand-off to the enemy manager: MonsterMgr::setFps(fps) sets every enemy car's tyres.
+  if (_monMgr && fps > 0) _monMgr->setFps(rate);
   if (stopped)
     for (auto* clip : roadClips())
       if (clip) clip->stop();
@@ -589,7 +597,7 @@ void InGame::onBulletFire() {
   const bool goldBombBlocks = LevelMgr::g_C4GoldStill == 1;
   const bool canFire = hero->getBoosterState() ? !goldBombBlocks : LevelMgr::g_BulletCnt > 0 && !goldBombBlocks;
   if (!canFire) return;
-  // Hand-off to the car's gun: Hero::onAnimateCharAtFireBullet() starts the gun-ready animation.
+  hero->onAnimateCharAtFireBullet();
   hero->setBulletFireState(true);
 }
 
@@ -775,8 +783,8 @@ void InGame::onGameTick(engine::Event& event) {
   const double t = static_cast<engine::EnterFrameEvent&>(event).passedTime();
   Assets::PlayWhenPauseJuggler->advanceTime(t);
   Assets::backgroundJuggler->advanceTime(t);
-  // Hand-off to the run tick: the item clock (ItemMgr::juggerUpdate) and the enemy-grenade clock
-  // (MonsterMgr::juggerUpdate) advance here too.
+  // Hand-off to the run tick: the item clock (ItemMgr::juggerUpdate) advances here too.
+  if (_monMgr) _monMgr->juggerUpdate(t);
   if (!visible() || _pause) return;
   Assets::LapTimeJuggler->advanceTime(t);
   if (Assets::getPauseState()) return;
@@ -785,6 +793,20 @@ void InGame::onGameTick(engine::Event& event) {
   // countdown, scenery, grenade-button pulse, missiles, spawning, speed, grenades, shake and swipes
   // join the car's update below in their order.
   hero->move(touchX_moveDistance);
+  // Hand-off to the run tick: the bullet-speed pulse, the scenery and the helicopter missiles come here.
+  for (const auto& m : heroMissile)
+    if (m) m->update();
+  Assets::touchMoveDistGlobal = 0;
+  // Hand-off to the stage director: StageMgr::updateCreateMonster() spawns this frame's wave row here,
+  // after the tutorial.
+  if (_monMgr) _monMgr->MonsterUpdate((hero->x() - 160) * Assets::stageRightMax / 100.0);
+}
+
+void InGame::createHeroMissile(bool left, int32_t itemid) {
+  if (testheroMissileNum >= MAX_HERO_MISSILE_CNT) testheroMissileNum = 0;
+  const double x = Assets::HeroX + (left ? -50 : 50);
+  if (const auto& m = heroMissile[static_cast<size_t>(testheroMissileNum)]) m->create(x, hero->y() - 15, itemid);
+  testheroMissileNum += 1;
 }
 
 }  // namespace fw

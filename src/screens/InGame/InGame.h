@@ -58,6 +58,9 @@ class InGame : public engine::Sprite {
   const std::shared_ptr<EnemyCoin>& getTurnelCoin() const { return m_TurnelCoin; }
   void onBulletFire();
   void onMissileFire();
+  // Launches the next missile of the ring beside the car (left or right, 50 px), with the launching
+  // sub-weapon's item id or 0 for the car's missile special; a missile still in flight drops it.
+  void createHeroMissile(bool left = true, int32_t itemid = 0);
   void onGranadeFire();
   void onEffectExplosion();
   void removeBulletListener();

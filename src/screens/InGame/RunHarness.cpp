@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <memory>
+#include <vector>
 
 #include "AssetResource/AssetPackManager.h"
+#include "AssetResource/AssetPacks.h"
 #include "Assets.h"
 #include "Game.h"
 #include "LevelMgr.h"
@@ -15,6 +17,7 @@
 #include "engine/sound/SoundChannel.h"
 #include "engine/util/Num.h"
 #include "log.h"
+#include "objects/Monster/MonsterMgr.h"
 #include "screens/InGame/InGame.h"
 #include "screens/UIScreen.h"
 
@@ -58,9 +61,47 @@ void goLive(int32_t line) {
   log("harness: run live on stage", StageMgr::g_CurStageIdx);
 }
 
+// "wave T1 T2 ...": loads those monster types' art, builds the run's enemy pool from them and spawns
+// one car of each, the way the stage director spawns a wave row.
+void spawnWave(const std::string& list) {
+  const auto& mgr = Assets::MonMgr;
+  if (!mgr) {
+    log("harness: no enemy manager yet");
+    return;
+  }
+  std::vector<int32_t> types;
+  const char* p = list.data();
+  const char* end = p + list.size();
+  while (p < end) {
+    int32_t t = 0;
+    const auto r = std::from_chars(p, end, t);
+    if (r.ec != std::errc()) break;
+    types.push_back(t);
+    p = r.ptr;
+    while (p < end && *p == ' ') ++p;
+  }
+  Assets::vecCreateMonType.clear();
+  Assets::mAssetMonMgr->enqueuePack(AssetResource::enemy01);
+  Assets::mAssetMonMgr->enqueuePack(AssetResource::BossCommon);
+  for (int32_t t : types) Assets::prepareMonsterTexture(t);
+  Assets::mAssetMonMgr->loadQueue([types](double ratio) {
+    const auto& m = Assets::MonMgr;
+    if (ratio < 1 || !m) return;
+    m->createTextureMonster(0);
+    int32_t spawned = 0;
+    for (size_t i = 0; i < types.size(); ++i) spawned += m->createMonster(types[i], static_cast<int32_t>(i)) ? 1 : 0;
+    m->setMonsterLayer();
+    log("harness: wave of", spawned);
+  });
+}
+
 }  // namespace
 
 void RunHarness::command(const std::string& words) {
+  if (words.starts_with("wave ")) {
+    spawnWave(words.substr(5));
+    return;
+  }
   constexpr std::string_view verb = "startrun ";
   int32_t stage = -1;
   if (words.starts_with(verb)) {
