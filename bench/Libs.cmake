@@ -5,6 +5,7 @@ set(FW_BENCH_LIBS_bench_render engine_render engine_display engine_anim engine_a
 set(FW_BENCH_LIBS_bench_startup fw_game fw_engine fw_bundle_data fw_bundle_art)
 set(FW_BENCH_LIBS_bench_artgen artgen_lib)
 set(FW_BENCH_LIBS_bench_socket fw_game fw_engine fw_peer)
+set(FW_BENCH_LIBS_bench_ingame fw_game fw_engine fw_bundle_data fw_bundle_art)
 set(FW_BENCH_LIBS_bench_car fw_game fw_engine fw_bundle_art)
 set(FW_BENCH_LIBS_bench_art_memory fw_game fw_engine fw_bundle_data fw_bundle_art)
 # The picture-format comparison needs libspng and the QOI header (Debian: libspng-dev, libqoi-dev).
@@ -22,3 +23,4 @@ if(PIXMAN_FOUND)
   list(APPEND FW_BENCH_LIBS_bench_render PkgConfig::PIXMAN)
   set(FW_BENCH_DEFS_bench_render FW_BENCH_PIXMAN)
 endif()
+set(FW_BENCH_LIBS_bench_enemies fw_game fw_engine fw_bundle_data fw_bundle_art)

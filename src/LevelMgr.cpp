@@ -90,7 +90,9 @@ int32_t missileInterval() {
 void onCarLevelUp() { playSound("levelup"); }
 
 // The play screen's grenade label.
-void showGranadeLabel(int32_t /*count*/) {}
+void showGranadeLabel(int32_t count) {
+  if (const auto& label = Assets::inGame->text_GranadeCnt) label->setText(std::to_string(count));
+}
 
 bool hasCoinLabel() { return CarMgr::curSelectCar && CarMgr::curSelectCar->text_coinLoadage; }
 

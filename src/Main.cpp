@@ -3,11 +3,16 @@
 
 #include "Main.h"
 #include "engine/platform/App.h"
+#include "screens/InGame/RunHarness.h"
 
 int main(int argc, char** argv) {
   std::unique_ptr<fw::Main> entry;
-  const int code =
-      engine::App::main(argc, argv, [&entry](engine::Stage& stage) { entry = std::make_unique<fw::Main>(stage); });
+  const int code = engine::App::main(argc, argv, [&entry](engine::Stage& stage) {
+    entry = std::make_unique<fw::Main>(stage);
+    // Scripted headless runs may start a run through the test harness; windowed play never can.
+    if (auto* app = engine::App::current(); app && app->options().headless)
+      app->setHarnessHandler(&fw::RunHarness::command);
+  });
   entry.reset();
   return code;
 }

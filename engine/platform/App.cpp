@@ -474,6 +474,12 @@ void App::runScript(bool outputs) {
       case Script::Kind::Quit:
         quit_ = true;
         break;
+      case Script::Kind::Harness:
+        if (harness_)
+          harness_(c->path);
+        else
+          Log::write("script line " + std::to_string(c->line) + ": no harness for '" + c->path + "' (skipped)");
+        break;
     }
   }
 }

@@ -89,6 +89,8 @@ class App {
   void activate();
   bool screenshot(const std::string& path);
   bool writeTree(const std::string& path);
+  // Receives the words of a script's "harness" lines; test harnesses only, never normal play.
+  void setHarnessHandler(std::function<void(const std::string&)> handler) { harness_ = std::move(handler); }
 
  private:
   bool openWindow();
@@ -113,6 +115,7 @@ class App {
   SDL_Renderer* sdlRenderer_ = nullptr;
   bool sdlVideo_ = false;
   Script script_;
+  std::function<void(const std::string&)> harness_;
   int frame_ = 0;
   bool quit_ = false;
   bool exitingSent_ = false;

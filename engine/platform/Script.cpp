@@ -80,6 +80,17 @@ Script Script::parse(std::string_view text, const std::string& source) {
         continue;
       }
       c.kind = cmd == "deactivate" ? Kind::Deactivate : cmd == "activate" ? Kind::Activate : Kind::Quit;
+    } else if (cmd == "harness") {
+      if (args == 0) {
+        bad("harness needs a command");
+        continue;
+      }
+      const size_t at = line.find(cmd) + cmd.size();
+      std::string words = line.substr(at);
+      words.erase(0, words.find_first_not_of(" \t"));
+      words.erase(words.find_last_not_of(" \t") + 1);
+      c.kind = Kind::Harness;
+      c.path = words;
     } else if (cmd == "screenshot" || cmd == "tree") {
       // The rest of the line is the path, so it may hold spaces.
       const size_t at = line.find(cmd) + cmd.size();

@@ -10,7 +10,8 @@ namespace engine {
 
 class Script {
  public:
-  enum class Kind { Down, Move, Up, Tap, KeyBack, Deactivate, Activate, Screenshot, Tree, Quit };
+  // Harness hands the rest of its line to the game's test harness (App::setHarnessHandler).
+  enum class Kind { Down, Move, Up, Tap, KeyBack, Deactivate, Activate, Screenshot, Tree, Quit, Harness };
   struct Command {
     int frame = 0;
     int line = 0;

@@ -20,11 +20,13 @@
 #include "engine/util/Clock.h"
 #include "engine/util/Random.h"
 #include "log.h"
+#include "objects/GunMgr.h"
 #include "objects/PatStat/PatStatMgr.h"
 #include "objects/PlayerCar/Car1.h"
 #include "objects/PlayerCar/CommonChar.h"
 #include "objects/SubWeapon/SubWeaponMgr.h"
 #include "screens/InGame/InGame.h"
+#include "screens/UIScreen.h"
 
 namespace fw {
 
@@ -146,7 +148,8 @@ void Hero::onAddedToStage() {
 // ---------------------------------------------------------------- art, built once
 
 void Hero::createHeroArt() {
-  // Hand-off to the weapon switch: GunMgr is created here as the controller's first child, not touchable.
+  _gunMgr = std::make_shared<GunMgr>();
+  addChild(_gunMgr);
   for (int32_t slot = 0; slot < CarMgr::MAX_CAR_CNT; ++slot)
     if (auto car = CarMgr::getCarMv(slot)) addChild(car);
 
@@ -406,8 +409,8 @@ void Hero::setUpLoadedCar() {
   m_turnel_dark = false;
   LevelMgr::m_turnelWhiteOverlap = false;
   LevelMgr::m_turnelIn = false;
-  // 17. Hand-off to the play screen's HUD: Assets::inScreenUI is shown and the pause button too
-  // (Game::setVisiblePauseBT = true).
+  // 17. The HUD is shown. Hand-off to the pause menu: its button is shown too (Game::setVisiblePauseBT = true).
+  if (Assets::inScreenUI) Assets::inScreenUI->setVisible(true);
   // 18.
   for (const auto& g : hpGuage) g->setY(GUAGE_START_POSY);
   textC4BombExplosionTime->setY(GUAGE_START_POSY + 20);
@@ -416,7 +419,8 @@ void Hero::setUpLoadedCar() {
   setCharEmotion(0);
   // 20.
   checkCarSkinFromHP();
-  // 21. Hand-off to the play screen's road speed: InGame::setRoadFPS(30), which also sets the car's tyres.
+  // 21. The road and the car's tyres at 30 frames a second.
+  if (Assets::inGame) Assets::inGame->setRoadFPS(30);
   // 22.
   _textloadComplete = true;
 }
@@ -433,6 +437,8 @@ void Hero::initChangeCar() {
   m_EffectCarShakeState = false;
   m_EffectCarShakeValue = m_EffectCarShakeFrame = m_EffectCarShakeTime = 0;
   _bulletFireState = false;
+  m_BulletFireStop = false;
+  m_BulletFireKeepTime = 0;
   _granadeFireState = false;
   _sumMoveDistancePlus = _sumMoveDistanceMinus = 0;
   ShakeTime = 6;

@@ -27,6 +27,7 @@ class TextField;
 namespace fw {
 
 class Car1;
+class GunMgr;
 
 class Hero : public engine::Sprite {
  public:
@@ -92,6 +93,18 @@ class Hero : public engine::Sprite {
   void onTurnelIn(bool val);
   void setCarBroken();
   void setCarNormal();
+
+  // The weapon switch, the controller's first child.
+  const std::shared_ptr<GunMgr>& getGunMgr() const { return _gunMgr; }
+
+  // ---- the main gun's fire loop
+  // The play screen accepted a fire request: the gun is raised, and once the ready clip has played
+  // the per-frame loop fires the current gun at its interval.
+  void onAnimateCharAtFireBullet();
+  // Asks the loop to stop; the request stays raised until a loop stop clears it.
+  void onStopCharAtFireBullet() { m_BulletFireStop = true; }
+  bool m_BulletFireStop = false;
+  int32_t m_BulletFireKeepTime = 0;
 
   // ---- HP
   int32_t getHP() const { return _nHP; }
@@ -199,7 +212,13 @@ class Hero : public engine::Sprite {
   void setBrokenCarVisible(bool val);
   void setDarkCarVisible(bool val);
   void playSound(const char* name) const;
+  void endAnimCharFireBullet();
+  void startBulletFire();
+  void stopBulletFire();
+  void onEffEmptyBullet();
+  void replayFiringClip();
 
+  std::shared_ptr<GunMgr> _gunMgr;
   bool _loadingComplate = false;
   int32_t m_destroy_level = 0;
   bool m_turnel_dark = false;

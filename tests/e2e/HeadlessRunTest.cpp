@@ -53,13 +53,14 @@ TEST_F(HeadlessRun, ScriptedScreenshotAndTreeAreWrittenOnGameTime) {
 
 TEST_F(HeadlessRun, BadScriptLinesAreLoggedWithTheirNumberAndSkipped) {
   const fs::path tree = dir / "tree.txt";
-  const fs::path script =
-      write("s.txt", "# comment\n\n3 fly 1 2\n4 down x 2\nnope tap 1 1\n5 key home\n6 tree " + tree.string() + "\n");
+  const fs::path script = write("s.txt", "# comment\n\n3 fly 1 2\n4 down x 2\nnope tap 1 1\n5 key home\n6 tree " +
+                                             tree.string() + "\n7 harness\n8 harness fly away\n");
   const fs::path log = dir / "log.txt";
   EXPECT_EQ(run("--headless --frames 10 --script " + script.string() + " --log " + log.string()), 0);
   const std::string text = testsupport::readFile(log);
   for (const char* line :
-       {":3: unknown command 'fly'", ":4: down needs X and Y", ":5: the frame must be", ":6: the only key is back"})
+       {":3: unknown command 'fly'", ":4: down needs X and Y", ":5: the frame must be", ":6: the only key is back",
+        ":8: harness needs a command", "harness: unknown command, fly away"})
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
   EXPECT_TRUE(fs::exists(tree)) << "the good line after the bad ones still runs";
 }

@@ -362,6 +362,19 @@ void overlay(Canvas& c) {
   }
 }
 
+// A cover that darkens the picture towards its edges and leaves the middle clear.
+void vignette(Canvas& c) {
+  cairo_t* cr = c.cr;
+  const Color col = c.color("color", "#00000060");
+  cairo_pattern_t* g = cairo_pattern_create_radial(c.w / 2, c.h / 2, std::min(c.w, c.h) * 0.35, c.w / 2, c.h / 2,
+                                                   std::max(c.w, c.h) * 0.75);
+  cairo_pattern_add_color_stop_rgba(g, 0, col.r, col.g, col.b, 0);
+  cairo_pattern_add_color_stop_rgba(g, 1, col.r, col.g, col.b, col.a);
+  cairo_set_source(cr, g);
+  cairo_paint(cr);
+  cairo_pattern_destroy(g);
+}
+
 // Big title words that pop: grow in, hold and fade (LVup, boss warning, clear banners).
 void banner(Canvas& c) {
   const double t = c.t();
@@ -390,6 +403,7 @@ void registerInterface(Painter& p) {
   p.add("gauge", gauge);
   p.add("page", page);
   p.add("overlay", overlay);
+  p.add("vignette", vignette);
   p.add("banner", banner);
 }
 

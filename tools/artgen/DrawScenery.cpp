@@ -13,8 +13,10 @@ double noise(int i) {
   return ((x ^ (x >> 13)) & 0xffff) / 65535.0;
 }
 
-// The road surface in perspective: asphalt (or gravel, or ice) narrowing to the horizon, with
-// edge lines; the frames scroll the texture toward the viewer.
+// The road surface's marks in perspective, narrowing to the horizon: edge lines and the texture
+// of asphalt, gravel or ice, scrolling toward the viewer from frame to frame. The play screen lays
+// it over the cars, so it is see-through between the marks (gravel and ice tint the road lightly);
+// the road itself is drawn by the stage background below.
 void road(Canvas& c) {
   cairo_t* cr = c.cr;
   const std::string ground = c.str("ground", "asphalt");
@@ -25,8 +27,12 @@ void road(Canvas& c) {
   cairo_line_to(cr, c.w / 2 + nearW / 2, c.h);
   cairo_line_to(cr, c.w / 2 - nearW / 2, c.h);
   cairo_close_path(cr);
-  verticalGradient(cr, top, c.h, base.shade(0.85), base.shade(1.08));
-  cairo_fill_preserve(cr);
+  if (ground == "asphalt") {
+    cairo_new_sub_path(cr);  // the path stays for the clip below; asphalt adds no tint
+  } else {
+    setColor(cr, base, 0.28);
+    cairo_fill_preserve(cr);
+  }
   cairo_save(cr);
   cairo_clip(cr);
   // texture bands moving down, denser near the horizon
@@ -49,7 +55,7 @@ void road(Canvas& c) {
       continue;
     } else {
       cairo_rectangle(cr, x, y, r * 2, r);
-      setColor(cr, base.shade(0.8));
+      setColor(cr, base.shade(0.7), 0.6);
     }
     cairo_fill(cr);
   }
@@ -133,7 +139,7 @@ void background(Canvas& c) {
   const Color groundC = Color::hex(s.value("ground", std::string("#6a8f4e")));
   const int seed = static_cast<int>(c.num("seed", 1));
   const std::string layer = c.str("layer", "all");
-  const double horizon = c.h * 0.34;
+  const double horizon = std::min(c.h, 480.0) * 0.34;  // a taller picture adds road below, not sky
   if (layer == "all" || layer == "sky") {
     verticalGradient(cr, 0, horizon, sky.shade(0.85), sky.shade(1.3));
     cairo_rectangle(cr, 0, 0, c.w, horizon + 2);
@@ -173,6 +179,16 @@ void background(Canvas& c) {
     verticalGradient(cr, horizon, c.h, groundC.shade(0.8), groundC.shade(1.1));
     cairo_rectangle(cr, 0, horizon, c.w, c.h - horizon);
     cairo_fill(cr);
+    if (c.flag("road")) {  // the asphalt that the road marks and the cars run on
+      const Color asphalt = Color::hex("#6e6e72");
+      cairo_move_to(cr, c.w * 0.34, horizon);
+      cairo_line_to(cr, c.w * 0.66, horizon);
+      cairo_line_to(cr, c.w * 1.05, c.h);
+      cairo_line_to(cr, c.w * -0.05, c.h);
+      cairo_close_path(cr);
+      verticalGradient(cr, horizon, c.h, asphalt.shade(0.85), asphalt.shade(1.08));
+      cairo_fill(cr);
+    }
   }
   if (c.str("label").size()) {
     drawText(cr, c.str("label"), 4, 4, c.w - 8, 24, 14, Color::hex("#ffffff"), "en", true, nullptr, false, 0);

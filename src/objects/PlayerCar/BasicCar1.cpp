@@ -17,6 +17,7 @@
 #include "objects/PatStat/PatStatMgr.h"
 #include "objects/PlayerCar/CommonChar.h"
 #include "objects/PlayerCar/Pat.h"
+#include "objects/ReleaseLayer.h"
 #include "objects/SubWeapon/SubWeaponMgr.h"
 
 namespace fw {
@@ -56,18 +57,6 @@ void home(const std::shared_ptr<engine::DisplayObject>& layer, bool rotation = t
 
 void moveY(const std::shared_ptr<engine::DisplayObject>& layer, float dy) {
   if (layer) layer->setY(layer->y() + dy);
-}
-
-// Hides a layer, takes it out of its container, releases it and clears the field. A clip leaves
-// the default clock and loses any tween still aimed at it, so nothing runs on a released layer.
-template <class T>
-void release(std::shared_ptr<T>& layer) {
-  if (!layer) return;
-  layer->setVisible(false);
-  if constexpr (std::is_base_of_v<MovieClip, T>) engine::Juggler::defaultJuggler()->remove(layer.get());
-  engine::Juggler::defaultJuggler()->killTweensOf(layer);
-  layer->removeFromParent(true);
-  layer.reset();
 }
 
 // Borrowed layers only leave their container; the shared record keeps them.
@@ -305,7 +294,7 @@ void BasicCar1::storeInit() {
   addChild(img_carGroundShadow);
 }
 
-void BasicCar1::storeDel() { release(img_carGroundShadow); }
+void BasicCar1::storeDel() { releaseLayer(img_carGroundShadow); }
 
 void BasicCar1::checkSkinFromRepair() {
   if (!mv_car_tire_bright_back) return;
@@ -425,44 +414,44 @@ void BasicCar1::initPos() {
 
 void BasicCar1::releaseBody() {
   show(car_bonnet_bright, false);
-  release(car_bonnet_bright);
-  release(car_bonnet_dark);
-  release(car_bonnet_broken);
-  release(car_in_bright);
-  release(car_in_dark);
-  release(car_in_broken);
-  release(car_light_bright);
-  release(car_light_dark);
-  release(car_light_broken);
-  release(mv_car_bonnet_flash_light);
+  releaseLayer(car_bonnet_bright);
+  releaseLayer(car_bonnet_dark);
+  releaseLayer(car_bonnet_broken);
+  releaseLayer(car_in_bright);
+  releaseLayer(car_in_dark);
+  releaseLayer(car_in_broken);
+  releaseLayer(car_light_bright);
+  releaseLayer(car_light_dark);
+  releaseLayer(car_light_broken);
+  releaseLayer(mv_car_bonnet_flash_light);
 }
 
 void BasicCar1::delLayer() {
   if (!car_tire_dark) return;
-  release(text_coinLoadage);
-  release(img_coinIcon);
-  release(mv_coinloadage);
-  release(img_diamond);
-  release(mv_car_tire_Big);
-  release(mv_car_tire_Big_back);
-  release(mv_car_tire_bright);
-  release(mv_car_tire_bright_back);
-  release(car_tire_dark);
-  release(car_tire_dark_back);
-  release(car_moneybag_bright);
-  release(car_moneybag_dark);
-  release(car_moneybag_broken);
-  release(car_taxi_bright);
-  release(car_taxi_dark);
-  release(car_taxi_broken);
+  releaseLayer(text_coinLoadage);
+  releaseLayer(img_coinIcon);
+  releaseLayer(mv_coinloadage);
+  releaseLayer(img_diamond);
+  releaseLayer(mv_car_tire_Big);
+  releaseLayer(mv_car_tire_Big_back);
+  releaseLayer(mv_car_tire_bright);
+  releaseLayer(mv_car_tire_bright_back);
+  releaseLayer(car_tire_dark);
+  releaseLayer(car_tire_dark_back);
+  releaseLayer(car_moneybag_bright);
+  releaseLayer(car_moneybag_dark);
+  releaseLayer(car_moneybag_broken);
+  releaseLayer(car_taxi_bright);
+  releaseLayer(car_taxi_dark);
+  releaseLayer(car_taxi_broken);
   for (auto* mount : {&PatLayer, &subWeaponLeftLayer, &subWeaponRightLayer}) {
     emptyMount(*mount);
-    release(*mount);
+    releaseLayer(*mount);
   }
-  release(car_in_bright);
+  releaseLayer(car_in_bright);
   if (car_in_dark) log("dellayer carindark. null");
-  release(car_in_dark);
-  release(car_in_broken);
+  releaseLayer(car_in_dark);
+  releaseLayer(car_in_broken);
   giveBack(car_char_ang);
   giveBack(car_char_bright);
   giveBack(car_char_wink);
@@ -479,9 +468,9 @@ void BasicCar1::delLayer() {
         skin->removeFromParent();
       }
   releaseBody();
-  release(car_Bumper);
+  releaseLayer(car_Bumper);
   for (auto* clips : {&car_C4Bomb, &car_C4BombSlow, &car_C4BombGoldStill})
-    for (auto& clip : *clips) release(clip);
+    for (auto& clip : *clips) releaseLayer(clip);
 }
 
 void BasicCar1::setColor(uint32_t color) {

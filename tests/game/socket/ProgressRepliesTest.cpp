@@ -118,7 +118,9 @@ TEST_F(ProgressReplies, EverySaveOfGoodsIsFollowedByOnePlayDataSave) {
     // The save, then one play-data save with the coins of the moment; its own reply ends the chain.
     ASSERT_EQ(server.requestNumbers(), (std::vector<int32_t>{c.save, P::PN_ApplicationBroker_SavePlayData}));
     EXPECT_EQ(server.requests()[1].i32(98), coins);
-    if (c.flag) EXPECT_EQ(*c.flag, 1);
+    if (c.flag) {
+      EXPECT_EQ(*c.flag, 1);
+    }
   }
   EXPECT_EQ(LocalSaveMgr::g_savePlayDataState, 1);
   const auto stored = engine::LocalStore::open(LocalSaveMgr::g_saveChangeGuestName);

@@ -16,6 +16,7 @@
 #include "engine/store/LocalStore.h"
 #include "engine/util/Clock.h"
 #include "engine/util/Log.h"
+#include "objects/Hero.h"
 #include "objects/PlayerCar/CommonChar.h"
 #include "screens/InGame/InGame.h"
 #include "screens/MainMenu.h"
@@ -107,9 +108,12 @@ TEST_F(PackChain, LoadsEveryPackAndBuildsTheScreensInDisplayOrder) {
   EXPECT_EQ(Assets::inScreenUI, game._uisreen);
   EXPECT_NE(Assets::LapTimeJuggler, nullptr);
 
-  // Above the root on the stage: the web-view close button, then the connection-status overlay.
+  // Above the root on the stage: the web-view close button, the connection-status overlay, then the
+  // run car's tunnel hint, which the car lays on top of the stage when the play screen builds it.
   engine::Stage& stage = *Assets::mStarling;
-  ASSERT_EQ(stage.numChildren(), 3);
+  ASSERT_EQ(stage.numChildren(), 4);
+  EXPECT_EQ(stage.getChildAt(3), game.screenInGame->getHero()->TurnelTutorialImage);
+  EXPECT_FALSE(stage.getChildAt(3)->visible());
   EXPECT_EQ(stage.getChildAt(0).get(), &game);
   EXPECT_EQ(stage.getChildAt(1), game.webCloseBt);
   EXPECT_FALSE(game.webCloseBt->visible());

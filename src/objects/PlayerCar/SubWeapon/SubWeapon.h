@@ -25,6 +25,7 @@ class SubWeapon : public engine::Sprite {
   int32_t m_isRight = 0;
   int32_t subGranadeHaveStart = 0;  // not 0: the weapon adds starting grenades
   int32_t nodieTimeIncrease = 0;    // ms of extra invincibility after each throw
+  bool m_fireState = false;         // a shot of this weapon waits for the enemy manager
 };
 
 }  // namespace fw

@@ -1,0 +1,89 @@
+// The enemy side of a run: the monster data table, the 60-car pool rebuilt for each run from the
+// stage's monster types, spawning on request (at most 12 cars on the road), the per-frame enemy
+// step with the aim test that fires the player's guns, and every damage dealt to enemy cars.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/display/Sprite.h"
+#include "objects/SpritePool.h"
+#include "struct/STRUCT_MONSTER_DATA_TABLE.h"
+
+namespace fw {
+
+class Hero;
+class ItemMgr;
+class Monster;
+class EnemyGranade;
+class EnemyC4Bomb;
+
+class MonsterMgr : public engine::Sprite {
+ public:
+  static constexpr int32_t MAX_MON_CNT = 60;
+  static constexpr int32_t MAX_SCREEN_MON_CNT = 12;
+  static constexpr double BIGCOIN_CREATE_PER = 0.04;
+  // The 0-based stage-list entry that fills each pool slot; -1 marks the fixed slots.
+  static int32_t slotEntry(int32_t slot);
+
+  // Builds the manager, registers it as Assets::MonMgr and hands the run teardown its delete-all.
+  static std::shared_ptr<MonsterMgr> create(std::shared_ptr<Hero> hero, std::shared_ptr<ItemMgr> itemMgr);
+  MonsterMgr(std::shared_ptr<Hero> hero, std::shared_ptr<ItemMgr> itemMgr);
+
+  // ---- the pool and spawning
+  void createTextureMonster(int32_t monType = 0);
+  std::shared_ptr<Monster> createMonster(int32_t monType, int32_t sameMonCnt = 0);
+  void setMonsterLayer();
+  int32_t getMonsterVecLen() const { return static_cast<int32_t>(vecMonsters.size()); }
+  int32_t MonsterCnt() const { return monsterCnt; }
+  const std::shared_ptr<Monster>& getMonster(int32_t idx) const { return vecMonsters[static_cast<size_t>(idx)]; }
+  void delMonster(int32_t idx);
+  void delAllMonster(bool poolDel = false);
+  const SpritePool<Monster>* pool() const { return _pool.get(); }
+  const std::map<std::string, STRUCT_MONSTER_DATA_TABLE>& monsterData() const { return m_dicMonsterData; }
+
+  // ---- the frame
+  void MonsterUpdate(double scroll);
+  void juggerUpdate(double passedTime);
+  int32_t getNearEnemy(int32_t x) const;
+  void setFps(double fps);
+
+  // ---- damage to enemies
+  void setAllDamage(double bombX, int32_t dam, int32_t AreaX = 110, bool isGun = false, bool isExplosionDamage = false,
+                    int32_t isSubWeapon = 0);
+  void setExplosionComboDamage(int32_t val);
+  void onExplosionMonDamage(double x, int32_t maxHP);
+  int32_t getExplosionComboCnt() const { return m_ExplosionComboCnt; }
+  bool getAimPointState() const { return _bAimPointState; }
+
+  // Hand-off to the coin bursts (EnemyCoin::createCoin(amount, x, y, dir, pattern, big)): every coin
+  // drop of a hit or a kill goes out through this one hook, in bursts the coin pool can hold.
+  std::function<void(int32_t amount, double x, double y, int32_t dir, bool pattern, bool big)> handOffCreateCoin;
+
+  std::shared_ptr<engine::Sprite> m_MonLayerBackCar, m_MonLayerCar, m_MonLayer;
+  std::vector<std::shared_ptr<Monster>> vecMonsters;
+
+ private:
+  void onAddedToStage();
+  void init();
+  bool hitTest(int32_t idx);
+  void onKill(const std::shared_ptr<Monster>& mon, bool area);
+  void dropCoins(int32_t amount, double x, double y, bool pattern, bool big = false);
+  void requestFire();
+
+  std::shared_ptr<Hero> _hero;
+  std::shared_ptr<ItemMgr> _itemMgr;
+  std::unique_ptr<SpritePool<Monster>> _pool;
+  std::map<std::string, STRUCT_MONSTER_DATA_TABLE> m_dicMonsterData;
+  int32_t monsterCnt = 0;
+  bool _bAimPointState = false;
+  int32_t m_ExplosionComboCnt = 0;
+  bool _layersBuilt = false;
+};
+
+}  // namespace fw

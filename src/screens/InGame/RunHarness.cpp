@@ -1,0 +1,147 @@
+#include "screens/InGame/RunHarness.h"
+
+#include <charconv>
+#include <memory>
+#include <vector>
+
+#include "AssetResource/AssetPackManager.h"
+#include "AssetResource/AssetPacks.h"
+#include "Assets.h"
+#include "Game.h"
+#include "LevelMgr.h"
+#include "LocalSaveMgr.h"
+#include "StageMgr.h"
+#include "engine/anim/Juggler.h"
+#include "engine/display/Image.h"
+#include "engine/sound/Sound.h"
+#include "engine/sound/SoundChannel.h"
+#include "engine/util/Num.h"
+#include "log.h"
+#include "objects/Monster/MonsterMgr.h"
+#include "screens/InGame/InGame.h"
+#include "screens/UIScreen.h"
+
+namespace fw {
+
+namespace {
+
+int32_t lapTimer() {
+  return Assets::LapTimeJuggler ? engine::num::toInt(Assets::LapTimeJuggler->elapsedTime() * 1000) : 0;
+}
+
+// The stage settle the stage director makes at a run's launch: wave, lap time, road kind and width.
+void settleStage(int32_t stage) {
+  StageMgr::isInfiniteMode = false;
+  StageMgr::g_CurStageIdx = stage;
+  StageMgr::g_CurMonCreateLevel = stage * 10;
+  const int32_t key = StageMgr::g_CurMonCreateLevel + 1;
+  LevelMgr::g_stageCurLapTime = engine::num::lookup(StageMgr::g_vecStageLapTime, key);
+  LevelMgr::g_stageGroundType = engine::num::lookup(StageMgr::g_vecStageGroundType, key);
+  LevelMgr::g_stageGroundSize = engine::num::lookup(StageMgr::g_vecStageGroundSize, key);
+  Assets::stageRightMax = LevelMgr::g_stageGroundSize;
+  Assets::stageLeftMax = -LevelMgr::g_stageGroundSize;
+  if (Assets::LapTimeJuggler) Assets::LapTimeJuggler->start();
+  LevelMgr::g_stageStartLapTime = lapTimer();
+}
+
+void goLive(int32_t line) {
+  const auto& screen = Assets::inGame;
+  auto backdrop = std::make_shared<engine::Image>(
+      Assets::mAssetMonMgr->getTexture(line < 10 ? "bg10" + std::to_string(line) : "bg1" + std::to_string(line)));
+  backdrop->setPivotX(backdrop->width() / 2);
+  backdrop->setTouchable(false);
+  backdrop->setBlendMode(engine::BlendMode::None);
+  screen->ground_CurBackGroundImage = backdrop;
+  screen->ground_backgroundLayer->addChild(backdrop);
+  screen->ground_backgroundLayer->setVisible(true);
+  screen->init();
+  if (Assets::inScreenUI) Assets::inScreenUI->setVisible(true);
+  screen->setVisible(true);
+  screen->setPause(false);
+  log("harness: run live on stage", StageMgr::g_CurStageIdx);
+}
+
+// "wave T1 T2 ...": loads those monster types' art, builds the run's enemy pool from them and spawns
+// one car of each, the way the stage director spawns a wave row.
+void spawnWave(const std::string& list) {
+  const auto& mgr = Assets::MonMgr;
+  if (!mgr) {
+    log("harness: no enemy manager yet");
+    return;
+  }
+  std::vector<int32_t> types;
+  const char* p = list.data();
+  const char* end = p + list.size();
+  while (p < end) {
+    int32_t t = 0;
+    const auto r = std::from_chars(p, end, t);
+    if (r.ec != std::errc()) break;
+    types.push_back(t);
+    p = r.ptr;
+    while (p < end && *p == ' ') ++p;
+  }
+  Assets::vecCreateMonType.clear();
+  Assets::mAssetMonMgr->enqueuePack(AssetResource::enemy01);
+  Assets::mAssetMonMgr->enqueuePack(AssetResource::BossCommon);
+  for (int32_t t : types) Assets::prepareMonsterTexture(t);
+  Assets::mAssetMonMgr->loadQueue([types](double ratio) {
+    const auto& m = Assets::MonMgr;
+    if (ratio < 1 || !m) return;
+    m->createTextureMonster(0);
+    int32_t spawned = 0;
+    for (size_t i = 0; i < types.size(); ++i) spawned += m->createMonster(types[i], static_cast<int32_t>(i)) ? 1 : 0;
+    m->setMonsterLayer();
+    log("harness: wave of", spawned);
+  });
+}
+
+}  // namespace
+
+void RunHarness::command(const std::string& words) {
+  if (words.starts_with("wave ")) {
+    spawnWave(words.substr(5));
+    return;
+  }
+  constexpr std::string_view verb = "startrun ";
+  int32_t stage = -1;
+  if (words.starts_with(verb)) {
+    const char* first = words.data() + verb.size();
+    const char* last = words.data() + words.size();
+    if (std::from_chars(first, last, stage).ptr != last) stage = -1;
+  }
+  if (stage < 0 || stage > StageMgr::g_LastStage) {
+    log("harness: unknown command", words);
+    return;
+  }
+  startRun(stage);
+}
+
+bool RunHarness::startRun(int32_t stage) {
+  const auto& game = Assets::myGame;
+  if (!game || !Assets::inGame || !Assets::inGame->_loadingComplate) {
+    log("harness: the play screen is not built yet");
+    return false;
+  }
+  LocalSaveMgr::loadAllData();
+  LevelMgr::m_tutorialClearState = 1;
+  LevelMgr::g_isAutoPlay = false;
+
+  Assets::curScreen = 2;
+  if (Assets::soundCH) Assets::soundCH->stop();
+  Assets::prepareInGameSounds();
+  if (auto music = Assets::getSound("BGM")) Assets::bgmSound = music;
+  if (Assets::bgmSound && !Assets::mute) Assets::soundCH = Assets::bgmSound->play(0, 2147483647);
+
+  game->destroyTitlemenu();
+  Assets::mAssetMonMgr->purge();
+  Assets::mAssetMonMgr->dispose();
+  settleStage(stage);
+  const int32_t line = stage + 1;
+  Assets::prepareBackGroundTexture(line);
+  Assets::mAssetMonMgr->loadQueue([line](double ratio) {
+    if (ratio >= 1 && Assets::inGame) goLive(line);
+  });
+  return true;
+}
+
+}  // namespace fw

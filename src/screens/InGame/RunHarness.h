@@ -1,0 +1,22 @@
+// Test harness for headless scripted runs, until the run launch from the title exists: a script's
+// "harness" lines reach it. Registered only by headless runs; normal play never goes through it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace fw {
+
+class RunHarness {
+ public:
+  RunHarness() = delete;
+
+  // "startrun STAGE": a run of bank stage STAGE with the stored profile, the tutorial taken as
+  // cleared and auto-play off, so that the finger steers. Anything else is logged and ignored.
+  static void command(const std::string& words);
+  // Settles the stage, starts the run's music, loads the stage's backdrop and hands over to the play
+  // screen's run start the way the run launch does. False (with a log line) when the game is not ready.
+  static bool startRun(int32_t stage);
+};
+
+}  // namespace fw
