@@ -341,7 +341,7 @@ void streaks(Canvas& c) {
 }
 
 // The item box: a wooden crate with a question mark that drops in, bounces and blinks before it goes.
-void itemBox(Canvas& c) {
+void itemBoxInto(Canvas& c) {
   cairo_t* cr = c.cr;
   const double t = c.t();
   const int n = c.frames();
@@ -364,6 +364,18 @@ void itemBox(Canvas& c) {
   const Color outline = Color::hex("#5a3000");
   drawText(cr, c.str("mark", "?"), x, y, s, s, s * 0.7, blink ? Color::hex("#ffffff") : Color::hex("#ffe14a"), "en",
            true, &outline, false);
+}
+
+void itemBox(Canvas& c) {
+  if (!c.img.params.contains("at")) return itemBoxInto(c);
+  // a box placed on a bigger canvas (a pile on the treasure island's layer): [x, y, size] as shares
+  const Json& at = c.img.params["at"];
+  const double s = at[2].get<double>() * std::min(c.w, c.h);
+  cairo_save(c.cr);
+  cairo_translate(c.cr, at[0].get<double>() * c.w - s / 2, at[1].get<double>() * c.h - s / 2);
+  Canvas inner{c.cr, s, s, c.img, c.manifest};
+  itemBoxInto(inner);
+  cairo_restore(c.cr);
 }
 
 // The item box breaking apart: planks flying out and fading.

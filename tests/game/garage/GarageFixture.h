@@ -39,11 +39,13 @@ class GarageTest : public StateTest {
     Assets::g_strGlobalLocale = "en-US";
     StageMgr::initStageJson();
     LevelMgr::m_tutorialClearState = 1;
+    // The game builds the garage once the in-game pack has loaded.
+    load(Assets::mAssetMgr, AssetResource::EmbededAssets_InGame);
     load(Assets::mAssetTitleMenuMgr, AssetResource::EmbededAssets_Titlemenu);
     load(Assets::mAssetsGlobal, AssetPackCatalogue::locale("en-US"));
     Assets::prepareStoreSound();
     engine::Log::clearRecent();
-    stage = std::make_shared<engine::Stage>(320, 480);
+    stage = std::make_shared<engine::Stage>();
   }
 
   void TearDown() override {
@@ -53,7 +55,8 @@ class GarageTest : public StateTest {
     Assets::inStore.reset();
     CarMgr::curSelectCar.reset();
     Store::windows = {};
-    for (auto m : {Assets::mAssetTitleMenuMgr, Assets::mAssetsGlobal, Assets::mAssetCarMgr, Assets::mAssetBomulsum})
+    for (auto m : {Assets::mAssetMgr, Assets::mAssetTitleMenuMgr, Assets::mAssetsGlobal, Assets::mAssetCarMgr,
+                   Assets::mAssetBomulsum})
       m->purge();
     StateTest::TearDown();
     engine::Log::setQuiet(false);

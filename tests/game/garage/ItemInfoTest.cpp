@@ -217,7 +217,9 @@ TEST_F(Upgrade, TheButtonOpensTheWheelOrAsksForCoins) {
     EXPECT_EQ(store->visible(), c.wheel < 0);
     EXPECT_EQ(noCoinWindows, c.noCoins ? 1 : 0);
     EXPECT_EQ(LevelMgr::g_CashMoney, c.coins) << "the wheel takes the coins, not the panel";
-    if (c.wheel == 6) EXPECT_TRUE(w.upgradeButton) << "the panel draws itself again";
+    if (c.wheel == 6) {
+      EXPECT_TRUE(w.upgradeButton) << "the panel draws itself again";
+    }
   }
 }
 

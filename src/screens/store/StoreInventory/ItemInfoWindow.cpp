@@ -119,11 +119,9 @@ std::shared_ptr<engine::Image> ItemInfoWindow::addPicture(bool locale, const std
 std::shared_ptr<engine::TextField> ItemInfoWindow::addText(const std::string& text, float x, float y, float size,
                                                            engine::HAlign align) {
   auto field = std::make_shared<engine::TextField>(80, 30, text, Assets::getStatFont()->name(), size, 0xffffff);
+  // The box is centred on (x, y); the alignment places the words inside it.
   Assets::setCenterText(field.get());
   field->setHAlign(align);
-  // A left-aligned text starts at x, a right-aligned one ends there.
-  if (align == engine::HAlign::Left) field->setPivotX(0);
-  if (align == engine::HAlign::Right) field->setPivotX(field->width());
   field->setX(x);
   field->setY(y);
   addChild(field);
@@ -166,7 +164,7 @@ void ItemInfoWindow::drawGame() {
       addPicture(LOCALE, "upgrade_info_shotspeed", -70, 0);
       const auto [whole, decimals] = rateTexts(interval);
       addText(whole, 13, 12, 24, engine::HAlign::Right);
-      addPicture(TITLE, "statdot", 50, 12);
+      addPicture(TITLE, "statdot", 52, 20);
       addText(decimals, 90, 12, 24, engine::HAlign::Left);
       rows.push_back({"upgrade_info_shotspeed", whole + decimals});
     }
