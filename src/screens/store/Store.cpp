@@ -157,6 +157,9 @@ void Store::build() {
 
   // The invite-event button is made but never placed on the garage.
   bt_UpgradeBt = centredButton(Assets::mAssetTitleMenuMgr->getTexture("초대이벤트 버튼"), 120, 490);
+  bt_UpgradeBt->addEventListener(engine::Event::TRIGGERED, [weak](engine::Event&) {
+    if (auto self = weak.lock()) self->button_UpgradeTrigger(0);
+  });
 
   bt_Setting = centredButton(Assets::mAssetTitleMenuMgr->getTexture("설정 버튼"), 20, 25);
   bt_Setting->setName("setting");
@@ -568,6 +571,36 @@ void Store::mailboxButton_SettingTrigger() {
     img_mailboxNewIcon->removeFromParent(true);
     img_mailboxNewIcon = nullptr;
   }
+}
+
+void Store::settingWindowLoadComplete2() {
+  playSound("buySelect");
+  if (windows.mailbox)
+    windows.mailbox();
+  else
+    engine::Log::write("garage: the mailbox window comes with the common windows");
+}
+
+void Store::createFristInviteChanceWindow() {
+  if (LevelMgr::m_FristLoginState != 0 || LevelMgr::g_isSaveGuestPlay || Assets::g_strGlobalLocale != "ko-KR" ||
+      Assets::g_noticeKind == 0)
+    return;
+  LevelMgr::m_FristLoginState = 1;
+  LocalSaveMgr::saveFirstLogin();
+  if (windows.firstLoginInvite)
+    windows.firstLoginInvite();
+  else
+    engine::Log::write("garage: the first-login invitation offer comes with the invitation windows");
+  if (Assets::inCashWindow) Assets::inCashWindow->updatePriceText();
+}
+
+void Store::button_UpgradeTrigger(int32_t) {
+  setVisible(false);
+  playSound("buySelect");
+  if (!Assets::inShop) return;
+  Assets::inShop->setVisible(true);
+  Assets::inShop->init();
+  Assets::inShop->onTriggerShopPage(5);
 }
 
 void Store::rateButtonTrigger() {

@@ -67,6 +67,12 @@ class Store : public engine::Sprite {
   void enabledChangeCarBt(bool val);
   void button_SettingTrigger();
   void mailboxButton_SettingTrigger();
+  // The mailbox reply: opens the mailbox window.
+  void settingWindowLoadComplete2();
+  // The first-login invitation offer, for a Korean account that has not seen it.
+  void createFristInviteChanceWindow();
+  // The invite-event button (never placed): the shop's invitation page.
+  void button_UpgradeTrigger(int32_t circleType);
   void rateButtonTrigger();
   void shopButtonTrigger();
   void button_testAddMoneyTrigger();
@@ -82,6 +88,7 @@ class Store : public engine::Sprite {
     std::function<void()> settings;
     std::function<void()> mailbox;
     std::function<void(int32_t kind)> promotion;
+    std::function<void()> firstLoginInvite;
   };
   static inline Windows windows;
   static void openNotEnoughCoinsWindow();

@@ -6,6 +6,7 @@
 #include "gachaMgr.h"
 #include "objects/PlayerCar/Car1.h"
 #include "objects/PlayerCar/CommonChar.h"
+#include "screens/store/Shop.h"
 #include "screens/store/storeBomulsum.h"
 
 namespace fw {
@@ -192,6 +193,43 @@ TEST_F(GarageTest, PetsAndSubWeaponsToggle) {
   const int32_t right = SubWeaponMgr::g_curSubRightID;
   store->button_changeSubWeaponTrigger(99999);
   EXPECT_EQ(SubWeaponMgr::g_curSubRightID, right);
+}
+
+}  // namespace
+}  // namespace fw
+
+namespace fw {
+namespace {
+
+TEST_F(GarageTest, TheShopButtonPicksItsPageAndTheBadgeFollowsThePets) {
+  auto shop = std::make_shared<Shop>();
+  stage->addChild(shop);
+  openGarage();
+  EXPECT_TRUE(store->bt_badgeIcon->visible()) << "no pet owned yet";
+  const struct {
+    bool ownsPet;
+    int32_t lastPage;
+    int32_t opens;
+  } cases[] = {{false, 1, 3}, {true, 5, 0}, {true, 2, 2}, {true, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lastPage);
+    if (c.ownsPet && PatStatMgr::getCurPetCnt() == 0) gachaMgr::itemGet(gachaMgr::pet, 401, 1);
+    shop->curPage = c.lastPage;
+    store->setVisible(true);
+    store->addLayer();
+    EXPECT_EQ(store->bt_badgeIcon->visible(), !c.ownsPet);
+    store->shopButtonTrigger();
+    EXPECT_FALSE(store->visible());
+    EXPECT_TRUE(shop->visible());
+    EXPECT_EQ(shop->curPage, c.opens);
+    EXPECT_EQ(Assets::curScreen, 5);
+  }
+  // The event-info reply shows the badge until the next show.
+  store->setEventOnIcon(true);
+  EXPECT_TRUE(store->bt_badgeIcon->visible());
+  store->addLayer();
+  EXPECT_FALSE(store->bt_badgeIcon->visible());
+  Assets::inShop.reset();
 }
 
 }  // namespace
