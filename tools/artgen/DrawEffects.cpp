@@ -367,15 +367,7 @@ void itemBoxInto(Canvas& c) {
 }
 
 void itemBox(Canvas& c) {
-  if (!c.img.params.contains("at")) return itemBoxInto(c);
-  // a box placed on a bigger canvas (a pile on the treasure island's layer): [x, y, size] as shares
-  const Json& at = c.img.params["at"];
-  const double s = at[2].get<double>() * std::min(c.w, c.h);
-  cairo_save(c.cr);
-  cairo_translate(c.cr, at[0].get<double>() * c.w - s / 2, at[1].get<double>() * c.h - s / 2);
-  Canvas inner{c.cr, s, s, c.img, c.manifest};
-  itemBoxInto(inner);
-  cairo_restore(c.cr);
+  if (!drawPlaced(c, itemBoxInto)) itemBoxInto(c);
 }
 
 // The item box breaking apart: planks flying out and fading.

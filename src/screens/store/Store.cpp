@@ -268,26 +268,25 @@ void Store::button_nextCarTrigger(int32_t carid) {
   playSound("carChange");
   CarMgr::g_curCarID = carid;
   CarMgr::curCarIndex = CarMgr::getCurCarIndex();
+  switchToCurrentSlot();
+  if (Assets::inCashWindow) Assets::inCashWindow->updateGameTicket();
+  updatePriceText();
+}
+
+void Store::switchToCurrentSlot() {
   const auto& chosen = CarMgr::vecCars[static_cast<size_t>(CarMgr::curCarIndex)];
   CarMgr::g_oldCarID = CarMgr::curSelectCar ? CarMgr::curSelectCar->carID : 0;
   CarMgr::g_curCarID = chosen->carID;
   loadCarTexture();
   CarMgr::curSelectCar = chosen;
   chosen->setX(160);
-  if (Assets::inCashWindow) Assets::inCashWindow->updateGameTicket();
-  updatePriceText();
 }
 
 void Store::button_prevCarTrigger() {
   if (CarMgr::curCarIndex <= 0 || CarMgr::curCarIndex >= static_cast<int32_t>(CarMgr::vecCars.size())) return;
   playSound("carChange");
   --CarMgr::curCarIndex;
-  const auto& chosen = CarMgr::vecCars[static_cast<size_t>(CarMgr::curCarIndex)];
-  CarMgr::g_oldCarID = CarMgr::curSelectCar ? CarMgr::curSelectCar->carID : 0;
-  CarMgr::g_curCarID = chosen->carID;
-  loadCarTexture();
-  CarMgr::curSelectCar = chosen;
-  chosen->setX(160);
+  switchToCurrentSlot();
   updatePriceText();
 }
 
@@ -302,23 +301,23 @@ void Store::onEnterFrame() {
 // ---------------------------------------------------------------------------------------------------
 // Crew and mounts
 
+namespace {
+
+// The first slot holding `itemid` becomes the selection; with none it stays.
+void selectSlot(const std::vector<STRUCT_DRIVER_STAT>& slots, int32_t itemid, int32_t& selected) {
+  const auto it = std::find_if(slots.begin(), slots.end(), [itemid](const auto& s) { return s.id == itemid; });
+  if (it != slots.end()) selected = static_cast<int32_t>(it - slots.begin());
+}
+
+}  // namespace
+
 void Store::button_changeMainCharTrigger(int32_t itemid) {
-  const auto& slots = DriverStatMgr::g_arrMainDriverCharID;
-  for (size_t i = 0; i < slots.size(); ++i)
-    if (slots[i].id == itemid) {
-      LevelMgr::g_curMainDriverIdx = static_cast<int32_t>(i);
-      break;
-    }
+  selectSlot(DriverStatMgr::g_arrMainDriverCharID, itemid, LevelMgr::g_curMainDriverIdx);
   updatePriceText();
 }
 
 void Store::button_changeAsistCharTrigger(int32_t itemid) {
-  const auto& slots = DriverStatMgr::g_arrAssistDriverCharID;
-  for (size_t i = 0; i < slots.size(); ++i)
-    if (slots[i].id == itemid) {
-      LevelMgr::g_curAsistCharIdx = static_cast<int32_t>(i);
-      break;
-    }
+  selectSlot(DriverStatMgr::g_arrAssistDriverCharID, itemid, LevelMgr::g_curAsistCharIdx);
   updatePriceText();
 }
 

@@ -119,6 +119,8 @@ class Store : public engine::Sprite {
   void build();
   void onEnterFrame();
   void placePageDots();
+  // Leaves the car shown for the roster car at CarMgr.curCarIndex and starts loading its pack.
+  void switchToCurrentSlot();
   void onRewardTrigger(int32_t rewardVal);
   void toggleBoost(bool& flag, int32_t price);
   void checkPromotionPopups();
