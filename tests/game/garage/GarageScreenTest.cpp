@@ -234,3 +234,26 @@ TEST_F(GarageTest, TheShopButtonPicksItsPageAndTheBadgeFollowsThePets) {
 
 }  // namespace
 }  // namespace fw
+
+namespace fw {
+namespace {
+
+TEST_F(GarageTest, LoadsThatEndAfterTheGarageIsGoneAreDropped) {
+  CarMgr::setMyNewCar(101);
+  store = std::make_shared<Store>();
+  stage->addChild(store);
+  // The backdrop and the car are still loading when the garage goes.
+  store->button_nextCarTrigger(101);
+  store->popWindowRewardGacha(gachaMgr::diamond, 20, 10);
+  store->destroy();
+  store->removeFromParent(true);
+  store.reset();
+  EXPECT_FALSE(Assets::inStore);
+  frames(5);
+  EXPECT_EQ(CarMgr::g_curCarID, 101);
+  EXPECT_EQ(CarMgr::vecCars[1]->parent(), nullptr) << "no garage took the car in";
+  EXPECT_EQ(engine::Log::countContaining("reward pop-up"), 0u);
+}
+
+}  // namespace
+}  // namespace fw
