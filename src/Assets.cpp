@@ -1,5 +1,8 @@
 #include "Assets.h"
 
+#include "Game.h"
+#include "screens/ExitWindow.h"
+
 #include <chrono>
 #include <limits>
 #include <span>
@@ -271,7 +274,17 @@ void Assets::startListener() {
 void Assets::handleActivate() {}
 void Assets::handleDeactivate() {}
 void Assets::handleExit() {}
-bool Assets::onKey() { return true; }
+bool Assets::onKey() {
+  // The message window's share of the back key: an open window closes without its buttons'
+  // actions; on the title or the garage the key asks whether to leave the game.
+  if (auto open = ExitWindow::g_ExitWindow) {
+    open->setVisible(false);
+    open->destroy();
+  } else if ((curScreen == 1 || curScreen == 3) && myGame) {
+    myGame->button_ExitWindowTrigger();
+  }
+  return true;
+}
 
 // ---- packs on their managers
 

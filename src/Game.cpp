@@ -1,6 +1,7 @@
 #include "Game.h"
 
 #include <ctime>
+#include <limits>
 
 #include "AchievementMgr.h"
 #include "AssetResource/AssetPackCatalogue.h"
@@ -23,11 +24,14 @@
 #include "engine/util/Clock.h"
 #include "engine/util/Text.h"
 #include "gachaMgr.h"
+#include "engine/sound/Sound.h"
+#include "engine/sound/SoundChannel.h"
 #include "log.h"
 #include "objects/DriverStat/DriverStatMgr.h"
 #include "objects/PlayerCar/CommonChar.h"
 #include "objects/SubWeapon/SubWeaponMgr.h"
 #include "screens/InGame/InGame.h"
+#include "screens/ExitWindow.h"
 #include "screens/MainMenu.h"
 #include "screens/Map/MapScreen.h"
 #include "screens/UIScreen.h"
@@ -37,6 +41,7 @@
 #include "screens/store/UpgradeShop.h"
 #include "screens/store/invite/InviteWindow.h"
 #include "screens/tutorialScreen.h"
+#include "socketNetwork/ProtocolOnResult.h"
 #include "socketNetwork/SocketMgr.h"
 
 namespace fw {
@@ -116,6 +121,11 @@ void Game::onAddedToStage() {
   LocalSaveMgr::loadChangeGuest();
 
   initFacebook();
+  listen(engine::NativeServices::gameServices().signedIn, self, &Game::onGameServicesSignedIn);
+  listen(engine::NativeServices::gameServices().signInFailed, self, &Game::onSignInFailedReason);
+  listen(engine::NativeServices::socialNetwork().loggedIn, self, &Game::onSocialLoggedIn);
+  listen(engine::NativeServices::socialNetwork().loginFailed, self, &Game::onSignInFailedReason);
+  listen(engine::NativeServices::socialNetwork().profileAnswered, self, &Game::onSocialProfile);
 
   auto& notifications = engine::NativeServices::notifications();
   listen(notifications.displayed, self, &Game::notifications_notificationDisplayedHandler);
@@ -504,6 +514,255 @@ void Game::restartTitle() {
   engine::Runtime::instance().gc();
   addEventListener(engine::Event::ENTER_FRAME, this, &Game::onTickFrame2);
   loadTitlePack();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// From the title into the game
+
+void Game::button_mapbtnTrigger() {
+  if (!Assets::inCashWindow) {
+    log("screenCashWindow: null.");
+    return;
+  }
+  if (!screenMainMenu || !screenMainMenu->visible()) {
+    log("screenvisible: false.");
+    return;
+  }
+  if (Assets::curScreen != 1) return;
+  // The game always goes on from the local profile; the login the title queues next completes in
+  // the background.
+  LocalSaveMgr::loadAllData();
+  loginCompleteToGamePlay();
+}
+
+void Game::loginCompleteToGamePlay() {
+  if (LevelMgr::m_tutorialClearState == 0) {
+    if (screenMainMenu) show(screenMainMenu->_startbtn, false);
+    button_startbtnTrigger();
+    return;
+  }
+  Assets::prepareStoreSound();
+  if (auto music = Assets::getSound("mapmusic")) Assets::soundCH_Mapmusic = music->play(0, 999999);
+  if (screenMainMenu) {
+    // The title object stays registered: the run launch from the map rebuilds it.
+    screenMainMenu->setVisible(false);
+    screenMainMenu->destroy();
+    removeChild(screenMainMenu);
+  }
+  if (Assets::inCashWindow) {
+    Assets::inCashWindow->onCashBuyWindow(false);
+    Assets::inCashWindow->setVisible(true);
+    Assets::inCashWindow->updatePriceText();
+  }
+  if (Assets::inStore) {
+    Assets::inStore->setVisible(true);
+    Assets::inStore->addLayer();
+  }
+  if (Assets::inCashWindow) Assets::inCashWindow->refreshForScreen();
+  LevelMgr::g_UseBankLevel = false;
+}
+
+void Game::button_startbtnTrigger() {
+  if (Assets::curScreen != 1 && Assets::curScreen != 3) return;
+  Assets::curScreen = 2;
+  if (screenMainMenu) screenMainMenu->playTitleCat();
+  if (Assets::soundCH) Assets::soundCH->stop();
+  Assets::prepareInGameSounds();
+  const bool endless = StageMgr::g_CurStageIdx == StageMgr::EVENT_STAGE_NUM;
+  if (auto music = Assets::getSound(endless ? "infiniteBGM" : "BGM")) Assets::bgmSound = music;
+  if (Assets::bgmSound && !Assets::mute)
+    Assets::soundCH = Assets::bgmSound->play(0, std::numeric_limits<int32_t>::max());
+}
+
+void Game::startGameScene() {
+  destroyTitlemenu();
+  Assets::mAssetMonMgr->purge();
+  Assets::mAssetTitleMenuMgr->purge();
+  engine::Runtime::instance().gc();
+  if (buildRun)
+    buildRun();
+  else
+    log("startGameScene: no run builder yet for stage " + std::to_string(StageMgr::g_CurStageIdx));
+}
+
+void Game::shakeScreen() {
+  setY(y() + static_cast<float>(_arrShakeScreen[static_cast<size_t>(_arrShakeScreenIdx)]));
+  ++_arrShakeScreenIdx;
+  if (_arrShakeScreenIdx >= static_cast<int32_t>(_arrShakeScreen.size())) {
+    _arrShakeScreenIdx = 0;
+    if (screenMainMenu) screenMainMenu->removeEventListener(engine::Event::ENTER_FRAME, this, &Game::shakeScreen);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Message windows
+
+namespace {
+
+// How each type's opener behaves: which slot it tests (none, the tutorial-reward slot, the
+// stage-lock slot), whether it empties the player-stat manager first, whether "buySelect" plays at
+// the request or when the window appears, and whether the slot is tested again then.
+enum class Slot { None, TutoReward, StageLock };
+struct OpenerRule {
+  Slot slot;
+  bool emptiesManager;
+  bool soundAtRequest;
+  bool retestAtCompletion;
+};
+constexpr OpenerRule kOpeners[12] = {
+    {Slot::None, true, true, false},       {Slot::None, true, true, false},      {Slot::TutoReward, true, true, true},
+    {Slot::StageLock, true, false, true},  {Slot::StageLock, false, false, false}, {Slot::StageLock, true, false, false},
+    {Slot::None, false, true, false},      {Slot::None, false, true, false},     {Slot::None, false, true, false},
+    {Slot::None, false, true, false},      {Slot::None, false, true, false},     {Slot::None, true, true, false},
+};
+
+void playBuySelect() {
+  if (auto sound = Assets::getSound("buySelect")) sound->play();
+}
+
+}  // namespace
+
+void Game::openMessageWindow(int32_t kind) {
+  const OpenerRule& rule = kOpeners[kind];
+  const std::shared_ptr<ExitWindow>& slot = rule.slot == Slot::TutoReward ? tutoRewardWindow : stageLockWindow;
+  if (rule.slot != Slot::None && slot && slot->visible()) return;
+  if (ExitWindow::g_curWindowMessageNum == kind) return;
+  auto& manager = Assets::mAssetPlayerStatMgr;
+  if (kind == ExitWindow::EXIT_GAME) {
+    if (auto open = ExitWindow::g_ExitWindow) {
+      open->setVisible(false);
+      open->removeFromParent();
+      open->destroy();
+      ExitWindow::g_ExitWindow = nullptr;
+    }
+    if (manager->numQueuedAssets() != 0) return;
+  }
+  if (rule.emptiesManager) manager->purge();
+  manager->enqueuePack(AssetResource::EmbededAssets_Setting);
+  if (kind == ExitWindow::EXIT_GAME) playBuySelect();
+  std::weak_ptr<Game> weak = std::static_pointer_cast<Game>(shared_from_this());
+  manager->loadQueue([weak, kind](double ratio) {
+    if (auto game = weak.lock()) game->messageWindowLoadComplete(kind, ratio);
+  });
+  if (rule.soundAtRequest && kind != ExitWindow::EXIT_GAME) playBuySelect();
+}
+
+void Game::messageWindowLoadComplete(int32_t kind, double ratio) {
+  if (ratio < 1) return;
+  const OpenerRule& rule = kOpeners[kind];
+  std::shared_ptr<ExitWindow>& slot = rule.slot == Slot::TutoReward ? tutoRewardWindow : stageLockWindow;
+  if (rule.retestAtCompletion && slot && slot->visible()) return;
+  if (!rule.soundAtRequest) playBuySelect();
+  auto window = ExitWindow::create(kind);
+  window->setPivotX(ExitWindow::WIDTH / 2);
+  window->setPivotY(ExitWindow::HEIGHT / 2);
+  window->setX(static_cast<float>(Assets::stageWCenter));
+  window->setY(static_cast<float>(Assets::stageHCenter + 70));
+  if (rule.slot != Slot::None) slot = window;
+  if (engine::Stage* framework = stage())
+    framework->addChild(window);
+  else
+    log("message window: the game is not on the stage");
+}
+
+void Game::button_ExitWindowTrigger() { openMessageWindow(ExitWindow::EXIT_GAME); }
+void Game::button_NeedtoUpdateVersionWindowTrigger() { openMessageWindow(ExitWindow::NEED_UPDATE); }
+void Game::button_TutorialRewardWindowTrigger() { openMessageWindow(ExitWindow::TUTORIAL_REWARD); }
+void Game::button_stageLockWindowTrigger() { openMessageWindow(ExitWindow::STAGE_LOCK); }
+void Game::button_firstLoginInviteChanceWindowTrigger() { openMessageWindow(ExitWindow::FIRST_LOGIN_INVITE); }
+void Game::button_appExitWindowTrigger() { openMessageWindow(ExitWindow::APP_EXIT); }
+void Game::button_BuytoKeyWindowTrigger() { openMessageWindow(ExitWindow::NO_KEY); }
+void Game::button_BuytoCoinWindowTrigger() { openMessageWindow(ExitWindow::NO_COIN); }
+void Game::button_ReviewRequestWindowTrigger() { openMessageWindow(ExitWindow::REVIEW_REQUEST); }
+void Game::button_InviteResultWindowTrigger() { openMessageWindow(ExitWindow::INVITE_RESULT); }
+void Game::button_DiamondInfoWindowTrigger() { openMessageWindow(ExitWindow::NO_DIAMOND); }
+void Game::button_ServerisDownWindowTrigger() { openMessageWindow(ExitWindow::SERVER_DOWN); }
+
+// ---------------------------------------------------------------------------------------------------
+// Local notifications
+
+namespace {
+
+std::string bonusHourText(const std::string& locale) {
+  if (locale == "ko-KR") return "1~2시는 왕코인 확율 증가!";
+  if (locale == "ja-JP") return "1〜2時は王コインの確率の増加!";
+  if (locale == "zh-CN" || locale == "zh-TW") return "大硬币出现 PM1〜2H 增加胜算";
+  if (locale == "zh-HK") return "大硬幣出現 PM1〜2H 增加勝算";
+  return "pm 1~2h super coin time!";
+}
+
+}  // namespace
+
+void Game::sendNotification2(int32_t seconds, int32_t badgeCnt) {
+  engine::LocalNotification notice;
+  notice.id = 0;
+  notice.delaySeconds = seconds;
+  notice.tickerText = notice.title = notice.body = bonusHourText(Assets::g_strGlobalLocale);
+  notice.badgeNumber = badgeCnt;
+  notice.actionData = "Some notification data to attach " + std::to_string(notice.id);
+  const auto status = engine::NativeServices::notifications().schedule(notice);
+  if (!status.ok) {
+    log("ERROR:" + status.message);
+    return;
+  }
+  log("sendNotification():sent:" + std::to_string(notice.id));
+}
+
+void Game::cancelNotification(int32_t id) {
+  const auto status = engine::NativeServices::notifications().cancel(id);
+  if (!status.ok) log("ERROR:" + status.message);
+}
+
+void Game::cancelNotificationAll() {
+  const auto status = engine::NativeServices::notifications().cancelAll();
+  if (!status.ok) log("ERROR:" + status.message);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Sign-in results
+
+void Game::takeAccountId(const std::string& id, int32_t platform) {
+  if (Assets::QID != "null" || id.empty()) return;
+  Assets::QID = id;
+  LevelMgr::g_UDID = id;
+  Assets::g_loginPlatform = platform;
+  Assets::isFisrtLogin = false;
+  LocalSaveMgr::saveQID();
+  if (!screenMainMenu) return;
+  MainMenu& title = *screenMainMenu;
+  show(title._startGameCenter, false);
+  show(title._startGameCenterGooglePlay, false);
+  show(title._startGuestPlay, false);
+  show(title._startbtn, true);
+}
+
+void Game::onGameServicesSignedIn() {
+  if (screenMainMenu) {
+    show(screenMainMenu->connectGooglePlayText, false);
+    show(screenMainMenu->connectGameCenter, false);
+  }
+  FriendListMgr::g_completeMyProfileLoad = 1;
+  takeAccountId(engine::NativeServices::gameServices().currentPlayerId(), 2);
+}
+
+void Game::onSocialLoggedIn(const std::vector<std::string>&) { engine::NativeServices::socialNetwork().requestMyProfile(); }
+
+void Game::onSocialProfile(const engine::SocialProfileAnswer& answer) {
+  if (screenMainMenu) {
+    show(screenMainMenu->connectGameCenterText, false);
+    show(screenMainMenu->connectGameCenter, false);
+  }
+  if (!answer.ok || answer.profiles.empty()) return;
+  FriendListMgr::g_completeMyProfileLoad = 1;
+  takeAccountId("fb" + answer.profiles.front().id, 1);
+}
+
+void Game::onSignInFailedReason(const std::string& reason) {
+  log("sign-in failed:", reason);
+  if (!screenMainMenu) return;
+  show(screenMainMenu->connectGameCenterText, false);
+  show(screenMainMenu->connectGooglePlayText, false);
+  show(screenMainMenu->connectGameCenter, false);
 }
 
 // ---------------------------------------------------------------------------------------------------

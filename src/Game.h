@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/display/Sprite.h"
 #include "engine/platform/native/LocalNotifications.h"
 #include "engine/platform/native/PushNotifications.h"
+#include "engine/platform/native/SocialNetwork.h"
 
 namespace engine {
 class WebView;
@@ -59,6 +61,41 @@ class Game : public engine::Sprite {
   // The server link's restart at the title, outside a run: hides and destroys the title group and
   // reloads the title pack, whose completion rebuilds it.
   void restartTitle();
+
+  // ---- From the title into the game ----
+  // The title's step into the game: loads the local profile, then the tutorial run or the garage.
+  void button_mapbtnTrigger();
+  // Tutorial run or garage, once the profile is loaded.
+  void loginCompleteToGamePlay();
+  // Starts the run-start scene from the title (screen 1) or the garage (3); nothing otherwise.
+  void button_startbtnTrigger();
+  // The end of the run-start scene: the title group goes and the run is built.
+  void startGameScene();
+  // Hand-off to the run's building: the play screen sets this when it is built; until then the
+  // title group goes and the run-start scene ends on an empty stage, with a log line.
+  std::function<void()> buildRun;
+  // One step of the screen shake, attached by the title to its own frames.
+  void shakeScreen();
+
+  // ---- Message windows: one opener per type; each refuses a second window of the type shown ----
+  void button_ExitWindowTrigger();
+  void button_NeedtoUpdateVersionWindowTrigger();
+  void button_TutorialRewardWindowTrigger();
+  void button_stageLockWindowTrigger();
+  void button_firstLoginInviteChanceWindowTrigger();
+  void button_appExitWindowTrigger();
+  void button_BuytoKeyWindowTrigger();
+  void button_BuytoCoinWindowTrigger();
+  void button_ReviewRequestWindowTrigger();
+  void button_InviteResultWindowTrigger();
+  void button_DiamondInfoWindowTrigger();
+  void button_ServerisDownWindowTrigger();
+
+  // ---- Local notifications ----
+  // The daily bonus-hour notice under id 0, `seconds` from now, with the badge count given.
+  void sendNotification2(int32_t seconds, int32_t badgeCnt);
+  void cancelNotification(int32_t id);
+  void cancelNotificationAll();
 
   // ---- Platform services ----
   void loadGooglePlay();
@@ -127,6 +164,18 @@ class Game : public engine::Sprite {
     screen->setVisible(false);
     return screen;
   }
+
+  // ---- Message windows ----
+  void openMessageWindow(int32_t kind);
+  void messageWindowLoadComplete(int32_t kind, double ratio);
+
+  // ---- Sign-in results ----
+  void onGameServicesSignedIn();
+  void onSocialLoggedIn(const std::vector<std::string>& declined);
+  void onSocialProfile(const engine::SocialProfileAnswer& answer);
+  void onSignInFailedReason(const std::string& reason);
+  // A sign-in gave the player an account id: stored, and the title offers touch-to-play.
+  void takeAccountId(const std::string& id, int32_t platform);
 
   // ---- Handlers of the platform services ----
   void onBuyComplete(engine::Event& e);

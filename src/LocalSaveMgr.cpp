@@ -761,10 +761,13 @@ void LocalSaveMgr::chargeGameTicket() {
   if (LevelMgr::g_basicKeyPlayCnt >= kMaxSlotKeys) {
     LevelMgr::g_extraKeyCnt = engine::num::add32(LevelMgr::g_extraKeyCnt, 1);
   } else {
+    // No empty slot (restored data): nothing is added.
     const auto empty = std::find(slots.begin(), slots.end(), 0);
-    if (empty != slots.end()) *empty = LevelMgr::g_goldKeyIdxCnt * 10;
-    LevelMgr::g_goldKeyIdxCnt = LevelMgr::g_goldKeyIdxCnt >= kMaxSlotKeys ? 1 : LevelMgr::g_goldKeyIdxCnt + 1;
-    ++LevelMgr::g_basicKeyPlayCnt;
+    if (empty != slots.end()) {
+      *empty = LevelMgr::g_goldKeyIdxCnt * 10;
+      LevelMgr::g_goldKeyIdxCnt = LevelMgr::g_goldKeyIdxCnt >= kMaxSlotKeys ? 1 : LevelMgr::g_goldKeyIdxCnt + 1;
+      ++LevelMgr::g_basicKeyPlayCnt;
+    }
   }
   saveKeyData();
   saveKeyTime();

@@ -9,6 +9,7 @@
 #include "CarMgr.h"
 #include "FriendMgr/FriendListMgr.h"
 #include "Game.h"
+#include "screens/ExitWindow.h"
 #include "LevelMgr.h"
 #include "LocalSaveMgr.h"
 #include "PHPMgr.h"
@@ -81,6 +82,7 @@ class Main {
     EventPopUpWindow::g_EventPopupState2 = false;
     EventPopUpWindow::g_EventPopupState3 = false;
     InviteWindow::g_curInviteCheckCnt = 0;
+    ExitWindow::resetState();
     LoginMgr::loginProcessLevel = 0;
     Pat::g_patBuffDamage = 0;
     SubWeapon::g_pCurLeftWeapon = nullptr;
