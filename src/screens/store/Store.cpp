@@ -6,6 +6,7 @@
 #include "CarMgr.h"
 #include "Delegate.h"
 #include "FriendMgr/FriendListMgr.h"
+#include "Game.h"
 #include "LevelMgr.h"
 #include "LocalSaveMgr.h"
 #include "StageMgr.h"
@@ -186,10 +187,13 @@ void Store::addLayer() {
   if (bt_Mailbox) bt_Mailbox->setVisible(true);
   Assets::curScreen = 3;
   if (m_storeBomulsum) m_storeBomulsum->updateVisibleBgNum();
+  if (Assets::inCashWindow) Assets::inCashWindow->init();
   loadCarTexture();
   const bool guest = LevelMgr::g_isGuestPlay;
   if (bt_ShopBt) bt_ShopBt->setEnabled(!guest);
   if (bt_UpgradeBt) bt_UpgradeBt->setEnabled(!guest);
+  if (Assets::inCashWindow && Assets::inCashWindow->bt_GameCenter)
+    Assets::inCashWindow->bt_GameCenter->setEnabled(!guest && !LevelMgr::g_isSaveGuestPlay);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -630,6 +634,7 @@ void Store::setEventOnIcon(bool val) {
 void Store::enabledChangeCarBt(bool val) {
   if (bt_ShopBt) bt_ShopBt->setEnabled(val);
   if (bt_UpgradeBt) bt_UpgradeBt->setEnabled(val);
+  if (Assets::inCashWindow && Assets::inCashWindow->bt_gameplay) Assets::inCashWindow->bt_gameplay->setEnabled(val);
 }
 
 void Store::button_testAddMoneyTrigger() {
@@ -645,8 +650,8 @@ void Store::button_testSkillResetTrigger() {
 void Store::openNotEnoughCoinsWindow() {
   if (windows.notEnoughCoins)
     windows.notEnoughCoins();
-  else
-    engine::Log::write("garage: the not-enough-coins window comes with the common windows");
+  else if (Assets::myGame)
+    Assets::myGame->button_BuytoCoinWindowTrigger();
 }
 
 void Store::destroy() {

@@ -80,9 +80,9 @@ class Store : public engine::Sprite {
   void button_buyDollorTrigger() {}
   void onFinishTween() {}
 
-  // The windows the garage opens that belong to the common windows (message, settings, mailbox,
-  // promotion). A window that is not in the game yet leaves its entry empty, and the garage logs
-  // the request instead.
+  // The windows the garage opens that belong to the common windows (settings, mailbox, promotion,
+  // first-login offer). A window that is not in the game yet leaves its entry empty, and the garage
+  // logs the request instead. An empty not-enough-coins entry opens the game's message window.
   struct Windows {
     std::function<void()> notEnoughCoins;
     std::function<void()> settings;
