@@ -10,6 +10,7 @@
 #include "LevelMgr.h"
 #include "LocalSaveMgr.h"
 #include "engine/anim/Juggler.h"
+#include "engine/display/Quad.h"
 #include "engine/display/Stage.h"
 #include "engine/display/TouchEvent.h"
 #include "engine/platform/native/NativeServices.h"
@@ -142,6 +143,10 @@ void MainMenu::init(bool logoClear) {
   bt_webload->setName("pausebt");
 
   m_mvTitleCat->setVisible(true);
+  // A clear sheet over the whole stage: a tap anywhere on the title reaches it.
+  auto touchArea = std::make_shared<engine::Quad>(engine::Stage::kWidth, engine::Stage::kHeight, 0x000000);
+  touchArea->setAlpha(0);
+  addChild(touchArea);
   addChild(_mainImage);
   addChild(m_imgCompanyName);
   clock->add(m_mvCar);

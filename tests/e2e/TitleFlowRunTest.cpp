@@ -200,7 +200,7 @@ TEST_F(TitleFlowRun, ClearedTutorialGoesToTheGarageTheMapAndTheRunLaunch) {
     storeMember();
     storeTutorialCleared();
   });
-  const std::string tap = std::to_string(kTitleFrame + 10) + " tap 160 150";
+  const std::string tap = std::to_string(kTitleFrame + 10) + " tap 160 400";
   ASSERT_EQ(run({tap, shot(kTitleFrame + 30, "garage")}, kTitleFrame + 30), 0) << log;
   ASSERT_TRUE(shows("CashWindowScreen", "")) << "the garage opens with the bar";
   EXPECT_TRUE(shows("MovieButton", "nextBt"));
@@ -245,7 +245,7 @@ TEST_F(TitleFlowRun, MessageWindowsOpenOverTheGarageAndTheMap) {
     profile.setInt("g_KeyRemainTimeSec", -300);
     ASSERT_TRUE(profile.flush());
   });
-  const std::string tap = std::to_string(kTitleFrame + 10) + " tap 160 150";
+  const std::string tap = std::to_string(kTitleFrame + 10) + " tap 160 400";
 
   // The back key in the garage asks whether to leave the game; its cancel closes it.
   ASSERT_EQ(

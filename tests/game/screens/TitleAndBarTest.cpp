@@ -71,11 +71,10 @@ class Screens : public StartupTest {
       if (auto w = std::dynamic_pointer_cast<ExitWindow>(stage.getChildAt(i))) return w;
     return nullptr;
   }
-  // A tap in the middle of the title's background. The send stack is read before the next frame
-  // pops it.
+  // A tap on the title where it draws nothing. The send stack is read before the next frame pops it.
   void tapTitle() {
-    app_->touch(engine::TouchPhase::Began, 160, 150);
-    app_->touch(engine::TouchPhase::Ended, 160, 150);
+    app_->touch(engine::TouchPhase::Began, 160, 420);
+    app_->touch(engine::TouchPhase::Ended, 160, 420);
   }
   int32_t newestRequest() {
     auto& socket = *Assets::g_pSocketMgr;
