@@ -5,13 +5,14 @@
 
 #include "log.h"
 #include "socketNetwork/STURCT_NETWORK/STRUCT_TIME_STAMP.h"
+#include "socketNetwork/replies/Replies.h"
 
 namespace fw {
 namespace {
 
 using Handlers = std::map<int32_t, ProtocolOnResult::Handler>;
 
-// The handlers that belong to the dispatch frame itself.
+// The handlers that belong to the dispatch frame itself, and every reply of the game.
 Handlers builtInHandlers() {
   Handlers h;
   // Start carries nothing, not even a result code, and leaves the awaited state alone.
@@ -19,6 +20,7 @@ Handlers builtInHandlers() {
   start.hasResult = false;
   start.rule = ProtocolOnResult::SendStateRule::Leave;
   h[ProtocolOnResult::PN_ApplicationObserver_Start] = start;
+  for (auto& [number, handler] : replies::all()) h[number] = std::move(handler);
   return h;
 }
 
@@ -69,6 +71,7 @@ ProtocolOnResult::SendStateRule ProtocolOnResult::onProcess(engine::ByteArray& p
   }
   // A copy: a handler may replace the table's entries while it runs.
   const Handler handler = it->second;
+  const SendStateRule rule = handler.ruleNow ? handler.ruleNow() : handler.rule;
   int32_t result = 0;
   if (handler.hasResult) result = packet.readInt();
   const size_t header = handler.hasResult ? SERVER_HEADER_SIZE : 4;
@@ -76,10 +79,10 @@ ProtocolOnResult::SendStateRule ProtocolOnResult::onProcess(engine::ByteArray& p
   if (packet.failed() || packet.length() < std::max(layout, header)) {
     // Never read past a packet: a short reply counts as a failed one.
     log("server message too short, refused", number, packet.length());
-    return handler.rule;
+    return rule;
   }
   if (handler.run) handler.run(packet, result);
-  return handler.rule;
+  return rule;
 }
 
 std::string ProtocolOnResult::readUtf16Text(engine::ByteArray& packet, size_t units) {

@@ -199,6 +199,8 @@ class ProtocolOnResult {
     // messages that carry none); `result` is 0 for those.
     std::function<void(engine::ByteArray& packet, int32_t result)> run;
     SendStateRule rule = SendStateRule::ClearAndStamp;
+    // When set, decides the rule as the packet arrives, in place of `rule`.
+    std::function<SendStateRule()> ruleNow;
     bool hasResult = true;
   };
 

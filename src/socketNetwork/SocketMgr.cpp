@@ -75,7 +75,34 @@ bool droppedSilently(int32_t protocolNum) {
 }
 
 // The builders written so far, by message number; a route without one logs and drops its entry.
-SocketMgr::Builder defaultBuilder(int32_t) { return nullptr; }
+SocketMgr::Builder defaultBuilder(int32_t protocolNum) {
+  using Member = void (SocketMgr::*)();
+  struct Entry {
+    int32_t protocolNum;
+    Member build;
+  };
+  static constexpr Entry kBuilders[] = {
+      {P::PN_ApplicationBroker_Login, &SocketMgr::SendLogin},
+      {P::PN_ApplicationBroker_ChangeAccount, &SocketMgr::sendChangeAccount},
+      {P::PN_ApplicationBroker_Unsubscribe, &SocketMgr::sendUnsubscribe},
+      {P::PN_ApplicationBroker_ChangeProfile, &SocketMgr::sendChangeProfile},
+      {P::PN_ApplicationBroker_SavePlayData, &SocketMgr::SendPlayerData},
+      {P::PN_ApplicationBroker_SaveKey, &SocketMgr::SendKeyData},
+      {P::PN_ApplicationBroker_SaveCar, &SocketMgr::SendCarData},
+      {P::PN_ApplicationBroker_SaveDriver, &SocketMgr::SendMainDriverData},
+      {P::PN_ApplicationBroker_SaveAssist, &SocketMgr::SendAssistDriverData},
+      {P::PN_ApplicationBroker_SavePet, &SocketMgr::SendPetData},
+      {P::PN_ApplicationBroker_SaveItem, &SocketMgr::SendItemData},
+      {P::PN_ApplicationBroker_PlayerData, &SocketMgr::SendGameAllData},
+      {P::PN_ApplicationBroker_SaveGameOver, &SocketMgr::SendSaveGameOver},
+      {P::PN_ApplicationBroker_HistoryOfDiamond, &SocketMgr::sendHistoryOfDiamond},
+      {P::PN_ApplicationBroker_StageAchievement, &SocketMgr::sendStageAchievement},
+  };
+  for (const Entry& e : kBuilders) {
+    if (e.protocolNum == protocolNum) return [build = e.build](SocketMgr& mgr) { (mgr.*build)(); };
+  }
+  return nullptr;
+}
 
 }  // namespace
 

@@ -44,6 +44,28 @@ class SocketMgr : public engine::ListenerOwner {
     std::function<void()> rebuildTitle;
     // The status overlay's connection-lost notice (LoadingInfo.onVisible(CONNECT_CLOSE)).
     std::function<void()> showConnectionLost;
+
+    // What the server's replies open or refresh on screens that other parts of the game own.
+    // Each is optional: a reply whose screen is not there yet only logs that it had nothing to call.
+    // Message window type 1, a newer version is needed (Game.button_NeedtoUpdateVersionWindowTrigger).
+    std::function<void()> openNeedUpdateWindow;
+    // Message window type 11, the server is under maintenance (Game.button_ServerisDownWindowTrigger).
+    std::function<void()> openServerDownWindow;
+    // Message window type 5, the application ends after a withdrawal (Game.button_appExitWindowTrigger).
+    std::function<void()> openAppExitWindow;
+    // The title's start action (Game.button_mapbtnTrigger): acts only while the title is in front.
+    std::function<void()> enterPlayFromTitle;
+    // The stage map's page, when it exists: its buildings and the current-stage mark
+    // (MapScreenStage.updateStageBox and updateCurStageBox).
+    std::function<void()> refreshMapStage;
+    // The garage's new-mail mark on the mailbox button (Store.addNewIconMailBoxHandler).
+    std::function<void()> addNewMailMark;
+    // After a purchase the server made: the garage shows its current car again (Store.checkStoreCar).
+    std::function<void()> showStoreCar;
+    // The shop's gacha-box button badge (gachaBoxItem.setBadge through Shop.bt_gachaItemBox).
+    std::function<void(int32_t count)> setGachaBoxBadge;
+    // Closes the shop's purchase window if one is open (Shop.checkBuyWindow, BuyWindow.destroyWindow).
+    std::function<void()> closeBuyWindow;
   };
 
   // Builds the client, attaches the dispatcher to `host`'s frame event for good and registers
@@ -65,6 +87,32 @@ class SocketMgr : public engine::ListenerOwner {
   void reconnect();
   void init();
   static SocketData clone(const SocketData& source) { return source; }
+
+  // ---- Request builders: each writes its message from the state of the moment it runs ----
+  // Account messages.
+  void SendLogin();
+  void sendChangeAccount();
+  // Withdraws the account named by the entry's data object `QID` (bound when the withdrawal was
+  // queued), else by Assets.QID as it stands now.
+  void sendUnsubscribe();
+  void sendChangeProfile();
+  // Writes the 4-byte keep-alive when logged in and KEEP_ALIVE_TIME has passed since the last one.
+  void SendKeepAlive();
+  // Save messages: the wallet and loadout, keys, cars, crew, pets, guns.
+  void SendPlayerData();
+  void SendKeyData();
+  void SendCarData();
+  void SendMainDriverData();
+  void SendAssistDriverData();
+  void SendPetData();
+  void SendItemData();
+  void SendSaveUsedItemData();
+  void SendGameAllData();
+  // The run record of SocketData: curStage, achievement, gainCoin, number, level, stroageGold.
+  void SendSaveGameOver();
+  void sendHistoryOfDiamond();
+  // The server's stage progress, page `pageNum` of the data object (0 without one).
+  void sendStageAchievement();
 
   // The PlayerData connect step, also run directly by ProtocolOnResult.onCom.
   void connectSendGameAllData(const SocketData& data = nullptr);

@@ -12,6 +12,7 @@
 #include <deque>
 #include <sstream>
 
+#include "peer/PeerFields.h"
 #include "peer/PeerLayouts.h"
 
 namespace peer {
@@ -190,6 +191,10 @@ void FakeGameServer::pump() {
 
 void FakeGameServer::handle(Connection& c, const Bytes& packet) {
   PeerRequest r = PeerRequest::parse(packet, protocolVersion);
+  if (r.problems.empty() && hasFieldLayout(r.number) &&
+      encodeRequest(r.number, r.version, decodeFields(r)) != r.bytes) {
+    r.problems.push_back("message " + std::to_string(r.number) + " carries bytes outside its fields");
+  }
   for (const auto& p : r.problems) problems_.push_back(p);
   if (r.number == 20) goldTotal_ += r.i32(106);
   requests_.push_back(r);

@@ -54,6 +54,8 @@ void putUtf8(std::string& out, char32_t cp) {
 
 }  // namespace
 
+std::u16string encodeUtf16(std::string_view utf8) { return toUnits(utf8); }
+
 PacketWriter::PacketWriter(int32_t number, int32_t result, bool withResult) {
   i16(0);
   i16(number);

@@ -31,6 +31,8 @@ class PacketWriter {
   Bytes b_;
 };
 
+// UTF-16 code units of UTF-8 text (the server's own encoder).
+std::u16string encodeUtf16(std::string_view utf8);
 // Decodes UTF-16LE units (stopping at a zero unit) to UTF-8.
 std::string decodeUtf16(const uint8_t* p, size_t units);
 // Parses hexadecimal text ("0a 00 e9 03", spaces allowed); empty on bad input.

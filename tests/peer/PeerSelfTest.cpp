@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "peer/FakeGameServer.h"
+#include "peer/PeerFields.h"
 #include "peer/PeerLayouts.h"
 
 namespace {
@@ -42,6 +43,20 @@ TEST(FakeGameServer, DefaultAnswersHaveTheirReplyLayouts) {
     EXPECT_EQ(reply.size(), peer::replySize(number)) << request;
     EXPECT_EQ(size_t(reply[0] | (reply[1] << 8)), reply.size()) << request;
   }
+}
+
+TEST(FakeGameServer, FieldLayoutsCoverTheirWholeMessage) {
+  for (int32_t request = 1; request < 35; ++request) {
+    if (!peer::hasFieldLayout(request)) continue;
+    EXPECT_EQ(peer::layoutEnd(request), peer::requestSize(request)) << request;
+  }
+  // A text that is not zero-filled after its end is caught by the round trip.
+  Bytes login = peer::encodeRequest(2, 7, {{"account", {0, "abc"}}});
+  ASSERT_EQ(login.size(), 600u);
+  EXPECT_EQ(peer::decodeFields(peer::PeerRequest::parse(login, 7)).at("account").text, "abc");
+  login[6 + 2 * 4] = 'x';  // after the terminating zero unit
+  const auto parsed = peer::PeerRequest::parse(login, 7);
+  EXPECT_NE(peer::encodeRequest(2, 7, peer::decodeFields(parsed)), login);
 }
 
 TEST(FakeGameServer, ScriptLinesAndTheirErrors) {

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   auto add = [&](const std::string& name, const peer::Bytes& bytes) {
     ok = save(dir, name, bytes) && ok;
     const int32_t number = bytes[2] | (bytes[3] << 8);
-    if (number == 1001 || number == 1004 || number == 1008 || number == 1013 || number == 5002) {
+    if (number == 1001 || number == 1004 || number == 1008 || number == 1010 || number == 1013 || number == 5002) {
       stream.insert(stream.end(), bytes.begin(), bytes.end());
     }
   };
@@ -56,6 +56,19 @@ int main(int argc, char** argv) {
   add("notice-plain", peer::PacketWriter(1013, 0).finish(8));
   add("duplicate-login", peer::PacketWriter(5002, 0, false).finish(92));
   add("start-marker", peer::PacketWriter(1000, 0, false).finish(4));
+  // Records that write over the profile, with rows that name slots and stages in and out of range.
+  peer::PacketWriter page(1004, 0);
+  page.i16(0);
+  for (int row = 0; row < 20; ++row) page.i16(row * 3 - 10).i16(row).i32(0).i16(row % 4).i16(row % 2);
+  add("progress-page", page.finish(250));
+  peer::PacketWriter record(1010, 0);
+  record.i32(1).utf16("seed", 20).i32(1000).i32(10).i16(3).i16(5).i32(100).i32(200).i32(300).i32(400);
+  record.zeros(8).i16(10).i16(20).i16(30).i16(40).i16(50).i16(1);
+  for (int row = 0; row < 13; ++row) record.i32(100 + row).i16(row).i16(1).i16(0).i16(40).i16(0);
+  for (int row = 0; row < 20; ++row) record.i32(200 + row).i16(row).i16(4).i16(0);
+  for (int row = 0; row < 11; ++row) record.i32(400 + row).i16(row * 4).i16(0);
+  add("player-record", record.finish(644));
+  add("purchase-record", peer::PacketWriter(1002, 0).i32(1).i32(500).i16(10).i16(0).finish(212));
   ok = save(dir, "login-road-stream", stream) && ok;
   if (!ok) std::fprintf(stderr, "fuzz_socket_seeds: cannot write into %s\n", dir.c_str());
   return ok ? 0 : 1;

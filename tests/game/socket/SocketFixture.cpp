@@ -6,13 +6,19 @@
 #include <thread>
 
 #include "Assets.h"
+#include "CarMgr.h"
 #include "LevelMgr.h"
+#include "LocalSaveMgr.h"
+#include "StageMgr.h"
 #include "engine/display/EnterFrameEvent.h"
+#include "engine/platform/Runtime.h"
 #include "engine/store/LocalStore.h"
 #include "engine/util/AppConfig.h"
 #include "engine/util/Clock.h"
 #include "engine/util/FrameHooks.h"
 #include "engine/util/Log.h"
+#include "objects/DriverStat/DriverStatMgr.h"
+#include "objects/SubWeapon/SubWeaponMgr.h"
 #include "socketNetwork/ProtocolOnResult.h"
 #include "support/GameStateReset.h"
 
@@ -38,8 +44,63 @@ void SocketFixture::SetUp() {
   P::resetHandlers();
   mgr = SocketMgr::create(root);
   mgr->connect("127.0.0.1", server.port());
-  installTestBuilders();
-  installRecordingHandlers();
+  auto record = [this](const char* name) { return [this, name] { shellCalls.emplace_back(name); }; };
+  mgr->shell.rebuildTitle = record("rebuildTitle");
+  mgr->shell.showConnectionLost = record("showConnectionLost");
+  mgr->shell.openNeedUpdateWindow = record("openNeedUpdateWindow");
+  mgr->shell.openServerDownWindow = record("openServerDownWindow");
+  mgr->shell.openAppExitWindow = record("openAppExitWindow");
+  mgr->shell.enterPlayFromTitle = record("enterPlayFromTitle");
+  mgr->shell.refreshMapStage = record("refreshMapStage");
+  mgr->shell.showStoreCar = record("showStoreCar");
+  mgr->shell.closeBuyWindow = record("closeBuyWindow");
+  mgr->shell.setGachaBoxBadge = [this](int32_t n) { shellCalls.push_back("setGachaBoxBadge " + std::to_string(n)); };
+  if (withTestDoubles) {
+    installTestBuilders();
+    installRecordingHandlers();
+  }
+}
+
+void SocketFixture::newProfile() {
+  SubWeaponMgr::init();
+  DriverStatMgr::init();
+  LevelMgr::init();
+  CarMgr::init();
+  StageMgr::initStageJson();
+  LocalSaveMgr::loadAllData();
+}
+
+void GameSocketFixture::SetUp() {
+  SocketFixture::SetUp();
+  Assets::g_PlatformType = 2;
+  newProfile();
+}
+
+void SocketFixture::settle() {
+  ASSERT_TRUE(frameUntil([&] { return mgr->queueIdx == 0 && !mgr->isSendState; }));
+  frames(3);
+}
+
+peer::PeerRequest SocketFixture::sendAndSettle(int32_t number, SocketData data) {
+  const size_t before = server.requests().size();
+  mgr->InputQueue(number, std::move(data));
+  auto arrived = [&] {
+    for (size_t i = before; i < server.requests().size(); ++i) {
+      if (server.requests()[i].number == number) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(frameUntil(arrived)) << "request " << number << " never reached the server";
+  settle();
+  for (size_t i = before; i < server.requests().size(); ++i) {
+    if (server.requests()[i].number == number) return server.requests()[i];
+  }
+  return {};
+}
+
+void SocketFixture::deliver(const peer::Bytes& packet) {
+  engine::ByteArray bytes(packet.data(), packet.size());
+  mgr->applySendState(ProtocolOnResult::onProcess(bytes));
 }
 
 void SocketFixture::TearDown() {
@@ -50,6 +111,7 @@ void SocketFixture::TearDown() {
   engine::LocalStore::closeAll();
   std::filesystem::remove_all(dataDir);
   engine::Clock::instance().reset();
+  engine::Runtime::instance().clearExitRequest();
   engine::Log::removeWatcher(watcher_);
 }
 
@@ -187,7 +249,9 @@ void SocketFixture::installRecordingHandlers() {
 
 void SocketFixture::openConnection() {
   mgr->InputQueue(P::PN_ApplicationBroker_SavePlayData);
-  ASSERT_TRUE(frameUntil([&] { return !handled.empty(); }));
+  ASSERT_TRUE(frameUntil([&] {
+    return withTestDoubles ? !handled.empty() : !server.requests().empty() && !mgr->isSendState && mgr->queueIdx == 0;
+  }));
   ASSERT_TRUE(mgr->m_socket->connected());
   ASSERT_FALSE(mgr->isSendState);
   handled.clear();

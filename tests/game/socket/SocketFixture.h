@@ -43,6 +43,23 @@ class SocketFixture : public ::testing::Test {
   void installRecordingHandlers();
   // Sends SavePlayData and waits for its answer, so that the connection is open.
   void openConnection();
+  // The state a first start leaves before any save: the start-up inits and the profile load
+  // over empty stores.
+  void newProfile();
+  // Queues one request and runs frames until the server has it; then until the client is idle
+  // again (replies handled, the requests they queued sent). The request as the server read it.
+  peer::PeerRequest sendAndSettle(int32_t number, SocketData data = nullptr);
+  // Frames until nothing is queued or awaited.
+  void settle();
+  // Hands one server packet to the reply dispatcher and applies its send-state rule, as the
+  // receive step does.
+  void deliver(const peer::Bytes& packet);
+
+  // With false, the game's own request builders and reply handlers stay in place (set in the
+  // derived fixture's constructor).
+  bool withTestDoubles = true;
+  // The screen hooks that the server link called, by name, in order.
+  std::vector<std::string> shellCalls;
 
   peer::FakeGameServer server{[] { return engine::Clock::instance().nowMs(); }};
   std::shared_ptr<engine::EventDispatcher> root;
@@ -55,6 +72,13 @@ class SocketFixture : public ::testing::Test {
  private:
   std::vector<std::string> lines_;
   int watcher_ = 0;
+};
+
+// The game's own builders and reply handlers over a new profile, on the Android platform value.
+class GameSocketFixture : public SocketFixture {
+ protected:
+  GameSocketFixture() { withTestDoubles = false; }
+  void SetUp() override;
 };
 
 }  // namespace fw::test

@@ -1,0 +1,152 @@
+// PlayerData (1010): the whole player record as the server holds it, written over the local
+// profile; then the stage progress pages are asked for, the profile saved and play entered.
+#include <string>
+
+#include "Assets.h"
+#include "CarMgr.h"
+#include "LevelMgr.h"
+#include "LocalSaveMgr.h"
+#include "StageMgr.h"
+#include "log.h"
+#include "objects/DriverStat/DriverStatMgr.h"
+#include "objects/PatStat/PatStatMgr.h"
+#include "objects/PlayerCar/Car1.h"
+#include "objects/PlayerCar/CommonChar.h"
+#include "screens/store/invite/InviteWindow.h"
+#include "socketNetwork/LoginMgr.h"
+#include "socketNetwork/SocketMgr.h"
+#include "socketNetwork/replies/Replies.h"
+
+namespace fw::replies {
+namespace {
+
+using P = ProtocolOnResult;
+
+// A crew row into the inventory slot it names; a row without an id changes nothing, and a slot
+// the inventory does not have is logged and left out.
+void putCrew(std::vector<STRUCT_DRIVER_STAT>& slots, int32_t id, int32_t idx, int32_t kind, int32_t enchant,
+             const char* inventory) {
+  if (id == 0) return;
+  if (idx < 0 || idx >= static_cast<int32_t>(slots.size())) {
+    log(std::string("player record: ") + inventory + " slot " + std::to_string(idx) + " for item " +
+        std::to_string(id) + " is outside the " + std::to_string(slots.size()) + " slots; row ignored");
+    return;
+  }
+  STRUCT_DRIVER_STAT& slot = slots[static_cast<size_t>(idx)];
+  slot.id = id;
+  slot.idx = idx;
+  slot.driverType = kind;
+  slot.enchant = enchant;
+}
+
+void readCrew(engine::ByteArray& packet, std::vector<STRUCT_DRIVER_STAT>& slots, const char* inventory) {
+  for (int32_t row = 0; row < P::MAX_MAINDRIVER; ++row) {
+    const int32_t id = packet.readInt();
+    const int32_t idx = packet.readShort();
+    const int32_t kind = packet.readShort();
+    const int32_t enchant = packet.readShort();
+    putCrew(slots, id, idx, kind, enchant, inventory);
+  }
+}
+
+void run(engine::ByteArray& packet, int32_t result) {
+  if (result != P::Success) {
+    log("player record result", result, "end of player record");
+    return;
+  }
+  const int32_t playerId = packet.readInt();
+  const std::string nick = P::readUtf16Text(packet, P::MAX_NICK);
+  log("player record", playerId, nick);
+
+  LevelMgr::g_CashMoney = packet.readInt();
+  LevelMgr::g_Diamond = packet.readInt();
+  StageMgr::g_CurStageIdx = packet.readShort();
+  StageMgr::g_LastMonCreateLevel = packet.readShort();
+  CarMgr::g_curCarID = packet.readInt();
+  LevelMgr::g_curMainDriverID = packet.readInt();
+  LevelMgr::g_curAsistCharID = packet.readInt();
+  PatStatMgr::g_curPatID = packet.readInt();
+  DriverStatMgr::g_haveAutoDrive = packet.readShort();
+  InviteWindow::g_curInviteCheckCnt = packet.readShort();
+  LevelMgr::m_tutorialClearState = packet.readShort();
+  LevelMgr::m_FristLoginState = LevelMgr::m_tutorialClearState;
+
+  // Locks open up to the last opened lock and up to the last unlocked stage; none closes.
+  StageMgr::g_lastedLockOpenStage = packet.readShort();
+  for (const auto& lock : StageMgr::vec_stageLock) {
+    if (lock->stage <= StageMgr::g_lastedLockOpenStage || lock->stage <= StageMgr::g_LastMonCreateLevel) {
+      lock->isClear = 1;
+    }
+  }
+
+  if (LevelMgr::g_vecCarKey.size() < static_cast<size_t>(P::MAX_KEY)) LevelMgr::g_vecCarKey.resize(P::MAX_KEY, 0);
+  for (int32_t i = 0; i < P::MAX_KEY; ++i) LevelMgr::g_vecCarKey[static_cast<size_t>(i)] = packet.readShort();
+  LevelMgr::g_extraKeyCnt = packet.readShort();
+
+  // Car slots 0-12, empty rows included; the last slot holding the current car becomes current.
+  for (int32_t i = 0; i < P::MAX_CAR; ++i) {
+    const STRUCT_PLAYER_CAR row = readCarRow(packet);
+    if (i >= static_cast<int32_t>(CarMgr::vecCars.size()) || !CarMgr::vecCars[static_cast<size_t>(i)]) continue;
+    Car1& car = *CarMgr::vecCars[static_cast<size_t>(i)];
+    car.carID = row.carIdx;
+    car.carIdx = row.Idx;
+    car.curCarLevel = row.level;
+    car.inLevelUpEXP = row.curExp;
+    car.nextCarLevelExp = row.nextExp;
+    car.enchant = row.enchant;
+    if (row.carIdx == CarMgr::g_curCarID) CarMgr::curCarIndex = i;
+  }
+
+  readCrew(packet, DriverStatMgr::g_arrMainDriverCharID, "main driver");
+  readCrew(packet, DriverStatMgr::g_arrAssistDriverCharID, "assistant");
+
+  for (int32_t row = 0; row < P::MAX_PET; ++row) {
+    const int32_t id = packet.readInt();
+    const int32_t idx = packet.readShort();
+    const int32_t enchant = packet.readShort();
+    if (id == 0) continue;
+    auto& pets = PatStatMgr::g_vecPetInvenID;
+    if (idx < 0 || idx >= static_cast<int32_t>(pets.size())) {
+      log("player record: pet slot " + std::to_string(idx) + " for item " + std::to_string(id) + " is outside the " +
+          std::to_string(pets.size()) + " slots; row ignored");
+      continue;
+    }
+    pets[static_cast<size_t>(idx)] = STRUCT_PAT_STAT{enchant, idx, id};
+  }
+
+  int32_t levels[4] = {};
+  for (int32_t row = 0; row < P::MAX_ITEM; ++row) {
+    (void)packet.readInt();  // the item number: rows 0-3 are the four guns in their order
+    const int32_t level = packet.readShort();
+    if (row < 4) levels[row] = level;
+  }
+  if (CommonChar* guns = CarMgr::curCommonCarData.get()) {
+    guns->price_CurLevel_PistolGun = levels[0];
+    guns->price_CurLevel_Granade = levels[1];
+    guns->price_CurLevel_ShotGun = levels[2];
+    guns->price_CurLevel_MachineGun = levels[3];
+  }
+  StageMgr::g_isDiamondBankStage = packet.readShort() == 1;
+
+  // The stars and diamonds follow through the progress pages (20 stages a page).
+  if (const auto& mgr = Assets::g_pSocketMgr) {
+    for (int32_t page = 0; page <= StageMgr::g_LastMonCreateLevel / P::STAGEINPAGE; ++page) {
+      mgr->InputQueue(P::PN_ApplicationBroker_StageAchievement, SocketData{{"pageNum", page}});
+    }
+  }
+  LoginMgr::loginProcessLevel = 6;
+  LocalSaveMgr::saveAllData();
+  const auto& mgr = Assets::g_pSocketMgr;
+  if (mgr && mgr->shell.enterPlayFromTitle) {
+    mgr->shell.enterPlayFromTitle();
+  } else {
+    log("player record: no title start action to enter play yet");
+  }
+  log("end of player record", result);
+}
+
+}  // namespace
+
+Handler playerData() { return P::bySuccess(644, run); }
+
+}  // namespace fw::replies

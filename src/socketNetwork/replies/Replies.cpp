@@ -1,0 +1,36 @@
+#include "socketNetwork/replies/Replies.h"
+
+namespace fw::replies {
+
+std::vector<std::pair<int32_t, Handler>> all() {
+  using P = ProtocolOnResult;
+  std::vector<std::pair<int32_t, Handler>> table = {
+      {P::PN_ApplicationObserver_Login, login()},
+      {P::PN_ApplicationObserver_ChangeAccount, changeAccount()},
+      {P::PN_ApplicationObserver_NoticeError, noticeError()},
+      {P::PN_ApplicationObserver_Unsubscribe, unsubscribe()},
+      {P::PN_System_Notice_DuplicateLogin, duplicateLogin()},
+      {P::PN_ApplicationObserver_StageAchievement, stageAchievement()},
+      {P::PN_ApplicationObserver_SavePlayData, savePlayData()},
+      {P::PN_ApplicationObserver_SaveGameOver, saveGameOver()},
+      {P::PN_ApplicationObserver_DeveloperPayload, developerPayload()},
+      {P::PN_ApplicationObserver_Payment, payment()},
+      {P::PN_ApplicationObserver_PlayerData, playerData()},
+      {P::PN_ApplicationObserver_BuyItem, buyItem()},
+  };
+  for (auto& entry : logOnly()) table.push_back(std::move(entry));
+  return table;
+}
+
+STRUCT_PLAYER_CAR readCarRow(engine::ByteArray& packet) {
+  STRUCT_PLAYER_CAR row;
+  row.carIdx = packet.readInt();
+  row.Idx = packet.readShort();
+  row.level = packet.readShort();
+  row.curExp = packet.readShort();
+  row.nextExp = packet.readShort();
+  row.enchant = packet.readShort();
+  return row;
+}
+
+}  // namespace fw::replies

@@ -1,0 +1,42 @@
+// The game's reply handlers, one file each, registered in the dispatcher's table at start-up.
+// Each declares the layout size it reads, so a shorter packet is refused before it runs.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/net/ByteArray.h"
+#include "socketNetwork/ProtocolOnResult.h"
+#include "socketNetwork/STURCT_NETWORK/STRUCT_PLAYER_CAR.h"
+
+namespace fw::replies {
+
+using Handler = ProtocolOnResult::Handler;
+
+Handler login();             // 1001
+Handler changeAccount();     // 36
+Handler noticeError();       // 1013
+Handler unsubscribe();       // 1015
+Handler duplicateLogin();    // 5002
+Handler stageAchievement();  // 1004
+Handler savePlayData();      // 1008
+Handler saveGameOver();      // 1014
+Handler developerPayload();  // 1019
+Handler payment();           // 1021
+Handler playerData();        // 1010
+Handler buyItem();           // 1002
+// The confirmations that are only logged: 1009, 1016, 1018, 1020.
+std::vector<std::pair<int32_t, Handler>> logOnly();
+
+// Every handler above by its message number.
+std::vector<std::pair<int32_t, Handler>> all();
+
+// The token of a Login or ChangeAccount reply (the packet stands at it): the 48 raw bytes into
+// LevelMgr.g_token, the half-read text into g_tokenString, stored; the time stamp after it is skipped.
+void takeLoginToken(engine::ByteArray& packet);
+
+// One 14-byte car row of a reply.
+STRUCT_PLAYER_CAR readCarRow(engine::ByteArray& packet);
+
+}  // namespace fw::replies
