@@ -21,17 +21,17 @@
 #include "engine/display/Stage.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/native/NativeServices.h"
+#include "engine/sound/Sound.h"
+#include "engine/sound/SoundChannel.h"
 #include "engine/util/Clock.h"
 #include "engine/util/Text.h"
 #include "gachaMgr.h"
-#include "engine/sound/Sound.h"
-#include "engine/sound/SoundChannel.h"
 #include "log.h"
 #include "objects/DriverStat/DriverStatMgr.h"
 #include "objects/PlayerCar/CommonChar.h"
 #include "objects/SubWeapon/SubWeaponMgr.h"
-#include "screens/InGame/InGame.h"
 #include "screens/ExitWindow.h"
+#include "screens/InGame/InGame.h"
 #include "screens/MainMenu.h"
 #include "screens/Map/MapScreen.h"
 #include "screens/Map/MapScreenStage.h"
@@ -618,10 +618,10 @@ struct OpenerRule {
   bool retestAtCompletion;
 };
 constexpr OpenerRule kOpeners[12] = {
-    {Slot::None, true, true, false},       {Slot::None, true, true, false},      {Slot::TutoReward, true, true, true},
-    {Slot::StageLock, true, false, true},  {Slot::StageLock, false, false, false}, {Slot::StageLock, true, false, false},
-    {Slot::None, false, true, false},      {Slot::None, false, true, false},     {Slot::None, false, true, false},
-    {Slot::None, false, true, false},      {Slot::None, false, true, false},     {Slot::None, true, true, false},
+    {Slot::None, true, true, false},      {Slot::None, true, true, false},        {Slot::TutoReward, true, true, true},
+    {Slot::StageLock, true, false, true}, {Slot::StageLock, false, false, false}, {Slot::StageLock, true, false, false},
+    {Slot::None, false, true, false},     {Slot::None, false, true, false},       {Slot::None, false, true, false},
+    {Slot::None, false, true, false},     {Slot::None, false, true, false},       {Slot::None, true, true, false},
 };
 
 void playBuySelect() {
@@ -753,7 +753,9 @@ void Game::onGameServicesSignedIn() {
   takeAccountId(engine::NativeServices::gameServices().currentPlayerId(), 2);
 }
 
-void Game::onSocialLoggedIn(const std::vector<std::string>&) { engine::NativeServices::socialNetwork().requestMyProfile(); }
+void Game::onSocialLoggedIn(const std::vector<std::string>&) {
+  engine::NativeServices::socialNetwork().requestMyProfile();
+}
 
 void Game::onSocialProfile(const engine::SocialProfileAnswer& answer) {
   if (screenMainMenu) {

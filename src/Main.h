@@ -9,7 +9,6 @@
 #include "CarMgr.h"
 #include "FriendMgr/FriendListMgr.h"
 #include "Game.h"
-#include "screens/ExitWindow.h"
 #include "LevelMgr.h"
 #include "LocalSaveMgr.h"
 #include "PHPMgr.h"
@@ -25,6 +24,7 @@
 #include "objects/PlayerCar/SubWeapon/SubWeapon.h"
 #include "objects/SubWeapon/SubWeaponMgr.h"
 #include "screens/EventPopUpWindow.h"
+#include "screens/ExitWindow.h"
 #include "screens/store/invite/InviteWindow.h"
 #include "socketNetwork/LoginMgr.h"
 

@@ -341,7 +341,7 @@ void streaks(Canvas& c) {
 }
 
 // The item box: a wooden crate with a question mark that drops in, bounces and blinks before it goes.
-void itemBox(Canvas& c) {
+void itemBoxInto(Canvas& c) {
   cairo_t* cr = c.cr;
   const double t = c.t();
   const int n = c.frames();
@@ -364,6 +364,10 @@ void itemBox(Canvas& c) {
   const Color outline = Color::hex("#5a3000");
   drawText(cr, c.str("mark", "?"), x, y, s, s, s * 0.7, blink ? Color::hex("#ffffff") : Color::hex("#ffe14a"), "en",
            true, &outline, false);
+}
+
+void itemBox(Canvas& c) {
+  if (!drawPlaced(c, itemBoxInto)) itemBoxInto(c);
 }
 
 // The item box breaking apart: planks flying out and fading.

@@ -278,17 +278,7 @@ namespace {
 
 // An icon, with its words beneath when it has a label.
 void icon(Canvas& c) {
-  if (c.img.params.contains("at")) {
-    // a small icon placed on a bigger canvas (a roof ornament on the car's canvas): [x, y, size] as shares
-    const Json& at = c.img.params["at"];
-    const double s = at[2].get<double>() * std::min(c.w, c.h);
-    cairo_save(c.cr);
-    cairo_translate(c.cr, at[0].get<double>() * c.w - s / 2, at[1].get<double>() * c.h - s / 2);
-    Canvas inner{c.cr, s, s, c.img, c.manifest};
-    iconInto(inner);
-    cairo_restore(c.cr);
-    return;
-  }
+  if (drawPlaced(c, iconInto)) return;
   const std::string words = c.str("label").empty() ? std::string() : c.label();
   if (words.empty()) {
     iconInto(c);

@@ -210,4 +210,16 @@ void star(cairo_t* cr, double cx, double cy, double r1, double r2, int points) {
   cairo_close_path(cr);
 }
 
+bool drawPlaced(Canvas& c, const DrawFn& draw) {
+  if (!c.img.params.contains("at")) return false;
+  const Json& at = c.img.params["at"];
+  const double s = at[2].get<double>() * std::min(c.w, c.h);
+  cairo_save(c.cr);
+  cairo_translate(c.cr, at[0].get<double>() * c.w - s / 2, at[1].get<double>() * c.h - s / 2);
+  Canvas inner{c.cr, s, s, c.img, c.manifest};
+  draw(inner);
+  cairo_restore(c.cr);
+  return true;
+}
+
 }  // namespace artgen

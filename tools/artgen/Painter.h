@@ -47,6 +47,11 @@ struct Canvas {
 
 using DrawFn = std::function<void(Canvas&)>;
 
+// A small drawing placed on a bigger canvas by its "at": [x, y, size] as shares of the canvas
+// (a roof ornament on the car's canvas, a pile on the treasure island's layer). False when the
+// picture has no "at".
+bool drawPlaced(Canvas& c, const DrawFn& draw);
+
 class Painter {
  public:
   static Painter& instance();

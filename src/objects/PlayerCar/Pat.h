@@ -1,6 +1,7 @@
 // The pet that rides on the current car: its number, its current action and the bonus it lends to bullets.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/display/Sprite.h"
@@ -17,6 +18,9 @@ class Pat : public engine::Sprite {
 
   // The mounted pet's minimum-power bonus on bullets; 0 without such a pet.
   static inline int32_t g_patBuffDamage = 0;
+  // A coin pet's extra coins per pick-up, lowest and highest, by its enchant number (0 to 12).
+  static constexpr std::array<int32_t, 13> m_arrBuffCoinMin = {1, 1, 1, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3};
+  static constexpr std::array<int32_t, 13> m_arrBuffCoinMax = {1, 2, 3, 3, 4, 5, 5, 6, 7, 8, 9, 10, 11};
 
   explicit Pat(int32_t patNum);
 
