@@ -414,7 +414,8 @@ void Hero::setUpLoadedCar() {
   // 18.
   for (const auto& g : hpGuage) g->setY(GUAGE_START_POSY);
   textC4BombExplosionTime->setY(GUAGE_START_POSY + 20);
-  // 19. Hand-off to the weapon switch: the normal gun (GunMgr::setWeapon(E_GUN_NORMAL)).
+  // 19. The normal gun.
+  if (_gunMgr) _gunMgr->setWeapon(GunMgr::E_GUN_NORMAL);
   updateAngryPowerEmotion();
   setCharEmotion(0);
   // 20.
