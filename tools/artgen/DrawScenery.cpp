@@ -27,9 +27,7 @@ void road(Canvas& c) {
   cairo_line_to(cr, c.w / 2 + nearW / 2, c.h);
   cairo_line_to(cr, c.w / 2 - nearW / 2, c.h);
   cairo_close_path(cr);
-  if (ground == "asphalt") {
-    cairo_new_sub_path(cr);  // the path stays for the clip below; asphalt adds no tint
-  } else {
+  if (ground != "asphalt") {  // gravel and ice tint the road; the path stays for the clip below
     setColor(cr, base, 0.28);
     cairo_fill_preserve(cr);
   }
