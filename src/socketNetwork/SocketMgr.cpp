@@ -136,13 +136,8 @@ SocketMgr::SocketMgr(const std::shared_ptr<engine::EventDispatcher>& host)
   if (host) host->addEventListener(engine::Event::ENTER_FRAME, this, &SocketMgr::SendingProcess);
 }
 
-SocketMgr::~SocketMgr() {
-  if (auto host = host_.lock()) {
-    host->removeEventListener(engine::Event::ENTER_FRAME, this, &SocketMgr::SendingProcess);
-    host->removeEventListener(engine::Event::ENTER_FRAME, this, &SocketMgr::frameSocketProcess);
-    host->removeEventListener(engine::Event::ENTER_FRAME, this, &SocketMgr::frameOnConnect);
-  }
-}
+// The host drops this object's frame handlers by itself once it is gone.
+SocketMgr::~SocketMgr() = default;
 
 int32_t SocketMgr::now() { return engine::Clock::instance().nowMsInt(); }
 

@@ -60,6 +60,20 @@ void writeCarRow(engine::ByteArray& p, const Car1* car) {
   p.writeShort(car ? car->enchant : 0);
 }
 
+// Purse, stage reached and the current line-up (car, driver, assistant, pet, auto-drive), in the
+// order both save messages carry them.
+void writePlayerState(engine::ByteArray& p, int32_t stage) {
+  p.writeInt(LevelMgr::g_CashMoney);
+  p.writeInt(LevelMgr::g_Diamond);
+  p.writeShort(stage);
+  p.writeShort(StageMgr::g_LastMonCreateLevel);
+  p.writeInt(CarMgr::g_curCarID);
+  p.writeInt(LevelMgr::g_curMainDriverID);
+  p.writeInt(LevelMgr::g_curAsistCharID);
+  p.writeInt(PatStatMgr::g_curPatID);
+  p.writeShort(DriverStatMgr::g_haveAutoDrive);
+}
+
 const Car1* rosterSlot(int32_t slot) {
   if (slot < 0 || slot >= static_cast<int32_t>(CarMgr::vecCars.size())) return nullptr;
   return CarMgr::vecCars[static_cast<size_t>(slot)].get();
@@ -176,15 +190,7 @@ void SocketMgr::SendPlayerData() {
   sendWithToken(*this, P::PN_ApplicationBroker_SavePlayData, [&](engine::ByteArray& p) {
     p.writeInt(0);
     p.writeUtf16Field("testnick", P::MAX_NICK);
-    p.writeInt(LevelMgr::g_CashMoney);
-    p.writeInt(LevelMgr::g_Diamond);
-    p.writeShort(StageMgr::g_CurStageIdx);
-    p.writeShort(StageMgr::g_LastMonCreateLevel);
-    p.writeInt(CarMgr::g_curCarID);
-    p.writeInt(LevelMgr::g_curMainDriverID);
-    p.writeInt(LevelMgr::g_curAsistCharID);
-    p.writeInt(PatStatMgr::g_curPatID);
-    p.writeShort(DriverStatMgr::g_haveAutoDrive);
+    writePlayerState(p, StageMgr::g_CurStageIdx);
     p.writeShort(InviteWindow::g_curInviteCheckCnt);
     p.writeShort(LevelMgr::m_tutorialClearState);
     p.writeShort(StageMgr::getLastedOpenUnlockStage());
@@ -258,15 +264,7 @@ void SocketMgr::SendSaveGameOver() {
   const SocketData& run = m_object;
   const int32_t achievement = dataInt(run, "achievement", 0);
   sendWithToken(*this, P::PN_ApplicationBroker_SaveGameOver, [&](engine::ByteArray& p) {
-    p.writeInt(LevelMgr::g_CashMoney);
-    p.writeInt(LevelMgr::g_Diamond);
-    p.writeShort(dataInt(run, "curStage", StageMgr::g_CurStageIdx));
-    p.writeShort(StageMgr::g_LastMonCreateLevel);
-    p.writeInt(CarMgr::g_curCarID);
-    p.writeInt(LevelMgr::g_curMainDriverID);
-    p.writeInt(LevelMgr::g_curAsistCharID);
-    p.writeInt(PatStatMgr::g_curPatID);
-    p.writeShort(DriverStatMgr::g_haveAutoDrive);
+    writePlayerState(p, dataInt(run, "curStage", StageMgr::g_CurStageIdx));
     p.writeShort(LevelMgr::m_tutorialClearState);
     // The current car's row; zeros when no roster slot holds the current car.
     writeCarRow(p, rosterSlot(CarMgr::getCurCarIndex()));
