@@ -430,6 +430,10 @@ std::shared_ptr<engine::Sound> Assets::getSound(const std::string& name) {
   return it == soundRegistry_.end() ? nullptr : it->second;
 }
 
+void Assets::playSound(const std::string& name) {
+  if (const auto sound = getSound(name)) sound->play();
+}
+
 double Assets::getSoundLength(const std::string& name) {
   const auto it = soundRegistry_.find(name);
   if (it == soundRegistry_.end()) throw std::invalid_argument("sound not found" + name);

@@ -297,6 +297,8 @@ class Assets {
 
   // A sound of the registered sets by name; null while muted or when the name is not registered.
   static std::shared_ptr<engine::Sound> getSound(const std::string& name);
+  // Plays a registered sound once from its start; nothing while muted or for a name not registered.
+  static void playSound(const std::string& name);
   // Length in ms of a registered sound, muted or not; throws std::invalid_argument for a name that
   // is not registered.
   static double getSoundLength(const std::string& name);

@@ -47,10 +47,6 @@ int32_t lapTimer() {
   return Assets::LapTimeJuggler ? engine::num::toInt(Assets::LapTimeJuggler->elapsedTime() * 1000) : 0;
 }
 
-void playSound(const std::string& name) {
-  if (auto sound = Assets::getSound(name)) sound->play();
-}
-
 const CommonChar& common() {
   static const CommonChar none;
   return CarMgr::curCommonCarData ? *CarMgr::curCommonCarData : none;
@@ -87,7 +83,7 @@ int32_t missileInterval() {
 // ---- Hand-offs to the run's objects ----
 // The play screen's level-up effect, the car's HP to its maximum and the switch to the missile
 // gun join here once the play screen and the car controller exist.
-void onCarLevelUp() { playSound("levelup"); }
+void onCarLevelUp() { Assets::playSound("levelup"); }
 
 // The play screen's grenade label.
 void showGranadeLabel(int32_t count) {
@@ -652,7 +648,7 @@ void LevelMgr::frameCoinAdd() {
   if (g_oldCoinCnt <= total) {
     showCoinLabel(g_oldCoinCnt);
     g_oldCoinCnt = add32(g_oldCoinCnt, 40);
-    playSound("Coin");
+    Assets::playSound("Coin");
   } else {
     showCoinLabel(total);
     detachCoinCountUp();

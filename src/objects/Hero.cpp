@@ -1027,10 +1027,10 @@ void Hero::stepHandleSound() {
   if (d > 1) _sumMoveDistancePlus = static_cast<int32_t>(_sumMoveDistancePlus + d);
   if (d < -1) _sumMoveDistanceMinus = static_cast<int32_t>(_sumMoveDistanceMinus + d);
   if (_sumMoveDistancePlus > 35) {
-    playSound("Handle");
+    Assets::playSound("Handle");
     _sumMoveDistancePlus = 0;
   } else if (_sumMoveDistanceMinus < -35) {
-    playSound("Handle");
+    Assets::playSound("Handle");
     _sumMoveDistanceMinus = 0;
   }
   _oldPosX = x();
@@ -1272,7 +1272,7 @@ void Hero::initCarShake() {
 
 void Hero::onJump(bool jumpSound) {
   if (_bJumpState) return;
-  if (jumpSound) playSound("jump");
+  if (jumpSound) Assets::playSound("jump");
   _bJumpState = true;
   _iJumpFrame = 0;
 }
@@ -1293,9 +1293,9 @@ void Hero::onMiniJump(int32_t soundVal) {
                                                       "mini_turbo6",
                                                       "mini_turbo7",
                                                       "mini_turbo8"};
-    playSound(kTurbo[static_cast<size_t>(_iMiniJumpSoundFrame)]);
+    Assets::playSound(kTurbo[static_cast<size_t>(_iMiniJumpSoundFrame)]);
   } else {
-    playSound("damage");
+    Assets::playSound("damage");
   }
 }
 
@@ -1407,10 +1407,6 @@ std::shared_ptr<engine::Image> Hero::getCharBright() const {
 }
 std::shared_ptr<engine::Image> Hero::getCharDark() const {
   return CarMgr::curSelectCar ? CarMgr::curSelectCar->car_char_dark : nullptr;
-}
-
-void Hero::playSound(const char* name) const {
-  if (const auto sound = Assets::getSound(name)) sound->play();
 }
 
 }  // namespace fw

@@ -211,7 +211,6 @@ class Hero : public engine::Sprite {
   void setNormalCarVisible(bool val);
   void setBrokenCarVisible(bool val);
   void setDarkCarVisible(bool val);
-  void playSound(const char* name) const;
   void endAnimCharFireBullet();
   void startBulletFire();
   void stopBulletFire();

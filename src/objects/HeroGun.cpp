@@ -93,20 +93,20 @@ void Hero::startBulletFire() {
       }
       replayFiringClip();
       onJump(false);
-      playSound("shotgun");
+      Assets::playSound("shotgun");
       break;
     }
     case GunMgr::E_GUN_MACHINE:
       replayFiringClip();
-      playSound("machinegun");
+      Assets::playSound("machinegun");
       break;
     case GunMgr::E_GUN_MISSILE:
       onCurveEffect(10, false);
-      playSound("shotgun");
+      Assets::playSound("shotgun");
       break;
     default:
       replayFiringClip();
-      playSound("fireBullet");
+      Assets::playSound("fireBullet");
       break;
   }
   onEffEmptyBullet();

@@ -27,10 +27,6 @@ namespace fw {
 
 namespace {
 
-void playSound(const char* name) {
-  if (auto sound = Assets::getSound(name)) sound->play();
-}
-
 void hide(const std::shared_ptr<engine::DisplayObject>& o) {
   if (o) o->setVisible(false);
 }
@@ -186,7 +182,7 @@ void ExitWindow::close() {
 void ExitWindow::openShopPage(int32_t offset, bool withOffset) {
   if (Assets::inMap) Assets::inMap->visibleMapScreen(false);
   hide(Assets::inStore);
-  playSound("buySelect");
+  Assets::playSound("buySelect");
   if (Assets::inShop) {
     Assets::inShop->setVisible(true);
     Assets::inShop->init();
@@ -224,12 +220,12 @@ void ExitWindow::bt_okTrigger() {
     case TUTORIAL_REWARD:
       LevelMgr::g_tutoRewardGetState = true;
       gachaMgr::itemGet(gachaMgr::diamond, 1, 10);
-      playSound("buyOk");
+      Assets::playSound("buyOk");
       if (Assets::inCashWindow) Assets::inCashWindow->updatePriceText();
       close();
       break;
     case STAGE_LOCK: {
-      playSound("buySelect");
+      Assets::playSound("buySelect");
       const auto found = StageMgr::dic_stageLock.find(StageMgr::g_CurStageIdx);
       if (found == StageMgr::dic_stageLock.end() || !found->second) break;  // the window stays
       STRUCT_STAGE_LOCK_TABLE& lock = *found->second;

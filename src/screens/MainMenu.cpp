@@ -50,10 +50,6 @@ void centreAt(const std::shared_ptr<engine::DisplayObject>& o, float x, float y)
 
 int32_t msClock() { return engine::Clock::instance().nowMsInt(); }
 
-void playSound(const char* name) {
-  if (auto sound = Assets::getSound(name)) sound->play();
-}
-
 void show(const std::shared_ptr<engine::DisplayObject>& o, bool visible) {
   if (o) o->setVisible(visible);
 }
@@ -384,14 +380,14 @@ void MainMenu::mvComplete() {
     m_mvTitleCat = nullptr;
   }
   m_TitleCatFrameTime = msClock();
-  playSound("siren");
+  Assets::playSound("siren");
   addEventListener(engine::Event::ENTER_FRAME, this, &MainMenu::endCatFrame);
 }
 
 void MainMenu::endCatFrame() {
   if (static_cast<int64_t>(msClock()) - m_TitleCatFrameTime <= CAT_TO_BOMB_MS) return;
   removeEventListener(engine::Event::ENTER_FRAME, this, &MainMenu::endCatFrame);
-  playSound("bombsd");
+  Assets::playSound("bombsd");
   if (!m_mvTitleCarbomb1) return;
   addChild(m_mvTitleCarbomb1);
   m_mvTitleCarbomb1->setVisible(true);

@@ -29,10 +29,6 @@ constexpr float EVENT_GLOW2_TURN = -0.013f;
 // Half the building art's height: the foot of the building lies this far below its centre.
 constexpr float HALF_ART_H = 60;
 
-void playSound(const char* name) {
-  if (auto sound = Assets::getSound(name)) sound->play();
-}
-
 void stopCountSound() {
   if (Assets::g_tempSoundCH) Assets::g_tempSoundCH->stop();
   Assets::g_tempSoundCH = nullptr;
@@ -304,7 +300,7 @@ void mapStageBoxStarScore::countUpFrame() {
   }
   if (startAnimNum > countTarget_) {
     stopCountSound();
-    playSound("bankCoinloadage2");
+    Assets::playSound("bankCoinloadage2");
     setCoinLoadage(bank);
     startAnimNum = 0;
     text_coinLoadage->removeEventListener(engine::Event::ENTER_FRAME, this, &mapStageBoxStarScore::countUpFrame);
@@ -320,7 +316,7 @@ void mapStageBoxStarScore::setVisibleBaseInfo(bool val) {
   img_baseCoinLoadage->setVisible(val);
   text_coinLoadage->setVisible(val);
   text_coinLoadage->setText(std::to_string(StageMgr::g_infiniteFinalRank));
-  playSound("bankCoinloadage2");
+  Assets::playSound("bankCoinloadage2");
 }
 
 void mapStageBoxStarScore::setEventOn(bool BaseInfoVisible, bool effvisible, bool completeMission) {

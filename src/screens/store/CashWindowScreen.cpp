@@ -32,10 +32,6 @@ namespace {
 
 int32_t msClock() { return engine::Clock::instance().nowMsInt(); }
 
-void playSound(const char* name) {
-  if (auto sound = Assets::getSound(name)) sound->play();
-}
-
 void show(const std::shared_ptr<engine::DisplayObject>& o, bool visible) {
   if (o) o->setVisible(visible);
 }
@@ -254,7 +250,7 @@ bool CashWindowScreen::onCashBuyWindow(bool val) {
 }
 
 void CashWindowScreen::button_cashCancelTrigger() {
-  playSound("buyCancel");
+  Assets::playSound("buyCancel");
   onCashBuyWindow(false);
 }
 
@@ -263,7 +259,7 @@ void CashWindowScreen::button_cashCancelTrigger() {
 
 void CashWindowScreen::button_prevTrigger() {
   if (cashWindowShown() || Assets::curScreen != 4) return;
-  playSound("buySelect");
+  Assets::playSound("buySelect");
   if (Assets::inMap) Assets::inMap->visibleMapScreen(false);
   if (auto game = Assets::myGame; game && game->stageLockWindow) {
     game->stageLockWindow->setVisible(false);
@@ -283,7 +279,7 @@ void CashWindowScreen::button_playTrigger() {
   if (Assets::curScreen == 3) {
     bt_gameplay->setEnabled(false);
     bt_keyPlus->setEnabled(false);
-    playSound("buySelect");
+    Assets::playSound("buySelect");
     show(Assets::inStore, false);
     if (Assets::inMap) {
       Assets::inMap->setVisible(true);
@@ -302,7 +298,7 @@ void CashWindowScreen::button_keyPlusTrigger() {
   show(Assets::inStore, false);
   if (Assets::inMap) Assets::inMap->visibleMapScreen(false);
   show(Assets::inUpgradeShop, false);
-  playSound("buySelect");
+  Assets::playSound("buySelect");
   if (Assets::inShop) {
     Assets::inShop->setVisible(true);
     Assets::inShop->init();
@@ -313,7 +309,7 @@ void CashWindowScreen::button_keyPlusTrigger() {
 
 void CashWindowScreen::button_noticeTrigger() {
   if (cashWindowShown()) return;
-  playSound("buySelect");
+  Assets::playSound("buySelect");
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -435,7 +431,7 @@ bool CashWindowScreen::checkGameTicket() {
   if (clip) {
     clip->stop();
     clip->play();
-    playSound("gameticket");
+    Assets::playSound("gameticket");
     removeEventListener(engine::Event::ENTER_FRAME, this, &CashWindowScreen::keyClipFrame);
     addEventListener(engine::Event::ENTER_FRAME, this, &CashWindowScreen::keyClipFrame);
   }

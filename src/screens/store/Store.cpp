@@ -35,10 +35,6 @@ namespace fw {
 
 namespace {
 
-void playSound(const char* name) {
-  if (auto sound = Assets::getSound(name)) sound->play();
-}
-
 std::shared_ptr<engine::Image> titleImage(const std::string& name) {
   return std::make_shared<engine::Image>(Assets::mAssetTitleMenuMgr->getTexture(name));
 }
@@ -269,7 +265,7 @@ void Store::button_nextCarTrigger(int32_t carid) {
     engine::Log::write("garage: car " + std::to_string(carid) + " is not in the roster; nothing selected");
     return;
   }
-  playSound("carChange");
+  Assets::playSound("carChange");
   CarMgr::g_curCarID = carid;
   CarMgr::curCarIndex = CarMgr::getCurCarIndex();
   switchToCurrentSlot();
@@ -288,7 +284,7 @@ void Store::switchToCurrentSlot() {
 
 void Store::button_prevCarTrigger() {
   if (CarMgr::curCarIndex <= 0 || CarMgr::curCarIndex >= static_cast<int32_t>(CarMgr::vecCars.size())) return;
-  playSound("carChange");
+  Assets::playSound("carChange");
   --CarMgr::curCarIndex;
   switchToCurrentSlot();
   updatePriceText();
@@ -425,7 +421,7 @@ void Store::toggleBoost(bool& flag, int32_t price) {
     LevelMgr::g_CashMoney += price;
   }
   // Played whether or not the boost was bought.
-  playSound("buyOk");
+  Assets::playSound("buyOk");
   updatePriceText();
 }
 
@@ -506,7 +502,7 @@ void Store::checkStageClearCar() {
 
 void Store::button_InGachaTrigger(int32_t circleType, int32_t itemid, int32_t enchantPrice) {
   setVisible(false);
-  playSound("buySelect");
+  Assets::playSound("buySelect");
   if (!Assets::inUpgradeShop) return;
   Assets::inUpgradeShop->setVisible(true);
   Assets::inUpgradeShop->initShopCircle(circleType, 0, itemid, enchantPrice);
@@ -533,7 +529,7 @@ void Store::popWindowRewardGacha(int32_t itemType, int32_t itemId, int32_t itemC
 }
 
 void Store::shopButtonTrigger() {
-  playSound("buySelect");
+  Assets::playSound("buySelect");
   setVisible(false);
   if (!Assets::inShop) return;
   Assets::inShop->setVisible(true);
@@ -550,7 +546,7 @@ void Store::button_SettingTrigger() {
   Assets::mAssetSettingWinMgr->purge();
   Assets::mAssetSettingWinMgr->dispose();
   Assets::mAssetSettingWinMgr->enqueuePack(AssetResource::EmbededAssets_Setting);
-  playSound("buySelect");
+  Assets::playSound("buySelect");
   Assets::mAssetSettingWinMgr->loadQueue([](double ratio) {
     if (ratio < 1) return;
     if (windows.settings)
@@ -562,7 +558,7 @@ void Store::button_SettingTrigger() {
 
 void Store::mailboxButton_SettingTrigger() {
   if (!bt_Mailbox || !bt_Mailbox->enabled()) return;
-  playSound("buySelect");
+  Assets::playSound("buySelect");
   bt_Mailbox->setEnabled(false);
   // The call is dropped with the button.
   const std::weak_ptr<engine::Button> button = bt_Mailbox;
@@ -577,7 +573,7 @@ void Store::mailboxButton_SettingTrigger() {
 }
 
 void Store::settingWindowLoadComplete2() {
-  playSound("buySelect");
+  Assets::playSound("buySelect");
   if (windows.mailbox)
     windows.mailbox();
   else
@@ -599,7 +595,7 @@ void Store::createFristInviteChanceWindow() {
 
 void Store::button_UpgradeTrigger(int32_t) {
   setVisible(false);
-  playSound("buySelect");
+  Assets::playSound("buySelect");
   if (!Assets::inShop) return;
   Assets::inShop->setVisible(true);
   Assets::inShop->init();
