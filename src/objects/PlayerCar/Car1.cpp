@@ -16,8 +16,9 @@ void Car1::initSprite(const std::shared_ptr<CommonChar>& Ref) {
 
 void Car1::initCarSprite() {
   const std::string N = "내차" + std::to_string(_nType);
+  const auto& source = bodyTextures ? bodyTextures : Assets::mAssetCarMgr;
   auto body = [&](const char* suffix) {
-    auto image = std::make_shared<engine::Image>(Assets::mAssetCarMgr->getTexture(N + suffix));
+    auto image = std::make_shared<engine::Image>(source->getTexture(N + suffix));
     Assets::setCenterImage(image.get());
     return image;
   };
@@ -34,7 +35,7 @@ void Car1::initCarSprite() {
   // On no clock, so it shows its first frame.
   const bool own = _nType == 2 || _nType == 3 || (_nType >= 9 && _nType <= 15);
   mv_car_bonnet_flash_light = std::make_shared<engine::MovieClip>(
-      own ? Assets::mAssetCarMgr->getTextures(N + " 빛") : Assets::getAtlasPlayerCar()->getTextures("내차1 빛"));
+      own ? source->getTextures(N + " 빛") : Assets::getAtlasPlayerCar()->getTextures("내차1 빛"));
   Assets::setCenterImage(mv_car_bonnet_flash_light.get());
 }
 

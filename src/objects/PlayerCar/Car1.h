@@ -10,6 +10,8 @@
 
 namespace fw {
 
+class AssetPackManager;
+
 class Car1 : public BasicCar1 {
  public:
   explicit Car1(int32_t type = 0) { setType(type); }
@@ -20,6 +22,10 @@ class Car1 : public BasicCar1 {
   // Releases the model body; safe to repeat and in any order with delLayer and storeDel.
   void removeCarSprite() { releaseBody(); }
   void initData() {}
+
+  // Where the model body's pictures come from: the garage's car asset manager unless set (the
+  // reward pop-up loads its won car into a manager of its own).
+  std::shared_ptr<AssetPackManager> bodyTextures;
 
  private:
   void initCarSprite();

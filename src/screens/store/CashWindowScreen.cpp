@@ -18,9 +18,11 @@
 #include "screens/MainMenu.h"
 #include "screens/Map/MapScreen.h"
 #include "screens/store/Shop.h"
+#include "screens/store/ShopCircle/shopCircle.h"
 #include "screens/store/Store.h"
 #include "screens/store/StoreCash/StoreCashButton.h"
 #include "screens/store/UpgradeShop.h"
+#include "screens/store/gacha/gachaOpenWindow.h"
 #include "screens/store/timerecord/timeSprite.h"
 #include "socketNetwork/ProtocolOnResult.h"
 #include "socketNetwork/SocketMgr.h"
@@ -286,8 +288,16 @@ void CashWindowScreen::button_playTrigger() {
       Assets::inMap->init();
       refreshForScreen();
     }
-    // Hand-off to the world ranking window and the roulette's reward pop-up: next closes them
-    // once those screens exist.
+    // The roulette wheel's reward pop-up goes with the garage.
+    if (Assets::inUpgradeShop && Assets::inUpgradeShop->_shopCircle) {
+      if (auto& popup = Assets::inUpgradeShop->_shopCircle->m_popWindowRewardGacha) {
+        popup->removeFromParent(true);
+        popup->destroy();
+        popup = nullptr;
+      }
+    }
+    // Hand-off to the world ranking window: next also destroys an open one
+    // (WorldRankWindow::g_pWorldRank cleared).
   } else if (Assets::curScreen == 4) {
     runLaunch();
   }

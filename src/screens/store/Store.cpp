@@ -11,6 +11,7 @@
 #include "LocalSaveMgr.h"
 #include "StageMgr.h"
 #include "engine/anim/Juggler.h"
+#include "engine/display/Stage.h"
 #include "engine/platform/Runtime.h"
 #include "engine/sound/Sound.h"
 #include "engine/store/LocalStore.h"
@@ -24,9 +25,11 @@
 #include "screens/EventPopUpWindow.h"
 #include "screens/store/CashWindowScreen.h"
 #include "screens/store/Shop.h"
+#include "screens/store/ShopCircle/shopCircle.h"
 #include "screens/store/StoreInventory/InventoryPage.h"
 #include "screens/store/StoreInventory/InventoryWindow.h"
 #include "screens/store/UpgradeShop.h"
+#include "screens/store/gacha/gachaOpenWindow.h"
 #include "screens/store/storeBomulsum.h"
 #include "socketNetwork/ProtocolOnResult.h"
 #include "socketNetwork/SocketMgr.h"
@@ -491,9 +494,9 @@ void Store::checkPromotionPopups() {
 void Store::checkStageClearCar() {
   const int32_t car = StageMgr::g_stageClearRerawdCarID;
   if (car == 0 || !Assets::inUpgradeShop || !visible()) return;
-  // The wheel's reward pop-up shows the car; it comes with the roulette.
-  engine::Log::write("garage: the stage-clear car " + std::to_string(car) + " (kind " +
-                     std::to_string(gachaMgr::getItemType(car)) + ") goes to the roulette's reward pop-up");
+  // The car is in the roster already; the roulette's wheel shows it on top of everything.
+  if (const auto& wheel = Assets::inUpgradeShop->_shopCircle)
+    wheel->popUpResultWindow(car, gachaMgr::getItemType(car), 1, 0, true);
   StageMgr::g_stageClearRerawdCarID = 0;
 }
 
@@ -522,9 +525,20 @@ void Store::popWindowRewardGacha(int32_t itemType, int32_t itemId, int32_t itemC
   const std::weak_ptr<Store> weak = weakSelf();
   Assets::mAssetPlayerStatMgr->loadQueue([weak](double ratio) {
     if (ratio < 1) return;
-    if (auto self = weak.lock())
-      engine::Log::write("garage: reward pop-up for item " + std::to_string(self->m_popItemID) +
-                         " comes with the roulette");
+    auto self = weak.lock();
+    if (!self) return;
+    if (auto& old = self->m_popWindowRewardGacha) {
+      old->destroy();
+      old->removeFromParent(true);
+      old = nullptr;
+    }
+    auto popup = std::make_shared<gachaOpenWindow>(self->m_popItemType, self->m_popItemID, self->m_popItemCnt);
+    Assets::setCenterImage(popup.get());
+    popup->setX(160);
+    popup->setY(240);
+    self->m_popWindowRewardGacha = popup;
+    // On top of the whole display tree, so that it shows whether the garage is visible or not.
+    if (Assets::mStarling) Assets::mStarling->addChild(popup);
   });
 }
 

@@ -19,6 +19,7 @@
 namespace fw {
 
 class InventoryWindow;
+class gachaOpenWindow;
 class storeBomulsum;
 
 class Store : public engine::Sprite {
@@ -113,6 +114,7 @@ class Store : public engine::Sprite {
   std::shared_ptr<engine::Button> bt_dayReward;
   std::shared_ptr<engine::Image> img_checkReward;
   int32_t m_popItemID = 0, m_popItemType = 0, m_popItemCnt = 0;
+  std::shared_ptr<gachaOpenWindow> m_popWindowRewardGacha;
 
  private:
   void onAddedToStage();

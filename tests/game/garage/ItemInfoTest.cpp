@@ -176,6 +176,7 @@ class Upgrade : public ItemInfo {
     upgradeShop = std::make_shared<UpgradeShop>();
     stage->addChild(upgradeShop);
     upgradeShop->setVisible(false);
+    upgradeShop->curRulletNumber = -1;  // no wheel shown yet
     Store::windows.notEnoughCoins = [this] { ++noCoinWindows; };
   }
   void TearDown() override {
@@ -205,7 +206,7 @@ TEST_F(Upgrade, TheButtonOpensTheWheelOrAsksForCoins) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    upgradeShop->wheelKind = -1;
+    upgradeShop->curRulletNumber = -1;
     noCoinWindows = 0;
     store->setVisible(true);
     common().price_CurLevel_PistolGun = c.id == 5000 ? c.stored : 0;
@@ -213,7 +214,7 @@ TEST_F(Upgrade, TheButtonOpensTheWheelOrAsksForCoins) {
     LevelMgr::g_CashMoney = c.coins;
     ItemInfoWindow& w = panel(c.id);
     w.onTriggerUpgrade();
-    EXPECT_EQ(upgradeShop->wheelKind, c.wheel);
+    EXPECT_EQ(upgradeShop->curRulletNumber, c.wheel);
     EXPECT_EQ(store->visible(), c.wheel < 0);
     EXPECT_EQ(noCoinWindows, c.noCoins ? 1 : 0);
     EXPECT_EQ(LevelMgr::g_CashMoney, c.coins) << "the wheel takes the coins, not the panel";
@@ -230,7 +231,7 @@ TEST_F(Upgrade, AnItemWithoutAnEnchantPriceIsNotForSale) {
   ItemInfoWindow& w = panel(201);
   EXPECT_EQ(w.priceText->text(), "-1");
   w.onTriggerUpgrade();
-  EXPECT_EQ(upgradeShop->wheelKind, -1);
+  EXPECT_EQ(upgradeShop->curRulletNumber, -1);
   EXPECT_EQ(noCoinWindows, 0);
   EXPECT_TRUE(store->visible());
   EXPECT_EQ(engine::Log::countContaining("not for sale"), 1u);
@@ -240,7 +241,7 @@ TEST_F(Upgrade, GuestsCannotUpgrade) {
   LevelMgr::g_isGuestPlay = true;
   LevelMgr::g_CashMoney = 99999;
   panel(5000).onTriggerUpgrade();
-  EXPECT_EQ(upgradeShop->wheelKind, -1);
+  EXPECT_EQ(upgradeShop->curRulletNumber, -1);
   EXPECT_TRUE(store->visible());
 }
 
