@@ -354,8 +354,9 @@ void UpgradeShop::frameTouchEvent(engine::Event& e) {
       wheel.m_SpeenVal = wheel.m_SpeenVal1 = wheel.m_SpeenVal2 = 0;
       break;
     case engine::TouchPhase::Moved:
-      // A finger going clockwise round (160, 240) gives positive values.
-      wheel.m_SpeenVal1 = touch.globalY < 240 ? -dx : dx;
+      // A finger going clockwise round (160, 240) gives positive values: rightwards above it,
+      // downwards right of it.
+      wheel.m_SpeenVal1 = touch.globalY > 240 ? -dx : dx;
       wheel.m_SpeenVal2 = touch.globalX > 160 ? dy : -dy;
       touchState = true;
       wheel.onTouchRullet(0);
