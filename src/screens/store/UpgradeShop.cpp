@@ -165,6 +165,8 @@ void UpgradeShop::refundUnspentSpin() {
                      (m_paidInDiamonds ? " diamonds" : " coins") + " go back to the wallet");
   _shopCircle->isRulletCoinIn = false;
   m_paidSpinPrice = 0;
+  // The exit the paid spin held goes with it.
+  if (bt_exit) bt_exit->setEnabled(true);
   LocalSaveMgr::saveAllData();
   refreshBar();
 }
