@@ -382,9 +382,29 @@ void banner(Canvas& c) {
   cairo_restore(c.cr);
 }
 
+// A roulette disc: eight 45-degree sectors in two alternating colours from the top, inside a rim.
+void rouletteDisc(Canvas& c) {
+  cairo_t* cr = c.cr;
+  const double cx = c.w / 2, cy = c.h / 2, r = std::min(c.w, c.h) / 2 - 2;
+  const Color colours[] = {c.color("color", "#ffd23a"), c.color("color2", "#e0402a")};
+  for (int i = 0; i < 8; ++i) {
+    const double from = -M_PI / 2 + i * M_PI / 4;
+    cairo_move_to(cr, cx, cy);
+    cairo_arc(cr, cx, cy, r, from, from + M_PI / 4);
+    cairo_close_path(cr);
+    setColor(cr, colours[i % 2]);
+    cairo_fill(cr);
+  }
+  cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+  setColor(cr, c.color("rim", "#8a5a2e"));
+  cairo_set_line_width(cr, 4);
+  cairo_stroke(cr);
+}
+
 }  // namespace
 
 void registerInterface(Painter& p) {
+  p.add("rouletteDisc", rouletteDisc);
   p.add("button", button);
   p.add("panel", panel);
   p.add("icon", icon);

@@ -52,6 +52,8 @@ std::shared_ptr<engine::Button> spinFontButton(std::shared_ptr<engine::Texture> 
   button->setFontSize(30);
   button->setFontColor(0xffffff);
   button->setTextBounds(box);
+  // Four-digit prices shrink to fit the price box.
+  button->label().setAutoScale(true);
   button->setText(text);
   return button;
 }

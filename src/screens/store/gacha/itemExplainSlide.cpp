@@ -255,9 +255,14 @@ void itemExplainSlide::build() {
   runSkill(record->shotgunitemboxUp, LevelMgr::g_shotgunitemboxUp, "샷건 등장up", &CarMgr::getShotgunItemBoxUp);
   runSkill(record->granadeCritical, LevelMgr::g_granadeCritical, "수류탄크리티컬up", &CarMgr::getCurGranadeCritical);
   runSkill(record->makeCoinAttack, LevelMgr::g_makeCoinAttack, "명중시 코인up", &CarMgr::getCurMakeCoinAttack);
+  // A record with stat rows and a skill or description rows stacks those groups below its stat
+  // rows instead of over them.
+  float nextFree = statRow > 0 && level < 0 ? rowY(statRow) : 0;
   if (!skill.empty()) {
-    specialSkillInfo = picture(skillAtlas, skill, 0, 20);
-    specialSkillText = number(num(skillValue), 97, 23, true);
+    const float y = std::max(20.0f, nextFree);
+    specialSkillInfo = picture(skillAtlas, skill, 0, y);
+    specialSkillText = number(num(skillValue), 97, y + 3, true);
+    nextFree = y + 25;
     specialSkillText->setHAlign(engine::HAlign::Left);
     rows.push_back({skill, num(skillValue)});
   }
@@ -268,8 +273,9 @@ void itemExplainSlide::build() {
   if (record->protectCnt == 1) notes.emplace_back(LOCALE, "s급자동차 방어문구");
   if (record->protectCnt == 2) notes.emplace_back(LOCALE, "ss급자동차 방어문구");
   if (record->protectCnt >= 3) notes.emplace_back(TITLE, "sss급자동차 방어문구");
+  const int32_t firstNote = std::max(60, static_cast<int32_t>(std::ceil(nextFree)));
   for (size_t j = 0; j < notes.size(); ++j) {
-    lastYpos = 60 + 30 * static_cast<int32_t>(j);
+    lastYpos = firstNote + 30 * static_cast<int32_t>(j);
     vecStatSkillText.push_back(picture(notes[j].first, notes[j].second, 0, static_cast<float>(lastYpos)));
     rows.push_back({notes[j].second, ""});
   }
