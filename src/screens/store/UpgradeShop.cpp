@@ -17,6 +17,7 @@
 #include "gachaMgr.h"
 #include "objects/PlayerCar/CommonChar.h"
 #include "screens/store/CashWindowScreen.h"
+#include "screens/store/DisplayParts.h"
 #include "screens/store/Shop.h"
 #include "screens/store/ShopCircle/shopCircle.h"
 #include "screens/store/Store.h"
@@ -35,11 +36,7 @@ int32_t gunPrice(int32_t gun) {
 }
 
 std::shared_ptr<engine::Image> titleImage(const std::string& name, float x, float y) {
-  auto image = std::make_shared<engine::Image>(Assets::mAssetTitleMenuMgr->getTexture(name));
-  Assets::setCenterImage(image.get());
-  image->setX(x);
-  image->setY(y);
-  return image;
+  return centredImage(Assets::mAssetTitleMenuMgr, name, x, y);
 }
 
 std::shared_ptr<engine::Button> spinFontButton(std::shared_ptr<engine::Texture> texture, float x, float y,

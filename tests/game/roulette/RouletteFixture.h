@@ -16,6 +16,7 @@
 #include "screens/store/gacha/itemExplainSlide.h"
 #include "socketNetwork/ProtocolOnResult.h"
 #include "socketNetwork/SocketMgr.h"
+#include "support/SendStack.h"
 
 namespace fw {
 
@@ -58,14 +59,7 @@ class RouletteTest : public GarageTest {
   }
 
   // The message numbers on the send stack in the order they were queued; clears it.
-  std::vector<int32_t> takeQueued() {
-    std::vector<int32_t> out;
-    for (int32_t i = 0; i < socket->queueIdx; ++i)
-      out.push_back(socket->sendingQueue[static_cast<size_t>(i)].protocolNum);
-    for (auto& slot : socket->sendingQueue) slot.clear();
-    socket->queueIdx = 0;
-    return out;
-  }
+  std::vector<int32_t> takeQueued() { return testsupport::takeQueued(*socket); }
   // The data object of the newest queued message of `protocolNum`.
   SocketData queuedData(int32_t protocolNum) const {
     for (int32_t i = socket->queueIdx - 1; i >= 0; --i)

@@ -39,6 +39,7 @@
 #include "support/Dates.h"
 #include "support/GameStateReset.h"
 #include "support/QuietLog.h"
+#include "support/SendStack.h"
 #include "support/native/FakeGameServices.h"
 
 namespace fw::test {
@@ -88,14 +89,7 @@ class GameStateTest : public testsupport::QuietLogTest {
   }
 
   // The message numbers on the send stack, oldest first; clears it.
-  std::vector<int32_t> takeQueued() {
-    std::vector<int32_t> out;
-    for (int32_t i = 0; i < socket->queueIdx; ++i)
-      out.push_back(socket->sendingQueue[static_cast<size_t>(i)].protocolNum);
-    for (auto& slot : socket->sendingQueue) slot.clear();
-    socket->queueIdx = 0;
-    return out;
-  }
+  std::vector<int32_t> takeQueued() { return testsupport::takeQueued(*socket); }
 
   // Moves the wall clock on by `seconds`.
   static void passSeconds(double seconds) { engine::Clock::instance().advance(seconds * 1000); }

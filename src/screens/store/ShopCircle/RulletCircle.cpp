@@ -221,6 +221,17 @@ void RulletCircle::pay(int32_t slot) {
   auto popUp = [&](int32_t type, int32_t count, int32_t setting) {
     if (wheel) wheel->popUpResultWindow(id, type, count, setting);
   };
+  // An upgrade wheel's slot other than a gun: one diamond, or the raise of the slot's item (the
+  // wheel's item by one enchant, a coin item by its amount).
+  auto payUpgradeSlot = [&] {
+    if (k == gachaMgr::diamond) {
+      gachaMgr::itemGet(k, id, 1);
+      popUp(k, 1, m_settingItemid);
+    } else {
+      gachaMgr::itemEnchantUp(k, id, c);
+      popUp(k, c, m_settingItemid);
+    }
+  };
   switch (m_RulletNumber) {
     case 0:
       gachaMgr::itemGet(k, id, 50000);
@@ -242,12 +253,8 @@ void RulletCircle::pay(int32_t slot) {
           if (id == 5003) common->addMachineGunStat(1);
         }
         popUp(gachaMgr::gun, 10, m_settingItemid);
-      } else if (k == gachaMgr::diamond) {
-        gachaMgr::itemGet(k, id, 1);
-        popUp(k, 1, m_settingItemid);
       } else {
-        gachaMgr::itemEnchantUp(k, id, c);
-        popUp(k, c, m_settingItemid);
+        payUpgradeSlot();
       }
       LocalSaveMgr::saveAllData();
       queue(P::PN_ApplicationBroker_SaveItem);
@@ -276,13 +283,7 @@ void RulletCircle::pay(int32_t slot) {
       }
       break;
     case 6:
-      if (k == gachaMgr::diamond) {
-        gachaMgr::itemGet(k, id, 1);
-        popUp(k, 1, m_settingItemid);
-      } else {
-        gachaMgr::itemEnchantUp(k, id, c);
-        popUp(k, c, m_settingItemid);
-      }
+      payUpgradeSlot();
       LocalSaveMgr::saveAllData();
       break;
     default:

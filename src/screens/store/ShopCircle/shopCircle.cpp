@@ -12,6 +12,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "screens/store/CashWindowScreen.h"
+#include "screens/store/DisplayParts.h"
 #include "screens/store/ShopCircle/RulletCircle.h"
 #include "screens/store/Store.h"
 #include "screens/store/UpgradeShop.h"
@@ -24,18 +25,7 @@ namespace {
 constexpr double kRadPerDeg = std::numbers::pi / 180.0;
 
 std::shared_ptr<engine::Image> titleImage(const std::string& name, float x, float y) {
-  auto image = std::make_shared<engine::Image>(Assets::mAssetTitleMenuMgr->getTexture(name));
-  Assets::setCenterImage(image.get());
-  image->setX(x);
-  image->setY(y);
-  return image;
-}
-
-template <class T>
-void release(std::shared_ptr<T>& object) {
-  if (!object) return;
-  object->removeFromParent(true);
-  object = nullptr;
+  return centredImage(Assets::mAssetTitleMenuMgr, name, x, y);
 }
 
 }  // namespace
@@ -373,35 +363,35 @@ void shopCircle::destroy() {
   if (g_shopCircle.get() == this) g_shopCircle = nullptr;
   removeEventListeners(engine::Event::ENTER_FRAME);
   const auto& juggler = engine::Juggler::defaultJuggler();
-  release(img_stand);
+  releasePart(img_stand);
   if (_rulletCircle) {
     _rulletCircle->destroy();
-    release(_rulletCircle);
+    releasePart(_rulletCircle);
   }
   for (auto& light : vecColorCollisionBox) {
     juggler->remove(light.get());
-    release(light);
+    releasePart(light);
   }
   vecColorCollisionBox.clear();
-  for (auto& peg : vecCollisionBox) release(peg);
+  for (auto& peg : vecCollisionBox) releasePart(peg);
   vecCollisionBox.clear();
-  release(img_arrowShadow);
-  release(img_arrow);
-  release(img_hub);
-  release(img_centerLight);
+  releasePart(img_arrowShadow);
+  releasePart(img_arrow);
+  releasePart(img_hub);
+  releasePart(img_centerLight);
   if (mv_centerLight) juggler->remove(mv_centerLight.get());
-  release(mv_centerLight);
-  release(img_resultWindow);
-  release(img_resultHighlight1);
-  release(img_resultHighlight2);
-  release(img_powerPlus);
-  release(text_resultNumber);
-  release(bt_resultClose);
-  release(img_levelUp);
-  release(img_resultKey);
+  releasePart(mv_centerLight);
+  releasePart(img_resultWindow);
+  releasePart(img_resultHighlight1);
+  releasePart(img_resultHighlight2);
+  releasePart(img_powerPlus);
+  releasePart(text_resultNumber);
+  releasePart(bt_resultClose);
+  releasePart(img_levelUp);
+  releasePart(img_resultKey);
   if (m_popWindowRewardGacha) {
     m_popWindowRewardGacha->destroy();
-    release(m_popWindowRewardGacha);
+    releasePart(m_popWindowRewardGacha);
   }
 }
 

@@ -20,6 +20,7 @@
 #include "objects/PlayerCar/Pat.h"
 #include "objects/SubWeapon/SubWeaponMgr.h"
 #include "screens/store/Store.h"
+#include "screens/store/gacha/itemExplainSlide.h"
 
 namespace fw {
 
@@ -227,19 +228,7 @@ void ItemInfoWindow::drawGame() {
   if (record->granadeMaxUp != 0) skill(TITLE, "car14_option", CarMgr::getCurGranadeMaxUp());
   if (record->granadePowerUp != 0 && car)
     skill(LOCALE, GRENADE_POWER, record->granadePowerUp + e * record->enchantGranadePower);
-  auto runSkill = [&](int32_t field, int32_t& runValue, const char* label, int32_t (*compute)()) {
-    if (field == 0) return;
-    runValue = field;
-    skill(LOCALE, label, compute());
-  };
-  runSkill(record->pistolCritical, LevelMgr::g_pistolCritical, "권총크리티컬up", &CarMgr::getCurPistolCritical);
-  runSkill(record->machineCritical, LevelMgr::g_machineCritical, "머신건크리티컬up", &CarMgr::getCurMachineCritical);
-  runSkill(record->shotgunCritical, LevelMgr::g_shotgunCritical, "샷건크리티컬up", &CarMgr::getCurShotgunCritical);
-  runSkill(record->granadeitemboxUp, LevelMgr::g_granadeitemboxUp, "수류탄 등장up", &CarMgr::getGranadeItemBoxUp);
-  runSkill(record->machineitemboxUp, LevelMgr::g_machineitemboxUp, "머신건 등장up", &CarMgr::getMachineItemBoxUp);
-  runSkill(record->shotgunitemboxUp, LevelMgr::g_shotgunitemboxUp, "샷건 등장up", &CarMgr::getShotgunItemBoxUp);
-  runSkill(record->granadeCritical, LevelMgr::g_granadeCritical, "수류탄크리티컬up", &CarMgr::getCurGranadeCritical);
-  runSkill(record->makeCoinAttack, LevelMgr::g_makeCoinAttack, "명중시 코인up", &CarMgr::getCurMakeCoinAttack);
+  itemExplainSlide::runSkillLines(*record, [&](const char* label, int32_t value) { skill(LOCALE, label, value); });
   if (!specialSkill.empty()) {
     addPicture(skillLocale, specialSkill, 10, 20);
     addText(specialValue, 107, 23, 24, engine::HAlign::Left);

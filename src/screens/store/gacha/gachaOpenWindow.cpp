@@ -17,6 +17,7 @@
 #include "gachaMgr.h"
 #include "objects/DriverStat/DriverStatMgr.h"
 #include "objects/PlayerCar/Car1.h"
+#include "screens/store/DisplayParts.h"
 #include "screens/store/UpgradeShop.h"
 #include "screens/store/gacha/itemExplainSlide.h"
 
@@ -28,22 +29,6 @@ constexpr float kRadPerDeg = std::numbers::pi_v<float> / 180.0f;
 constexpr const char* kGradeBadges[] = {"C class", "B class", "A class", "SSclass", "SSSclass"};
 
 bool isCar(int32_t id) { return id >= 100 && id <= 199; }
-
-std::shared_ptr<engine::Image> centred(const std::shared_ptr<AssetPackManager>& atlas, const std::string& name, float x,
-                                       float y) {
-  auto image = std::make_shared<engine::Image>(atlas->getTexture(name));
-  Assets::setCenterImage(image.get());
-  image->setX(x);
-  image->setY(y);
-  return image;
-}
-
-template <class T>
-void release(std::shared_ptr<T>& object) {
-  if (!object) return;
-  object->removeFromParent(true);
-  object = nullptr;
-}
 
 }  // namespace
 
@@ -65,10 +50,10 @@ void gachaOpenWindow::build() {
   itemInfo = StageMgr::getItemInfo(m_ItemID);
   const auto& title = Assets::mAssetTitleMenuMgr;
   const auto& stat = Assets::mAssetPlayerStatMgr;
-  img_window = centred(title, "상점 결재 창", 0, 0);
+  img_window = centredImage(title, "상점 결재 창", 0, 0);
   addChild(img_window);
-  img_highlight1 = centred(title, "상점 하이라이트", 0, -60);
-  img_highlight2 = centred(title, "상점 하이라이트", 0, -60);
+  img_highlight1 = centredImage(title, "상점 하이라이트", 0, -60);
+  img_highlight2 = centredImage(title, "상점 하이라이트", 0, -60);
   addChild(img_highlight1);
   addChild(img_highlight2);
   bt_close = std::make_shared<engine::Button>(stat->getTexture("팝업닫기 버튼"));
@@ -94,15 +79,15 @@ void gachaOpenWindow::build() {
   } else if (itemInfo) {
     const std::string name = STRUCT_ITEM_LIST::text(itemInfo->statImg);
     const bool fromTitle = name == "QobeloCoin" || m_ItemType == gachaMgr::subWeapon;
-    img_item = centred(fromTitle ? title : stat, name, 0, -60);
+    img_item = centredImage(fromTitle ? title : stat, name, 0, -60);
     addChild(img_item);
   }
   addEventListener(engine::Event::ENTER_FRAME, this, &gachaOpenWindow::frameItemEff);
 
   const int32_t grade = itemInfo ? itemInfo->itemClass : 0;
   if (grade >= 1 && grade <= 5) {
-    img_class = centred(title, kGradeBadges[grade - 1], -75, -155);
-    img_classSymbol = centred(stat, "class", -30, -150);
+    img_class = centredImage(title, kGradeBadges[grade - 1], -75, -155);
+    img_classSymbol = centredImage(stat, "class", -30, -150);
     addChild(img_class);
     addChild(img_classSymbol);
   }
@@ -122,7 +107,7 @@ void gachaOpenWindow::loadCar() {
   cars->purge();
   if (!AssetPackCatalogue::popupCar(m_ItemID)) {
     // Cars without a pop-up pack show their stat picture instead of a model.
-    img_item = centred(Assets::mAssetPlayerStatMgr, STRUCT_ITEM_LIST::text(itemInfo->statImg), 0, -60);
+    img_item = centredImage(Assets::mAssetPlayerStatMgr, STRUCT_ITEM_LIST::text(itemInfo->statImg), 0, -60);
     addChild(img_item);
     return;
   }
@@ -218,25 +203,25 @@ void gachaOpenWindow::destroy() {
   removeEventListener(engine::Event::ENTER_FRAME, this, &gachaOpenWindow::frameItemEff);
   removeEventListener(engine::Event::TOUCH, this, &gachaOpenWindow::onTouch);
   itemInfo = nullptr;
-  release(img_window);
-  release(img_highlight1);
-  release(img_highlight2);
-  release(bt_close);
-  release(text_count);
-  release(img_item);
-  release(img_class);
-  release(img_classSymbol);
+  releasePart(img_window);
+  releasePart(img_highlight1);
+  releasePart(img_highlight2);
+  releasePart(bt_close);
+  releasePart(text_count);
+  releasePart(img_item);
+  releasePart(img_class);
+  releasePart(img_classSymbol);
   if (m_layoutSilde) {
     m_layoutSilde->destroy();
-    release(m_layoutSilde);
+    releasePart(m_layoutSilde);
   }
-  release(tSp);
+  releasePart(tSp);
   if (m_pBasiCar) {
     m_pBasiCar->setVisible(false);
     m_pBasiCar->storeDel();
     m_pBasiCar->delLayer();
     m_pBasiCar->removeCarSprite();
-    release(m_pBasiCar);
+    releasePart(m_pBasiCar);
     Assets::unloadCarPopupTexture(carPackId_);
   }
   if (g_curGachaOpenWindow.get() == this) g_curGachaOpenWindow = nullptr;

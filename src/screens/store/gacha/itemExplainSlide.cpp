@@ -16,6 +16,7 @@
 #include "objects/PlayerCar/CommonChar.h"
 #include "objects/PlayerCar/Pat.h"
 #include "objects/SubWeapon/SubWeaponMgr.h"
+#include "screens/store/DisplayParts.h"
 
 namespace fw {
 
@@ -49,15 +50,8 @@ std::string num(int32_t v) { return std::to_string(v); }
 int32_t owned(int32_t v) { return std::max(0, v); }
 
 template <class T>
-void release(std::shared_ptr<T>& object) {
-  if (!object) return;
-  object->removeFromParent(true);
-  object = nullptr;
-}
-
-template <class T>
 void releaseAll(std::vector<std::shared_ptr<T>>& list) {
-  for (auto& object : list) release(object);
+  for (auto& object : list) releasePart(object);
   list.clear();
 }
 
@@ -242,19 +236,7 @@ void itemExplainSlide::build() {
              CarMgr::findCarIdEnchant(id) == 0 ? record->granadeMaxUp : CarMgr::getCurGranadeMaxUp());
   if (kind == gachaMgr::car && record->granadePowerUp != 0)
     setSkill(LOCALE, "업그레이드 안내문구-수류탄파워+", record->granadePowerUp + E * record->enchantGranadePower);
-  auto runSkill = [&](int32_t field, int32_t& base, const char* label, int32_t (*compute)()) {
-    if (field == 0) return;
-    base = field;
-    setSkill(LOCALE, label, compute());
-  };
-  runSkill(record->pistolCritical, LevelMgr::g_pistolCritical, "권총크리티컬up", &CarMgr::getCurPistolCritical);
-  runSkill(record->machineCritical, LevelMgr::g_machineCritical, "머신건크리티컬up", &CarMgr::getCurMachineCritical);
-  runSkill(record->shotgunCritical, LevelMgr::g_shotgunCritical, "샷건크리티컬up", &CarMgr::getCurShotgunCritical);
-  runSkill(record->granadeitemboxUp, LevelMgr::g_granadeitemboxUp, "수류탄 등장up", &CarMgr::getGranadeItemBoxUp);
-  runSkill(record->machineitemboxUp, LevelMgr::g_machineitemboxUp, "머신건 등장up", &CarMgr::getMachineItemBoxUp);
-  runSkill(record->shotgunitemboxUp, LevelMgr::g_shotgunitemboxUp, "샷건 등장up", &CarMgr::getShotgunItemBoxUp);
-  runSkill(record->granadeCritical, LevelMgr::g_granadeCritical, "수류탄크리티컬up", &CarMgr::getCurGranadeCritical);
-  runSkill(record->makeCoinAttack, LevelMgr::g_makeCoinAttack, "명중시 코인up", &CarMgr::getCurMakeCoinAttack);
+  runSkillLines(*record, [&](const char* label, int32_t value) { setSkill(LOCALE, label, value); });
   // A record with stat rows and a skill or description rows stacks those groups below its stat
   // rows instead of over them.
   float nextFree = statRow > 0 && level < 0 ? rowY(statRow) : 0;
@@ -317,6 +299,23 @@ void itemExplainSlide::build() {
   }
 }
 
+void itemExplainSlide::runSkillLines(const STRUCT_ITEM_LIST& record,
+                                     const std::function<void(const char*, int32_t)>& line) {
+  auto run = [&](int32_t field, int32_t& base, const char* label, int32_t (*compute)()) {
+    if (field == 0) return;
+    base = field;
+    line(label, compute());
+  };
+  run(record.pistolCritical, LevelMgr::g_pistolCritical, "권총크리티컬up", &CarMgr::getCurPistolCritical);
+  run(record.machineCritical, LevelMgr::g_machineCritical, "머신건크리티컬up", &CarMgr::getCurMachineCritical);
+  run(record.shotgunCritical, LevelMgr::g_shotgunCritical, "샷건크리티컬up", &CarMgr::getCurShotgunCritical);
+  run(record.granadeitemboxUp, LevelMgr::g_granadeitemboxUp, "수류탄 등장up", &CarMgr::getGranadeItemBoxUp);
+  run(record.machineitemboxUp, LevelMgr::g_machineitemboxUp, "머신건 등장up", &CarMgr::getMachineItemBoxUp);
+  run(record.shotgunitemboxUp, LevelMgr::g_shotgunitemboxUp, "샷건 등장up", &CarMgr::getShotgunItemBoxUp);
+  run(record.granadeCritical, LevelMgr::g_granadeCritical, "수류탄크리티컬up", &CarMgr::getCurGranadeCritical);
+  run(record.makeCoinAttack, LevelMgr::g_makeCoinAttack, "명중시 코인up", &CarMgr::getCurMakeCoinAttack);
+}
+
 void itemExplainSlide::destroy() {
   releaseAll(vecStat);
   vecStatNum.clear();
@@ -326,17 +325,17 @@ void itemExplainSlide::destroy() {
   releaseAll(vecStatText);
   releaseAll(vecStatPlus);
   releaseAll(vecStatSkillText);
-  release(specialSkillInfo);
-  release(specialSkillText);
-  release(img_eventInfo);
-  release(text_patskillTextMin);
-  release(text_patskillTextMax);
-  release(img_patskillWave);
+  releasePart(specialSkillInfo);
+  releasePart(specialSkillText);
+  releasePart(img_eventInfo);
+  releasePart(text_patskillTextMin);
+  releasePart(text_patskillTextMax);
+  releasePart(img_patskillWave);
   releaseAll(vecSubWeaponImage);
   releaseAll(vecSubWeaponText);
-  release(text_SubWeaponTextMin);
-  release(text_SubWeaponTextMax);
-  release(img_SubWeaponWave);
+  releasePart(text_SubWeaponTextMin);
+  releasePart(text_SubWeaponTextMax);
+  releasePart(img_SubWeaponWave);
   removeChildren(0, -1, true);
   rows.clear();
 }

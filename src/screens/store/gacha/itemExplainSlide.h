@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
+#include "struct/STRUCT_ITEM_LIST.h"
 
 namespace fw {
 
@@ -23,6 +25,10 @@ class itemExplainSlide : public engine::Sprite {
   // The whole part and the first decimal (truncated) of a gun's shots per second for its fire
   // interval: 150 ms reads "6" and "6".
   static std::pair<std::string, std::string> rateDigits(int32_t intervalMs);
+  // The car skills whose value the current car's enchant sets (criticals, item-box odds, coins on
+  // a hit), in order: each writes the record's value into its LevelMgr base and hands `line` its
+  // label picture (locale atlas) and the value the current car gives.
+  static void runSkillLines(const STRUCT_ITEM_LIST& record, const std::function<void(const char*, int32_t)>& line);
 
   void destroy();
 
