@@ -84,11 +84,13 @@ void UpgradeShop::build() {
   tempImage2 = titleImage("icon_coin", 25, 41);
   bt_start_rullet->addChild(tempImage);
   bt_start_rullet->addChild(tempImage2);
+  bt_start_rullet->setName("startRullet");
   bt_start_rullet->addEventListener(engine::Event::TRIGGERED, this, &UpgradeShop::button_startRulletTrigger);
   addChild(bt_start_rullet);
 
   bt_success_rullet =
       spinFontButton(Assets::mAssetTitleMenuMgr->getTexture("가차채움"), 250, 420, {30, 15, 50, 50}, "0");
+  bt_success_rullet->setName("successRullet");
   bt_success_rullet->addEventListener(engine::Event::TRIGGERED, this, &UpgradeShop::button_successRulletTrigger);
   addChild(bt_success_rullet);
 
@@ -96,6 +98,7 @@ void UpgradeShop::build() {
   Assets::setCenterBt(bt_exit.get());
   bt_exit->setX(40);
   bt_exit->setY(490);
+  bt_exit->setName("rulletExit");
   bt_exit->addEventListener(engine::Event::TRIGGERED, this, &UpgradeShop::button_rulletexitTrigger);
   addChild(bt_exit);
 

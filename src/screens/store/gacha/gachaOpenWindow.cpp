@@ -59,6 +59,7 @@ void gachaOpenWindow::build() {
   bt_close = std::make_shared<engine::Button>(stat->getTexture("팝업닫기 버튼"));
   Assets::setCenterBt(bt_close.get());
   bt_close->setY(140);
+  bt_close->setName("gachaClose");
   bt_close->addEventListener(engine::Event::TRIGGERED, this, &gachaOpenWindow::bt_closeTrigger);
   addChild(bt_close);
 
