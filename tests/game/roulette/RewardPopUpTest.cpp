@@ -202,6 +202,25 @@ TEST_F(PopUp, TheStageClearCarShowsOnTheGarageAndLeavesTheWheelAlone) {
   EXPECT_FALSE(roulette->visible());
 }
 
+TEST_F(PopUp, TheGarageShowsItsRewardsOnTopOfEverything) {
+  store->popWindowRewardGacha(gachaMgr::diamond, 20, 10);
+  for (int i = 0; i < 10 && !store->m_popWindowRewardGacha; ++i) frames(1);
+  const auto first = store->m_popWindowRewardGacha;
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->parent(), stage.get());
+  EXPECT_FLOAT_EQ(first->x(), 160);
+  EXPECT_FLOAT_EQ(first->y(), 240);
+  ASSERT_TRUE(first->text_count);
+  EXPECT_EQ(first->text_count->text(), "10");
+  store->popWindowRewardGacha(gachaMgr::diamond, 20, 30);
+  frames(3);
+  ASSERT_NE(store->m_popWindowRewardGacha, first);
+  EXPECT_EQ(first->parent(), nullptr) << "the new reward replaces the open one";
+  EXPECT_EQ(store->m_popWindowRewardGacha->text_count->text(), "30");
+  store->popWindowRewardGacha(gachaMgr::coin, 0, 5);
+  EXPECT_EQ(engine::Log::countContaining("gacha itemid is 0.."), 1u);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // The stat panel
 

@@ -2,6 +2,7 @@
 // guaranteed success, paid spins that go with their wheel, the finger hint and the exit's routes.
 #include "RouletteFixture.h"
 #include "engine/sound/SoundSystem.h"
+#include "screens/store/Shop.h"
 
 namespace fw {
 namespace {
@@ -221,6 +222,21 @@ TEST_F(Screen, TheExitLeadsBackToWhereTheWheelWasOpened) {
     EXPECT_EQ(Assets::curScreen, 3);
     EXPECT_NE(roulette->_shopCircle, nullptr) << "the wheel stays in place";
   }
+  // The draws go back to the shop that opened them.
+  auto shop = std::make_shared<Shop>();
+  stage->addChild(shop);
+  shop->setVisible(false);
+  for (const int32_t kind : {0, 3}) {
+    SCOPED_TRACE(kind);
+    openWheel(kind);
+    roulette->button_rulletexitTrigger();
+    EXPECT_FALSE(roulette->visible());
+    EXPECT_TRUE(shop->visible());
+    EXPECT_EQ(Assets::curScreen, 5);
+    shop->setVisible(false);
+  }
+  shop->destroy();
+  Assets::inShop.reset();
 }
 
 TEST_F(Screen, AHiddenScreenIgnoresTouchesWhileItsWheelStillTurnsAndPays) {
