@@ -247,6 +247,7 @@ TEST_F(Payout, EachKindPaysItsSlotAndQueuesItsMessagesInOrder) {
 }
 
 TEST_F(Payout, ABonusDiamondMarksTheLastClearedStageEvenAfterAnEndlessRun) {
+  setLocalTime(12, 0);  // the wall clock runs on the virtual one
   for (const bool endless : {false, true}) {
     SCOPED_TRACE(endless ? "endless" : "bank stage");
     StageMgr::isInfiniteMode = endless;
