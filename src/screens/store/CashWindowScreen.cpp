@@ -17,6 +17,7 @@
 #include "screens/ExitWindow.h"
 #include "screens/MainMenu.h"
 #include "screens/Map/MapScreen.h"
+#include "screens/Rank/WorldRankWindow.h"
 #include "screens/store/Shop.h"
 #include "screens/store/Store.h"
 #include "screens/store/StoreCash/StoreCashButton.h"
@@ -221,8 +222,8 @@ void CashWindowScreen::refreshForScreen() {
 
 void CashWindowScreen::updatePriceText() {
   if (!built_) return;
-  // The garage's first-login invitation window, which would hold next back, is never opened.
-  bt_gameplay->setEnabled(true);
+  // Next waits while the garage's first-login invitation window shows.
+  bt_gameplay->setEnabled(!(Assets::inStore && Assets::inStore->inviteChance));
   AchievementMgr::checkAchievement();
   price_myMoney->setText(std::to_string(LevelMgr::g_CashMoney));
   price_diamond->setText(std::to_string(LevelMgr::g_Diamond));
@@ -286,8 +287,8 @@ void CashWindowScreen::button_playTrigger() {
       Assets::inMap->init();
       refreshForScreen();
     }
-    // Hand-off to the world ranking window and the roulette's reward pop-up: next closes them
-    // once those screens exist.
+    if (auto rank = WorldRankWindow::g_pWorldRank) rank->destroy();
+    // Hand-off to the roulette's reward pop-up: next closes it once the roulette has it.
   } else if (Assets::curScreen == 4) {
     runLaunch();
   }
@@ -321,8 +322,8 @@ void CashWindowScreen::runLaunch() {
     Assets::myGame->button_BuytoKeyWindowTrigger();
     return;
   }
-  // Hand-off to the shop and the world ranking window: the launch disables the shop's exit button
-  // and closes an open ranking window once those screens have them.
+  // Hand-off to the shop: the launch disables the shop's exit button once the shop has it.
+  if (auto rank = WorldRankWindow::g_pWorldRank) rank->destroy();
   // The open message window goes without being hidden first.
   if (auto open = ExitWindow::g_ExitWindow) {
     open->removeFromParent();

@@ -11,6 +11,7 @@
 #include "LocalSaveMgr.h"
 #include "StageMgr.h"
 #include "engine/anim/Juggler.h"
+#include "engine/display/Stage.h"
 #include "engine/platform/Runtime.h"
 #include "engine/sound/Sound.h"
 #include "engine/store/LocalStore.h"
@@ -23,10 +24,13 @@
 #include "objects/SubWeapon/SubWeaponMgr.h"
 #include "screens/EventPopUpWindow.h"
 #include "screens/store/CashWindowScreen.h"
+#include "screens/store/FirstLoginInviteChanceWindow.h"
 #include "screens/store/Shop.h"
 #include "screens/store/StoreInventory/InventoryPage.h"
 #include "screens/store/StoreInventory/InventoryWindow.h"
 #include "screens/store/UpgradeShop.h"
+#include "screens/store/invite/InviteWindow.h"
+#include "screens/store/playerStatWindow/PlayerStatWindow.h"
 #include "screens/store/storeBomulsum.h"
 #include "socketNetwork/ProtocolOnResult.h"
 #include "socketNetwork/SocketMgr.h"
@@ -586,11 +590,54 @@ void Store::createFristInviteChanceWindow() {
     return;
   LevelMgr::m_FristLoginState = 1;
   LocalSaveMgr::saveFirstLogin();
-  if (windows.firstLoginInvite)
-    windows.firstLoginInvite();
-  else
-    engine::Log::write("garage: the first-login invitation offer comes with the invitation windows");
+  inviteChance = FirstLoginInviteChanceWindow::create();
+  inviteChance->setX(Assets::stageWCenter);
+  inviteChance->setY(Assets::stageHCenter + 60);
+  if (Assets::mStarling) Assets::mStarling->addChild(inviteChance);
+  inviteChance->setPivotX(inviteChance->width() / 2);
+  inviteChance->setPivotY(inviteChance->height() / 2);
   if (Assets::inCashWindow) Assets::inCashWindow->updatePriceText();
+}
+
+void Store::closeFristInviteChanceWindow() {
+  if (!inviteChance) return;
+  inviteChance->setVisible(false);
+  inviteChance->destroy();
+  inviteChance->removeFromParent(true);
+  inviteChance = nullptr;
+  if (Assets::inCashWindow) Assets::inCashWindow->updatePriceText();
+}
+
+void Store::bt_playerStatInfoTrigger() {
+  enabledChangeCarBt(false);
+  Assets::mAssetPlayerStatMgr->purge();
+  Assets::mAssetPlayerStatMgr->enqueuePack(AssetResource::PlayerStat01);
+  Assets::playSound("buySelect");
+  Assets::mAssetPlayerStatMgr->loadQueue([](double ratio) {
+    if (ratio < 1 || !Assets::inCashWindow) return;
+    auto window = std::make_shared<PlayerStatWindow>();
+    window->setX(Assets::stageWCenter);
+    window->setY(Assets::stageHCenter + 70);
+    Assets::inCashWindow->addChild(window);
+  });
+}
+
+void Store::onInviteWindow(int32_t itemid) {
+  Assets::mAssetPlayerStatMgr->purge();
+  Assets::mAssetPlayerStatMgr->enqueuePack(AssetResource::PlayerStat01);
+  const std::weak_ptr<Store> weak = weakSelf();
+  Assets::mAssetPlayerStatMgr->loadQueue([weak, itemid](double ratio) {
+    auto self = weak.lock();
+    if (ratio < 1 || !self) return;
+    if (self->inviteWindow) {
+      self->inviteWindow->destroy();
+      self->inviteWindow->removeFromParent(true);
+    }
+    self->inviteWindow = InviteWindow::create(itemid);
+    self->inviteWindow->setX(Assets::stageWCenter);
+    self->inviteWindow->setY(Assets::stageHCenter);
+    self->addChild(self->inviteWindow);
+  });
 }
 
 void Store::button_UpgradeTrigger(int32_t) {
@@ -660,6 +707,8 @@ void Store::destroy() {
     if (car->parent() == CarLayer.get()) releaseCar(car);
   if (m_storeBomulsum) m_storeBomulsum->destroy();
   if (m_inventoryWindow) m_inventoryWindow->destroy();
+  if (inviteWindow) inviteWindow->destroy();
+  inviteWindow = nullptr;
   removeChildren(0, -1, true);
   m_storeBomulsum = nullptr;
   CarLayer = nullptr;
