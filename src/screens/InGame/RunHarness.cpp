@@ -17,6 +17,7 @@
 #include "engine/sound/SoundChannel.h"
 #include "engine/util/Num.h"
 #include "log.h"
+#include "screens/SocialHarness.h"
 #include "objects/Monster/MonsterMgr.h"
 #include "screens/InGame/InGame.h"
 #include "screens/UIScreen.h"
@@ -98,6 +99,7 @@ void spawnWave(const std::string& list) {
 }  // namespace
 
 void RunHarness::command(const std::string& words) {
+  if (SocialHarness::command(words)) return;
   if (words.starts_with("wave ")) {
     spawnWave(words.substr(5));
     return;

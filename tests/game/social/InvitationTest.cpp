@@ -180,6 +180,22 @@ TEST_F(InvitationTest, KeyGiftQueuesOnePresentPerTickedFriend) {
   }
 }
 
+TEST_F(InvitationTest, TheNominationOpensOnlyForKoreanWithOneRowPerNamedFriend) {
+  EXPECT_EQ(Invite3PersonWindow::openForNominees({{"q0", "Ann"}}), nullptr);
+  Assets::g_strGlobalLocale = "ko-KR";
+  auto w = Invite3PersonWindow::openForNominees({{"q0", "Ann"}, {"q1", "Bo"}, {"", "ghost"}, {"q3", "extra"}});
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->parent(), stage.get());
+  EXPECT_TRUE(w->holdsFriend(0));
+  EXPECT_TRUE(w->holdsFriend(1));
+  EXPECT_FALSE(w->holdsFriend(2));
+  EXPECT_EQ(w->m_vecName[1]->text(), "Bo");
+  w->onSend();
+  const auto sent = takeQueued();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].data["quid"], "q0");
+}
+
 TEST_F(InvitationTest, ATickBoxPressedTwiceIsTickedAgain) {
   Invite3PersonWindow w;
   EXPECT_EQ(w.m_vecCheckBt[0]->getCurFrame(), 1);

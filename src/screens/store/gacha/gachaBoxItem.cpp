@@ -48,7 +48,8 @@ void gachaBoxItem::drawGame() {
   bt_badgeIcon->setTouchable(false);
   bt_badgeIcon->setVisible(false);
   addChild(bt_badgeIcon);
-  text_badgeText = parts::text({50, 50, Assets::getSpinFont()->name(), 30, 0xFFFFFF}, "0", 52 + 25, 1 + 25);
+  // The number stands centred on the badge picture.
+  text_badgeText = parts::text({50, 50, Assets::getSpinFont()->name(), 30, 0xFFFFFF}, "0", 52, 1);
   text_badgeText->setVisible(false);
   addChild(text_badgeText);
   drawn_ = true;

@@ -1,12 +1,33 @@
 #include "screens/store/invite/Invite3PersonWindow.h"
 
 #include "Assets.h"
+#include "engine/display/Stage.h"
 #include "log.h"
 #include "screens/WindowParts.h"
 #include "socketNetwork/ProtocolOnResult.h"
 #include "socketNetwork/SocketMgr.h"
 
 namespace fw {
+
+// Hand-off to the NominationFriend reply: on result 0 it decodes the three entries (nickname and
+// thumbnail in their UTF-16 fields, the id as UTF-8 up to its first zero byte) and calls
+// Invite3PersonWindow::openForNominees with them.
+std::shared_ptr<Invite3PersonWindow> Invite3PersonWindow::openForNominees(const std::vector<Nominee>& nominees) {
+  if (Assets::g_strGlobalLocale != "ko-KR") return nullptr;
+  auto window = std::make_shared<Invite3PersonWindow>();
+  window->setPivotX(window->width() / 2);
+  window->setPivotY(window->height() / 2);
+  window->setX(Assets::stageWCenter + 135);
+  window->setY(Assets::stageHCenter + 140);
+  if (Assets::mStarling) Assets::mStarling->addChild(window);
+  for (size_t i = 0; i < nominees.size() && i < MAX_PERSON_CNT; ++i) {
+    if (nominees[i].quid.empty())
+      window->setName(static_cast<int32_t>(i));
+    else
+      window->setName(static_cast<int32_t>(i), nominees[i].quid, nominees[i].nick);
+  }
+  return window;
+}
 
 Invite3PersonWindow::Invite3PersonWindow() {
   const AssetPackManager& title = *Assets::mAssetTitleMenuMgr;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/display/Button.h"
 #include "engine/display/Image.h"
@@ -19,6 +20,15 @@ class Invite3PersonWindow : public engine::Sprite {
  public:
   static constexpr int32_t MAX_PERSON_CNT = 3;
   static constexpr float ROW_DIST = 30;
+
+  // A friend the server nominated: portal id (empty for none) and nickname.
+  struct Nominee {
+    std::string quid;
+    std::string nick;
+  };
+  // The NominationFriend answer's opener: a Korean player gets a window at the stage centre plus
+  // (135, 140) on the root, one row per entry in order (at most three), an empty id hiding its row.
+  static std::shared_ptr<Invite3PersonWindow> openForNominees(const std::vector<Nominee>& nominees);
 
   // Builds every part at once, so the opener can measure it and fill its rows.
   Invite3PersonWindow();

@@ -58,7 +58,7 @@ void InviteWindow::drawGame() {
                              std::to_string(g_curInviteCheckCnt), 80, 10);
   addChild(textCheckCnt);
   // The player closes the window with this button or the back key.
-  bt_close = parts::button(title, "결과창 닫기버튼", 0, 228);
+  bt_close = parts::button(title, "결과창 닫기버튼", 0, 212);
   bt_close->addEventListener(engine::Event::TRIGGERED, this, &InviteWindow::bt_closeTrigger);
   addChild(bt_close);
 }
