@@ -18,6 +18,7 @@
 #include "screens/MainMenu.h"
 #include "screens/Map/MapScreen.h"
 #include "screens/Rank/WorldRankWindow.h"
+#include "screens/store/gacha/gachaShop.h"
 #include "screens/store/Shop.h"
 #include "screens/store/Store.h"
 #include "screens/store/StoreCash/StoreCashButton.h"
@@ -480,6 +481,8 @@ void CashWindowScreen::destroy() {
   if (KeyTimeInfo) KeyTimeInfo->destroy();
   for (const auto& b : storeCashButton)
     if (b) b->destroy();
+  // A box screen open on the bar goes with it.
+  if (auto boxes = Assets::inGachaShop; boxes && boxes->parent() == this) boxes->destroy();
   removeChildren(0, -1, true);
   img_bottomCashLayout = img_cashSymbol = img_diamondSym = img_newMsgCnt = img_buyWindow = nullptr;
   price_myMoney = price_diamond = extraKeyCnt = nullptr;

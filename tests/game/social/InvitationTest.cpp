@@ -196,6 +196,29 @@ TEST_F(InvitationTest, TheNominationOpensOnlyForKoreanWithOneRowPerNamedFriend) 
   EXPECT_EQ(sent[0].data["quid"], "q0");
 }
 
+TEST_F(InvitationTest, FriendListPacketsReadNoFriendPastTheEndOfTheList) {
+  struct Case {
+    int32_t friends;
+    int32_t startIdx;
+    std::vector<std::string> rows;
+  };
+  const std::vector<Case> cases = {
+      {9, 4, {"4", "5", "6", "7"}},
+      {9, 8, {"8", "", "", ""}},
+      {8, 8, {"", "", "", ""}},
+      {3, -4, {"", "", "", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.friends << " friends from " << c.startIdx);
+    FriendListMgr::g_vecFriendList->clear();
+    for (int32_t i = 0; i < c.friends; ++i)
+      FriendListMgr::g_vecFriendList->push_back({std::to_string(i), "q", "http://t", ""});
+    std::vector<std::string> rows;
+    for (int32_t k = 0; k < 4; ++k) rows.push_back(FriendListMgr::packetRow(c.startIdx, k).name);
+    EXPECT_EQ(rows, c.rows);
+  }
+}
+
 TEST_F(InvitationTest, ATickBoxPressedTwiceIsTickedAgain) {
   Invite3PersonWindow w;
   EXPECT_EQ(w.m_vecCheckBt[0]->getCurFrame(), 1);
