@@ -17,9 +17,9 @@
 #include "engine/sound/SoundChannel.h"
 #include "engine/util/Num.h"
 #include "log.h"
-#include "screens/SocialHarness.h"
 #include "objects/Monster/MonsterMgr.h"
 #include "screens/InGame/InGame.h"
+#include "screens/SocialHarness.h"
 #include "screens/UIScreen.h"
 
 namespace fw {
