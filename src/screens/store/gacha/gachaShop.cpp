@@ -8,6 +8,7 @@
 #include "log.h"
 #include "screens/WindowParts.h"
 #include "screens/store/Shop.h"
+#include "screens/store/gacha/RewardPopUpPack.h"
 #include "screens/store/gacha/gachaBoxItem.h"
 
 namespace fw {
@@ -64,19 +65,15 @@ void gachaShop::setGachaBoxBadge(int32_t boxType, int32_t num) {
 }
 
 void gachaShop::popWindowRewardGacha(int32_t itemType, int32_t itemId, int32_t itemCnt) {
-  if (itemId == 0) {
-    log("gacha itemid is 0..");
-    return;
-  }
-  Assets::mAssetPlayerStatMgr->purge();
-  Assets::mAssetPlayerStatMgr->enqueuePack(AssetResource::PlayerStat01);
-  m_popItemType = itemType;
-  m_popItemID = itemId;
-  m_popItemCnt = itemCnt;
   const std::weak_ptr<gachaShop> weak = std::static_pointer_cast<gachaShop>(sharedFromThis());
-  Assets::mAssetPlayerStatMgr->loadQueue([weak](double ratio) {
+  if (itemId != 0) {
+    m_popItemType = itemType;
+    m_popItemID = itemId;
+    m_popItemCnt = itemCnt;
+  }
+  loadRewardPopUpPack(itemId, [weak] {
     auto self = weak.lock();
-    if (ratio < 1 || !self || Assets::inGachaShop != self) return;
+    if (!self || Assets::inGachaShop != self) return;
     if (self->m_popWindowRewardGacha) parts::drop(self->m_popWindowRewardGacha);
     // Hand-off to the reward pop-up: gachaOpenWindow(m_popItemType, m_popItemID, m_popItemCnt), pivot at
     // its centre, is added here at (160, 240) and kept in m_popWindowRewardGacha.

@@ -2,6 +2,8 @@
 // and a released list coasts at its last speed, slowing by 0.2 px a frame.
 #pragma once
 
+#include "engine/display/TouchEvent.h"
+
 namespace fw::inviteScroll {
 
 inline constexpr float MAX_PULL_DOWN = 6;
@@ -28,6 +30,20 @@ inline float clampDrag(float offset, float lowest) {
   if (offset > MAX_PULL_DOWN) offset = MAX_PULL_DOWN;
   if (offset < lowest) offset = lowest;
   return offset;
+}
+
+// A touch on a visible list host: a new touch stops the coasting, a move drags the list (the host's
+// dragBy) and a release lets it coast again.
+template <class Host>
+void onTouch(Host& host, engine::Event& event) {
+  if (!host.visible()) return;
+  auto* touchEvent = dynamic_cast<engine::TouchEvent*>(&event);
+  if (!touchEvent) return;
+  const engine::Touch* touch = touchEvent->getTouch(host);
+  if (!touch) return;
+  if (touch->phase == engine::TouchPhase::Began) host.lastMovedY = 0;
+  if (touch->phase == engine::TouchPhase::Moved) host.dragBy(touch->globalY - touch->previousGlobalY);
+  if (touch->phase == engine::TouchPhase::Ended) host.touchState = false;
 }
 
 }  // namespace fw::inviteScroll

@@ -9,6 +9,7 @@
 #include "objects/PlayerCar/Car1.h"
 #include "screens/WindowParts.h"
 #include "screens/store/Shop.h"
+#include "screens/store/gacha/RewardPopUpPack.h"
 #include "screens/store/invite/InviteFriendList.h"
 #include "screens/store/invite/InviteListScroll.h"
 
@@ -80,16 +81,7 @@ void InviteWindow::dragBy(float dy) {
   m_layoutSilde->setY(inviteScroll::clampDrag(m_layoutSilde->y() + dy, lowest));
 }
 
-void InviteWindow::onTouch(engine::Event& event) {
-  if (!visible()) return;
-  auto* touchEvent = dynamic_cast<engine::TouchEvent*>(&event);
-  if (!touchEvent) return;
-  const engine::Touch* touch = touchEvent->getTouch(*this);
-  if (!touch) return;
-  if (touch->phase == engine::TouchPhase::Began) lastMovedY = 0;
-  if (touch->phase == engine::TouchPhase::Moved) dragBy(touch->globalY - touch->previousGlobalY);
-  if (touch->phase == engine::TouchPhase::Ended) touchState = false;
-}
+void InviteWindow::onTouch(engine::Event& event) { inviteScroll::onTouch(*this, event); }
 
 void InviteWindow::bt_closeTrigger() {
   auto keep = std::static_pointer_cast<InviteWindow>(sharedFromThis());
@@ -104,19 +96,15 @@ void InviteWindow::bt_closeTrigger() {
 }
 
 void InviteWindow::popWindowRewardGacha(int32_t itemType, int32_t itemId, int32_t itemCnt) {
-  if (itemId == 0) {
-    log("gacha itemid is 0..");
-    return;
-  }
-  Assets::mAssetPlayerStatMgr->purge();
-  Assets::mAssetPlayerStatMgr->enqueuePack(AssetResource::PlayerStat01);
-  m_popItemType = itemType;
-  m_popItemID = itemId;
-  m_itemCnt2 = itemCnt;
   const std::weak_ptr<InviteWindow> weak = std::static_pointer_cast<InviteWindow>(sharedFromThis());
-  Assets::mAssetPlayerStatMgr->loadQueue([weak](double ratio) {
+  if (itemId != 0) {
+    m_popItemType = itemType;
+    m_popItemID = itemId;
+    m_itemCnt2 = itemCnt;
+  }
+  loadRewardPopUpPack(itemId, [weak] {
     auto self = weak.lock();
-    if (ratio < 1 || !self) return;
+    if (!self) return;
     if (self->m_popWindowRewardGacha) parts::drop(self->m_popWindowRewardGacha);
     // Hand-off to the reward pop-up: gachaOpenWindow(m_popItemType, m_popItemID, m_itemCnt2), pivot at
     // its centre, goes at the stage centre on Assets.inShop and is kept in m_popWindowRewardGacha.

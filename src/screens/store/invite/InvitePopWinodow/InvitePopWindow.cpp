@@ -7,6 +7,7 @@
 #include "engine/util/Clock.h"
 #include "log.h"
 #include "screens/WindowParts.h"
+#include "screens/store/gacha/RewardPopUpPack.h"
 #include "screens/store/invite/InviteListScroll.h"
 #include "screens/store/invite/InvitePopWinodow/InvitePopFriendList.h"
 #include "screens/store/invite/InviteWindow.h"
@@ -93,31 +94,18 @@ void InvitePopWindow::pageStep() {
   lastPageRequest_ = g_InvitedListCnt * MAX_INVITE_LIST;
 }
 
-void InvitePopWindow::onTouch(engine::Event& event) {
-  if (!visible()) return;
-  auto* touchEvent = dynamic_cast<engine::TouchEvent*>(&event);
-  if (!touchEvent) return;
-  const engine::Touch* touch = touchEvent->getTouch(*this);
-  if (!touch) return;
-  if (touch->phase == engine::TouchPhase::Began) lastMovedY = 0;
-  if (touch->phase == engine::TouchPhase::Moved) dragBy(touch->globalY - touch->previousGlobalY);
-  if (touch->phase == engine::TouchPhase::Ended) touchState = false;
-}
+void InvitePopWindow::onTouch(engine::Event& event) { inviteScroll::onTouch(*this, event); }
 
 void InvitePopWindow::popWindowRewardGacha(int32_t itemType, int32_t itemId, int32_t itemCnt) {
-  if (itemId == 0) {
-    log("gacha itemid is 0..");
-    return;
-  }
-  Assets::mAssetPlayerStatMgr->purge();
-  Assets::mAssetPlayerStatMgr->enqueuePack(AssetResource::PlayerStat01);
-  m_popItemType = itemType;
-  m_popItemID = itemId;
-  m_itemCnt2 = itemCnt;
   const std::weak_ptr<InvitePopWindow> weak = std::static_pointer_cast<InvitePopWindow>(sharedFromThis());
-  Assets::mAssetPlayerStatMgr->loadQueue([weak](double ratio) {
+  if (itemId != 0) {
+    m_popItemType = itemType;
+    m_popItemID = itemId;
+    m_itemCnt2 = itemCnt;
+  }
+  loadRewardPopUpPack(itemId, [weak] {
     auto self = weak.lock();
-    if (ratio < 1 || !self) return;
+    if (!self) return;
     if (self->m_popWindowRewardGacha) parts::drop(self->m_popWindowRewardGacha);
     // Hand-off to the reward pop-up: gachaOpenWindow(m_popItemType, m_popItemID, m_itemCnt2), pivot at
     // its centre, goes at the stage centre on the root (Assets.mStarling), kept in m_popWindowRewardGacha.
