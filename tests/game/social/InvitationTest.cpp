@@ -146,6 +146,23 @@ TEST_F(InvitationTest, ThePanelSettlesAtFiveAndAsksForOnePageOnce) {
   EXPECT_GT(next->requestDelayTime, asked);
 }
 
+TEST_F(InvitationTest, TheKoreanStageLockWindowHoldsThePanelAndFreesItWithItself) {
+  Assets::g_strGlobalLocale = "ko-KR";
+  InviteWindow::g_curInviteCheckCnt = 1;
+  auto lock = ExitWindow::create(ExitWindow::STAGE_LOCK);
+  stage->addChild(lock);
+  ASSERT_NE(lock->m_invitePopWindow, nullptr);
+  EXPECT_EQ(lock->m_invitePopWindow->parent(), lock.get());
+  EXPECT_EQ(InvitePopWindow::g_curWindowType, InvitePopWindow::STAGE_LOCK);
+  EXPECT_EQ(lock->m_invitePopWindow->textCheckCnt->text(), "1");
+  auto panel = lock->m_invitePopWindow;
+  lock->destroy();
+  EXPECT_EQ(panel->parent(), nullptr);
+  EXPECT_EQ(panel->textCheckCnt, nullptr);
+  // The registry keeps the last panel, destroyed, until the next one.
+  EXPECT_EQ(Assets::inInvitePopWindow, panel);
+}
+
 TEST_F(InvitationTest, KeyGiftQueuesOnePresentPerTickedFriend) {
   struct Case {
     const char* name;

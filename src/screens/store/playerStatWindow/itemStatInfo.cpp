@@ -144,14 +144,15 @@ void itemStatInfo::drawGame() {
     addChild(m_enchantImg);
   }
   const bool owned = m_enchantNum >= 0;
-  // The no-pet entry has nothing to raise, so it offers no button.
-  bt_enchant->setVisible(owned && m_itemID != NO_PET);
+  const int32_t price = owned ? DriverStatMgr::getEnchantPrice(m_enchantNum, info.itemClass) : -1;
+  // The no-pet entry has nothing to raise and a class without a price is not for sale: no button.
+  bt_enchant->setVisible(owned && m_itemID != NO_PET && price >= 0);
   if (m_enchantPlus) m_enchantPlus->setVisible(owned);
   m_enchantText->setVisible(owned);
   if (m_enchantImg) m_enchantImg->setVisible(owned);
   m_enchantVal->setVisible(owned && m_enchantImg != nullptr);
   m_enchantPrice = parts::text({70, 50, Assets::getSpinFont()->name(), 30, 0xFFFFFF}, "", 50, 32);
-  if (owned) m_enchantPrice->setText(std::to_string(DriverStatMgr::getEnchantPrice(m_enchantNum, info.itemClass)));
+  if (owned) m_enchantPrice->setText(std::to_string(price));
   bt_enchant->addChild(m_enchantPrice);
 }
 
