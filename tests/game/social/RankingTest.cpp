@@ -236,6 +236,22 @@ TEST_F(WorldRankTest, ASecondOpenRefreshesAndTheBackKeyCloses) {
   Assets::onKey();
   EXPECT_EQ(WorldRankWindow::g_pWorldRank, nullptr);
   EXPECT_EQ(w->parent(), nullptr);
+
+  // Its own close button.
+  auto again = open();
+  ASSERT_NE(again, w);
+  auto button = again->bt_close;
+  button->dispatchEventWith(engine::Event::TRIGGERED);
+  EXPECT_EQ(WorldRankWindow::g_pWorldRank, nullptr);
+  EXPECT_EQ(again->parent(), nullptr);
+}
+
+TEST_F(WorldRankTest, TheSocialButtonOnlyLogsOnTheDesktop) {
+  auto w = open();
+  engine::Log::clearRecent();
+  w->button_facebookTrigger();
+  EXPECT_EQ(engine::Log::countContaining("Extension is not supported on this platform."), 1u);
+  EXPECT_EQ(WorldRankWindow::g_pWorldRank, w) << "nothing in the ranking changes";
 }
 
 }  // namespace
