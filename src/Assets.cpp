@@ -2,6 +2,8 @@
 
 #include "Game.h"
 #include "screens/ExitWindow.h"
+#include "screens/Rank/WorldRankWindow.h"
+#include "screens/store/invite/InviteWindow.h"
 
 #include <chrono>
 #include <limits>
@@ -281,6 +283,12 @@ bool Assets::onKey() {
   if (auto open = ExitWindow::g_ExitWindow) {
     open->setVisible(false);
     open->destroy();
+  } else if (auto rank = WorldRankWindow::g_pWorldRank) {
+    rank->setVisible(false);
+    rank->destroy();
+  } else if (auto invite = InviteWindow::g_InviteWindow; invite && invite->stage()) {
+    // An invitation window over the shop or the garage closes as its own button does.
+    invite->bt_closeTrigger();
   } else if (curScreen == 4) {
     if (inMap) inMap->onBackKey();
   } else if ((curScreen == 1 || curScreen == 3) && myGame) {

@@ -40,6 +40,7 @@
 #include "screens/store/Shop.h"
 #include "screens/store/Store.h"
 #include "screens/store/UpgradeShop.h"
+#include "screens/store/gacha/gachaShop.h"
 #include "screens/store/invite/InviteWindow.h"
 #include "screens/tutorialScreen.h"
 #include "socketNetwork/ProtocolOnResult.h"
@@ -168,6 +169,9 @@ void Game::onAddedToStage() {
   StageMgr::initStageJson();
   AchievementMgr::init();
   gachaMgr::init();
+  // An opened box shows its prize on the box screen, else on the shop's box rows.
+  gachaMgr::screens.popWindowRewardGacha = gachaShop::showPrize;
+  gachaMgr::screens.updateGachaBadge = gachaShop::updateBadges;
 
   // The pack callbacks below do nothing until the socket client exists.
   _socketMgr = SocketMgr::create(self);

@@ -25,6 +25,10 @@
 #include "objects/SubWeapon/SubWeaponMgr.h"
 #include "screens/EventPopUpWindow.h"
 #include "screens/ExitWindow.h"
+#include "screens/Rank/RankWindow.h"
+#include "screens/Rank/WorldRankWindow.h"
+#include "screens/store/FirstLoginInviteChanceWindow.h"
+#include "screens/store/invite/InvitePopWinodow/InvitePopWindow.h"
 #include "screens/store/invite/InviteWindow.h"
 #include "socketNetwork/LoginMgr.h"
 
@@ -81,7 +85,11 @@ class Main {
     EventPopUpWindow::g_EventPopupState1 = false;
     EventPopUpWindow::g_EventPopupState2 = false;
     EventPopUpWindow::g_EventPopupState3 = false;
-    InviteWindow::g_curInviteCheckCnt = 0;
+    InviteWindow::resetState();
+    InvitePopWindow::resetState();
+    RankWindow::resetState();
+    WorldRankWindow::g_pWorldRank = nullptr;
+    FirstLoginInviteChanceWindow::g_firstinviteWin = nullptr;
     ExitWindow::resetState();
     LoginMgr::loginProcessLevel = 0;
     Pat::g_patBuffDamage = 0;

@@ -22,6 +22,12 @@ void FriendListMgr::resetState() {
   g_curStageRankRequest = 0;
 }
 
+STRUCT_FRIEND_INFO FriendListMgr::packetRow(int32_t startIdx, int32_t k) {
+  const int64_t at = static_cast<int64_t>(startIdx) + k;
+  if (!g_vecFriendList || startIdx < 0 || k < 0 || at >= static_cast<int64_t>(g_vecFriendList->size())) return {};
+  return (*g_vecFriendList)[static_cast<size_t>(at)];
+}
+
 bool FriendListMgr::getInvitedStateByIdx(const std::string& idx) {
   return std::find(g_vecInvitedListIdx.begin(), g_vecInvitedListIdx.end(), idx) != g_vecInvitedListIdx.end();
 }

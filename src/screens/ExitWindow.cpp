@@ -20,6 +20,7 @@
 #include "screens/store/Shop.h"
 #include "screens/store/Store.h"
 #include "screens/store/UpgradeShop.h"
+#include "screens/store/invite/InvitePopWinodow/InvitePopWindow.h"
 #include "socketNetwork/SocketMgr.h"
 #include "struct/STRUCT_STAGE_LOCK_TABLE.h"
 
@@ -113,8 +114,14 @@ void ExitWindow::drawGame() {
     img_logoutinfo->setY(HEIGHT * 0.4f);
     addChild(img_logoutinfo);
   }
-  // Hand-off to the invitation panel: the Korean unlock layout shows the credited invitations and
-  // the friends list there, in place of the text, once the invitation panel exists.
+  // The Korean unlock layout shows the invitation panel in place of the text: its list area,
+  // (-130, -15) to (190, 75) of the panel, is centred where the text stands.
+  if (korean) {
+    m_invitePopWindow = InvitePopWindow::create(InvitePopWindow::STAGE_LOCK);
+    m_invitePopWindow->setX(cx - 30);
+    m_invitePopWindow->setY(HEIGHT * 0.4f - 30);
+    addChild(m_invitePopWindow);
+  }
 
   auto button = [this](const std::shared_ptr<engine::Texture>& face, float x, float y, const char* name) {
     auto b = std::make_shared<engine::Button>(face, "");
@@ -242,9 +249,10 @@ void ExitWindow::bt_okTrigger() {
       break;
     }
     case FIRST_LOGIN_INVITE:
-      // Hand-off to the garage's first-login invitation window: it is closed here once the garage
-      // builds it; the bar is refreshed all the same.
-      if (Assets::inCashWindow) Assets::inCashWindow->updatePriceText();
+      if (Assets::inStore && Assets::inStore->inviteChance)
+        Assets::inStore->closeFristInviteChanceWindow();
+      else if (Assets::inCashWindow)
+        Assets::inCashWindow->updatePriceText();
       close();
       break;
     case NO_KEY:
@@ -298,6 +306,8 @@ void ExitWindow::destroy() {
   if (m_windowMessageNum == TUTORIAL_REWARD) g_TutorialRewardWindow = nullptr;
   g_curWindowMessageNum = -1;
   if (bt_ok) engine::Juggler::defaultJuggler()->killTweensOf(bt_ok);
+  if (m_invitePopWindow) m_invitePopWindow->destroy();
+  m_invitePopWindow = nullptr;
   removeChildren(0, -1, true);
   m_tutorialDiaReward = nullptr;
   popWindow = img_logoutinfo = nullptr;

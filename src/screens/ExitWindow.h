@@ -16,6 +16,8 @@
 
 namespace fw {
 
+class InvitePopWindow;
+
 class ExitWindow : public engine::Sprite {
  public:
   // The types, named by what the window tells the player.
@@ -57,6 +59,7 @@ class ExitWindow : public engine::Sprite {
   std::shared_ptr<engine::Button> bt_ok;
   std::shared_ptr<engine::Button> bt_cancel;
   std::shared_ptr<engine::TextField> m_tutorialDiaReward;
+  std::shared_ptr<InvitePopWindow> m_invitePopWindow;
 
   // The most recently built window and its type (-1 once any message window closes), and the open
   // tutorial-reward window.

@@ -9,6 +9,7 @@
 #include "engine/util/AppConfig.h"
 #include "engine/util/Clock.h"
 #include "log.h"
+#include "screens/Rank/RankWindow.h"
 #include "socketNetwork/ProtocolOnResult.h"
 #include "socketNetwork/SocketEvent.h"
 
@@ -186,6 +187,7 @@ void SocketMgr::connectStep(int32_t protocolNum, SocketData data) {
   const Route* route = findRoute(protocolNum);
   if (!builders_[protocolNum]) {
     log("SendingProcess: no request builder yet", route->step);
+    if (protocolNum == P::PN_ApplicationBroker_StageRank) RankWindow::rankRequestLost();
     return;
   }
   const bool connected = m_socket->connected();
@@ -276,6 +278,8 @@ void SocketMgr::frameSocketProcess() {
     updateSendTimer();
     log("frameSocketProcessSock:", m_socket->connected());
     if (m_socket->connected()) m_socket->close();
+    // A ranking page that was waiting for its answer will not get it; the list may ask again.
+    if (isSendState) RankWindow::rankRequestLost();
     isSendState = false;
     m_copyPacket.clear();
     return;

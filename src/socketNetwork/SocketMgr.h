@@ -113,6 +113,8 @@ class SocketMgr : public engine::ListenerOwner {
   void sendHistoryOfDiamond();
   // The server's stage progress, page `pageNum` of the data object (0 without one).
   void sendStageAchievement();
+  // Opens one reward box of the kind on the device (gachaMgr.openGacha with its pop-up); sends nothing.
+  static void sendOpenRewardBox(int32_t openBoxIdx = 0);
 
   // The PlayerData connect step, also run directly by ProtocolOnResult.onCom.
   void connectSendGameAllData(const SocketData& data = nullptr);

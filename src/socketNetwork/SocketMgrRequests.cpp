@@ -12,6 +12,7 @@
 #include "engine/util/Clock.h"
 #include "engine/util/Random.h"
 #include "engine/util/Text.h"
+#include "gachaMgr.h"
 #include "log.h"
 #include "objects/DriverStat/DriverStatMgr.h"
 #include "objects/PatStat/PatStatMgr.h"
@@ -287,6 +288,8 @@ void SocketMgr::sendHistoryOfDiamond() {
     }
   });
 }
+
+void SocketMgr::sendOpenRewardBox(int32_t openBoxIdx) { gachaMgr::openGacha(openBoxIdx); }
 
 void SocketMgr::sendStageAchievement() {
   sendWithToken(*this, P::PN_ApplicationBroker_StageAchievement,

@@ -58,8 +58,11 @@ void panel(Canvas& c) {
   roundRect(cr, 1, 1, c.w - 2, c.h - 2, r);
   fillStroke(cr, frame, frame.shade(0.5), 2);
   roundRect(cr, 6, 6, c.w - 12, c.h - 12, r * 0.7);
+  // a hollow frame leaves its inside clear, to lie over what it frames
+  if (c.flag("hollow")) cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
   setColor(cr, fill);
   cairo_fill(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   // a window's words come only from its "label": a bare frame shows none
   const std::string title = c.img.params.contains("label") ? c.label() : std::string();
   const std::string body = c.str("body");

@@ -19,6 +19,7 @@
 #include "log.h"
 #include "objects/Monster/MonsterMgr.h"
 #include "screens/InGame/InGame.h"
+#include "screens/SocialHarness.h"
 #include "screens/UIScreen.h"
 
 namespace fw {
@@ -98,6 +99,7 @@ void spawnWave(const std::string& list) {
 }  // namespace
 
 void RunHarness::command(const std::string& words) {
+  if (SocialHarness::command(words)) return;
   if (words.starts_with("wave ")) {
     spawnWave(words.substr(5));
     return;

@@ -19,6 +19,7 @@
 #include "log.h"
 #include "screens/ExitWindow.h"
 #include "screens/Map/MapScreenStage.h"
+#include "screens/Rank/RankWindow.h"
 #include "screens/store/CashWindowScreen.h"
 #include "screens/store/Store.h"
 
@@ -63,6 +64,8 @@ void MapScreen::visibleMapScreen(bool value) {
 // Opening
 
 void MapScreen::init() {
+  // The friend ranking, when the map holds one, is refreshed each time the map shows again.
+  if (auto panel = std::dynamic_pointer_cast<RankWindow>(m_rankWindow)) panel->updateRankInfo();
   dropPage();
   Assets::mAssetStageMap->purge();
   loadPage(&MapScreen::onStageMapLoad);
@@ -274,6 +277,7 @@ void MapScreen::button_infiniteMode() {
 
 void MapScreen::destroy() {
   if (m_rankWindow) {
+    if (auto panel = std::dynamic_pointer_cast<RankWindow>(m_rankWindow)) panel->destroy();
     m_rankWindow->removeFromParent(true);
     m_rankWindow = nullptr;
   }

@@ -6,9 +6,11 @@
 #include "LocalSaveMgr.h"
 #include "StageMgr.h"
 #include "engine/display/Event.h"
+#include "engine/display/Stage.h"
 #include "log.h"
 #include "screens/Map/MapScreen.h"
 #include "screens/Map/mapStageBoxStarScore.h"
+#include "screens/Rank/WorldRankWindow.h"
 #include "screens/store/invite/InviteWindow.h"
 #include "struct/STRUCT_STAGE_LOCK_TABLE.h"
 
@@ -225,10 +227,14 @@ void MapScreenStage::stageLockProcedure(int32_t stage) {
 // ---------------------------------------------------------------------------------------------------
 
 void MapScreenStage::showWorldRankWindow() {
-  if (openWorldRankWindow)
-    openWorldRankWindow();
-  else
-    log("map: the world-rank window is not part of this game yet");
+  if (auto open = WorldRankWindow::g_pWorldRank) {
+    open->updateRankInfo();
+    return;
+  }
+  auto window = std::make_shared<WorldRankWindow>();
+  window->setX(Assets::stageWCenter);
+  window->setY(Assets::stageHCenter);
+  if (Assets::mStarling) Assets::mStarling->addChild(window);
 }
 
 void MapScreenStage::updateRankDetailInfo(int32_t) {}

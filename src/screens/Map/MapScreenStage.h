@@ -60,14 +60,12 @@ class MapScreenStage : public engine::Sprite {
   // The current stage's building marked, the others plain; then the stage lock of the current stage.
   void updateCurStageBox();
   // Opens or refreshes the world-rank window.
-  void showWorldRankWindow();
+  static void showWorldRankWindow();
   void updateRankDetailInfo(int32_t stage);
   void destroy();
 
   // The page on the stage, or empty.
   static inline MapScreenStage* g_curMapScreeStage = nullptr;
-  // Hand-off to the world-rank window: the window sets this when it is part of the game.
-  static inline std::function<void()> openWorldRankWindow;
 
   int32_t m_MapIdx = 0;
   std::vector<std::shared_ptr<mapStageBoxStarScore>> img_stageBox;

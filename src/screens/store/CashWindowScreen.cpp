@@ -17,12 +17,14 @@
 #include "screens/ExitWindow.h"
 #include "screens/MainMenu.h"
 #include "screens/Map/MapScreen.h"
+#include "screens/Rank/WorldRankWindow.h"
 #include "screens/store/Shop.h"
 #include "screens/store/ShopCircle/shopCircle.h"
 #include "screens/store/Store.h"
 #include "screens/store/StoreCash/StoreCashButton.h"
 #include "screens/store/UpgradeShop.h"
 #include "screens/store/gacha/gachaOpenWindow.h"
+#include "screens/store/gacha/gachaShop.h"
 #include "screens/store/timerecord/timeSprite.h"
 #include "socketNetwork/ProtocolOnResult.h"
 #include "socketNetwork/SocketMgr.h"
@@ -223,8 +225,8 @@ void CashWindowScreen::refreshForScreen() {
 
 void CashWindowScreen::updatePriceText() {
   if (!built_) return;
-  // The garage's first-login invitation window, which would hold next back, is never opened.
-  bt_gameplay->setEnabled(true);
+  // Next waits while the garage's first-login invitation window shows.
+  bt_gameplay->setEnabled(!(Assets::inStore && Assets::inStore->inviteChance));
   AchievementMgr::checkAchievement();
   price_myMoney->setText(std::to_string(LevelMgr::g_CashMoney));
   price_diamond->setText(std::to_string(LevelMgr::g_Diamond));
@@ -296,8 +298,7 @@ void CashWindowScreen::button_playTrigger() {
         popup = nullptr;
       }
     }
-    // Hand-off to the world ranking window: next also destroys an open one
-    // (WorldRankWindow::g_pWorldRank cleared).
+    if (auto rank = WorldRankWindow::g_pWorldRank) rank->destroy();
   } else if (Assets::curScreen == 4) {
     runLaunch();
   }
@@ -331,8 +332,8 @@ void CashWindowScreen::runLaunch() {
     Assets::myGame->button_BuytoKeyWindowTrigger();
     return;
   }
-  // Hand-off to the shop and the world ranking window: the launch disables the shop's exit button
-  // and closes an open ranking window once those screens have them.
+  // Hand-off to the shop: the launch disables the shop's exit button once the shop has it.
+  if (auto rank = WorldRankWindow::g_pWorldRank) rank->destroy();
   // The open message window goes without being hidden first.
   if (auto open = ExitWindow::g_ExitWindow) {
     open->removeFromParent();
@@ -489,6 +490,8 @@ void CashWindowScreen::destroy() {
   if (KeyTimeInfo) KeyTimeInfo->destroy();
   for (const auto& b : storeCashButton)
     if (b) b->destroy();
+  // A box screen open on the bar goes with it.
+  if (auto boxes = Assets::inGachaShop; boxes && boxes->parent() == this) boxes->destroy();
   removeChildren(0, -1, true);
   img_bottomCashLayout = img_cashSymbol = img_diamondSym = img_newMsgCnt = img_buyWindow = nullptr;
   price_myMoney = price_diamond = extraKeyCnt = nullptr;

@@ -24,12 +24,16 @@
 #include "objects/SubWeapon/SubWeaponMgr.h"
 #include "screens/EventPopUpWindow.h"
 #include "screens/store/CashWindowScreen.h"
+#include "screens/store/FirstLoginInviteChanceWindow.h"
 #include "screens/store/Shop.h"
 #include "screens/store/ShopCircle/shopCircle.h"
 #include "screens/store/StoreInventory/InventoryPage.h"
 #include "screens/store/StoreInventory/InventoryWindow.h"
 #include "screens/store/UpgradeShop.h"
+#include "screens/store/gacha/RewardPopUpPack.h"
 #include "screens/store/gacha/gachaOpenWindow.h"
+#include "screens/store/invite/InviteWindow.h"
+#include "screens/store/playerStatWindow/PlayerStatWindow.h"
 #include "screens/store/storeBomulsum.h"
 #include "socketNetwork/ProtocolOnResult.h"
 #include "socketNetwork/SocketMgr.h"
@@ -527,18 +531,9 @@ void Store::popWindowRewardGacha(int32_t itemType, int32_t itemId, int32_t itemC
     if (ratio < 1) return;
     auto self = weak.lock();
     if (!self) return;
-    if (auto& old = self->m_popWindowRewardGacha) {
-      old->destroy();
-      old->removeFromParent(true);
-      old = nullptr;
-    }
-    auto popup = std::make_shared<gachaOpenWindow>(self->m_popItemType, self->m_popItemID, self->m_popItemCnt);
-    Assets::setCenterImage(popup.get());
-    popup->setX(160);
-    popup->setY(240);
-    self->m_popWindowRewardGacha = popup;
     // On top of the whole display tree, so that it shows whether the garage is visible or not.
-    if (Assets::mStarling) Assets::mStarling->addChild(popup);
+    openRewardPopUp(self->m_popWindowRewardGacha, Assets::mStarling.get(), self->m_popItemType, self->m_popItemID,
+                    self->m_popItemCnt, 160, 240);
   });
 }
 
@@ -600,11 +595,54 @@ void Store::createFristInviteChanceWindow() {
     return;
   LevelMgr::m_FristLoginState = 1;
   LocalSaveMgr::saveFirstLogin();
-  if (windows.firstLoginInvite)
-    windows.firstLoginInvite();
-  else
-    engine::Log::write("garage: the first-login invitation offer comes with the invitation windows");
+  inviteChance = FirstLoginInviteChanceWindow::create();
+  inviteChance->setX(Assets::stageWCenter);
+  inviteChance->setY(Assets::stageHCenter + 60);
+  if (Assets::mStarling) Assets::mStarling->addChild(inviteChance);
+  inviteChance->setPivotX(inviteChance->width() / 2);
+  inviteChance->setPivotY(inviteChance->height() / 2);
   if (Assets::inCashWindow) Assets::inCashWindow->updatePriceText();
+}
+
+void Store::closeFristInviteChanceWindow() {
+  if (!inviteChance) return;
+  inviteChance->setVisible(false);
+  inviteChance->destroy();
+  inviteChance->removeFromParent(true);
+  inviteChance = nullptr;
+  if (Assets::inCashWindow) Assets::inCashWindow->updatePriceText();
+}
+
+void Store::bt_playerStatInfoTrigger() {
+  enabledChangeCarBt(false);
+  Assets::mAssetPlayerStatMgr->purge();
+  Assets::mAssetPlayerStatMgr->enqueuePack(AssetResource::PlayerStat01);
+  Assets::playSound("buySelect");
+  Assets::mAssetPlayerStatMgr->loadQueue([](double ratio) {
+    if (ratio < 1 || !Assets::inCashWindow) return;
+    auto window = std::make_shared<PlayerStatWindow>();
+    window->setX(Assets::stageWCenter);
+    window->setY(Assets::stageHCenter + 70);
+    Assets::inCashWindow->addChild(window);
+  });
+}
+
+void Store::onInviteWindow(int32_t itemid) {
+  Assets::mAssetPlayerStatMgr->purge();
+  Assets::mAssetPlayerStatMgr->enqueuePack(AssetResource::PlayerStat01);
+  const std::weak_ptr<Store> weak = weakSelf();
+  Assets::mAssetPlayerStatMgr->loadQueue([weak, itemid](double ratio) {
+    auto self = weak.lock();
+    if (ratio < 1 || !self) return;
+    if (self->inviteWindow) {
+      self->inviteWindow->destroy();
+      self->inviteWindow->removeFromParent(true);
+    }
+    self->inviteWindow = InviteWindow::create(itemid);
+    self->inviteWindow->setX(Assets::stageWCenter);
+    self->inviteWindow->setY(Assets::stageHCenter);
+    self->addChild(self->inviteWindow);
+  });
 }
 
 void Store::button_UpgradeTrigger(int32_t) {
@@ -674,6 +712,8 @@ void Store::destroy() {
     if (car->parent() == CarLayer.get()) releaseCar(car);
   if (m_storeBomulsum) m_storeBomulsum->destroy();
   if (m_inventoryWindow) m_inventoryWindow->destroy();
+  if (inviteWindow) inviteWindow->destroy();
+  inviteWindow = nullptr;
   removeChildren(0, -1, true);
   m_storeBomulsum = nullptr;
   CarLayer = nullptr;

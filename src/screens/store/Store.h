@@ -18,8 +18,10 @@
 
 namespace fw {
 
+class FirstLoginInviteChanceWindow;
 class InventoryWindow;
 class gachaOpenWindow;
+class InviteWindow;
 class storeBomulsum;
 
 class Store : public engine::Sprite {
@@ -72,6 +74,12 @@ class Store : public engine::Sprite {
   void settingWindowLoadComplete2();
   // The first-login invitation offer, for a Korean account that has not seen it.
   void createFristInviteChanceWindow();
+  // Gives up the first-login offer: the window goes and the bar is refreshed.
+  void closeFristInviteChanceWindow();
+  // Opens the invitation window for an item over the garage once the pop-up pack has loaded.
+  void onInviteWindow(int32_t itemid);
+  // The stat-info handler: the player-stat window over the bar once its pack has loaded.
+  void bt_playerStatInfoTrigger();
   // The invite-event button (never placed): the shop's invitation page.
   void button_UpgradeTrigger(int32_t circleType);
   void rateButtonTrigger();
@@ -81,15 +89,14 @@ class Store : public engine::Sprite {
   void button_buyDollorTrigger() {}
   void onFinishTween() {}
 
-  // The windows the garage opens that belong to the common windows (settings, mailbox, promotion,
-  // first-login offer). A window that is not in the game yet leaves its entry empty, and the garage
-  // logs the request instead. An empty not-enough-coins entry opens the game's message window.
+  // The windows the garage opens that belong to the common windows (settings, mailbox, promotion). A window that is not
+  // in the game yet leaves its entry empty, and the garage logs the request instead. An empty not-enough-coins entry
+  // opens the game's message window.
   struct Windows {
     std::function<void()> notEnoughCoins;
     std::function<void()> settings;
     std::function<void()> mailbox;
     std::function<void(int32_t kind)> promotion;
-    std::function<void()> firstLoginInvite;
   };
   static inline Windows windows;
   static void openNotEnoughCoinsWindow();
@@ -115,6 +122,8 @@ class Store : public engine::Sprite {
   std::shared_ptr<engine::Image> img_checkReward;
   int32_t m_popItemID = 0, m_popItemType = 0, m_popItemCnt = 0;
   std::shared_ptr<gachaOpenWindow> m_popWindowRewardGacha;
+  std::shared_ptr<FirstLoginInviteChanceWindow> inviteChance;
+  std::shared_ptr<InviteWindow> inviteWindow;
 
  private:
   void onAddedToStage();
