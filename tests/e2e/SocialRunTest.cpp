@@ -98,8 +98,7 @@ TEST_F(SocialRun, TwoGoldBoxesOpenFromTheBoxScreen) {
   ASSERT_EQ(run(with(open, {gold, shot(kGarage + 60, "boxes-prize")}), kGarage + 60), 0) << log;
   const std::string close = tapOn(kGarage + 60, "Button", "gachaClose");
   const std::string close2 = tapOn(kGarage + 120, "Button", "gachaClose");
-  ASSERT_EQ(run(with(open, {gold, close, gold2, close2, gold3, shot(kGarage + 200, "boxes-opened")}), kGarage + 200),
-            0)
+  ASSERT_EQ(run(with(open, {gold, close, gold2, close2, gold3, shot(kGarage + 200, "boxes-opened")}), kGarage + 200), 0)
       << log;
   size_t prizes = 0;
   // Only the last run's lines count.
