@@ -22,6 +22,7 @@
 #include "objects/HeroMissile.h"
 #include "objects/Monster/MonsterMgr.h"
 #include "objects/PlayerCar/Car1.h"
+#include "objects/PlayerCar/SubWeapon/SubWeapon.h"
 #include "screens/UIScreen.h"
 
 namespace fw {
@@ -592,7 +593,8 @@ void InGame::setRoadFPS(int32_t fps) {
 
 void InGame::onBulletFire() {
   if (LevelMgr::m_turnelIn) return;
-  // Hand-off to the sub-weapons: SubWeapon::update() of the left, then the right mounted weapon.
+  for (const auto& weapon : {SubWeapon::g_pCurLeftWeapon, SubWeapon::g_pCurRightWeapon})
+    if (weapon) weapon->update();
   if (!hero || hero->getBulletFireState()) return;
   const bool goldBombBlocks = LevelMgr::g_C4GoldStill == 1;
   const bool canFire = hero->getBoosterState() ? !goldBombBlocks : LevelMgr::g_BulletCnt > 0 && !goldBombBlocks;
@@ -611,7 +613,9 @@ void InGame::onMissileFire() {
 }
 
 void InGame::stopMissileSpecial() {
-  // Hand-off to the car's missile special: Hero::m_MissileFireState = false and Hero::setCharEmotion(0).
+  if (!hero) return;
+  hero->m_MissileFireState = false;
+  hero->setCharEmotion(0);
 }
 
 void InGame::frameShootMissile() {
@@ -620,9 +624,11 @@ void InGame::frameShootMissile() {
     stopMissileSpecial();
     return;
   }
-  // Hand-off to the car's missile special: while Hero::m_MissileFireState is false and more than
-  // Hero::TIME_MISSILE_DELAY ms have passed since Hero::m_MissileDelayTime, stamp it and call
-  // Hero::onAnimateCharAtMissileFire().
+  if (!hero || hero->m_MissileFireState) return;
+  const int32_t t = getTimer();
+  if (t - hero->m_MissileDelayTime <= Hero::TIME_MISSILE_DELAY) return;
+  hero->m_MissileDelayTime = t;
+  hero->onAnimateCharAtMissileFire();
 }
 
 void InGame::onGranadeFire() {
@@ -636,9 +642,12 @@ void InGame::frameShootGranade() {
     return;
   }
   if (LevelMgr::g_GranadeCurCnt >= LevelMgr::g_GranadeMaxCnt || !hero || hero->getGranadeFireState()) return;
-  // Hand-off to the car's grenade throw: once more than GRANADE_THROW_GAP_MS have passed since
-  // Hero::m_GranadeDelayTime, stamp it, call Hero::onAnimateCharAtGranadeFire() and
-  // Hero::onGranadeFireSuperEffect(), and detach this handler.
+  const int32_t t = getTimer();
+  if (t - hero->m_GranadeDelayTime <= GRANADE_THROW_GAP_MS) return;
+  hero->m_GranadeDelayTime = t;
+  hero->onAnimateCharAtGranadeFire();
+  hero->onGranadeFireSuperEffect();
+  removeEventListener(engine::Event::ENTER_FRAME, this, &InGame::frameShootGranade);
 }
 
 void InGame::onEffectExplosion() {
@@ -792,6 +801,10 @@ void InGame::onGameTick(engine::Event& event) {
   // skew and parallax, music and engine loops, the skid fade, the tutorial, auto steering, key
   // countdown, scenery, grenade-button pulse, missiles, spawning, speed, grenades, shake and swipes
   // join the car's update below in their order.
+  if (LevelMgr::g_isAutoPlay && !touchState) {
+    updateCurveEff(Assets::touchMoveDistGlobal);
+    hero->updateAutoMode(0);
+  }
   hero->move(touchX_moveDistance);
   // Hand-off to the run tick: the bullet-speed pulse, the scenery and the helicopter missiles come here.
   for (const auto& m : heroMissile)
@@ -800,6 +813,8 @@ void InGame::onGameTick(engine::Event& event) {
   // Hand-off to the stage director: StageMgr::updateCreateMonster() spawns this frame's wave row here,
   // after the tutorial.
   if (_monMgr) _monMgr->MonsterUpdate((hero->x() - 160) * Assets::stageRightMax / 100.0);
+  // Hand-off to the run tick: the item step, the helicopter launch and LevelMgr::update() come first.
+  updatePlayerGranades(hero->x() - 160);
 }
 
 void InGame::createHeroMissile(bool left, int32_t itemid) {
