@@ -23,6 +23,8 @@
 #include "objects/Monster/MonsterMgr.h"
 #include "objects/PlayerCar/Car1.h"
 #include "objects/PlayerCar/SubWeapon/SubWeapon.h"
+#include "screens/InGame/ClearWantedWindow.h"
+#include "screens/InGame/buildingExtra.h"
 #include "screens/UIScreen.h"
 
 namespace fw {
@@ -207,7 +209,9 @@ void InGame::drawGame() {
   place(*text_GranadeCnt, 45, 46);
   bt_GranadeFire->addChild(text_GranadeCnt);
 
-  // 5. Hand-off to the roadside scenery (buildingExtra): it joins the scene here, below the walls.
+  // 5. The roadside scenery, below the walls.
+  buildingScreen = std::make_shared<buildingExtra>();
+  buildingScreen->setTouchable(false);
 
   // 6. Tunnel parts.
   turnel_bosswarning = makeClip(effects->getTextures("boss warning"), bgClock);
@@ -401,7 +405,7 @@ void InGame::placeSceneChildren() {
   // Far background, helicopter, scenery, walls.
   add(ground_backgroundLayer);
   add(helicopter);
-  // Hand-off to the roadside scenery: buildingScreen goes here.
+  add(buildingScreen);
   for (const auto& o : {ground_wall_left, ground_wall_right, ground_wallspeedeffect_left, ground_wallspeedeffect_right})
     add(o);
   // Hand-off to the helicopter missiles: each missile and its rear blast clip go here, before the enemy
@@ -454,6 +458,7 @@ std::array<engine::MovieClip*, 9> InGame::roadClips() const {
 // ------------------------------------------------------------------------------------- run start
 
 void InGame::init() {
+  if (ClearWantedWindow* poster = ClearWantedWindow::g_pClearWantedWin) poster->setVisible(false);
   initDataReset();
   m_rewardBoxNextState = false;
 
@@ -461,7 +466,12 @@ void InGame::init() {
   for (const auto& o : Objects{ground_wall_left, ground_wall_right, ground_wallspeedeffect_left,
                                ground_wallspeedeffect_right, bg_white, ground_midroad, ground_speedeffect})
     show(o, true);
-  // Hand-off to the roadside scenery: buildingScreen is shown with the road.
+  show(buildingScreen, true);
+  if (buildingScreen) {
+    const auto kinds = buildingExtra::kindsForWave(StageMgr::g_CurMonCreateLevel);
+    buildingScreen->create(kinds[0], false);
+    buildingScreen->create(kinds[1], true);
+  }
   show(turnel_outWhite, false);
   playGround();
 
@@ -586,7 +596,7 @@ void InGame::setRoadFPS(int32_t fps) {
   if (stopped)
     for (auto* clip : roadClips())
       if (clip) clip->stop();
-  // Hand-off to the roadside scenery: buildingExtra::setFPS(fps), which stops its clips at 1 or less.
+  if (buildingScreen) buildingScreen->setFPS(fps);
 }
 
 // -------------------------------------------------------------------------------- firing entry points
@@ -659,6 +669,19 @@ void InGame::onEffectExplosion() {
 }
 
 void InGame::ExplosionComplete() { show(effect_spark, false); }
+
+void InGame::onWantedInfo() {
+  if (ClearWantedWindow* open = ClearWantedWindow::g_pClearWantedWin) {
+    open->setVisible(true);
+    open->start(StageMgr::g_coinLoadage + LevelMgr::g_inGameCoin);
+    return;
+  }
+  auto poster = std::make_shared<ClearWantedWindow>();
+  if (clearSprite) clearSprite->addChild(poster);
+  Assets::setCenterImage(poster.get());
+  poster->setX(static_cast<float>(Assets::stageWCenter));
+  poster->setY(static_cast<float>(Assets::stageHCenter + 50));
+}
 
 void InGame::removeBulletListener() {
   // Hand-off to the item manager: its container's dispose clears its handlers; nothing calls this.
@@ -806,7 +829,8 @@ void InGame::onGameTick(engine::Event& event) {
     hero->updateAutoMode(0);
   }
   hero->move(touchX_moveDistance);
-  // Hand-off to the run tick: the bullet-speed pulse, the scenery and the helicopter missiles come here.
+  // Hand-off to the run tick: the bullet-speed pulse and the helicopter missiles come here.
+  if (buildingScreen) buildingScreen->update((hero->x() - 160) * Assets::stageRightMax / 100.0);
   for (const auto& m : heroMissile)
     if (m) m->update();
   Assets::touchMoveDistGlobal = 0;

@@ -68,6 +68,9 @@ class InGame : public engine::Sprite {
   // grenade as landed, so the in-flight count never stays too high.
   void updatePlayerGranades(double c);
   void onEffectExplosion();
+  // Opens the wanted poster over the clear summary, or shows the open one again and counts the haul
+  // and the run's coins onto its bounty. Nothing in the game calls it.
+  void onWantedInfo();
   void removeBulletListener();
   void button_triggeredHandler(engine::Event&) {}
   void testbutton_triggeredHandler(engine::Event&) {}
