@@ -106,7 +106,8 @@ void Hero::setCharEmotion(int32_t emotion) {
     case 12:
     case 13:
       showAll({emotion == 12 ? soot1 : soot2, asistSoot, asist, mainSkin, asistSkin}, true);
-      showAll({bright, dark, ang, smile, emotion == 12 ? soot2 : soot1, wink, ready, firing, lowering, throwing}, false);
+      showAll({bright, dark, ang, smile, emotion == 12 ? soot2 : soot1, wink, ready, firing, lowering, throwing},
+              false);
       break;
     case 14:
       showAll({special, smile, mainSkin}, true);

@@ -116,7 +116,8 @@ void Hero::endAnimCharMissileFire() {
 void Hero::updateTurnelTutorialYPos() {
   if (C4ShakeIdx < 0 || C4ShakeIdx >= static_cast<int32_t>(C4ShakePower.size())) C4ShakeIdx = 0;
   if (TurnelTutorialImage)
-    TurnelTutorialImage->setY(TurnelTutorialImage->y() + static_cast<float>(C4ShakePower[static_cast<size_t>(C4ShakeIdx)]));
+    TurnelTutorialImage->setY(TurnelTutorialImage->y() +
+                              static_cast<float>(C4ShakePower[static_cast<size_t>(C4ShakeIdx)]));
   if (++C4ShakeIdx > 5) C4ShakeIdx = 0;
 }
 

@@ -76,8 +76,7 @@ void Pat::draw() {
   m_mvIdle = clip("-기본", 10, true);
   m_imgDamaged = image("-데미지");
   m_mvBuff = clip("-버프", 5, false);
-  if (patSound && m_mvBuff->numFrames() > 1)
-    m_mvBuff->setFrameSound(1, [sound = patSound] { sound->play(); });
+  if (patSound && m_mvBuff->numFrames() > 1) m_mvBuff->setFrameSound(1, [sound = patSound] { sound->play(); });
   m_imgWin = image("-승리");
   m_imgTurnel = image("-터널");
   setAction(ACTION_IDLE);
@@ -106,7 +105,7 @@ void Pat::draw() {
 
 void Pat::clearActionValues() {
   for (const auto& art : std::initializer_list<std::shared_ptr<engine::DisplayObject>>{m_mvIdle, m_imgDamaged, m_mvBuff,
-                                                                                         m_imgWin, m_imgTurnel})
+                                                                                       m_imgWin, m_imgTurnel})
     if (art) art->setVisible(false);
   PatStatMgr::g_coinGetEasySkill = 0;
   LevelMgr::g_BulletMinPower = 0;

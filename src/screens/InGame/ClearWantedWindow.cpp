@@ -55,8 +55,8 @@ void ClearWantedWindow::start(int32_t addMoney) {
 }
 
 int32_t ClearWantedWindow::shownStars() const {
-  return static_cast<int32_t>(std::count_if(img_stars.begin(), img_stars.end(),
-                                            [](const auto& s) { return s && s->visible(); }));
+  return static_cast<int32_t>(
+      std::count_if(img_stars.begin(), img_stars.end(), [](const auto& s) { return s && s->visible(); }));
 }
 
 void ClearWantedWindow::frameCountUp() {

@@ -15,8 +15,10 @@ namespace fw {
 
 namespace {
 
-std::shared_ptr<engine::TextField> text(const std::shared_ptr<engine::BitmapFont>& font, float w, const std::string& s) {
-  auto t = std::make_shared<engine::TextField>(w, 30.f, s, font ? font->name() : std::string("Verdana"), 20.f, 0xFFFFFF);
+std::shared_ptr<engine::TextField> text(const std::shared_ptr<engine::BitmapFont>& font, float w,
+                                        const std::string& s) {
+  auto t =
+      std::make_shared<engine::TextField>(w, 30.f, s, font ? font->name() : std::string("Verdana"), 20.f, 0xFFFFFF);
   t->setHAlign(engine::HAlign::Center);
   t->setVAlign(engine::VAlign::Center);
   t->setTouchable(false);

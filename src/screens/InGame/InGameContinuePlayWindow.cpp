@@ -60,27 +60,28 @@ void InGameContinuePlayWindow::onAddedToStage() {
 
   bt_continue = std::make_shared<engine::Button>(Assets::mAssetsGlobal->getTexture("이어하기-소비"));
   Assets::setCenterImage(bt_continue.get());
-  bt_continue->setX(cx - 62);
-  bt_continue->setY(cy + 70);
+  bt_continue->setX(cx);
+  bt_continue->setY(cy + 15);
   bt_continue->setName("continuebt");
   bt_continue->addEventListener(engine::Event::TRIGGERED, this, &InGameContinuePlayWindow::continueTrigger);
   addChild(bt_continue);
-  text_needDiamond = statText(60, 30);
-  text_needDiamond->setX(bt_continue->width() / 2 - 10);
+  // The price sits at the button's right end, beside its label.
+  text_needDiamond = statText(30, 30);
+  text_needDiamond->setX(bt_continue->width() - 34);
   text_needDiamond->setY(bt_continue->height() / 2 - 15);
   bt_continue->addChild(text_needDiamond);
 
   bt_giveUp = std::make_shared<engine::Button>(Assets::mAssetsGlobal->getTexture("이어하기-포기"));
   Assets::setCenterImage(bt_giveUp.get());
-  bt_giveUp->setX(cx + 62);
-  bt_giveUp->setY(cy + 70);
+  bt_giveUp->setX(cx);
+  bt_giveUp->setY(cy + 72);
   bt_giveUp->setName("giveupbt");
   bt_giveUp->addEventListener(engine::Event::TRIGGERED, this, &InGameContinuePlayWindow::giveUpTrigger);
   addChild(bt_giveUp);
 
   text_diamond = statText(120, 30);
   text_diamond->setX(cx - 60);
-  text_diamond->setY(cy + 5);
+  text_diamond->setY(cy - 55);
   addChild(text_diamond);
 
   text_diamond->setText(std::to_string(LevelMgr::g_Diamond));

@@ -51,8 +51,8 @@ void buildingExtra::onAddedToStage() {
   const auto atlas = Assets::getAtlasBgBuilding();
   for (size_t i = 0; i < kFrames.size(); ++i) {
     for (const bool right : {false, true}) {
-      auto mc = std::make_shared<engine::MovieClip>(atlas ? atlas->getTextures(kFrames[i]) : decltype(atlas->getTextures(""))(),
-                                                    30.f);
+      auto mc = std::make_shared<engine::MovieClip>(
+          atlas ? atlas->getTextures(kFrames[i]) : decltype(atlas->getTextures(""))(), 30.f);
       Assets::setCenterImage(mc.get());
       if (!right) mc->setSkewY(std::numbers::pi_v<float>);
       mc->setVisible(false);

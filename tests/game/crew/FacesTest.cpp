@@ -23,10 +23,14 @@ class Faces : public CrewTest {
   // The layers the switch touches, by a short name.
   std::map<std::string, std::shared_ptr<engine::DisplayObject>> layers() {
     Car1& c = car();
-    return {{"bright", c.car_char_bright},     {"dark", c.car_char_dark},
-            {"ang", c.car_char_ang},           {"smile", c.car_char_smile},
-            {"soot1", c.car_char_blackface1},  {"soot2", c.car_char_blackface2},
-            {"wink", c.car_char_wink},         {"asist", c.car_char_asist_bright},
+    return {{"bright", c.car_char_bright},
+            {"dark", c.car_char_dark},
+            {"ang", c.car_char_ang},
+            {"smile", c.car_char_smile},
+            {"soot1", c.car_char_blackface1},
+            {"soot2", c.car_char_blackface2},
+            {"wink", c.car_char_wink},
+            {"asist", c.car_char_asist_bright},
             {"asistSoot", c.car_char_asist_blackface1},
             {"ready", hero->car_char_gunFireReady},
             {"firing", hero->car_char_gunFireLeft},
@@ -46,30 +50,42 @@ struct FaceRow {
 };
 
 TEST_F(Faces, EachEmotionShowsAndHidesItsLayersAndLeavesTheRest) {
-  const std::vector<std::string> all = {"bright", "dark", "ang", "smile", "soot1", "soot2", "wink", "asist",
-                                        "asistSoot", "ready", "firing", "lowering", "throw", "special"};
+  const std::vector<std::string> all = {"bright", "dark",      "ang",   "smile",  "soot1",    "soot2", "wink",
+                                        "asist",  "asistSoot", "ready", "firing", "lowering", "throw", "special"};
   const FaceRow rows[] = {
-      {0, {"bright", "asist"}, {"dark", "ang", "smile", "soot1", "soot2", "wink", "asistSoot", "ready", "firing",
-                                "lowering", "throw", "special"}},
-      {1, {"smile", "asist"}, {"bright", "dark", "ang", "soot1", "soot2", "wink", "asistSoot", "ready", "firing",
-                               "lowering", "throw", "special"}},
+      {0,
+       {"bright", "asist"},
+       {"dark", "ang", "smile", "soot1", "soot2", "wink", "asistSoot", "ready", "firing", "lowering", "throw",
+        "special"}},
+      {1,
+       {"smile", "asist"},
+       {"bright", "dark", "ang", "soot1", "soot2", "wink", "asistSoot", "ready", "firing", "lowering", "throw",
+        "special"}},
       {2, {"ang"}, {"bright", "dark", "smile", "soot1", "soot2", "wink", "asistSoot"}},
       {3, {"ready"}, {"soot1", "soot2", "wink", "asistSoot", "asist", "lowering", "firing", "throw", "special"}},
-      {4, {"smile", "firing"}, {"bright", "dark", "ang", "soot1", "soot2", "wink", "asistSoot", "asist", "ready",
-                                "lowering", "throw"}},
-      {5, {"bright", "lowering"}, {"dark", "ang", "smile", "soot1", "soot2", "wink", "asistSoot", "asist", "ready",
-                                   "firing", "throw"}},
+      {4,
+       {"smile", "firing"},
+       {"bright", "dark", "ang", "soot1", "soot2", "wink", "asistSoot", "asist", "ready", "lowering", "throw"}},
+      {5,
+       {"bright", "lowering"},
+       {"dark", "ang", "smile", "soot1", "soot2", "wink", "asistSoot", "asist", "ready", "firing", "throw"}},
       {7, {}, {"soot1", "soot2", "wink", "asistSoot", "asist", "ready", "firing", "lowering", "throw"}},
-      {8, {"bright", "asist"}, {"dark", "ang", "smile", "soot1", "soot2", "wink", "asistSoot", "ready", "firing",
-                                "lowering", "throw"}},
-      {11, {"wink", "asist"}, {"bright", "dark", "ang", "smile", "soot1", "soot2", "asistSoot", "ready", "firing",
-                               "lowering", "throw"}},
-      {12, {"soot1", "asistSoot", "asist"}, {"bright", "dark", "ang", "smile", "soot2", "wink", "ready", "firing",
-                                             "lowering", "throw"}},
-      {13, {"soot2", "asistSoot", "asist"}, {"bright", "dark", "ang", "smile", "soot1", "wink", "ready", "firing",
-                                             "lowering", "throw"}},
-      {14, {"special", "smile"}, {"bright", "dark", "ang", "soot1", "soot2", "wink", "asistSoot", "asist", "ready",
-                                  "firing", "lowering", "throw"}},
+      {8,
+       {"bright", "asist"},
+       {"dark", "ang", "smile", "soot1", "soot2", "wink", "asistSoot", "ready", "firing", "lowering", "throw"}},
+      {11,
+       {"wink", "asist"},
+       {"bright", "dark", "ang", "smile", "soot1", "soot2", "asistSoot", "ready", "firing", "lowering", "throw"}},
+      {12,
+       {"soot1", "asistSoot", "asist"},
+       {"bright", "dark", "ang", "smile", "soot2", "wink", "ready", "firing", "lowering", "throw"}},
+      {13,
+       {"soot2", "asistSoot", "asist"},
+       {"bright", "dark", "ang", "smile", "soot1", "wink", "ready", "firing", "lowering", "throw"}},
+      {14,
+       {"special", "smile"},
+       {"bright", "dark", "ang", "soot1", "soot2", "wink", "asistSoot", "asist", "ready", "firing", "lowering",
+        "throw"}},
       {9, {}, {}},  // no row: nothing changes
   };
   for (const FaceRow& row : rows) {
@@ -97,10 +113,10 @@ TEST_F(Faces, RefusalsKeepValueAndStamp) {
     int32_t stored;  // what the car holds afterwards (it held 11 before)
   };
   const Row rows[] = {
-      {"dead", 2, 11},     {"dead", 3, 11},   {"dead", 4, 11},      {"dead", 5, 11},    {"dead", 6, 11},
-      {"dead", 0, 0},      {"dead", 1, 1},    {"dead", 14, 14},     {"dark", 1, 7},     {"dark", 3, 7},
-      {"firing", 0, 11},   {"firing", 1, 11}, {"firing", 2, 11},    {"firing", 5, 5},   {"throwing", 1, 11},
-      {"special", 2, 11},  {"special", 6, 6}, {"dead and dark", 1, 1},
+      {"dead", 2, 11},    {"dead", 3, 11},   {"dead", 4, 11},         {"dead", 5, 11},  {"dead", 6, 11},
+      {"dead", 0, 0},     {"dead", 1, 1},    {"dead", 14, 14},        {"dark", 1, 7},   {"dark", 3, 7},
+      {"firing", 0, 11},  {"firing", 1, 11}, {"firing", 2, 11},       {"firing", 5, 5}, {"throwing", 1, 11},
+      {"special", 2, 11}, {"special", 6, 6}, {"dead and dark", 1, 1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.state) + " asked " + std::to_string(row.asked));

@@ -17,8 +17,8 @@ TEST(PetCoins, BoundsByEnchantNumberAndCoinSkill) {
     int32_t enchant, coinGetPlus, low, high;
   };
   const Row rows[] = {
-      {5, 1, 2, 5}, {1, 1, 1, 2}, {11, 2, 4, 11}, {12, 1, 3, 11}, {3, 0, 0, 0},
-      {-1, 1, 0, 0},  // a pet the inventory does not hold: no table entry
+      {5, 1, 2, 5},   {1, 1, 1, 2}, {11, 2, 4, 11},
+      {12, 1, 3, 11}, {3, 0, 0, 0}, {-1, 1, 0, 0},  // a pet the inventory does not hold: no table entry
       {13, 1, 0, 0},
   };
   for (const Row& r : rows) {

@@ -36,10 +36,10 @@ TEST(AutoDrivePulls, DodgePointsAndOneStep) {
     double threat, margin, from, divisor, to;
   };
   const Row rows[] = {
-      {250, 120, 250, 1, 130},     // a missile diving at 250 pulls toward 130
-      {100, 120, 100, 1, 220},     // at 100 toward 220
-      {250, 120, 160, 4, 152.5},   // from 160 toward 130: 7.5 px in one frame
-      {160, 100, 160, 4, 185},     // a threat at the centre: dodged to the right
+      {250, 120, 250, 1, 130},    // a missile diving at 250 pulls toward 130
+      {100, 120, 100, 1, 220},    // at 100 toward 220
+      {250, 120, 160, 4, 152.5},  // from 160 toward 130: 7.5 px in one frame
+      {160, 100, 160, 4, 185},    // a threat at the centre: dodged to the right
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.threat);

@@ -38,8 +38,8 @@ class RunPopups : public PlayScreenTest {
   }
   // The four run clocks that exist (the item clock comes with the item manager).
   static bool clocks(bool stopped) {
-    for (const auto& c : {Assets::LapTimeJuggler, Assets::itemJuggler, Assets::enenmyGranadeJuggler,
-                          Assets::backgroundJuggler})
+    for (const auto& c :
+         {Assets::LapTimeJuggler, Assets::itemJuggler, Assets::enenmyGranadeJuggler, Assets::backgroundJuggler})
       if (c && c->isStop() != stopped) return false;
     return true;
   }

@@ -97,8 +97,7 @@ std::shared_ptr<SubWeapon> SubWeapon::create(int32_t id) {
 void SubWeapon::update() {
   if (m_isNotNeedAnimControl || !m_mvBody) return;
   // Drawn afresh on every call, so the wait ends early in its span more often than late.
-  const int32_t extra =
-      m_isShotgun ? static_cast<int32_t>(3000 + engine::Random::instance().next() * 2000) : 0;
+  const int32_t extra = m_isShotgun ? static_cast<int32_t>(3000 + engine::Random::instance().next() * 2000) : 0;
   if (now() - m_fireTime <= SubWeaponMgr::getSpeed(m_itemid) + extra || m_mvBody->isPlaying()) return;
   m_mvBody->play();
   m_mvBody->addEventListener(engine::Event::COMPLETE, this, &SubWeapon::endFireAnim);
