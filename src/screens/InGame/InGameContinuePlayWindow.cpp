@@ -58,26 +58,23 @@ void InGameContinuePlayWindow::onAddedToStage() {
   img_window->setY(cy);
   addChild(img_window);
 
-  bt_continue = std::make_shared<engine::Button>(Assets::mAssetsGlobal->getTexture("이어하기-소비"));
-  Assets::setCenterImage(bt_continue.get());
-  bt_continue->setX(cx);
-  bt_continue->setY(cy + 15);
-  bt_continue->setName("continuebt");
-  bt_continue->addEventListener(engine::Event::TRIGGERED, this, &InGameContinuePlayWindow::continueTrigger);
-  addChild(bt_continue);
+  auto button = [&](const char* texture, float y, const char* name, void (InGameContinuePlayWindow::*onTap)()) {
+    auto b = std::make_shared<engine::Button>(Assets::mAssetsGlobal->getTexture(texture));
+    Assets::setCenterImage(b.get());
+    b->setX(cx);
+    b->setY(cy + y);
+    b->setName(name);
+    b->addEventListener(engine::Event::TRIGGERED, this, onTap);
+    addChild(b);
+    return b;
+  };
+  bt_continue = button("이어하기-소비", 15, "continuebt", &InGameContinuePlayWindow::continueTrigger);
   // The price sits at the button's right end, beside its label.
   text_needDiamond = statText(30, 30);
   text_needDiamond->setX(bt_continue->width() - 34);
   text_needDiamond->setY(bt_continue->height() / 2 - 15);
   bt_continue->addChild(text_needDiamond);
-
-  bt_giveUp = std::make_shared<engine::Button>(Assets::mAssetsGlobal->getTexture("이어하기-포기"));
-  Assets::setCenterImage(bt_giveUp.get());
-  bt_giveUp->setX(cx);
-  bt_giveUp->setY(cy + 72);
-  bt_giveUp->setName("giveupbt");
-  bt_giveUp->addEventListener(engine::Event::TRIGGERED, this, &InGameContinuePlayWindow::giveUpTrigger);
-  addChild(bt_giveUp);
+  bt_giveUp = button("이어하기-포기", 72, "giveupbt", &InGameContinuePlayWindow::giveUpTrigger);
 
   text_diamond = statText(120, 30);
   text_diamond->setX(cx - 60);
