@@ -70,8 +70,8 @@ void InGameContinuePlayWindow::onAddedToStage() {
   };
   bt_continue = button("이어하기-소비", 15, "continuebt", &InGameContinuePlayWindow::continueTrigger);
   // The price sits at the button's right end, beside its label.
-  text_needDiamond = statText(30, 30);
-  text_needDiamond->setX(bt_continue->width() - 34);
+  text_needDiamond = statText(22, 30);
+  text_needDiamond->setX(bt_continue->width() - 24);
   text_needDiamond->setY(bt_continue->height() / 2 - 15);
   bt_continue->addChild(text_needDiamond);
   bt_giveUp = button("이어하기-포기", 72, "giveupbt", &InGameContinuePlayWindow::giveUpTrigger);

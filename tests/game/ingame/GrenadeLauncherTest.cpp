@@ -5,6 +5,7 @@
 
 #include "PlayScreenFixture.h"
 #include "engine/display/MovieClip.h"
+#include "engine/util/Clock.h"
 
 namespace fwtest {
 namespace {
@@ -55,6 +56,32 @@ TEST_F(PlayScreenTest, FiveGrenadesRestartedInFlightLeaveGrenadesWorking) {
   screen.onGranadeFire();
   EXPECT_TRUE(stepUntil([&] { return screen.granade[0]->visible(); }, 60));
   EXPECT_EQ(LevelMgr::g_GranadeCnt, 1);
+}
+
+TEST_F(PlayScreenTest, ThrowsAreMoreThan400MsApartAndTheSpecialWaits4000MsAfterItsLastStart) {
+  fw::InGame& screen = running();
+  LevelMgr::setGranadeCnt(3);
+  screen.onGranadeFire();
+  ASSERT_TRUE(stepUntil([&] { return hero().getGranadeFireState(); }, 30));
+  const int32_t first = hero().m_GranadeDelayTime;
+  ASSERT_TRUE(stepUntil([&] { return !hero().getGranadeFireState(); }, 60));
+  screen.onGranadeFire();
+  ASSERT_TRUE(stepUntil([&] { return hero().getGranadeFireState(); }, 60));
+  EXPECT_GT(hero().m_GranadeDelayTime - first, fw::InGame::GRANADE_THROW_GAP_MS);
+
+  // A missile load soon after the last start of the special waits for its 4000 ms.
+  const int32_t now = engine::Clock::instance().nowMsInt();
+  hero().m_MissileDelayTime = now - 1000;
+  LevelMgr::g_MissileCnt = 4;
+  screen.onMissileFire();
+  EXPECT_TRUE(InGameProbe::missileWaiting(screen));
+  ASSERT_TRUE(stepUntil([&] { return hero().m_MissileFireState; }, 400));
+  EXPECT_GT(hero().m_MissileDelayTime - (now - 1000), fw::Hero::TIME_MISSILE_DELAY);
+  // An empty load ends the request and the special's face.
+  LevelMgr::g_MissileCnt = 0;
+  steps(1);
+  EXPECT_FALSE(InGameProbe::missileWaiting(screen));
+  EXPECT_FALSE(hero().m_MissileFireState);
 }
 
 }  // namespace
