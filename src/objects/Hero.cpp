@@ -24,6 +24,7 @@
 #include "objects/PatStat/PatStatMgr.h"
 #include "objects/PlayerCar/Car1.h"
 #include "objects/PlayerCar/CommonChar.h"
+#include "objects/PlayerCar/SubWeapon/SubWeapon.h"
 #include "objects/SubWeapon/SubWeaponMgr.h"
 #include "screens/InGame/InGame.h"
 #include "screens/UIScreen.h"
@@ -708,7 +709,9 @@ void Hero::move(double curve) {
   stepShakes();
   // 6.
   if (CarMgr::curCommonCarData) CarMgr::curCommonCarData->UpdatePat();
-  // 7. Hand-off to the driver faces: back to face 0 when 1500 ms have passed since the last change.
+  // 7. Every face falls back to the normal one 1500 ms after it was set; a weapon animation refuses
+  // it, so the request repeats each frame until the animation ends.
+  if (!LevelMgr::g_isDie && now() - _charEmotionKeepTime > 1500) setCharEmotion(0);
   // 8, 9, 10.
   stepKickAndLean();
   stepTilt(c);
@@ -727,7 +730,8 @@ void Hero::move(double curve) {
   // 15. Hand-off to the hit intake: monster bullets, enemy grenades, the helicopter missile.
   // 16.
   updateCarSkinPos();
-  // 17. Hand-off to the HP gauge: updateHpGuagePosX places the gauge and badges under the car.
+  // 17.
+  updateHpGuagePosX();
 }
 
 void Hero::stepRoad(double& curve) {
@@ -1365,14 +1369,16 @@ void Hero::onTurnelIn(bool val) {
     setNormalCarVisible(false);
     setTireCarVisible(false);
     setDarkCarVisible(true);
-    // Hand-off to the sub-weapons: each mounted one takes its tunnel look (setTurnelIn(true)).
+    for (const auto& weapon : {SubWeapon::g_pCurLeftWeapon, SubWeapon::g_pCurRightWeapon})
+      if (weapon) weapon->setTurnelIn(true);
     // Every stuck bomb starts to fly off on the next frame.
     C4BombShake.fill(8);
     C4BombSlowShake.fill(8);
     C4BombGoldStillShake.fill(8);
   } else {
     setDarkCarVisible(false);
-    // Hand-off to the sub-weapons: each mounted one leaves its tunnel look (setTurnelIn(false)).
+    for (const auto& weapon : {SubWeapon::g_pCurLeftWeapon, SubWeapon::g_pCurRightWeapon})
+      if (weapon) weapon->setTurnelIn(false);
     if (m_destroy_level == 0)
       setCarNormal();
     else if (m_destroy_level == 1)
@@ -1386,15 +1392,11 @@ void Hero::setHP(int32_t val) {
   LevelMgr::m_PlayerHp = _nHP;
   LevelMgr::m_CreateCoinFromHp = _nHP / 10 != 0;
   checkCarSkinFromHP();
-  // Hand-off to the HP gauge: its bar follows the new HP.
+  updateHpGuage();
 }
 
 void Hero::checkCarSkinFromHP() {
   // Hand-off to hits, HP and death: the broken look, the continue offer and the die scene by HP.
-}
-
-void Hero::setCharEmotion(int32_t /*emotion*/) {
-  // Hand-off to the driver faces: the face of this emotion shows and the others hide.
 }
 
 // ---------------------------------------------------------------- accessors

@@ -106,6 +106,41 @@ class Hero : public engine::Sprite {
   bool m_BulletFireStop = false;
   int32_t m_BulletFireKeepTime = 0;
 
+  // ---- driver faces
+  // The one switch of the crew's faces and the assistant's gun clips (0 normal, 1 smile, 2 frown,
+  // 3 gun raised, 4 firing, 5 gun lowered, 6 throw, 7 tunnel, 8 costumes, 11 wink, 12/13 soot, 14
+  // special). A dead car refuses 2 to 6; in the dark tunnel every value becomes 7; while the gun
+  // loop, a throw or the special runs 0, 1 and 2 are refused. A refusal keeps value and stamp.
+  void setCharEmotion(int32_t emotion);
+  int32_t getCharEmotion() const { return _charEmotionValue; }
+  int32_t getCharEmotionKeepTime() const { return _charEmotionKeepTime; }
+  void onCharWink();
+  void onCharNormal();
+  void updateAngryPowerEmotion() {}
+
+  // ---- grenade throws and the missile special
+  void onAnimateCharAtGranadeFire();
+  void onGranadeFireSuperEffect();
+  void onAnimateCharAtMissileFire();
+  // One bob step of the tunnel coin hint; the sticky-bomb hints share the step index.
+  void updateTurnelTutorialYPos();
+  bool m_MissileFireState = false;
+  int32_t m_MissileDelayTime = 0;
+  int32_t m_GranadeDelayTime = 0;
+  int32_t m_SuperEffectTimeOfGranade = 0;
+  int32_t m_missileTimer = 0;
+  int32_t m_missileFireTime = 0;
+  int32_t C4ShakeIdx = 0;
+
+  // ---- auto-drive: steers away from landing shots, over landing coins, else toward an enemy car
+  void updateAutoMode(double _x);
+  // A pull toward a point with a divisor, and the point a dodge pulls to: the side of the threat
+  // nearer the road's centre, by the margin.
+  static double autoPull(double x, double target, double divisor) { return x - (x - target) / divisor; }
+  static double autoDodgePoint(double threatX, double margin) {
+    return threatX > 160 ? threatX - margin : threatX + margin;
+  }
+
   // ---- HP
   int32_t getHP() const { return _nHP; }
   void setHP(int32_t val);
@@ -189,8 +224,15 @@ class Hero : public engine::Sprite {
   void setUpLoadedCar();
   void initChangeCar();
   void checkCarSkinFromHP();
-  void setCharEmotion(int32_t emotion);
-  void updateAngryPowerEmotion() {}
+  void completeFireAfterReady();
+  void frameAnimCharGranadeFire();
+  void endGranadeEffect();
+  void frameSuperEffOnGranade();
+  void endAnimCharMissileFire();
+  void updateHpGuage();
+  void frameHpBlingRed();
+  void frameHpBling();
+  void updateHpGuagePosX();
 
   // Steps of move().
   void stepRoad(double& curve);
@@ -261,6 +303,16 @@ class Hero : public engine::Sprite {
   int32_t _curveTempFrame = 0;
   bool _LeftOrRihgtCurve = false;
   int32_t _curveTimer = 0;
+
+  int32_t _charEmotionValue = 0;
+  int32_t _charEmotionKeepTime = 0;
+
+  // HP gauge: HP / 400 as the bars' width, the last HP seen and the two blinks.
+  double m_PlayerHpRatio = 1;
+  int32_t m_oldHp = 0;
+  bool m_RedHpBlingState = false;
+  bool m_GreenHpBlingState = false;
+  int32_t m_HpGaugeBlingTime = 0;
 
   int32_t _bulletPower = 2;
   bool _bulletFireState = false;

@@ -83,8 +83,9 @@ void show(const std::shared_ptr<engine::DisplayObject>& layer, bool v) {
 // Takes the side's current weapon off the car and destroys it.
 void dropWeapon(std::shared_ptr<SubWeapon>& weapon) {
   if (!weapon) return;
-  weapon->removeFromParent(true);
-  weapon->destroy();
+  const auto old = weapon;
+  old->destroy();
+  weapon.reset();
 }
 
 }  // namespace
@@ -92,16 +93,11 @@ void dropWeapon(std::shared_ptr<SubWeapon>& weapon) {
 void CommonChar::changeSubWeapon(int32_t LeftId, int32_t RightId) {
   const auto& car = CarMgr::curSelectCar;
   if (!car || !car->subWeaponLeftLayer) return;
-  show(car->subWeaponLeftLayer, false);
-  show(car->subWeaponRightLayer, false);
-  if (LeftId != 0) {
-    dropWeapon(SubWeapon::g_pCurLeftWeapon);
-    show(car->subWeaponLeftLayer, true);
-  }
-  if (RightId != 0) {
-    dropWeapon(SubWeapon::g_pCurRightWeapon);
-    show(car->subWeaponRightLayer, true);
-  }
+  // Each side's old weapon goes, also when the side is emptied: one left mounted would keep firing.
+  dropWeapon(SubWeapon::g_pCurLeftWeapon);
+  dropWeapon(SubWeapon::g_pCurRightWeapon);
+  show(car->subWeaponLeftLayer, LeftId != 0);
+  show(car->subWeaponRightLayer, RightId != 0);
   for (const int32_t id : {LeftId, RightId}) {
     auto weapon = SubWeapon::create(id);
     Assets::setCenterImage(weapon.get());

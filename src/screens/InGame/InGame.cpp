@@ -22,6 +22,9 @@
 #include "objects/HeroMissile.h"
 #include "objects/Monster/MonsterMgr.h"
 #include "objects/PlayerCar/Car1.h"
+#include "objects/PlayerCar/SubWeapon/SubWeapon.h"
+#include "screens/InGame/ClearWantedWindow.h"
+#include "screens/InGame/buildingExtra.h"
 #include "screens/UIScreen.h"
 
 namespace fw {
@@ -206,7 +209,9 @@ void InGame::drawGame() {
   place(*text_GranadeCnt, 45, 46);
   bt_GranadeFire->addChild(text_GranadeCnt);
 
-  // 5. Hand-off to the roadside scenery (buildingExtra): it joins the scene here, below the walls.
+  // 5. The roadside scenery, below the walls.
+  buildingScreen = std::make_shared<buildingExtra>();
+  buildingScreen->setTouchable(false);
 
   // 6. Tunnel parts.
   turnel_bosswarning = makeClip(effects->getTextures("boss warning"), bgClock);
@@ -400,7 +405,7 @@ void InGame::placeSceneChildren() {
   // Far background, helicopter, scenery, walls.
   add(ground_backgroundLayer);
   add(helicopter);
-  // Hand-off to the roadside scenery: buildingScreen goes here.
+  add(buildingScreen);
   for (const auto& o : {ground_wall_left, ground_wall_right, ground_wallspeedeffect_left, ground_wallspeedeffect_right})
     add(o);
   // Hand-off to the helicopter missiles: each missile and its rear blast clip go here, before the enemy
@@ -453,6 +458,7 @@ std::array<engine::MovieClip*, 9> InGame::roadClips() const {
 // ------------------------------------------------------------------------------------- run start
 
 void InGame::init() {
+  if (ClearWantedWindow* poster = ClearWantedWindow::g_pClearWantedWin) poster->setVisible(false);
   initDataReset();
   m_rewardBoxNextState = false;
 
@@ -460,7 +466,12 @@ void InGame::init() {
   for (const auto& o : Objects{ground_wall_left, ground_wall_right, ground_wallspeedeffect_left,
                                ground_wallspeedeffect_right, bg_white, ground_midroad, ground_speedeffect})
     show(o, true);
-  // Hand-off to the roadside scenery: buildingScreen is shown with the road.
+  show(buildingScreen, true);
+  if (buildingScreen) {
+    const auto kinds = buildingExtra::kindsForWave(StageMgr::g_CurMonCreateLevel);
+    buildingScreen->create(kinds[0], false);
+    buildingScreen->create(kinds[1], true);
+  }
   show(turnel_outWhite, false);
   playGround();
 
@@ -585,14 +596,15 @@ void InGame::setRoadFPS(int32_t fps) {
   if (stopped)
     for (auto* clip : roadClips())
       if (clip) clip->stop();
-  // Hand-off to the roadside scenery: buildingExtra::setFPS(fps), which stops its clips at 1 or less.
+  if (buildingScreen) buildingScreen->setFPS(fps);
 }
 
 // -------------------------------------------------------------------------------- firing entry points
 
 void InGame::onBulletFire() {
   if (LevelMgr::m_turnelIn) return;
-  // Hand-off to the sub-weapons: SubWeapon::update() of the left, then the right mounted weapon.
+  for (const auto& weapon : {SubWeapon::g_pCurLeftWeapon, SubWeapon::g_pCurRightWeapon})
+    if (weapon) weapon->update();
   if (!hero || hero->getBulletFireState()) return;
   const bool goldBombBlocks = LevelMgr::g_C4GoldStill == 1;
   const bool canFire = hero->getBoosterState() ? !goldBombBlocks : LevelMgr::g_BulletCnt > 0 && !goldBombBlocks;
@@ -611,7 +623,9 @@ void InGame::onMissileFire() {
 }
 
 void InGame::stopMissileSpecial() {
-  // Hand-off to the car's missile special: Hero::m_MissileFireState = false and Hero::setCharEmotion(0).
+  if (!hero) return;
+  hero->m_MissileFireState = false;
+  hero->setCharEmotion(0);
 }
 
 void InGame::frameShootMissile() {
@@ -620,9 +634,11 @@ void InGame::frameShootMissile() {
     stopMissileSpecial();
     return;
   }
-  // Hand-off to the car's missile special: while Hero::m_MissileFireState is false and more than
-  // Hero::TIME_MISSILE_DELAY ms have passed since Hero::m_MissileDelayTime, stamp it and call
-  // Hero::onAnimateCharAtMissileFire().
+  if (!hero || hero->m_MissileFireState) return;
+  const int32_t t = getTimer();
+  if (t - hero->m_MissileDelayTime <= Hero::TIME_MISSILE_DELAY) return;
+  hero->m_MissileDelayTime = t;
+  hero->onAnimateCharAtMissileFire();
 }
 
 void InGame::onGranadeFire() {
@@ -636,9 +652,12 @@ void InGame::frameShootGranade() {
     return;
   }
   if (LevelMgr::g_GranadeCurCnt >= LevelMgr::g_GranadeMaxCnt || !hero || hero->getGranadeFireState()) return;
-  // Hand-off to the car's grenade throw: once more than GRANADE_THROW_GAP_MS have passed since
-  // Hero::m_GranadeDelayTime, stamp it, call Hero::onAnimateCharAtGranadeFire() and
-  // Hero::onGranadeFireSuperEffect(), and detach this handler.
+  const int32_t t = getTimer();
+  if (t - hero->m_GranadeDelayTime <= GRANADE_THROW_GAP_MS) return;
+  hero->m_GranadeDelayTime = t;
+  hero->onAnimateCharAtGranadeFire();
+  hero->onGranadeFireSuperEffect();
+  removeEventListener(engine::Event::ENTER_FRAME, this, &InGame::frameShootGranade);
 }
 
 void InGame::onEffectExplosion() {
@@ -650,6 +669,19 @@ void InGame::onEffectExplosion() {
 }
 
 void InGame::ExplosionComplete() { show(effect_spark, false); }
+
+void InGame::onWantedInfo() {
+  if (ClearWantedWindow* open = ClearWantedWindow::g_pClearWantedWin) {
+    open->setVisible(true);
+    open->start(StageMgr::g_coinLoadage + LevelMgr::g_inGameCoin);
+    return;
+  }
+  auto poster = std::make_shared<ClearWantedWindow>();
+  if (clearSprite) clearSprite->addChild(poster);
+  Assets::setCenterImage(poster.get());
+  poster->setX(static_cast<float>(Assets::stageWCenter));
+  poster->setY(static_cast<float>(Assets::stageHCenter + 50));
+}
 
 void InGame::removeBulletListener() {
   // Hand-off to the item manager: its container's dispose clears its handlers; nothing calls this.
@@ -792,14 +824,21 @@ void InGame::onGameTick(engine::Event& event) {
   // skew and parallax, music and engine loops, the skid fade, the tutorial, auto steering, key
   // countdown, scenery, grenade-button pulse, missiles, spawning, speed, grenades, shake and swipes
   // join the car's update below in their order.
+  if (LevelMgr::g_isAutoPlay && !touchState) {
+    updateCurveEff(Assets::touchMoveDistGlobal);
+    hero->updateAutoMode(0);
+  }
   hero->move(touchX_moveDistance);
-  // Hand-off to the run tick: the bullet-speed pulse, the scenery and the helicopter missiles come here.
+  // Hand-off to the run tick: the bullet-speed pulse and the helicopter missiles come here.
+  if (buildingScreen) buildingScreen->update((hero->x() - 160) * Assets::stageRightMax / 100.0);
   for (const auto& m : heroMissile)
     if (m) m->update();
   Assets::touchMoveDistGlobal = 0;
   // Hand-off to the stage director: StageMgr::updateCreateMonster() spawns this frame's wave row here,
   // after the tutorial.
   if (_monMgr) _monMgr->MonsterUpdate((hero->x() - 160) * Assets::stageRightMax / 100.0);
+  // Hand-off to the run tick: the item step, the helicopter launch and LevelMgr::update() come first.
+  updatePlayerGranades(hero->x() - 160);
 }
 
 void InGame::createHeroMissile(bool left, int32_t itemid) {

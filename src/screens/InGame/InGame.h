@@ -62,7 +62,15 @@ class InGame : public engine::Sprite {
   // sub-weapon's item id or 0 for the car's missile special; a missile still in flight drops it.
   void createHeroMissile(bool left = true, int32_t itemid = 0);
   void onGranadeFire();
+  // The player's grenades, after the car's speed step: each released slot's throw clip leaves the car
+  // (c = car x - 160) and drifts toward the nearest enemy car; each flying one keeps its place on the
+  // road. A slot released again while its grenade still flies restarts it from the car and counts that
+  // grenade as landed, so the in-flight count never stays too high.
+  void updatePlayerGranades(double c);
   void onEffectExplosion();
+  // Opens the wanted poster over the clear summary, or shows the open one again and counts the haul
+  // and the run's coins onto its bounty. Nothing in the game calls it.
+  void onWantedInfo();
   void removeBulletListener();
   void button_triggeredHandler(engine::Event&) {}
   void testbutton_triggeredHandler(engine::Event&) {}
@@ -208,6 +216,8 @@ class InGame : public engine::Sprite {
   void onTouch(engine::Event& event);
   void frameShootMissile();
   void frameShootGranade();
+  void endGranadeFire(size_t slot);
+  void endGranadeBomb(size_t slot);
   void stopMissileSpecial();
   void ExplosionComplete();
   void onCompleteAutoInfo();

@@ -7,18 +7,24 @@
 #include "AssetResource/AssetPackManager.h"
 #include "AssetResource/AssetPacks.h"
 #include "Assets.h"
+#include "CarMgr.h"
 #include "Game.h"
 #include "LevelMgr.h"
 #include "LocalSaveMgr.h"
 #include "StageMgr.h"
 #include "engine/anim/Juggler.h"
 #include "engine/display/Image.h"
+#include "engine/display/Stage.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundChannel.h"
 #include "engine/util/Num.h"
 #include "log.h"
+#include "objects/Hero.h"
 #include "objects/Monster/MonsterMgr.h"
+#include "objects/PatStat/PatStatMgr.h"
+#include "objects/PlayerCar/CommonChar.h"
 #include "screens/InGame/InGame.h"
+#include "screens/InGame/InGameContinuePlayWindow.h"
 #include "screens/SocialHarness.h"
 #include "screens/UIScreen.h"
 
@@ -96,12 +102,35 @@ void spawnWave(const std::string& list) {
   });
 }
 
+// The car's last HP gone with the continue offer unused: the run pauses under the continue pop-up.
+void offerContinue() {
+  const auto& screen = Assets::inGame;
+  if (!screen || !screen->getHero() || !Assets::mStarling) {
+    log("harness: no run to continue");
+    return;
+  }
+  screen->getHero()->setHP(0);
+  LevelMgr::g_isLiveChance = true;
+  // Hand-off to hits, HP and death: the car's death check opens the offer itself after its delays.
+  Assets::mStarling->addChild(std::make_shared<InGameContinuePlayWindow>());
+  log("harness: continue offered with", LevelMgr::g_Diamond, "diamonds");
+}
+
 }  // namespace
 
 void RunHarness::command(const std::string& words) {
   if (SocialHarness::command(words)) return;
   if (words.starts_with("wave ")) {
     spawnWave(words.substr(5));
+    return;
+  }
+  if (words == "auto") {
+    LevelMgr::g_isAutoPlay = true;
+    log("harness: auto-drive on");
+    return;
+  }
+  if (words == "continue") {
+    offerContinue();
     return;
   }
   constexpr std::string_view verb = "startrun ";
@@ -125,6 +154,9 @@ bool RunHarness::startRun(int32_t stage) {
     return false;
   }
   LocalSaveMgr::loadAllData();
+  // The garage mounts the stored pet on the shared car record; this run comes without the garage.
+  if (CarMgr::curCommonCarData)
+    CarMgr::curCommonCarData->m_curPatNum = PatStatMgr::getPatIdxFromId(PatStatMgr::g_curPatID);
   LevelMgr::m_tutorialClearState = 1;
   LevelMgr::g_isAutoPlay = false;
 

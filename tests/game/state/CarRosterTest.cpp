@@ -287,13 +287,15 @@ TEST_F(CarLayersTest, SubWeaponMounts) {
   EXPECT_EQ(car().subWeaponRightLayer->numChildren(), 1);
   EXPECT_TRUE(car().subWeaponLeftLayer->visible());
 
-  // Nothing on either side: both layers hidden, the mounted weapons stay where they are.
-  const auto left = SubWeapon::g_pCurLeftWeapon;
+  // Nothing on either side: both layers hidden and both weapons taken off and gone, so neither
+  // fires on through the next run.
   common().changeSubWeapon(0, 0);
   EXPECT_FALSE(car().subWeaponLeftLayer->visible());
   EXPECT_FALSE(car().subWeaponRightLayer->visible());
-  EXPECT_EQ(SubWeapon::g_pCurLeftWeapon, left);
-  EXPECT_EQ(car().subWeaponLeftLayer->numChildren(), 1);
+  EXPECT_FALSE(SubWeapon::g_pCurLeftWeapon);
+  EXPECT_FALSE(SubWeapon::g_pCurRightWeapon);
+  EXPECT_EQ(car().subWeaponLeftLayer->numChildren(), 0);
+  EXPECT_EQ(car().subWeaponRightLayer->numChildren(), 0);
 
   // A new left weapon replaces the old one on its layer.
   addItem(5007).subLeft = 1;

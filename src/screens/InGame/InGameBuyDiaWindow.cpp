@@ -1,0 +1,99 @@
+#include "screens/InGame/InGameBuyDiaWindow.h"
+
+#include <string>
+
+#include "Assets.h"
+#include "LevelMgr.h"
+#include "engine/assets/BitmapFont.h"
+#include "engine/display/Button.h"
+#include "engine/display/Event.h"
+#include "engine/display/Image.h"
+#include "engine/display/TextField.h"
+#include "objects/Hero.h"
+#include "screens/InGame/InGame.h"
+#include "screens/InGame/InGameBuyDiaWindowButton.h"
+#include "screens/InGame/RunPause.h"
+
+namespace fw {
+
+namespace {
+
+struct Pack {
+  int32_t diamonds;
+  const char* ios;
+  const char* other;
+};
+constexpr std::array<Pack, 3> kPacks = {{{10, "0.99", "1100"}, {55, "4.99", "5500"}, {120, "9.99", "11000"}}};
+
+}  // namespace
+
+InGameBuyDiaWindow::InGameBuyDiaWindow() {
+  g_PopupState = true;
+  g_InGameBuyDiaWindow = this;
+  addEventListener(engine::Event::ADDED_TO_STAGE, this, &InGameBuyDiaWindow::onAddedToStage);
+}
+
+InGameBuyDiaWindow::~InGameBuyDiaWindow() {
+  if (g_InGameBuyDiaWindow == this) {
+    g_InGameBuyDiaWindow = nullptr;
+    g_PopupState = false;
+  }
+}
+
+void InGameBuyDiaWindow::onAddedToStage() {
+  removeEventListener(engine::Event::ADDED_TO_STAGE, this, &InGameBuyDiaWindow::onAddedToStage);
+  const float cx = static_cast<float>(Assets::stageWCenter), cy = static_cast<float>(Assets::stageHCenter);
+  img_window = std::make_shared<engine::Image>(Assets::mAssetsGlobal->getTexture("보석가격 창"));
+  Assets::setCenterImage(img_window.get());
+  img_window->setX(cx);
+  img_window->setY(cy);
+  addChild(img_window);
+  const bool ios = Assets::g_PlatformType == 1;
+  for (size_t i = 0; i < kPacks.size(); ++i) {
+    auto pack = std::make_shared<InGameBuyDiaWindowButton>(kPacks[i].diamonds, ios ? kPacks[i].ios : kPacks[i].other);
+    pack->setX(cx - pack->width() / 2);
+    pack->setY(cy - 70 + static_cast<float>(i) * 55);
+    addChild(pack);
+    m_packs[i] = pack;
+  }
+  const auto font = Assets::getStatFont();
+  text_diamond = std::make_shared<engine::TextField>(120.f, 30.f, std::to_string(LevelMgr::g_Diamond),
+                                                     font ? font->name() : std::string("Verdana"), 22.f, 0xFFFFFF);
+  text_diamond->setHAlign(engine::HAlign::Center);
+  text_diamond->setX(cx - 60);
+  text_diamond->setY(cy + 100);
+  text_diamond->setTouchable(false);
+  addChild(text_diamond);
+  bt_close = std::make_shared<engine::Button>(Assets::mAssetMgr->getTexture("가차아이템-X"));
+  Assets::setCenterImage(bt_close.get());
+  bt_close->setX(cx + img_window->width() / 2 - 16);
+  bt_close->setY(cy - img_window->height() / 2 + 16);
+  bt_close->setName("diaclosebt");
+  bt_close->addEventListener(engine::Event::TRIGGERED, this, &InGameBuyDiaWindow::closeTrigger);
+  addChild(bt_close);
+}
+
+void InGameBuyDiaWindow::closeTrigger() {
+  const auto self = sharedFromThis();
+  const auto& hero = Assets::inGame ? Assets::inGame->getHero() : nullptr;
+  if (hero) hero->setHP(0);
+  destroy();
+  setRunPaused(false);
+}
+
+void InGameBuyDiaWindow::destroy() {
+  if (g_InGameBuyDiaWindow == this) g_InGameBuyDiaWindow = nullptr;
+  g_PopupState = false;
+  for (auto& pack : m_packs) {
+    if (pack) pack->destroy();
+    pack.reset();
+  }
+  if (bt_close) bt_close->removeEventListeners();
+  removeChildren(0, -1, true);
+  bt_close.reset();
+  img_window.reset();
+  text_diamond.reset();
+  removeFromParent();
+}
+
+}  // namespace fw

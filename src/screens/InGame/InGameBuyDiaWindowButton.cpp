@@ -1,0 +1,89 @@
+#include "screens/InGame/InGameBuyDiaWindowButton.h"
+
+#include "Assets.h"
+#include "engine/assets/BitmapFont.h"
+#include "engine/display/Button.h"
+#include "engine/display/Event.h"
+#include "engine/display/Image.h"
+#include "engine/display/Stage.h"
+#include "engine/display/TextField.h"
+#include "log.h"
+#include "screens/InGame/InGameBuyDiaWindow.h"
+#include "screens/InGame/InGameContinuePlayWindow.h"
+
+namespace fw {
+
+namespace {
+
+std::shared_ptr<engine::TextField> text(const std::shared_ptr<engine::BitmapFont>& font, float w,
+                                        const std::string& s) {
+  auto t =
+      std::make_shared<engine::TextField>(w, 30.f, s, font ? font->name() : std::string("Verdana"), 20.f, 0xFFFFFF);
+  t->setHAlign(engine::HAlign::Center);
+  t->setVAlign(engine::VAlign::Center);
+  t->setTouchable(false);
+  return t;
+}
+
+}  // namespace
+
+InGameBuyDiaWindowButton::InGameBuyDiaWindowButton(int32_t diaCnt, std::string diaPrice)
+    : m_diaCnt(diaCnt), m_diaPrice(std::move(diaPrice)) {
+  bt_buy = std::make_shared<engine::Button>(Assets::mAssetsGlobal->getTexture("보석가격 버튼"));
+  bt_buy->setName("diapack" + std::to_string(diaCnt));
+  bt_buy->addEventListener(engine::Event::TRIGGERED, this, &InGameBuyDiaWindowButton::onTriggerBuy);
+  addChild(bt_buy);
+  const float w = bt_buy->width();
+  text_cnt = text(Assets::getCoinNumberFont(), w / 2, std::to_string(diaCnt));
+  text_cnt->setY(bt_buy->height() / 2 - 15);
+  bt_buy->addChild(text_cnt);
+  text_price = text(Assets::getFont2(), w / 2, m_diaPrice);
+  text_price->setX(w / 2);
+  text_price->setY(bt_buy->height() / 2 - 15);
+  bt_buy->addChild(text_price);
+  img_unit = std::make_shared<engine::Image>(
+      Assets::mAssetsGlobal->getTexture(Assets::g_PlatformType == 1 ? "보석가격단위-달러" : "보석가격단위-윈"));
+  img_unit->setX(w + 2);
+  img_unit->setTouchable(false);
+  addChild(img_unit);
+}
+
+int32_t InGameBuyDiaWindowButton::itemNumberOf(int32_t diaCnt) {
+  switch (diaCnt) {
+    case 10:
+      return 24;
+    case 55:
+      return 21;
+    case 120:
+      return 22;
+    default:
+      return 0;
+  }
+}
+
+void InGameBuyDiaWindowButton::onTriggerBuy() {
+  const int32_t item = itemNumberOf(m_diaCnt);
+  if (item == 0) {
+    log("ingame buy dia. error");
+    return;
+  }
+  const auto self = sharedFromThis();
+  // Hand-off to the store purchases: with id = InAppPurchasesAndroidMgr::getItemID(item) ("fennow.diamond_9",
+  // "_11", "_12" for items 24, 21, 22), queue InputQueue(PN_ApplicationBroker_DeveloperPayload, {buyitemStr: id})
+  // and start Assets::g_inAppPurchasesMgr->purchaseLevelPack(id); only the store's success grants the pack.
+  log("in-run diamond pack chosen", m_diaCnt, "shop item", item);
+  if (const auto window = InGameBuyDiaWindow::g_InGameBuyDiaWindow) window->destroy();
+  if (Assets::mStarling) Assets::mStarling->addChild(std::make_shared<InGameContinuePlayWindow>());
+}
+
+void InGameBuyDiaWindowButton::destroy() {
+  if (bt_buy) bt_buy->removeEventListeners();
+  removeChildren(0, -1, true);
+  bt_buy.reset();
+  text_cnt.reset();
+  text_price.reset();
+  img_unit.reset();
+  removeFromParent();
+}
+
+}  // namespace fw
