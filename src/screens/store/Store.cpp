@@ -23,6 +23,7 @@
 #include "objects/SubWeapon/SubWeaponMgr.h"
 #include "screens/EventPopUpWindow.h"
 #include "screens/store/CashWindowScreen.h"
+#include "screens/store/SettingWindow.h"
 #include "screens/store/Shop.h"
 #include "screens/store/StoreInventory/InventoryPage.h"
 #include "screens/store/StoreInventory/InventoryWindow.h"
@@ -543,6 +544,7 @@ void Store::shopButtonTrigger() {
 }
 
 void Store::button_SettingTrigger() {
+  if (SettingWindow::g_SettingWindow) return;  // one settings window at a time
   Assets::mAssetSettingWinMgr->purge();
   Assets::mAssetSettingWinMgr->dispose();
   Assets::mAssetSettingWinMgr->enqueuePack(AssetResource::EmbededAssets_Setting);
