@@ -81,9 +81,7 @@ namespace {
 std::vector<EmbeddedTables::CarItemPrice> readCarItemPrices(const std::optional<json::Value>& table);
 }
 
-std::vector<EmbeddedTables::CarItemPrice> EmbeddedTables::carItemPrices() {
-  return readCarItemPrices(rows(itemprice));
-}
+std::vector<EmbeddedTables::CarItemPrice> EmbeddedTables::carItemPrices() { return readCarItemPrices(rows(itemprice)); }
 
 std::vector<EmbeddedTables::CarItemPrice> EmbeddedTables::carItemPrices(std::string_view text) {
   return readCarItemPrices(rowsOf(text, itemprice));

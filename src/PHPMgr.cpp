@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "BuildSettings.h"
 #include "Assets.h"
+#include "BuildSettings.h"
 #include "CarMgr.h"
 #include "LevelMgr.h"
 #include "StageMgr.h"
@@ -189,7 +189,8 @@ void PHPMgr::skillUp(int32_t skillNumber) {
   if (!loader2) return;
   const std::string url = address(scoreServer, "score server", "/skill_up.php");
   if (url.empty()) return;
-  variables = {{"name", myName}, {"carNumber", std::to_string(CarMgr::curCarIndex)},
+  variables = {{"name", myName},
+               {"carNumber", std::to_string(CarMgr::curCarIndex)},
                {"skillNumber", std::to_string(skillNumber)}};
   loader2->cancelAll();
   loader2->postForm(
@@ -224,22 +225,27 @@ void PHPMgr::completeSkillUpHandler(const std::string& body) {
 
 // ---- Rank server ----
 
-void PHPMgr::requestWorldRank() {
-  // Hand-off to the world-rank window: WorldRankWindow::g_pWorldRank shows its loading image here.
+// A GET of the rank server on `loader`; a reply other than 2xx, like a transport error, only logs.
+void PHPMgr::getRank(const std::string& path, void (*onReply)(const std::string& body)) {
   if (!loader) return;
-  const std::string url = address(rankServer, "rank server", "/rank");
+  const std::string url = address(rankServer, "rank server", path);
   if (url.empty()) return;
   loader->cancelAll();
   loader->get(
       url,
-      [](int status, const std::string& body) {
+      [onReply](int status, const std::string& body) {
         if (!success(status)) {
           log("world rank error!!", status);
           return;
         }
-        completeWorldRankHandler(body);
+        onReply(body);
       },
       [](const std::string&) { log("world rank error!!"); }, options());
+}
+
+void PHPMgr::requestWorldRank() {
+  // Hand-off to the world-rank window: WorldRankWindow::g_pWorldRank shows its loading image here.
+  getRank("/rank", &PHPMgr::completeWorldRankHandler);
 }
 
 void PHPMgr::completeWorldRankHandler(const std::string& body) {
@@ -264,21 +270,8 @@ void PHPMgr::completeWorldRankHandler(const std::string& body) {
 }
 
 void PHPMgr::requestWorldMyRank() {
-  if (!loader) return;
   // The id is a path segment: sign-in providers' ids may hold any character.
-  const std::string url = address(rankServer, "rank server", "/rank/" + engine::text::percentEncode(LevelMgr::g_UDID));
-  if (url.empty()) return;
-  loader->cancelAll();
-  loader->get(
-      url,
-      [](int status, const std::string& body) {
-        if (!success(status)) {
-          log("world rank error!!", status);
-          return;
-        }
-        completeWorldMyRankHandler(body);
-      },
-      [](const std::string&) { log("world rank error!!"); }, options());
+  getRank("/rank/" + engine::text::percentEncode(LevelMgr::g_UDID), &PHPMgr::completeWorldMyRankHandler);
 }
 
 void PHPMgr::completeWorldMyRankHandler(const std::string& body) {

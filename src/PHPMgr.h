@@ -73,6 +73,7 @@ class PHPMgr {
   // answers empty.
   static std::string address(const std::string& base, const char* server, const std::string& path);
   static void postAccount(const char* path, const engine::json::Value& object);
+  static void getRank(const std::string& path, void (*onReply)(const std::string& body));
 };
 
 }  // namespace fw

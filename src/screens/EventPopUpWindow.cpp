@@ -24,8 +24,8 @@ struct Offer {
   const char* window;
   const char* link;
   const char* decline;
-  bool fromGlobal;      // the review art lives in the locale pack, the others in the title-menu pack
-  bool linkAboveExit;   // type 1 stacks its buttons; 0 and 2 put them side by side
+  bool fromGlobal;     // the review art lives in the locale pack, the others in the title-menu pack
+  bool linkAboveExit;  // type 1 stacks its buttons; 0 and 2 put them side by side
 };
 
 constexpr Offer kOffers[3] = {

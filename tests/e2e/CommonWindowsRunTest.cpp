@@ -81,7 +81,8 @@ TEST_F(CommonWindowsRun, MailboxShowsTheServersGiftsAndAcceptAllCollectsThem) {
   server.holdMail({42, 50, 2, "KeyMaster"});
   server.holdMail({43, 20, 3, "Friend"});
   ASSERT_TRUE(server.start());
-  extraFlags = " --server 127.0.0.1:" + std::to_string(server.port());
+  // Frames of at least 2 ms: the server, answering in real time, keeps up with the game's clock.
+  extraFlags = " --server 127.0.0.1:" + std::to_string(server.port()) + " --frame-ms 2";
   std::atomic<bool> stop{false};
   std::thread pump([&] {
     while (!stop) {
@@ -99,15 +100,18 @@ TEST_F(CommonWindowsRun, MailboxShowsTheServersGiftsAndAcceptAllCollectsThem) {
   } join{stop, pump};
 
   ASSERT_EQ(run({kToGarage}, kTitleFrame + 30), 0) << log;
-  const std::string openMail = tapOn(kTitleFrame + 40, "Button", "mailbox");
-  // Headless frames run faster than real time: the server's answers take a few hundred of them.
-  constexpr int kShown = kTitleFrame + 900;
-  ASSERT_EQ(run({kToGarage, openMail, shot(kShown, "mailbox")}, kShown), 0) << log;
+  std::vector<std::string> openMail = {kToGarage, tapOn(kTitleFrame + 40, "Button", "mailbox")};
+  constexpr int kShown = kTitleFrame + 240;
+  openMail.push_back(shot(kShown, "mailbox"));
+  ASSERT_EQ(run(openMail, kShown), 0) << log;
+  openMail.pop_back();
   for (const char* row : {"41", "42", "43"}) EXPECT_TRUE(shows("Button", row)) << row << "\n" << log;
   const int diamondsBefore = storedInt("localsavefennow", "g_Diamond");
 
-  const std::string getAll = tapOn(kShown + 10, "Button", "mailGetAll");
-  ASSERT_EQ(run({kToGarage, openMail, getAll, shot(kShown + 1200, "collected")}, kShown + 1200), 0) << log;
+  std::vector<std::string> collect = openMail;
+  collect.push_back(tapOn(kShown + 10, "Button", "mailGetAll"));
+  collect.push_back(shot(kShown + 240, "collected"));
+  ASSERT_EQ(run(collect, kShown + 240), 0) << log;
   for (const char* row : {"41", "42", "43"}) EXPECT_FALSE(find("Button", row)) << row;
   EXPECT_TRUE(server.mails().empty()) << "every gift was handed over";
   EXPECT_EQ(storedInt("localsavefennow", "g_Diamond"), diamondsBefore + 10) << log;

@@ -187,7 +187,8 @@ void MailboxWindow::onTouchHandler(engine::Event& e) {
       addEventListener(engine::Event::ENTER_FRAME, this, &MailboxWindow::onScreenScrollHandler);
     }
   }
-  if (const engine::Touch* moved = touch.getTouch(*imgContainer, engine::TouchPhase::Moved)) fingerNow_ = moved->globalY;
+  if (const engine::Touch* moved = touch.getTouch(*imgContainer, engine::TouchPhase::Moved))
+    fingerNow_ = moved->globalY;
   if (touch.getTouch(*imgContainer, engine::TouchPhase::Ended) && scrolling_) {
     scrolling_ = false;
     removeEventListener(engine::Event::ENTER_FRAME, this, &MailboxWindow::onScreenScrollHandler);
@@ -211,8 +212,9 @@ void MailboxWindow::destroy() {
   if (Assets::inStore && Assets::inStore->bt_Mailbox) Assets::inStore->bt_Mailbox->setEnabled(true);
   if (scrolling_) removeEventListener(engine::Event::ENTER_FRAME, this, &MailboxWindow::onScreenScrollHandler);
   scrolling_ = false;
-  for (auto* o : {static_cast<engine::DisplayObject*>(bt_exit.get()), static_cast<engine::DisplayObject*>(bt_getAll.get()),
-                  static_cast<engine::DisplayObject*>(background.get())})
+  for (auto* o :
+       {static_cast<engine::DisplayObject*>(bt_exit.get()), static_cast<engine::DisplayObject*>(bt_getAll.get()),
+        static_cast<engine::DisplayObject*>(background.get())})
     if (o) o->removeFromParent(true);
   bt_exit = bt_getAll = nullptr;
   background = nullptr;

@@ -72,16 +72,16 @@ void SettingWindow::drawGame() {
   };
 
   // The top row: support mail, push notices, close.
-  bt_QALink = placed(std::make_shared<engine::Button>(menuArt(korean() ? "문의하기" : "문의하기E")), -w / 4,
-                     top + 30, "settingQA");
+  bt_QALink = placed(std::make_shared<engine::Button>(menuArt(korean() ? "문의하기" : "문의하기E")), -w / 4, top + 30,
+                     "settingQA");
   bind(bt_QALink, &SettingWindow::bt_QALinkTrigger);
-  bt_notice = placed(std::make_shared<engine::MovieButton>(Assets::mAssetsGlobal->getTextures("노티")), w / 8,
-                     top + 30, "settingNotice");
+  bt_notice = placed(std::make_shared<engine::MovieButton>(Assets::mAssetsGlobal->getTextures("노티")), w / 8, top + 30,
+                     "settingNotice");
   bt_notice->stopAnim();
   bt_notice->setFrame(Assets::pushNotice ? 0 : 1);
   bind(bt_notice, &SettingWindow::bt_NoticeSetTrigger);
-  bt_close = placed(std::make_shared<engine::Button>(menuArt("상점 코인열쇠루비 x")), w / 2 - 24, top + 30,
-                    "settingClose");
+  bt_close =
+      placed(std::make_shared<engine::Button>(menuArt("상점 코인열쇠루비 x")), w / 2 - 24, top + 30, "settingClose");
   bind(bt_close, &SettingWindow::bt_closeTrigger);
 
   // The main column.
@@ -99,8 +99,8 @@ void SettingWindow::drawGame() {
   bt_sound->setFrame(Assets::mute ? 1 : 0);
   bind(bt_sound, &SettingWindow::bt_soundSettingTrigger);
   y += step;
-  bt_center = placed(std::make_shared<engine::Button>(korean() ? globalArt("5공식카페버튼") : menuArt("5공식페북버튼")), 0,
-                     y, "settingCommunity");
+  bt_center = placed(std::make_shared<engine::Button>(korean() ? globalArt("5공식카페버튼") : menuArt("5공식페북버튼")),
+                     0, y, "settingCommunity");
   bind(bt_center, &SettingWindow::bt_centerTrigger);
   y += step;
   bt_logout = placed(std::make_shared<engine::Button>(globalArt("4계정삭제버튼-on")), 0, y, "settingWithdraw");
@@ -137,11 +137,13 @@ void SettingWindow::drawGame() {
   couponInput->setVisible(false);
 
   // The notices and the deletion warning lie above everything else in the window.
-  const char* warning = korean() ? "삭제경고-한글" : Assets::g_strGlobalLocale == "ja-JP" ? "삭제경고-일어" : "삭제경고-영어";
+  const char* warning = korean()                               ? "삭제경고-한글"
+                        : Assets::g_strGlobalLocale == "ja-JP" ? "삭제경고-일어"
+                                                               : "삭제경고-영어";
   img_deleteWarning = placed(std::make_shared<engine::Image>(menuArt(warning)), 0, y, "deleteWarning");
   addChild(img_deleteWarning);
-  img_copyNotice = placed(std::make_shared<engine::Image>(menuArt("설정창 복사 팝업")), 0, bt_myQID->y() - 30,
-                          "copyNotice", false);
+  img_copyNotice =
+      placed(std::make_shared<engine::Image>(menuArt("설정창 복사 팝업")), 0, bt_myQID->y() - 30, "copyNotice", false);
   addChild(img_copyNotice);
   img_couponError = placed(std::make_shared<engine::Image>(menuArt("설정창 쿠폰 팝업")), 0, 0, "couponError", false);
   addChild(img_couponError);

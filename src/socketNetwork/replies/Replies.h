@@ -14,18 +14,18 @@ namespace fw::replies {
 
 using Handler = ProtocolOnResult::Handler;
 
-Handler login();             // 1001
-Handler changeAccount();     // 36
-Handler noticeError();       // 1013
-Handler unsubscribe();       // 1015
-Handler duplicateLogin();    // 5002
-Handler stageAchievement();  // 1004
-Handler savePlayData();      // 1008
-Handler saveGameOver();      // 1014
-Handler developerPayload();  // 1019
-Handler payment();           // 1021
-Handler playerData();        // 1010
-Handler buyItem();           // 1002
+Handler login();                  // 1001
+Handler changeAccount();          // 36
+Handler noticeError();            // 1013
+Handler unsubscribe();            // 1015
+Handler duplicateLogin();         // 5002
+Handler stageAchievement();       // 1004
+Handler savePlayData();           // 1008
+Handler saveGameOver();           // 1014
+Handler developerPayload();       // 1019
+Handler payment();                // 1021
+Handler playerData();             // 1010
+Handler buyItem();                // 1002
 Handler mailBox();                // 1011
 Handler getAttached();            // 1012
 Handler stageRankReply();         // 1003

@@ -40,12 +40,12 @@ std::vector<std::pair<int32_t, Handler>> uploadConfirmations() {
   return {
       {P::PN_ApplicationObserver_SchoolList, logOnly("school list")},
       {P::PN_ApplicationObserver_PresentKey, logOnly("present key")},
-      {P::PN_ApplicationObserver_FriendList,
-       P::fixedSize(P::SERVER_HEADER_SIZE,
-                    [](engine::ByteArray& p, int32_t result) {
-                      confirmation("friend list", p, result);
-                      if (result == P::Success) FriendListMgr::g_LastSendIdx += P::MAX_FRIENDPACK;
-                    })},
+      {P::PN_ApplicationObserver_FriendList, P::fixedSize(P::SERVER_HEADER_SIZE,
+                                                          [](engine::ByteArray& p, int32_t result) {
+                                                            confirmation("friend list", p, result);
+                                                            if (result == P::Success)
+                                                              FriendListMgr::g_LastSendIdx += P::MAX_FRIENDPACK;
+                                                          })},
   };
 }
 

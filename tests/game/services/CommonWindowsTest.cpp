@@ -14,6 +14,7 @@
 #include "engine/store/LocalStore.h"
 #include "game/garage/GarageFixture.h"
 #include "peer/FakeGameServer.h"
+#include "peer/PacketWriter.h"
 #include "screens/EventPopUpWindow.h"
 #include "screens/store/CashWindowScreen.h"
 #include "screens/store/MailboxWindow.h"
@@ -87,8 +88,8 @@ class CommonWindows : public GarageTest {
 
 TEST_F(CommonWindows, MailboxListsGiftsToTheFirstOtherOneAndAcceptAllCollectsLastRowFirst) {
   openGarage();
-  for (const auto& m : std::vector<peer::FakeGameServer::Mail>{
-           {31, 20, 5}, {32, 50, 2}, {33, 20, 1}, {34, 30, 9}, {35, 50, 1}})
+  for (const auto& m :
+       std::vector<peer::FakeGameServer::Mail>{{31, 20, 5}, {32, 50, 2}, {33, 20, 1}, {34, 30, 9}, {35, 50, 1}})
     server.holdMail(m);
   LevelMgr::g_Diamond = 0;
   store->mailboxButton_SettingTrigger();
@@ -279,6 +280,50 @@ TEST_F(CommonWindows, WithdrawalNamesTheAccountAndAGuestsFinishesAtOnce) {
       window->bt_closeTrigger();
     }
   }
+}
+
+}  // namespace
+}  // namespace fw
+
+namespace fw {
+namespace {
+
+TEST_F(CommonWindows, CouponTypedInTheSettingsIsRedeemedWithItsBonusSavedOrShowsItsError) {
+  openGarage();
+  store->button_SettingTrigger();
+  ASSERT_TRUE(until([] { return SettingWindow::g_SettingWindow != nullptr; }));
+  auto window = SettingWindow::g_SettingWindow;
+  window->bt_couponTrigger();
+  ASSERT_TRUE(window->couponInput->visible());
+  window->couponInput->inject("SPRING-24", false);
+
+  // Refused first: the error notice shows for 1.7 s and the window stays.
+  server.loadScript("reply 31 2");
+  window->bt_couponYesTrigger();
+  EXPECT_FALSE(window->bt_couponYes->enabled());
+  idle();
+  EXPECT_TRUE(window->img_couponError->visible());
+  ASSERT_FALSE(server.requests().empty());
+  EXPECT_EQ(server.requests().back().text(54, 24), "SPRING-24");
+  frames(130);
+  EXPECT_FALSE(window->img_couponError->visible());
+  EXPECT_FALSE(window->couponInput->visible()) << "the entry closes by itself 2 s after each confirmation";
+
+  // Accepted: the window goes, the item and 5000 coins come, and both are saved.
+  server.on(P::PN_ApplicationBroker_RegisterCoupon, [](const peer::PeerRequest&) {
+    return peer::FakeGameServer::whole(
+        peer::PacketWriter(P::PN_ApplicationObserver_RegisterCoupon, P::Success).i32(20).i16(3).finish(14));
+  });
+  LevelMgr::g_CashMoney = 100;
+  LevelMgr::g_Diamond = 0;
+  window->bt_couponTrigger();
+  window->bt_couponYesTrigger();
+  idle();
+  EXPECT_EQ(SettingWindow::g_SettingWindow, nullptr);
+  EXPECT_EQ(LevelMgr::g_Diamond, 3);
+  EXPECT_EQ(LevelMgr::g_CashMoney, 5100);
+  engine::LocalStore::closeAll();
+  EXPECT_EQ(engine::LocalStore::open("localsavefennow").getInt("g_CashMoney").value_or(-1), 5100);
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include "LevelMgr.h"
 #include "StageMgr.h"
 #include "engine/platform/UrlOpener.h"
-#include "game/socket/SocketFixture.h"
 #include "gachaMgr.h"
+#include "game/socket/SocketFixture.h"
 #include "peer/PacketWriter.h"
 #include "screens/store/MailboxWindow.h"
 
@@ -175,6 +175,8 @@ TEST_F(MailRoad, EventResultsRewardByTypeAndOpenOnlyWebLinks) {
       {"store review: the link opens, 5 diamonds", P::Success, 108, "https://store.example/review", 5, true},
       {"store review with a link that is no web address", P::Success, 108, "javascript:alert(1)", 5, false},
       {"tutorial reward", P::Success, 106, "", 10, false},
+      // Not logged in to the social network: the login starts and only opens the friend dialog.
+      {"friend requests", P::Success, 109, "", 30, false},
       {"failure", P::NotDefinedValue, 108, "https://store.example/review", 0, false},
   };
   for (const Case& c : cases) {
@@ -192,6 +194,8 @@ TEST_F(MailRoad, EventResultsRewardByTypeAndOpenOnlyWebLinks) {
     if (c.result == P::Success) {
       EXPECT_EQ(Assets::g_appDownAddr.value_or("-"), c.link);
     }
+    EXPECT_EQ(Assets::g_noneFacebookIdChange, c.type == 109 && c.result == P::Success);
+    Assets::g_noneFacebookIdChange = false;
   }
 }
 

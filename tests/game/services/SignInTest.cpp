@@ -67,16 +67,27 @@ struct Case {
 TEST_F(SignIn, EachPathLeavesItsAccountAndItsAccountChanges) {
   const Case cases[] = {
       {"fresh install, game services", "null", 0, false, Path::gameServices, "gp-player", 2, {}},
-      {"guest, game services", "t12345678", 0, true, Path::gameServices, "gp-player", 2,
-       {{"t12345678", "gp-player"}}},
+      {"guest, game services", "t12345678", 0, true, Path::gameServices, "gp-player", 2, {{"t12345678", "gp-player"}}},
       {"game-services account, another player", "gp-first", 2, false, Path::gameServices, "gp-first", 2, {}},
       {"social account, game services", "fb7", 1, false, Path::gameServices, "fb7", 1, {}},
       {"fresh install, social network", "null", 0, false, Path::socialNetwork, "fb42", 1, {}},
       // A guest's login asks twice: the guest id never equals an "fb" id. Requests are built when
       // they leave, and the first answer empties the old id, so the second carries none.
-      {"guest, social network", "t12345678", 0, true, Path::socialNetwork, "fb42", 1,
+      {"guest, social network",
+       "t12345678",
+       0,
+       true,
+       Path::socialNetwork,
+       "fb42",
+       1,
        {{"t12345678", "fb42"}, {"", "fb42"}}},
-      {"game-services account, social network", "gp-first", 2, false, Path::socialNetwork, "fb42", 1,
+      {"game-services account, social network",
+       "gp-first",
+       2,
+       false,
+       Path::socialNetwork,
+       "fb42",
+       1,
        {{"gp-first", "fb42"}}},
       {"login for the friend dialog only", "gp-first", 2, false, Path::friendDialogOnly, "gp-first", 2, {}},
   };

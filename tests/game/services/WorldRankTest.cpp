@@ -54,8 +54,9 @@ class WorldRank : public StateTest {
   }
   // Row i of the rank server, with its own rank when `rank` is not 0.
   static std::string row(int i, int rank = 0) {
-    engine::json::Value r = {{"quid", "q" + std::to_string(i)},
-                             {"data", {{"wave", i}, {"gold", i * 10}, {"nick", "n" + std::to_string(i)}, {"time", i + 100}}}};
+    engine::json::Value r = {
+        {"quid", "q" + std::to_string(i)},
+        {"data", {{"wave", i}, {"gold", i * 10}, {"nick", "n" + std::to_string(i)}, {"time", i + 100}}}};
     if (rank != 0) r["rank"] = rank;
     return r.dump();
   }
@@ -68,7 +69,8 @@ class WorldRank : public StateTest {
   // Runs the two requests until the server has seen `requests` of them and the client is idle.
   void fetch(size_t requests) {
     PHPMgr::requestWorldRank();
-    ASSERT_TRUE(engine::testing::pumpUntil([&] { return http.requests().size() >= requests && PHPMgr::loader->pending() == 0; }));
+    ASSERT_TRUE(engine::testing::pumpUntil(
+        [&] { return http.requests().size() >= requests && PHPMgr::loader->pending() == 0; }));
   }
   size_t logged(const std::string& text) const {
     size_t n = 0;
@@ -120,12 +122,19 @@ TEST_F(WorldRank, RepliesOfTheWrongShapeWriteOnlyWhatTheyHold) {
     int windows;
   };
   const Case cases[] = {
-      {"short neighbour lists", topList(1), R"({"rank":5,"my":)" + row(5) + R"(,"up":[)" + ranked(4, 4) + R"(],"down":[]})",
-       2, {{0, "n0"}, {1, "untouched"}, {50, "untouched"}, {51, "n4"}, {52, "n5"}, {53, "untouched"}}, 1},
+      {"short neighbour lists",
+       topList(1),
+       R"({"rank":5,"my":)" + row(5) + R"(,"up":[)" + ranked(4, 4) + R"(],"down":[]})",
+       2,
+       {{0, "n0"}, {1, "untouched"}, {50, "untouched"}, {51, "n4"}, {52, "n5"}, {53, "untouched"}},
+       1},
       {"a top list that is an object", R"({"rows":[]})", "", 1, {{0, "untouched"}}, 0},
       {"a top row whose members have the wrong type",
-       "[" + row(0) + R"(,{"quid":7,"data":{"wave":"x","gold":1,"nick":"bad","time":1}},)" + row(2) + "]", "[]", 2,
-       {{0, "n0"}, {1, "untouched"}, {2, "n2"}}, 0},
+       "[" + row(0) + R"(,{"quid":7,"data":{"wave":"x","gold":1,"nick":"bad","time":1}},)" + row(2) + "]",
+       "[]",
+       2,
+       {{0, "n0"}, {1, "untouched"}, {2, "n2"}},
+       0},
       {"not JSON", "<html>", "", 1, {{0, "untouched"}}, 0},
       {"a player without a rank yet", topList(1), "[]", 2, {{0, "n0"}, {52, "untouched"}}, 0},
   };
