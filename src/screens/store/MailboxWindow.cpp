@@ -208,6 +208,7 @@ void MailboxWindow::onScreenScrollHandler() {
 void MailboxWindow::destroy() {
   if (destroyed_) return;
   destroyed_ = true;
+  const auto keep = std::static_pointer_cast<MailboxWindow>(shared_from_this());  // until this returns
   if (Assets::inMailWindow.get() == this) Assets::inMailWindow = nullptr;
   if (Assets::inStore && Assets::inStore->bt_Mailbox) Assets::inStore->bt_Mailbox->setEnabled(true);
   if (scrolling_) removeEventListener(engine::Event::ENTER_FRAME, this, &MailboxWindow::onScreenScrollHandler);
