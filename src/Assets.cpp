@@ -24,6 +24,7 @@
 #include "engine/util/Embedded.h"
 #include "log.h"
 #include "screens/Map/MapScreen.h"
+#include "screens/store/SettingWindow.h"
 
 namespace fw {
 
@@ -280,7 +281,10 @@ void Assets::handleExit() {}
 bool Assets::onKey() {
   // The message window's share of the back key: an open window closes without its buttons'
   // actions; on the title or the garage the key asks whether to leave the game.
-  if (auto open = ExitWindow::g_ExitWindow) {
+  if (auto settings = SettingWindow::g_SettingWindow) {
+    // The settings window closes before any other window.
+    settings->bt_closeTrigger();
+  } else if (auto open = ExitWindow::g_ExitWindow) {
     open->setVisible(false);
     open->destroy();
   } else if (auto rank = WorldRankWindow::g_pWorldRank) {

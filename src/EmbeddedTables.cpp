@@ -12,7 +12,11 @@ std::optional<json::Value> EmbeddedTables::rows(std::string_view table) {
     log("table " + std::string(table) + ": not embedded; no rows read");
     return std::nullopt;
   }
-  auto parsed = json::parse(engine::Embedded::text(table), table);
+  return rowsOf(engine::Embedded::text(table), table);
+}
+
+std::optional<json::Value> EmbeddedTables::rowsOf(std::string_view text, std::string_view table) {
+  auto parsed = json::parse(text, table);
   if (!parsed) return std::nullopt;  // the reader has logged the table's name
   if (!parsed->is_array()) {
     log("table " + std::string(table) + ": not a JSON array; no rows read");
@@ -73,29 +77,41 @@ int32_t EmbeddedTables::protocolVersion(int32_t platformType) {
   return intField(first, key, json_GameVersion, 0);
 }
 
-std::vector<EmbeddedTables::CarItemPrice> EmbeddedTables::carItemPrices() {
-  std::vector<CarItemPrice> out;
-  const auto table = rows(itemprice);
+namespace {
+std::vector<EmbeddedTables::CarItemPrice> readCarItemPrices(const std::optional<json::Value>& table);
+}
+
+std::vector<EmbeddedTables::CarItemPrice> EmbeddedTables::carItemPrices() { return readCarItemPrices(rows(itemprice)); }
+
+std::vector<EmbeddedTables::CarItemPrice> EmbeddedTables::carItemPrices(std::string_view text) {
+  return readCarItemPrices(rowsOf(text, itemprice));
+}
+
+namespace {
+std::vector<EmbeddedTables::CarItemPrice> readCarItemPrices(const std::optional<json::Value>& table) {
+  using T = EmbeddedTables;
+  constexpr std::string_view itemprice = T::itemprice;
+  std::vector<T::CarItemPrice> out;
   if (!table || table->empty()) return out;
   int32_t loopLength = 0;
-  if (isRow((*table)[0], itemprice, 0) && require((*table)[0], "loopLength", itemprice, 0))
-    loopLength = intField((*table)[0], "loopLength", itemprice, 0);
+  if (T::isRow((*table)[0], itemprice, 0) && T::require((*table)[0], "loopLength", itemprice, 0))
+    loopLength = T::intField((*table)[0], "loopLength", itemprice, 0);
   if (loopLength <= 0) {
     // With no block length every price would pile onto kind 0; nothing sensible can be read.
-    complain(itemprice, 0, "`loopLength` must be above 0; no prices read");
+    T::complain(itemprice, 0, "`loopLength` must be above 0; no prices read");
     return out;
   }
   int32_t kind = 0;
   for (size_t i = 1; i < table->size(); ++i) {
     const json::Value& element = (*table)[i];
-    if (isRow(element, itemprice, i)) {
-      const int32_t carIndex = intField(element, "carID", itemprice, i) - 1;
+    if (T::isRow(element, itemprice, i)) {
+      const int32_t carIndex = T::intField(element, "carID", itemprice, i) - 1;
       auto prices = element.find("price");
       if (prices == element.end() || !prices->is_array()) {
-        complain(itemprice, i, "`price` is not an array; no prices read from it");
+        T::complain(itemprice, i, "`price` is not an array; no prices read from it");
       } else {
         for (const json::Value& p : *prices) {
-          if (!json::numberOf(p) && !p.is_null()) complain(itemprice, i, "a price is not a number; read as 0");
+          if (!json::numberOf(p) && !p.is_null()) T::complain(itemprice, i, "a price is not a number; read as 0");
           out.push_back({carIndex, kind, json::toInt(p)});
         }
       }
@@ -105,6 +121,7 @@ std::vector<EmbeddedTables::CarItemPrice> EmbeddedTables::carItemPrices() {
   }
   return out;
 }
+}  // namespace
 
 std::map<std::string, STRUCT_MONSTER_DATA_TABLE> EmbeddedTables::monsterData() {
   std::map<std::string, STRUCT_MONSTER_DATA_TABLE> out;

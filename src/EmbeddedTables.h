@@ -25,6 +25,8 @@ class EmbeddedTables {
   // The rows of a table that must be a JSON array; logs and gives nullopt when the table is not
   // embedded, is not JSON or is not an array.
   static std::optional<engine::json::Value> rows(std::string_view table);
+  // The rows of a table given as text; `name` names it in log lines.
+  static std::optional<engine::json::Value> rowsOf(std::string_view text, std::string_view name);
   // Calls `visit(row, index)` for every row that is an object, in table order; logs and skips the
   // others. Returns false when the table itself cannot be read.
   template <class Visit>
@@ -62,6 +64,8 @@ class EmbeddedTables {
   // elements is one upgrade kind. Every price of every element is listed, whatever its car; the
   // roster keeps only those of car index 0.
   static std::vector<CarItemPrice> carItemPrices();
+  // The same rules over a table given as text (a downloaded copy of it).
+  static std::vector<CarItemPrice> carItemPrices(std::string_view text);
 
   // The monster data table, keyed by each row's `monType` exactly as written.
   static std::map<std::string, STRUCT_MONSTER_DATA_TABLE> monsterData();

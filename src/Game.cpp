@@ -16,6 +16,7 @@
 #include "LoadingInfo.h"
 #include "LocalSaveMgr.h"
 #include "Logo.h"
+#include "NativeListener.h"
 #include "PHPMgr.h"
 #include "StageMgr.h"
 #include "engine/display/Stage.h"
@@ -30,6 +31,7 @@
 #include "objects/DriverStat/DriverStatMgr.h"
 #include "objects/PlayerCar/CommonChar.h"
 #include "objects/SubWeapon/SubWeaponMgr.h"
+#include "screens/EventPopUpWindow.h"
 #include "screens/ExitWindow.h"
 #include "screens/InGame/InGame.h"
 #include "screens/MainMenu.h"
@@ -37,6 +39,8 @@
 #include "screens/Map/MapScreenStage.h"
 #include "screens/UIScreen.h"
 #include "screens/store/CashWindowScreen.h"
+#include "screens/store/MailboxWindow.h"
+#include "screens/store/SettingWindow.h"
 #include "screens/store/Shop.h"
 #include "screens/store/Store.h"
 #include "screens/store/UpgradeShop.h"
@@ -65,16 +69,6 @@ std::shared_ptr<engine::Button> centredButton(const std::shared_ptr<engine::Text
   button->setY(y);
   button->setName(name);
   return button;
-}
-
-// Attaches `method` of the game to a native event; the listener does nothing once the game is gone.
-template <class... Args>
-void listen(engine::NativeEvent<Args...>& event, const std::shared_ptr<Game>& game,
-            void (Game::*method)(const Args&...)) {
-  std::weak_ptr<Game> weak = game;
-  event.add([weak, method](const Args&... args) {
-    if (auto g = weak.lock()) ((*g).*method)(args...);
-  });
 }
 
 }  // namespace
@@ -123,15 +117,7 @@ void Game::onAddedToStage() {
   LocalSaveMgr::loadChangeGuest();
 
   initFacebook();
-  listen(engine::NativeServices::gameServices().signedIn, self, &Game::onGameServicesSignedIn);
-  listen(engine::NativeServices::gameServices().signInFailed, self, &Game::onSignInFailedReason);
-  listen(engine::NativeServices::socialNetwork().loggedIn, self, &Game::onSocialLoggedIn);
-  listen(engine::NativeServices::socialNetwork().loginFailed, self, &Game::onSignInFailedReason);
-  listen(engine::NativeServices::socialNetwork().profileAnswered, self, &Game::onSocialProfile);
-
-  auto& notifications = engine::NativeServices::notifications();
-  listen(notifications.displayed, self, &Game::notifications_notificationDisplayedHandler);
-  listen(notifications.selected, self, &Game::notifications_notificationSelectedHandler);
+  listenNotifications();
 
   m_inAppPurchasesMgr = std::make_shared<InAppPurchasesAndroidMgr>();
   Assets::g_inAppPurchasesMgr = m_inAppPurchasesMgr;
@@ -191,6 +177,11 @@ void Game::onAddedToStage() {
     page->updateCurStageBox();
   };
 
+  // The garage's common windows.
+  Store::windows.settings = [] { SettingWindow::open(); };
+  Store::windows.mailbox = [] { MailboxWindow::open(); };
+  Store::windows.promotion = [](int32_t type) { EventPopUpWindow::open(type); };
+
   queueLocalePack();
   loadGooglePlay();
 
@@ -216,18 +207,6 @@ void Game::queueLocalePack() {
   Assets::mAssetsGlobal->loadQueue([weak](double per) {
     if (auto game = weak.lock()) game->onLoadTextureGlobalVersion(per);
   });
-}
-
-void Game::startPushRegistration() {
-  auto& push = engine::NativeServices::push();
-  if (!push.isSupported()) log("push notifications are not supported on this platform");
-  if (!push.notificationsEnabled()) log("Notifications are disabled!");
-  push.initManual(Assets::GCM_PROJECT_NUMBER, false);
-  const auto self = std::static_pointer_cast<Game>(shared_from_this());
-  listen(push.alertDismissed, self, &Game::onAlertDismissed);
-  listen(push.notification, self, &Game::onNotification);
-  listen(push.tokenRegistered, self, &Game::onTokenRegistered);
-  listen(push.registrationFailed, self, &Game::onRegFailed);
 }
 
 void Game::existingUserRule() {
@@ -260,34 +239,6 @@ void Game::receivedGAIDCallback(const std::string& id) {
   attribution.setUserName(LevelMgr::g_UDID);
   attribution.setUserId(LevelMgr::g_UDID);
   attribution.measureAction("login");
-}
-
-void Game::initFacebook() {
-  log("facebookButton_SettingTrigger");
-  auto& facebook = engine::NativeServices::socialNetwork();
-  if (!facebook.isSupported()) {
-    log("Extension is not supported on this platform.");
-    return;
-  }
-  if (FACEBOOK_APP_ID == "YOUR_FACEBOOK_APP_ID") {
-    log("You forgot to put in Facebook ID!");
-    return;
-  }
-  if (!facebook.isDeviceSupported()) {
-    log("Facebook is not supported on this device.");
-  } else {
-    log("Initializing facebook...");
-    facebook.init(FACEBOOK_APP_ID, "");
-    log("facebook initialized");
-  }
-}
-
-void Game::loadGooglePlay() {
-  auto& games = engine::NativeServices::gameServices();
-  if (!games.isSupported()) return;
-  games.create(0);
-  log("game services created");
-  log("game services version", games.version());
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -690,130 +641,6 @@ void Game::button_InviteResultWindowTrigger() { openMessageWindow(ExitWindow::IN
 void Game::button_DiamondInfoWindowTrigger() { openMessageWindow(ExitWindow::NO_DIAMOND); }
 void Game::button_ServerisDownWindowTrigger() { openMessageWindow(ExitWindow::SERVER_DOWN); }
 
-// ---------------------------------------------------------------------------------------------------
-// Local notifications
-
-namespace {
-
-std::string bonusHourText(const std::string& locale) {
-  if (locale == "ko-KR") return "1~2시는 왕코인 확율 증가!";
-  if (locale == "ja-JP") return "1〜2時は王コインの確率の増加!";
-  if (locale == "zh-CN" || locale == "zh-TW") return "大硬币出现 PM1〜2H 增加胜算";
-  if (locale == "zh-HK") return "大硬幣出現 PM1〜2H 增加勝算";
-  return "pm 1~2h super coin time!";
-}
-
-}  // namespace
-
-void Game::sendNotification2(int32_t seconds, int32_t badgeCnt) {
-  engine::LocalNotification notice;
-  notice.id = 0;
-  notice.delaySeconds = seconds;
-  notice.tickerText = notice.title = notice.body = bonusHourText(Assets::g_strGlobalLocale);
-  notice.badgeNumber = badgeCnt;
-  notice.actionData = "Some notification data to attach " + std::to_string(notice.id);
-  const auto status = engine::NativeServices::notifications().schedule(notice);
-  if (!status.ok) {
-    log("ERROR:" + status.message);
-    return;
-  }
-  log("sendNotification():sent:" + std::to_string(notice.id));
-}
-
-void Game::cancelNotification(int32_t id) {
-  const auto status = engine::NativeServices::notifications().cancel(id);
-  if (!status.ok) log("ERROR:" + status.message);
-}
-
-void Game::cancelNotificationAll() {
-  const auto status = engine::NativeServices::notifications().cancelAll();
-  if (!status.ok) log("ERROR:" + status.message);
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Sign-in results
-
-void Game::takeAccountId(const std::string& id, int32_t platform) {
-  if (Assets::QID != "null" || id.empty()) return;
-  Assets::QID = id;
-  LevelMgr::g_UDID = id;
-  Assets::g_loginPlatform = platform;
-  Assets::isFisrtLogin = false;
-  LocalSaveMgr::saveQID();
-  if (!screenMainMenu) return;
-  MainMenu& title = *screenMainMenu;
-  show(title._startGameCenter, false);
-  show(title._startGameCenterGooglePlay, false);
-  show(title._startGuestPlay, false);
-  show(title._startbtn, true);
-}
-
-void Game::onGameServicesSignedIn() {
-  if (screenMainMenu) {
-    show(screenMainMenu->connectGooglePlayText, false);
-    show(screenMainMenu->connectGameCenter, false);
-  }
-  FriendListMgr::g_completeMyProfileLoad = 1;
-  takeAccountId(engine::NativeServices::gameServices().currentPlayerId(), 2);
-}
-
-void Game::onSocialLoggedIn(const std::vector<std::string>&) {
-  engine::NativeServices::socialNetwork().requestMyProfile();
-}
-
-void Game::onSocialProfile(const engine::SocialProfileAnswer& answer) {
-  if (screenMainMenu) {
-    show(screenMainMenu->connectGameCenterText, false);
-    show(screenMainMenu->connectGameCenter, false);
-  }
-  if (!answer.ok || answer.profiles.empty()) return;
-  FriendListMgr::g_completeMyProfileLoad = 1;
-  takeAccountId("fb" + answer.profiles.front().id, 1);
-}
-
-void Game::onSignInFailedReason(const std::string& reason) {
-  log("sign-in failed:", reason);
-  if (!screenMainMenu) return;
-  show(screenMainMenu->connectGameCenterText, false);
-  show(screenMainMenu->connectGooglePlayText, false);
-  show(screenMainMenu->connectGameCenter, false);
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Handlers of the platform services
-
-void Game::btWebCloseTrigger() {
-  webState = false;
-  show(webCloseBt, false);
-  webView = nullptr;
-}
-
 void Game::onBuyComplete(engine::Event&) { log("buy complete: the purchase is granted with the shop's booking"); }
-
-void Game::notifications_notificationDisplayedHandler(const engine::NotificationEvent& event) {
-  log(event.type + "::[" + std::to_string(event.id) + "]::" + event.data);
-}
-
-void Game::notifications_notificationSelectedHandler(const engine::NotificationEvent& event) {
-  log(event.type + "::[" + std::to_string(event.id) + "]::" + event.data);
-  --_count;
-  auto& notifications = engine::NativeServices::notifications();
-  notifications.cancel(event.id);
-  notifications.setBadge(_count);
-}
-
-void Game::onAlertDismissed(const std::string&) { log("push alert dismissed"); }
-
-void Game::onNotification(const engine::PushMessage& message) { log("push notification", message.type); }
-
-void Game::onTokenRegistered(const std::string& token) {
-  // The token is the device's push identity: it goes to the server, never into the log.
-  Assets::DeviceToken = token;
-  log("push token registered");
-}
-
-void Game::onRegFailed(const std::string& id, const std::string& message) {
-  log("push registration failed", id, message);
-}
 
 }  // namespace fw

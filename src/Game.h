@@ -12,6 +12,7 @@
 #include "engine/display/Button.h"
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
+#include "engine/platform/native/GameServices.h"
 #include "engine/platform/native/LocalNotifications.h"
 #include "engine/platform/native/PushNotifications.h"
 #include "engine/platform/native/SocialNetwork.h"
@@ -97,9 +98,45 @@ class Game : public engine::Sprite {
   void cancelNotification(int32_t id);
   void cancelNotificationAll();
 
-  // ---- Platform services ----
+  // ---- Game services: set-up, sign-in and achievements (handlers named after the service's events) ----
   void loadGooglePlay();
+  // Does nothing: this build has no second game-services platform.
+  void loadIOSGameCenter() {}
+  void onSignedIn();
+  void onSignInFailed(const std::string& reason);
+  void onSignedOut();
+  void onAchievementUnlocked(const std::string& id);
+  void onAchievementIncremented(const std::string& id);
+  void onAchievementRevaled(const std::string& id);
+  void onAchievementsLoaded(const std::vector<engine::GameAchievement>& list);
+  void onScoreSubmitted(const std::string& boardId, const int64_t& score);
+  void onLeaderboardsLoaded(const std::vector<engine::GameLeaderboard>& boards);
+  void onScoresLoaded(const std::string& boardId, const std::vector<engine::GameScore>& scores);
+  void onViewDismissed();
+  void onGamesError(const engine::GameServicesFailure& failure);
+
+  // ---- Social network and push ----
+  // Login events of the social network; only a completed login acts (its profile is asked for).
+  void onFacebookEvent(const std::string& type);
+  // The profile answer that follows a completed login.
+  void onFacebookProfile(const engine::SocialProfileAnswer& answer);
+  // The friend request dialog's outcome, only logged.
+  void onRequestDialogClosed(const engine::SocialDialogResult& result);
+  void onTokenRegistered(const std::string& token);
+  void onRegFailed(const std::string& id, const std::string& message);
+  void onAlertDismissed(const std::string& alert);
+  void onNotification(const engine::PushMessage& message);
+  void onTokenTypesDisabled(const std::string& types);
+
+  // ---- Local notification events ----
+  void notifications_notificationDisplayedHandler(const engine::NotificationEvent& event);
+  void notifications_notificationSelectedHandler(const engine::NotificationEvent& event);
+
+  // ---- Web view and the downloaded price table (nothing in the game opens either) ----
+  void webLoadTrigger();
   void btWebCloseTrigger();
+  // Reads a car upgrade-price table in the embedded table's format and sets its prices.
+  void completeHandler(const std::string& text);
 
   // ---- Fields, in declaration order ----
   const std::string FACEBOOK_APP_ID = buildSettings::facebookAppId;
@@ -170,21 +207,13 @@ class Game : public engine::Sprite {
   void messageWindowLoadComplete(int32_t kind, double ratio);
 
   // ---- Sign-in results ----
-  void onGameServicesSignedIn();
-  void onSocialLoggedIn(const std::vector<std::string>& declined);
-  void onSocialProfile(const engine::SocialProfileAnswer& answer);
-  void onSignInFailedReason(const std::string& reason);
-  // A sign-in gave the player an account id: stored, and the title offers touch-to-play.
-  void takeAccountId(const std::string& id, int32_t platform);
+  // A sign-in's account id, name and saved identity; the title then offers touch-to-play when
+  // `firstAccount` (the stored id was "null").
+  void takeAccountId(const std::string& id, const std::string& name, bool firstAccount);
+  void listenNotifications();
 
   // ---- Handlers of the platform services ----
   void onBuyComplete(engine::Event& e);
-  void notifications_notificationDisplayedHandler(const engine::NotificationEvent& event);
-  void notifications_notificationSelectedHandler(const engine::NotificationEvent& event);
-  void onAlertDismissed(const std::string& payload);
-  void onNotification(const engine::PushMessage& message);
-  void onTokenRegistered(const std::string& token);
-  void onRegFailed(const std::string& id, const std::string& message);
 
   // The in-game pack is queued once for the whole process.
   bool inGamePackQueued_ = false;

@@ -95,8 +95,8 @@ class Main {
     Pat::g_patBuffDamage = 0;
     SubWeapon::g_pCurLeftWeapon = nullptr;
     SubWeapon::g_pCurRightWeapon = nullptr;
-    PHPMgr::urlLoader = nullptr;
-    PHPMgr::urlLoader2 = nullptr;
+    PHPMgr::loader = nullptr;
+    PHPMgr::loader2 = nullptr;
   }
   Main(const Main&) = delete;
   Main& operator=(const Main&) = delete;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <thread>
 #include <vector>
 
 #include "engine/anim/Juggler.h"
@@ -82,6 +84,7 @@ void catchTerminationSignals() {
 std::string App::usage() {
   return "usage: fennowhirl [--headless] [--frames N] [--seed N] [--data-dir DIR] [--date YYYY-MM-DDTHH:MM]\n"
          "                  [--locale ll-CC] [--server HOST:PORT] [--script FILE] [--log FILE]\n"
+         "                  [--frame-ms N]\n"
          "                  [--help] [--version]";
 }
 
@@ -103,6 +106,8 @@ std::string App::help() {
          "                           activate, screenshot PATH.png, tree PATH.txt, quit\n"
          "                           (X and Y in stage points, 320 by 568)\n"
          "  --log FILE               also write the log to FILE (it always goes to standard error)\n"
+         "  --frame-ms N             with --headless: at least N real milliseconds a frame, for runs\n"
+         "                           against a server that answers in real time\n"
          "  -h, --help               show this help and exit\n"
          "  --version                show the version and exit\n"
          "A value may follow its flag as the next word or after '=' (--frames=300).\n"
@@ -123,14 +128,21 @@ std::string App::help() {
 std::string App::version() { return std::string("fennowhirl ") + FW_VERSION; }
 
 App::Parsed App::parse(int argc, char** argv, Options& out, std::string& error) {
-  enum : int { kHeadless = 256, kFrames, kSeed, kDataDir, kDate, kLocale, kServer, kScript, kLog, kVersion };
+  enum : int { kHeadless = 256, kFrames, kSeed, kDataDir, kDate, kLocale, kServer, kScript, kLog, kVersion, kFrameMs };
   static const option longOptions[] = {
-      {"headless", no_argument, nullptr, kHeadless},   {"frames", required_argument, nullptr, kFrames},
-      {"seed", required_argument, nullptr, kSeed},     {"data-dir", required_argument, nullptr, kDataDir},
-      {"date", required_argument, nullptr, kDate},     {"locale", required_argument, nullptr, kLocale},
-      {"server", required_argument, nullptr, kServer}, {"script", required_argument, nullptr, kScript},
-      {"log", required_argument, nullptr, kLog},       {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, kVersion},     {nullptr, 0, nullptr, 0},
+      {"headless", no_argument, nullptr, kHeadless},
+      {"frames", required_argument, nullptr, kFrames},
+      {"seed", required_argument, nullptr, kSeed},
+      {"data-dir", required_argument, nullptr, kDataDir},
+      {"date", required_argument, nullptr, kDate},
+      {"locale", required_argument, nullptr, kLocale},
+      {"server", required_argument, nullptr, kServer},
+      {"script", required_argument, nullptr, kScript},
+      {"log", required_argument, nullptr, kLog},
+      {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, kVersion},
+      {"frame-ms", required_argument, nullptr, kFrameMs},
+      {nullptr, 0, nullptr, 0},
   };
   auto bad = [&](const std::string& why) {
     error = why + "\n" + usage() + "\nTry 'fennowhirl --help' for more.";
@@ -195,6 +207,10 @@ App::Parsed App::parse(int argc, char** argv, Options& out, std::string& error) 
       case kLog:
         if (value.empty()) return bad("--log needs a file");
         out.log = value;
+        break;
+      case kFrameMs:
+        if (!number(value, out.frameMs) || out.frameMs < 0 || out.frameMs > 1000)
+          return bad("--frame-ms needs a number of milliseconds from 0 to 1000, not '" + value + "'");
         break;
       case ':':
         return bad(flag.substr(0, flag.find('=')) + " needs a value");
@@ -368,7 +384,7 @@ int App::run(const Setup& setup) {
   if (window_)
     windowLoop();
   else
-    while (!finished()) step();
+    headlessLoop();
   if (terminationSignal) Log::write("run: stopped by signal " + std::to_string(terminationSignal) + ", saving");
   finish();
   if (outputFailed_) {
@@ -376,6 +392,14 @@ int App::run(const Setup& setup) {
     return 1;
   }
   return 0;
+}
+
+void App::headlessLoop() {
+  while (!finished()) {
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    if (options_.frameMs > 0) std::this_thread::sleep_until(start + std::chrono::milliseconds(options_.frameMs));
+  }
 }
 
 void App::windowLoop() {

@@ -37,6 +37,9 @@ class App {
     std::string server;  // HOST:PORT
     std::string script;
     std::string log;
+    // Headless: at least this many real milliseconds a frame, so that servers outside the
+    // process keep up with virtual time (0: as fast as the machine goes).
+    int frameMs = 0;
   };
   // Builds the game's content on the fresh stage, before the first frame.
   using Setup = std::function<void(Stage&)>;
@@ -98,6 +101,7 @@ class App {
   void toggleFullscreen();
   // The windowed run: 60 steps a second on the monotonic clock, drawn at the display's pace.
   void windowLoop();
+  void headlessLoop();
   void frame(bool draw);
   void pumpWindow();
   void handleEvent(const SDL_Event& e);

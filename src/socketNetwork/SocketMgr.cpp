@@ -98,6 +98,21 @@ SocketMgr::Builder defaultBuilder(int32_t protocolNum) {
       {P::PN_ApplicationBroker_SaveGameOver, &SocketMgr::SendSaveGameOver},
       {P::PN_ApplicationBroker_HistoryOfDiamond, &SocketMgr::sendHistoryOfDiamond},
       {P::PN_ApplicationBroker_StageAchievement, &SocketMgr::sendStageAchievement},
+      {P::PN_ApplicationBroker_MailBox, &SocketMgr::sendMailBox},
+      {P::PN_ApplicationBroker_GetAttached, &SocketMgr::sendGetAttached},
+      {P::PN_ApplicationBroker_StageRank, &SocketMgr::SendStageRank},
+      {P::PN_ApplicationBroker_StageRankDetail, &SocketMgr::sendStageRankDetail},
+      {P::PN_ApplicationBroker_StageRoulette, &SocketMgr::sendStageRoulette},
+      {P::PN_ApplicationBroker_EventInfo, &SocketMgr::sendEventInfo},
+      {P::PN_ApplicationBroker_EventResult, &SocketMgr::sendEventResult},
+      {P::PN_ApplicationBroker_NominationFriend, &SocketMgr::sendNominationFriend},
+      {P::PN_ApplicationBroker_PresentKey, &SocketMgr::sendPresentKey},
+      {P::PN_ApplicationBroker_RegisterCoupon, &SocketMgr::sendRegisterCoupon},
+      {P::PN_ApplicationBroker_FriendList, &SocketMgr::SendFriendList},
+      {P::PN_ApplicationBroker_SchoolList, &SocketMgr::SendSchoolList},
+      {P::PN_ApplicationBroker_DeveloperPayload, &SocketMgr::sendDeveloperPlayload},
+      {P::PN_ApplicationBroker_PaymentGoogle, &SocketMgr::SendPayment},
+      {P::PN_ApplicationBroker_PaymentApple, &SocketMgr::SendPaymentIOS},
   };
   for (const Entry& e : kBuilders) {
     if (e.protocolNum == protocolNum) return [build = e.build](SocketMgr& mgr) { (mgr.*build)(); };

@@ -113,7 +113,25 @@ class SocketMgr : public engine::ListenerOwner {
   void sendHistoryOfDiamond();
   // The server's stage progress, page `pageNum` of the data object (0 without one).
   void sendStageAchievement();
-  // Opens one reward box of the kind on the device (gachaMgr.openGacha with its pop-up); sends nothing.
+  // Mailbox, rankings, events, coupons, uploads and purchases (fields of the data object).
+  void sendMailBox();
+  void sendGetAttached();
+  void SendStageRank();
+  void sendStageRankDetail();
+  // Without a data object: the last cleared stage and quantity 1.
+  void sendStageRoulette();
+  void sendEventInfo();
+  void sendEventResult();
+  void sendNominationFriend();
+  // PresentKey and the two payments send nothing without a data object.
+  void sendPresentKey();
+  void sendRegisterCoupon();
+  void SendFriendList();
+  void SendSchoolList();
+  void sendDeveloperPlayload();
+  void SendPayment();
+  void SendPaymentIOS();
+  // Opens a reward box of that kind through the gacha rules, with its result pop-up; sends nothing.
   static void sendOpenRewardBox(int32_t openBoxIdx = 0);
 
   // The PlayerData connect step, also run directly by ProtocolOnResult.onCom.

@@ -20,12 +20,15 @@
 #include "objects/PlayerCar/CommonChar.h"
 #include "screens/store/invite/InviteWindow.h"
 #include "socketNetwork/ProtocolOnResult.h"
+#include "socketNetwork/RequestWriting.h"
 #include "socketNetwork/SocketMgr.h"
 
 namespace fw {
 namespace {
 
 using P = ProtocolOnResult;
+using request::dataInt;
+using request::sendWithToken;
 
 // The first `units` UTF-16 units of a text, never half of a character outside the basic plane.
 std::string cutToUnits(const std::string& text, size_t units) {
@@ -42,13 +45,6 @@ std::string newDeviceId() {
   const auto first = static_cast<int32_t>(random.next() * 99999);
   const auto second = static_cast<int32_t>(random.next() * 99999);
   return std::to_string(first) + std::to_string(second);
-}
-
-int32_t dataInt(const SocketData& data, const char* key, int32_t fallback) {
-  if (!data.is_object()) return fallback;
-  const auto it = data.find(key);
-  if (it == data.end() || !it->is_number()) return fallback;
-  return it->get<int32_t>();
 }
 
 // One car of the roster as a 14-byte row; an absent car is a row of zeros.
@@ -96,16 +92,6 @@ void writeCrewRows(engine::ByteArray& p, const std::vector<STRUCT_DRIVER_STAT>& 
       p.writeShort(0);
     }
   }
-}
-
-// The common steps of a message whose body opens with the token: `body` writes what follows it.
-template <class Body>
-void sendWithToken(SocketMgr& mgr, int32_t protocolNum, Body body) {
-  if (!mgr.readyToSend()) return;
-  engine::ByteArray p = mgr.newPacket(protocolNum);
-  mgr.writeToken(p);
-  body(p);
-  mgr.sendPacket(p);
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ App::Parsed parse(std::vector<std::string> args, App::Options& out, std::string&
 std::string describe(const App::Options& o) {
   return "headless=" + std::to_string(o.headless) + " frames=" + std::to_string(o.frames) +
          " seed=" + (o.seed ? std::to_string(*o.seed) : "none") + " dataDir=" + o.dataDir + " date=" + o.date +
-         " locale=" + o.locale + " server=" + o.server + " script=" + o.script + " log=" + o.log;
+         " locale=" + o.locale + " server=" + o.server + " script=" + o.script + " log=" + o.log +
+         " frameMs=" + std::to_string(o.frameMs);
 }
 
 TEST(CommandLine, ParsesBothValueFormsHelpAndVersion) {
@@ -56,6 +57,7 @@ TEST(CommandLine, ParsesBothValueFormsHelpAndVersion) {
       {{"--locale=ko-KR", "--headless"}, App::Parsed::Run, "locale=ko-KR server"},
       {{"--server=::1:7000"}, App::Parsed::Run, "server=::1:7000"},
       {{"--script=run.txt", "--log", "log.txt"}, App::Parsed::Run, "script=run.txt log=log.txt"},
+      {{"--headless", "--frame-ms", "2"}, App::Parsed::Run, "frameMs=2"},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -84,6 +86,7 @@ TEST(CommandLine, RefusesBadValuesWithTheReasonAndTheUsage) {
       {{"--server=nohost"}, "--server needs HOST:PORT"},
       {{"--server=host:99999"}, "--server needs HOST:PORT"},
       {{"--data-dir="}, "--data-dir needs a folder"},
+      {{"--frame-ms=-1"}, "--frame-ms needs a number of milliseconds from 0 to 1000"},
       {{"--bogus"}, "unknown option --bogus"},
       {{"--bogus=1"}, "unknown option --bogus=1"},
       {{"-x"}, "unknown option -x"},

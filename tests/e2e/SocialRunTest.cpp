@@ -59,13 +59,14 @@ TEST_F(SocialRun, TheFriendRankingShowsItsRowsAndAsksForTheNextPageAtTheEnd) {
   expectCleanLog();
 
   // Two drags up to the list's end (-55 x 5) ask for page 2; no game server listens, so the request
-  // is lost and the list may ask again.
+  // waits on the send stack.
   const std::vector<std::string> drag = {
       at(kMap + 20, "down 200 190"), at(kMap + 21, "move 200 110"), at(kMap + 22, "move 200 30"),
       at(kMap + 23, "up 200 30"),    at(kMap + 30, "down 200 190"), at(kMap + 31, "move 200 110"),
       at(kMap + 32, "move 200 30"),  at(kMap + 33, "up 200 30"),    shot(kMap + 40, "friend-ranking-dragged")};
   ASSERT_EQ(run(with(with(map, open), drag), kMap + 40), 0) << log;
-  EXPECT_NE(log.find("connectSendStageRank"), std::string::npos) << log;
+  const size_t lastRun = log.rfind("sound: headless run");
+  EXPECT_NE(log.find("socket state:", lastRun), std::string::npos) << log;
 }
 
 TEST_F(SocialRun, TheWorldRankingShowsFortyRowsAndTheBackKeyClosesIt) {

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <deque>
@@ -199,6 +200,16 @@ void FakeGameServer::handle(Connection& c, const Bytes& packet) {
   if (r.number == 20) goldTotal_ += r.i32(106);
   requests_.push_back(r);
   const auto it = responders_.find(r.number);
+  if (it == responders_.end() && r.number == 19) {
+    const int32_t number = r.i32(56);
+    const auto mail = std::find_if(mails_.begin(), mails_.end(), [&](const Mail& m) { return m.number == number; });
+    if (mail != mails_.end()) {
+      const Mail m = *mail;
+      mails_.erase(mail);
+      schedule(c, whole(PacketWriter(1012, 0).i16(1).i32(m.number).i32(m.item).i16(m.quantity).finish(20)));
+      return;
+    }
+  }
   schedule(c, it != responders_.end() ? it->second(r) : defaultAnswer(r));
 }
 
@@ -238,9 +249,16 @@ Answer FakeGameServer::defaultAnswer(const PeerRequest& r) const {
       return whole(PacketWriter(reply, 0).i16(r.i32(54)).i16(r.i32(58)).finish(size));
     case 25:  // DeveloperPayload: payload and product id echoed as single-byte text
       return whole(PacketWriter(reply, 0).half("payload", 24).half(r.text(54, 48), 48).finish(size));
-    case 18:  // MailBox: one empty page
-      return whole(PacketWriter(reply, 0).i16(1).i16(0).finish(size));
-    case 19:  // GetAttached: this server holds no mail
+    case 18: {  // MailBox: the first page of the mail held
+      PacketWriter w(reply, 0);
+      w.i16(1).i16(mails_.empty() ? 0 : 1);
+      for (size_t i = 0; i < 5 && i < mails_.size(); ++i) {
+        const Mail& m = mails_[i];
+        w.i16(m.type).i32(m.number).utf16(m.sender, 20).i32(m.item).i16(m.quantity).i16(1);
+      }
+      return whole(w.finish(size));
+    }
+    case 19:  // GetAttached: answered in handle(), which drops the mail handed over
       return whole(PacketWriter(reply, 60).finish(size));
     case 17:  // PlayerData: no record
       return whole(PacketWriter(reply, 5).finish(size));
@@ -292,6 +310,12 @@ bool FakeGameServer::loadScript(std::string_view script, std::string* error) {
         return false;
       }
       on(number, [bytes, delay](const PeerRequest&) { return whole(bytes, delay); });
+    } else if (verb == "mail") {
+      Mail m;
+      m.number = number;
+      words >> m.item >> m.quantity;
+      if (std::string sender; words >> sender) m.sender = sender;
+      holdMail(m);
     } else if (verb == "silent") {
       silence(number);
     } else if (verb == "close") {

@@ -56,6 +56,18 @@ class FakeGameServer {
   // full), so the client's connect takes at least a second.
   void stallHandshakes(bool on);
 
+  // Mail the server holds for the player: MailBox lists the first five, GetAttached hands one
+  // mail's gift over and drops it (unknown numbers answer NotExistsMail). Script: "mail N ITEM QTY".
+  struct Mail {
+    int32_t number = 0;
+    int32_t item = 0;
+    int32_t quantity = 0;
+    std::string sender = "peer";
+    int32_t type = 1;
+  };
+  void holdMail(Mail mail) { mails_.push_back(std::move(mail)); }
+  const std::vector<Mail>& mails() const { return mails_; }
+
   // The protocol version that requests must carry (-1: any), and the login token it issues.
   int32_t protocolVersion = -1;
   std::string issuedToken = "peertoken01";
@@ -94,6 +106,7 @@ class FakeGameServer {
   std::vector<PeerRequest> requests_;
   std::vector<std::string> problems_;
   int32_t goldTotal_ = 0;
+  std::vector<Mail> mails_;
 };
 
 }  // namespace peer

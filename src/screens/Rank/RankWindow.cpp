@@ -120,8 +120,6 @@ void RankWindow::onTouch(engine::Event& event) {
   if (touch) moveList(touch->globalY - touch->previousGlobalY);
 }
 
-// Hand-off to the StageRank reply: after storing a page's entries (indexes bounded to 0..99) it calls
-// RankWindow::onStageRankReply(result, rank of the last non-empty entry or 0).
 void RankWindow::onStageRankReply(int32_t result, int32_t lastRank) {
   g_sendRankInfo = false;
   if (result != 0) return;

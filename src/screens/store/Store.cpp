@@ -25,6 +25,7 @@
 #include "screens/EventPopUpWindow.h"
 #include "screens/store/CashWindowScreen.h"
 #include "screens/store/FirstLoginInviteChanceWindow.h"
+#include "screens/store/SettingWindow.h"
 #include "screens/store/Shop.h"
 #include "screens/store/ShopCircle/shopCircle.h"
 #include "screens/store/StoreInventory/InventoryPage.h"
@@ -552,6 +553,7 @@ void Store::shopButtonTrigger() {
 }
 
 void Store::button_SettingTrigger() {
+  if (SettingWindow::g_SettingWindow) return;  // one settings window at a time
   Assets::mAssetSettingWinMgr->purge();
   Assets::mAssetSettingWinMgr->dispose();
   Assets::mAssetSettingWinMgr->enqueuePack(AssetResource::EmbededAssets_Setting);

@@ -17,8 +17,17 @@ std::vector<std::pair<int32_t, Handler>> all() {
       {P::PN_ApplicationObserver_Payment, payment()},
       {P::PN_ApplicationObserver_PlayerData, playerData()},
       {P::PN_ApplicationObserver_BuyItem, buyItem()},
+      {P::PN_ApplicationObserver_MailBox, mailBox()},
+      {P::PN_ApplicationObserver_GetAttached, getAttached()},
+      {P::PN_ApplicationObserver_StageRank, stageRankReply()},
+      {P::PN_ApplicationObserver_StageRankDetail, stageRankDetail()},
+      {P::PN_ApplicationObserver_EventInfo, eventInfoReply()},
+      {P::PN_ApplicationObserver_EventResult, eventResultReply()},
+      {P::PN_ApplicationObserver_RegisterCoupon, registerCoupon()},
+      {P::PN_ApplicationObserver_NominationFriend, nominationFriendReply()},
   };
   for (auto& entry : logOnly()) table.push_back(std::move(entry));
+  for (auto& entry : uploadConfirmations()) table.push_back(std::move(entry));
   return table;
 }
 

@@ -14,18 +14,28 @@ namespace fw::replies {
 
 using Handler = ProtocolOnResult::Handler;
 
-Handler login();             // 1001
-Handler changeAccount();     // 36
-Handler noticeError();       // 1013
-Handler unsubscribe();       // 1015
-Handler duplicateLogin();    // 5002
-Handler stageAchievement();  // 1004
-Handler savePlayData();      // 1008
-Handler saveGameOver();      // 1014
-Handler developerPayload();  // 1019
-Handler payment();           // 1021
-Handler playerData();        // 1010
-Handler buyItem();           // 1002
+Handler login();                  // 1001
+Handler changeAccount();          // 36
+Handler noticeError();            // 1013
+Handler unsubscribe();            // 1015
+Handler duplicateLogin();         // 5002
+Handler stageAchievement();       // 1004
+Handler savePlayData();           // 1008
+Handler saveGameOver();           // 1014
+Handler developerPayload();       // 1019
+Handler payment();                // 1021
+Handler playerData();             // 1010
+Handler buyItem();                // 1002
+Handler mailBox();                // 1011
+Handler getAttached();            // 1012
+Handler stageRankReply();         // 1003
+Handler stageRankDetail();        // 1017
+Handler eventInfoReply();         // 1025
+Handler eventResultReply();       // 1026
+Handler registerCoupon();         // 1024
+Handler nominationFriendReply();  // 1022
+// The upload and gift confirmations: 1006, 1007, 1023.
+std::vector<std::pair<int32_t, Handler>> uploadConfirmations();
 // The confirmations that are only logged: 1009, 1016, 1018, 1020.
 std::vector<std::pair<int32_t, Handler>> logOnly();
 

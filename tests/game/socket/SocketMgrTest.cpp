@@ -91,7 +91,6 @@ TEST_F(SendStack, NumbersWithoutARouteOrBuilderAreDropped) {
       {0, "SendingProcess error!"},
       {P::PN_ApplicationObserver_Login, "SendingProcess error!"},
       {P::PN_System_Notice_DuplicateLogin, "SendingProcess error!"},
-      {P::PN_ApplicationBroker_StageRank, "no request builder yet"},  // routed; its builder comes later
   };
   for (const Case& c : cases) {
     const size_t errorsBefore = logged("SendingProcess error!");

@@ -9,8 +9,8 @@
 #include "screens/WindowParts.h"
 #include "screens/store/Shop.h"
 #include "screens/store/gacha/RewardPopUpPack.h"
-#include "screens/store/gacha/gachaOpenWindow.h"
 #include "screens/store/gacha/gachaBoxItem.h"
+#include "screens/store/gacha/gachaOpenWindow.h"
 
 namespace fw {
 
@@ -76,8 +76,8 @@ void gachaShop::popWindowRewardGacha(int32_t itemType, int32_t itemId, int32_t i
     auto self = weak.lock();
     if (!self || Assets::inGachaShop != self) return;
     log("gachaShop: reward pop-up for item", self->m_popItemID, "count", self->m_popItemCnt);
-    openRewardPopUp(self->m_popWindowRewardGacha, self.get(), self->m_popItemType, self->m_popItemID, self->m_popItemCnt,
-                    160, 240);
+    openRewardPopUp(self->m_popWindowRewardGacha, self.get(), self->m_popItemType, self->m_popItemID,
+                    self->m_popItemCnt, 160, 240);
   });
 }
 

@@ -9,9 +9,6 @@
 
 namespace fw {
 
-// Hand-off to the NominationFriend reply: on result 0 it decodes the three entries (nickname and
-// thumbnail in their UTF-16 fields, the id as UTF-8 up to its first zero byte) and calls
-// Invite3PersonWindow::openForNominees with them.
 std::shared_ptr<Invite3PersonWindow> Invite3PersonWindow::openForNominees(const std::vector<Nominee>& nominees) {
   if (Assets::g_strGlobalLocale != "ko-KR") return nullptr;
   auto window = std::make_shared<Invite3PersonWindow>();

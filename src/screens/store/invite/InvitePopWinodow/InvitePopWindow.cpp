@@ -108,7 +108,8 @@ void InvitePopWindow::popWindowRewardGacha(int32_t itemType, int32_t itemId, int
     auto self = weak.lock();
     if (!self) return;
     openRewardPopUp(self->m_popWindowRewardGacha, Assets::mStarling.get(), self->m_popItemType, self->m_popItemID,
-                    self->m_itemCnt2, static_cast<float>(Assets::stageWCenter), static_cast<float>(Assets::stageHCenter));
+                    self->m_itemCnt2, static_cast<float>(Assets::stageWCenter),
+                    static_cast<float>(Assets::stageHCenter));
   });
 }
 

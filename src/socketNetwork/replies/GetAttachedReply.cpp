@@ -1,0 +1,38 @@
+// GetAttached (1012): one mail's gift granted; its row leaves the mailbox.
+#include "Assets.h"
+#include "StageMgr.h"
+#include "gachaMgr.h"
+#include "log.h"
+#include "screens/store/CashWindowScreen.h"
+#include "screens/store/MailboxWindow.h"
+#include "socketNetwork/replies/Replies.h"
+
+namespace fw::replies {
+namespace {
+
+using P = ProtocolOnResult;
+
+void run(engine::ByteArray& packet, int32_t result) {
+  log("get attached result", result);
+  if (result != P::Success) return;  // the row stays; another tap asks again
+  (void)packet.readShort();          // attachment type
+  const int32_t msgNumber = packet.readInt();
+  const int32_t itemId = packet.readInt();
+  const int32_t quantity = packet.readShort();
+  if (StageMgr::getItemInfo(itemId))
+    // An item already owned gives nothing; the row goes all the same.
+    gachaMgr::itemGet(gachaMgr::getItemType(itemId), itemId, quantity);
+  else
+    log("get attached: item " + std::to_string(itemId) + " is not in the catalogue; nothing granted");
+  if (Assets::inMailWindow) Assets::inMailWindow->deleteButtonList(msgNumber);
+  if (Assets::inCashWindow) {
+    Assets::inCashWindow->updateGameTicket();
+    Assets::inCashWindow->updatePriceText();
+  }
+}
+
+}  // namespace
+
+Handler getAttached() { return P::bySuccess(20, run); }
+
+}  // namespace fw::replies
