@@ -8,6 +8,7 @@
 #include "AssetResource/AssetPacks.h"
 #include "AssetResource/RegistryAtlas.h"
 #include "Assets.h"
+#include "BuyEvent.h"
 #include "CarMgr.h"
 #include "EmbeddedTables.h"
 #include "FriendMgr/FriendListMgr.h"
@@ -36,6 +37,7 @@
 #include "screens/Map/MapScreen.h"
 #include "screens/Map/MapScreenStage.h"
 #include "screens/UIScreen.h"
+#include "screens/store/BuyWindow.h"
 #include "screens/store/CashWindowScreen.h"
 #include "screens/store/Shop.h"
 #include "screens/store/Store.h"
@@ -178,6 +180,12 @@ void Game::onAddedToStage() {
   };
   _socketMgr->shell.showConnectionLost = [] {
     if (Assets::loadingInfo) Assets::loadingInfo->onVisible(LoadingInfo::CONNECT_CLOSE);
+  };
+  _socketMgr->shell.showStoreCar = [] {
+    if (Assets::inStore) Assets::inStore->checkStoreCar();
+  };
+  _socketMgr->shell.closeBuyWindow = [] {
+    if (Assets::inShop && Assets::inShop->checkBuyWindow) Assets::inShop->checkBuyWindow->destroyWindow();
   };
   // Whether the map is in front or not, its page shows the stage progress the server sent.
   _socketMgr->shell.refreshMapStage = [] {
@@ -784,7 +792,26 @@ void Game::btWebCloseTrigger() {
   webView = nullptr;
 }
 
-void Game::onBuyComplete(engine::Event&) { log("buy complete: the purchase is granted with the shop's booking"); }
+void Game::onBuyComplete(engine::Event& e) {
+  log("onBuyComplete()!");
+  auto* event = e.as<BuyEvent>();
+  if (!event) return;
+  const int32_t itemNum = event->data().itemidNum;
+  // The diamond sale's bonus comes with its ten-diamond pack, once per switch-on of the sale.
+  if (Assets::g_discountEvent1 == 1 && itemNum == 24) {
+    gachaMgr::itemGet(gachaMgr::getItemType(50), 50, 5);
+    gachaMgr::itemGet(gachaMgr::getItemType(403), 403, 1);
+    Assets::g_discountEvent1 = 2;
+    if (Assets::inShop) {
+      Assets::inShop->init();
+      Assets::inShop->onTriggerShopPage(4);
+    }
+  }
+  event->granted = _socketMgr && _socketMgr->SendBuyItem(itemNum);
+  if (Assets::inCashWindow) Assets::inCashWindow->updateGameTicket();
+  // Hand-off to the continue pop-up: while InGameContinuePlayWindow::g_InGameContinuePlayWindow is
+  // open, its text_diamond shows LevelMgr::g_Diamond and its text_needDiamond g_isLiveChanceCnt.
+}
 
 void Game::notifications_notificationDisplayedHandler(const engine::NotificationEvent& event) {
   log(event.type + "::[" + std::to_string(event.id) + "]::" + event.data);

@@ -1,5 +1,7 @@
 #include "screens/store/CashWindowScreen.h"
 
+#include "screens/store/BuyWindow.h"
+
 #include <algorithm>
 
 #include "AchievementMgr.h"
@@ -17,6 +19,7 @@
 #include "screens/ExitWindow.h"
 #include "screens/MainMenu.h"
 #include "screens/Map/MapScreen.h"
+#include "screens/store/BuyWindow.h"
 #include "screens/store/Shop.h"
 #include "screens/store/Store.h"
 #include "screens/store/StoreCash/StoreCashButton.h"
@@ -294,7 +297,8 @@ void CashWindowScreen::button_playTrigger() {
 }
 
 void CashWindowScreen::button_keyPlusTrigger() {
-  // Hand-off to the shop's purchase confirmation: key "+" waits while it shows, once the shop has it.
+  // Key "+" waits while the shop's purchase confirmation shows.
+  if (Assets::inShop && Assets::inShop->checkBuyWindow && Assets::inShop->checkBuyWindow->visible()) return;
   show(Assets::inStore, false);
   if (Assets::inMap) Assets::inMap->visibleMapScreen(false);
   show(Assets::inUpgradeShop, false);
@@ -321,8 +325,8 @@ void CashWindowScreen::runLaunch() {
     Assets::myGame->button_BuytoKeyWindowTrigger();
     return;
   }
-  // Hand-off to the shop and the world ranking window: the launch disables the shop's exit button
-  // and closes an open ranking window once those screens have them.
+  if (Assets::inShop) Assets::inShop->enabledRulletBt(false);
+  // Hand-off to the world ranking window: the launch closes an open ranking window once it exists.
   // The open message window goes without being hidden first.
   if (auto open = ExitWindow::g_ExitWindow) {
     open->removeFromParent();
