@@ -22,6 +22,8 @@
 #include "engine/util/Embedded.h"
 #include "log.h"
 #include "screens/Map/MapScreen.h"
+#include "screens/store/BuyWindow.h"
+#include "screens/store/Shop.h"
 
 namespace fw {
 
@@ -281,6 +283,12 @@ bool Assets::onKey() {
   if (auto open = ExitWindow::g_ExitWindow) {
     open->setVisible(false);
     open->destroy();
+  } else if (auto buying = BuyWindow::g_BuyWindow) {
+    // The shop's purchase confirmation: the key cancels it and the shop stays in front.
+    buying->setVisible(false);
+    buying->button_cashCancelTrigger();
+  } else if (curScreen == 5 && inShop && inShop->visible()) {
+    inShop->button_rulletexitTrigger();
   } else if (curScreen == 4) {
     if (inMap) inMap->onBackKey();
   } else if ((curScreen == 1 || curScreen == 3) && myGame) {

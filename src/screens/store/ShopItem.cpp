@@ -355,6 +355,8 @@ void ShopItem::addBuyButton(const STRUCT_ITEM_LIST& item) {
     bt_buy->setTextHAlign(engine::HAlign::Center);
     bt_buy->setTextVAlign(engine::VAlign::Center);
     bt_buy->setTextBounds({55, labelY, 50, 50});
+    // A long money price shrinks to its box rather than being cut.
+    bt_buy->label().setAutoScale(true);
     bt_buy->setText(label);
     img_priceMark = std::make_shared<engine::Image>(title(mark));
     Assets::setCenterImage(img_priceMark.get());

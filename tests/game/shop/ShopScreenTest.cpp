@@ -162,6 +162,24 @@ TEST_F(ShopTest, EveryPageDrawsItsRowsFromTheArtInEveryLocale) {
   }
 }
 
+TEST_F(ShopTest, TheBackKeyCancelsThePurchaseThenLeavesForTheGarage) {
+  openGarage();
+  openShop(4);
+  store->setVisible(false);
+  row(1).onExplain();
+  frames(3);
+  shop->onBuyWindow(1);
+  Assets::onKey();
+  EXPECT_FALSE(shop->checkBuyWindow->visible());
+  EXPECT_EQ(BuyWindow::g_BuyWindow, nullptr);
+  EXPECT_TRUE(shop->visible()) << "the shop stays in front";
+  Assets::onKey();
+  EXPECT_FALSE(shop->visible());
+  EXPECT_TRUE(store->visible());
+  EXPECT_EQ(Assets::curScreen, 3);
+  EXPECT_TRUE(ItemExplainWindow::g_ItemExplainWindow) << "the details pop-up stays until closed";
+}
+
 TEST(ShopRowLabels, MoneyPricesAreTheShortestTextOfTheirDouble) {
   const struct {
     const char* cash;
