@@ -548,6 +548,7 @@ void Game::button_mapbtnTrigger() {
   // The game always goes on from the local profile; the login the title queues next completes in
   // the background.
   LocalSaveMgr::loadAllData();
+  if (m_inAppPurchasesMgr) m_inAppPurchasesMgr->profileReady();
   loginCompleteToGamePlay();
 }
 

@@ -107,6 +107,11 @@ double InAppPurchasesAndroidMgr::getRevenue(int32_t itemNumber) {
   return 0;
 }
 
+void InAppPurchasesAndroidMgr::profileReady() {
+  profileReady_ = true;
+  reloadInventory();
+}
+
 void InAppPurchasesAndroidMgr::purchaseLevelPack(const std::string& productId, const std::string& payload) {
   if (!started_) return;
   engine::NativeServices::billing().purchase(productId, payload);
@@ -273,6 +278,7 @@ void InAppPurchasesAndroidMgr::onInventoryLoaded(const std::vector<engine::Store
   log("Inventory updated.");
   myPurchases = purchases;
   updateInventoryMessage();
+  if (!profileReady_) return;
   // Purchases the store still holds: granted now if their success never arrived, then consumed.
   for (const auto& p : purchases) {
     if (getItemNumber(p.productId) == 0) continue;

@@ -39,6 +39,9 @@ class InAppPurchasesAndroidMgr {
   InAppPurchasesAndroidMgr& operator=(const InAppPurchasesAndroidMgr&) = delete;
 
   bool started() const { return started_; }
+  // The local profile has been loaded: purchases the store still holds can be granted now (a grant
+  // before the load would be overwritten by it), so the inventory is loaded again.
+  void profileReady();
 
   // The product of an item number; "purchase fail" for an item the store does not sell.
   static std::string getItemID(int32_t itemNumber);
@@ -84,6 +87,7 @@ class InAppPurchasesAndroidMgr {
   void keepUnmatchedReceipt(const std::string& json);
 
   bool started_ = false;
+  bool profileReady_ = false;
   std::vector<std::function<void()>> unsubscribe_;
 };
 

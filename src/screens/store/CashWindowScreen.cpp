@@ -297,7 +297,8 @@ void CashWindowScreen::button_playTrigger() {
 }
 
 void CashWindowScreen::button_keyPlusTrigger() {
-  // Key "+" waits while the shop's purchase confirmation shows.
+  // Key "+" is refused in guest play and waits while the shop's purchase confirmation shows.
+  if (LevelMgr::g_isGuestPlay) return;
   if (Assets::inShop && Assets::inShop->checkBuyWindow && Assets::inShop->checkBuyWindow->visible()) return;
   show(Assets::inStore, false);
   if (Assets::inMap) Assets::inMap->visibleMapScreen(false);

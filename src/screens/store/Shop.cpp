@@ -78,7 +78,7 @@ void Shop::build() {
     tab->setX(static_cast<float>(32 + 64 * i));
     tab->setY(58);
     tab->setName(std::string("tab ") + std::to_string(i));
-    tab->addEventListener(engine::Event::TRIGGERED, [this, i](engine::Event&) { onTriggerShopPage(i); });
+    tab->addEventListener(engine::Event::TRIGGERED, this, [this, i](engine::Event&) { onTriggerShopPage(i); });
     vecButton.push_back(tab);
     addChild(tab);
   }
@@ -108,7 +108,7 @@ void Shop::build() {
     shortcut->setX(80);
     shortcut->setY(465);
     shortcut->setVisible(false);
-    shortcut->addEventListener(engine::Event::TRIGGERED, [this, i](engine::Event&) { onTriggerGachaShop(i); });
+    shortcut->addEventListener(engine::Event::TRIGGERED, this, [this, i](engine::Event&) { onTriggerGachaShop(i); });
     vecGachaBt.push_back(shortcut);
   }
   // Hand-off to the gacha boxes: bt_gachaItemBox, a box button gachaBoxItem(0) positioned at

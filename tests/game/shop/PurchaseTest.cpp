@@ -271,8 +271,14 @@ TEST_F(ShopTest, AStorePurchaseIsGrantedThenConsumedReloadedAndReported) {
 }
 
 TEST_F(ShopTest, APurchaseCutOffBeforeItsSuccessIsGrantedOnceAtTheNextInventoryLoad) {
-  startBilling();
+  // The store's first inventory comes at start-up, before the profile is loaded: it waits.
+  auto& manager = startBilling(false);
   const auto held = receipt("coin2", "GPA.7");
+  billing->inventoryLoaded.emit({held});
+  EXPECT_EQ(LevelMgr::g_CashMoney, 0);
+  EXPECT_EQ(billing->count("consume"), 0u);
+  manager.profileReady();
+  EXPECT_EQ(billing->callNames(), std::vector<std::string>{"loadInventory"});
   billing->inventoryLoaded.emit({held});
   EXPECT_EQ(LevelMgr::g_CashMoney, 18000);
   EXPECT_EQ(billing->count("consume"), 1u);

@@ -77,10 +77,11 @@ class ShopTest : public GarageTest {
     return *shop;
   }
 
-  // The store-billing manager, started on the fake store.
-  InAppPurchasesAndroidMgr& startBilling() {
+  // The store-billing manager, started on the fake store, the profile loaded or not.
+  InAppPurchasesAndroidMgr& startBilling(bool profileLoaded = true) {
     purchases = std::make_shared<InAppPurchasesAndroidMgr>();
     Assets::g_inAppPurchasesMgr = purchases;
+    if (profileLoaded) purchases->profileReady();
     billing->clearCalls();
     return *purchases;
   }

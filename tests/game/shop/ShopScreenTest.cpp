@@ -239,6 +239,79 @@ TEST_F(ShopTest, DiamondPacksShowTheHolidayAmountsAndTheSalePicture) {
   }
 }
 
+// The pictures a row shows, by name, in the order they were added.
+std::vector<std::string> pictures(const ShopItem& item) {
+  std::vector<std::string> out;
+  for (int32_t i = 0; i < item.numChildren(); ++i)
+    if (const auto* image = dynamic_cast<const engine::Image*>(item.getChildAt(i).get()))
+      out.push_back(image->textureName());
+  return out;
+}
+bool has(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+TEST_F(ShopTest, RowPartsFollowTheRecord) {
+  // Stat lines keep the table's order; the coin capacity shows its range.
+  auto& pet = StageMgr::dic_itemInfo[401];
+  for (auto field :
+       {&STRUCT_ITEM_LIST::pistolPowerUp, &STRUCT_ITEM_LIST::shotgunPowerUp, &STRUCT_ITEM_LIST::machinegunPowerUp,
+        &STRUCT_ITEM_LIST::bulletPowerUp, &STRUCT_ITEM_LIST::energyUp, &STRUCT_ITEM_LIST::granadeHaveStarting,
+        &STRUCT_ITEM_LIST::expGetPlus})
+    pet.*field = 0;
+  pet.c4easyDestroy = 1;
+  pet.coinGetPlus = 2;
+  pet.coinLoadage = 1234;
+  ShopItem petRow(401);
+  ASSERT_EQ(petRow.vec_statText.size(), 2u);
+  EXPECT_EQ(petRow.vec_statText[0]->text(), "1");
+  EXPECT_EQ(petRow.vec_statText[1]->text(), "2");
+  EXPECT_LT(petRow.vec_statText[0]->y(), petRow.vec_statText[1]->y());
+  EXPECT_EQ(petRow.vec_statImg[0]->textureName(), "업그레이드 안내문구-펫 찰흙폭탄방어+");
+  bool min = false, max = false;
+  for (int32_t i = 0; i < petRow.numChildren(); ++i)
+    if (const auto* t = dynamic_cast<const engine::TextField*>(petRow.getChildAt(i).get())) {
+      min = min || t->text() == "1234";
+      max = max || t->text() == "1480";
+    }
+  EXPECT_TRUE(min && max) << "1234 carries up to 1480";
+
+  // A sub-weapon on both sides shows the left-side line only, from y 0.
+  auto& sub = StageMgr::dic_itemInfo[5004];
+  sub.subLeft = 1;
+  sub.subRight = 1;
+  const auto subParts = pictures(ShopItem(5004));
+  EXPECT_TRUE(has(subParts, "설명-왼쪽무기"));
+  EXPECT_FALSE(has(subParts, "설명-오른쪽무기"));
+
+  // A car's option picture is the last skill set.
+  auto& car = StageMgr::dic_itemInfo[107];
+  car.pistolCritical = 1;
+  car.makeCoinAttack = 1;
+  ShopItem carRow(107);
+  ASSERT_TRUE(carRow.img_option);
+  EXPECT_EQ(carRow.img_option->textureName(), "명중시 코인up");
+
+  // No explanation text, no details button.
+  StageMgr::dic_itemInfo[201].itemExplain.clear();
+  EXPECT_FALSE(ShopItem(201).bt_explain);
+  EXPECT_TRUE(ShopItem(202).bt_explain);
+
+  // The box display row: key costs of 0 under the three boxes, and nothing of an item row.
+  ShopItem boxRow(ShopItem::BOX_ROW);
+  EXPECT_FALSE(boxRow.bt_buy);
+  EXPECT_FALSE(boxRow.bt_explain);
+  const auto boxParts = pictures(boxRow);
+  EXPECT_EQ(std::count(boxParts.begin(), boxParts.end(), "car key "), 3);
+  EXPECT_FALSE(has(boxParts, "상정카테고리 나눔 라인"));
+
+  // A reward request for item 0 only logs.
+  engine::Log::clearRecent();
+  boxRow.popWindowRewardGacha(gachaMgr::coin, 0, 1);
+  EXPECT_EQ(engine::Log::countContaining("gacha itemid is 0.."), 1u);
+  EXPECT_EQ(engine::Log::countContaining("missing texture"), 0u);
+}
+
 TEST_F(ShopTest, ABuyPressOpensTheWindowOrTheShortageMessage) {
   LevelMgr::g_inviteAddPower = 2;
   openShop(4);
