@@ -51,6 +51,17 @@ class ShopRun : public ScriptedRun {
     return ::testing::AssertionSuccess();
   }
 
+  // The row's buy button, the confirmation window, its OK, and the window closed after the grant.
+  ::testing::AssertionResult buy(int32_t id, const std::string& what) {
+    tap("Button", "buy " + std::to_string(id));
+    if (auto r = runTo("confirm " + what); !r) return r;
+    if (!shows("BuyWindow", "buy window")) return ::testing::AssertionFailure() << "no confirmation for " << id;
+    tap("Button", "ok", 30);
+    if (auto r = runTo(what + " bought"); !r) return r;
+    if (shows("BuyWindow", "buy window")) return ::testing::AssertionFailure() << "the window stays after " << id;
+    return ::testing::AssertionSuccess();
+  }
+
   static constexpr int kTitleFrame = 300;
 };
 
@@ -66,12 +77,7 @@ TEST_F(ShopRun, ACarForCoinsAndAGoldBoxPackForDiamonds) {
   ASSERT_TRUE(shows("Button", "buy 107")) << "the car page, its art loaded";
   EXPECT_TRUE(showsTexture("상점위UI"));
 
-  tap("Button", "buy 107");
-  ASSERT_TRUE(runTo("confirm car"));
-  ASSERT_TRUE(shows("BuyWindow", "buy window"));
-  tap("Button", "ok", 30);
-  ASSERT_TRUE(runTo("car bought"));
-  EXPECT_FALSE(shows("BuyWindow", "buy window"));
+  ASSERT_TRUE(buy(107, "car"));
   EXPECT_EQ(storedInt("localsavefennow", "g_CashMoney"), 50000 - 12000);
 
   // The coins page; a drag up brings the gold-box pack into view.
@@ -81,12 +87,7 @@ TEST_F(ShopRun, ACarForCoinsAndAGoldBoxPackForDiamonds) {
   script.push_back(std::to_string(at) + " up 160 100");
   at += 30;
   ASSERT_TRUE(runTo("coins page"));
-  tap("Button", "buy 1007");
-  ASSERT_TRUE(runTo("confirm box"));
-  ASSERT_TRUE(shows("BuyWindow", "buy window"));
-  tap("Button", "ok", 30);
-  ASSERT_TRUE(runTo("box bought"));
-  EXPECT_FALSE(shows("BuyWindow", "buy window"));
+  ASSERT_TRUE(buy(1007, "box"));
   EXPECT_EQ(storedInt("localsavefennow", "g_Diamond"), 56 - 15);
   EXPECT_EQ(log.find("missing texture"), std::string::npos) << log;
 }

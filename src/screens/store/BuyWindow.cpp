@@ -12,21 +12,15 @@
 #include "objects/PlayerCar/Car1.h"
 #include "screens/store/Shop.h"
 #include "screens/store/ShopItemList.h"
+#include "screens/store/ShopParts.h"
 #include "socketNetwork/ProtocolOnResult.h"
 #include "socketNetwork/SocketMgr.h"
 
 namespace fw {
 namespace {
 
-std::shared_ptr<engine::Image> centred(const std::shared_ptr<engine::Texture>& texture, float x, float y) {
-  auto image = std::make_shared<engine::Image>(texture);
-  Assets::setCenterImage(image.get());
-  image->setX(x);
-  image->setY(y);
-  return image;
-}
-
-std::shared_ptr<engine::Texture> title(const std::string& name) { return Assets::mAssetTitleMenuMgr->getTexture(name); }
+constexpr auto centred = &ShopParts::centred;
+constexpr auto title = &ShopParts::title;
 
 float radians(double degrees) { return static_cast<float>(degrees * std::numbers::pi / 180.0); }
 
@@ -131,33 +125,9 @@ void BuyWindow::loadStatPanel() {
   });
 }
 
-void BuyWindow::initCarLayer() {
-  const STRUCT_ITEM_LIST* item = StageMgr::getItemInfo(m_ItemID);
-  if (!item) return;
-  m_pBasiCar = std::make_shared<Car1>(item->idx + 1);
-  m_pBasiCar->initSprite(CarMgr::curCommonCarData);
-  m_pBasiCar->setX(0);
-  m_pBasiCar->setY(-90);
-  m_pBasiCar->addLayer();
-  m_pBasiCar->checkSkinFromRepair();
-  addChild(m_pBasiCar);
-  m_pBasiCar->addEventListener(engine::Event::ENTER_FRAME, this, &BuyWindow::frameCarShake);
-}
+void BuyWindow::initCarLayer() { m_pBasiCar = ShopParts::buildLiveCar(*this, m_ItemID, -90, false); }
 
-void BuyWindow::frameCarShake() {
-  if (Assets::inShop && !Assets::inShop->visible()) return;
-  if (m_pBasiCar && m_pBasiCar->bodyBuilt()) m_pBasiCar->updateShake();
-}
-
-void BuyWindow::delCarLayer() {
-  if (!m_pBasiCar) return;
-  m_pBasiCar->setVisible(false);
-  m_pBasiCar->removeCarSprite();
-  m_pBasiCar->delLayer();
-  m_pBasiCar->removeEventListeners();
-  m_pBasiCar->removeFromParent(true);
-  m_pBasiCar = nullptr;
-}
+void BuyWindow::delCarLayer() { ShopParts::releaseLiveCar(m_pBasiCar); }
 
 void BuyWindow::frameItemEff() {
   m_highlightRotation += 1;

@@ -55,7 +55,6 @@ class BuyWindow : public engine::Sprite {
   std::shared_ptr<engine::Button> bt_cancel;
 
  private:
-  void frameCarShake();
   void showPicture(const std::shared_ptr<engine::Texture>& texture);
   void loadStatPanel();
 };

@@ -9,19 +9,13 @@
 #include "gachaMgr.h"
 #include "objects/PlayerCar/Car1.h"
 #include "screens/store/Shop.h"
+#include "screens/store/ShopParts.h"
 
 namespace fw {
 namespace {
 
-std::shared_ptr<engine::Image> centred(const std::shared_ptr<engine::Texture>& texture, float x, float y) {
-  auto image = std::make_shared<engine::Image>(texture);
-  Assets::setCenterImage(image.get());
-  image->setX(x);
-  image->setY(y);
-  return image;
-}
-
-std::shared_ptr<engine::Texture> title(const std::string& name) { return Assets::mAssetTitleMenuMgr->getTexture(name); }
+constexpr auto centred = &ShopParts::centred;
+constexpr auto title = &ShopParts::title;
 
 }  // namespace
 
@@ -68,22 +62,7 @@ void ItemExplainWindow::build() {
   addEventListener(engine::Event::ENTER_FRAME, this, &ItemExplainWindow::frameItemEff);
 }
 
-void ItemExplainWindow::initCarLayer() {
-  const STRUCT_ITEM_LIST* item = StageMgr::getItemInfo(m_itemid);
-  if (!item) return;
-  m_pBasiCar = std::make_shared<Car1>(item->idx + 1);
-  m_pBasiCar->initSprite(CarMgr::curCommonCarData);
-  m_pBasiCar->setY(-80);
-  m_pBasiCar->addLayer();
-  m_pBasiCar->checkSkinFromRepair();
-  addChild(m_pBasiCar);
-  m_pBasiCar->addEventListener(engine::Event::ENTER_FRAME, this, &ItemExplainWindow::frameCarShake);
-}
-
-void ItemExplainWindow::frameCarShake() {
-  if (Assets::inShop && !Assets::inShop->visible()) return;
-  if (m_pBasiCar && m_pBasiCar->bodyBuilt()) m_pBasiCar->updateShake();
-}
+void ItemExplainWindow::initCarLayer() { m_pBasiCar = ShopParts::buildLiveCar(*this, m_itemid, -80, false); }
 
 void ItemExplainWindow::frameItemEff() {
   m_highlightRotation += 1;
@@ -100,12 +79,7 @@ void ItemExplainWindow::button_closeTrigger() {
 void ItemExplainWindow::destroy() {
   setVisible(false);
   removeEventListeners();
-  if (m_pBasiCar) {
-    m_pBasiCar->removeCarSprite();
-    m_pBasiCar->delLayer();
-    m_pBasiCar->removeEventListeners();
-  }
-  m_pBasiCar = nullptr;
+  ShopParts::releaseLiveCar(m_pBasiCar);
   removeChildren(0, -1, true);
   Assets::mAssetsItemExplain->purge();
   Assets::mAssetsItemExplain->dispose();

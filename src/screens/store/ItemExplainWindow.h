@@ -40,7 +40,6 @@ class ItemExplainWindow : public engine::Sprite {
 
  private:
   void build();
-  void frameCarShake();
 };
 
 }  // namespace fw

@@ -18,6 +18,7 @@
 #include "screens/store/ItemExplainWindow.h"
 #include "screens/store/Shop.h"
 #include "screens/store/ShopItemList.h"
+#include "screens/store/ShopParts.h"
 #include "socketNetwork/SocketMgr.h"
 
 namespace fw {
@@ -381,35 +382,10 @@ void ShopItem::initCarLayer() {
 
 void ShopItem::onCarTexLoadComplete(double ratio) {
   if (ratio < 1) return;
-  const STRUCT_ITEM_LIST* item = StageMgr::getItemInfo(m_ItemID);
-  if (!item) return;
-  m_pBasiCar = std::make_shared<Car1>(item->idx + 1);
-  m_pBasiCar->initSprite(CarMgr::curCommonCarData);
-  m_pBasiCar->setX(0);
-  m_pBasiCar->setY(0);
-  m_pBasiCar->setVisible(true);
-  m_pBasiCar->addLayer();
-  m_pBasiCar->storeInit();
-  m_pBasiCar->checkSkinFromRepair();
-  addChild(m_pBasiCar);
-  m_pBasiCar->addEventListener(engine::Event::ENTER_FRAME, this, &ShopItem::frameCarAnim);
+  m_pBasiCar = ShopParts::buildLiveCar(*this, m_ItemID, 0, true);
 }
 
-void ShopItem::frameCarAnim() {
-  if (Assets::inShop && !Assets::inShop->visible()) return;
-  if (m_pBasiCar && m_pBasiCar->bodyBuilt()) m_pBasiCar->updateShake();
-}
-
-void ShopItem::delCarLayer() {
-  if (!m_pBasiCar) return;
-  m_pBasiCar->setVisible(false);
-  m_pBasiCar->removeCarSprite();
-  m_pBasiCar->delLayer();
-  m_pBasiCar->storeDel();
-  m_pBasiCar->removeEventListeners();
-  m_pBasiCar->removeFromParent(true);
-  m_pBasiCar = nullptr;
-}
+void ShopItem::delCarLayer() { ShopParts::releaseLiveCar(m_pBasiCar); }
 
 void ShopItem::setGachaBoxBadge(int32_t boxType, int32_t num) {
   // Hand-off to the gacha boxes: gachaBoxItem.setBadge(num) on box button boxType of row -99

@@ -70,7 +70,6 @@ class ShopItem : public engine::Sprite {
   void buildBoxRow();
   void buildItemRow(const STRUCT_ITEM_LIST& item);
   void addBuyButton(const STRUCT_ITEM_LIST& item);
-  void frameCarAnim();
   std::shared_ptr<engine::Image> place(const std::shared_ptr<engine::Image>& image, float x, float y);
   std::shared_ptr<engine::TextField> addText(const std::string& text, const std::string& font, float w, float h,
                                              float x, float y);
