@@ -40,6 +40,8 @@
 #include "screens/store/BuyWindow.h"
 #include "screens/store/CashWindowScreen.h"
 #include "screens/store/Shop.h"
+#include "screens/store/ShopItem.h"
+#include "screens/store/ShopItemList.h"
 #include "screens/store/Store.h"
 #include "screens/store/UpgradeShop.h"
 #include "screens/store/invite/InviteWindow.h"
@@ -186,6 +188,20 @@ void Game::onAddedToStage() {
   };
   _socketMgr->shell.closeBuyWindow = [] {
     if (Assets::inShop && Assets::inShop->checkBuyWindow) Assets::inShop->checkBuyWindow->destroyWindow();
+  };
+  // The shop's share of the box openings: its badges, and the reward pop-up on its box row (row
+  // -99 of the page shown, else row 1007).
+  gachaMgr::screens.updateGachaBadge = [] {
+    if (Assets::inShop) Assets::inShop->updateGachaBadge();
+  };
+  gachaMgr::screens.popWindowRewardGacha = [](int32_t itemType, int32_t itemId, int32_t itemCnt) {
+    // Hand-off to the gacha box screen: while it is open (Assets.inGachaShop) it shows the pop-up.
+    const auto list = Assets::inShop ? Assets::inShop->shopItemList : nullptr;
+    if (!list) return;
+    if (const auto row = list->row(ShopItem::BOX_ROW))
+      row->popWindowRewardGacha(itemType, itemId, itemCnt);
+    else if (const auto gold = list->row(1007))
+      gold->popWindowRewardGacha(itemType, itemId, itemCnt);
   };
   // Whether the map is in front or not, its page shows the stage progress the server sent.
   _socketMgr->shell.refreshMapStage = [] {
