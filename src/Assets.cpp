@@ -24,7 +24,9 @@
 #include "engine/util/Embedded.h"
 #include "log.h"
 #include "screens/Map/MapScreen.h"
+#include "screens/store/BuyWindow.h"
 #include "screens/store/SettingWindow.h"
+#include "screens/store/Shop.h"
 
 namespace fw {
 
@@ -290,9 +292,15 @@ bool Assets::onKey() {
   } else if (auto rank = WorldRankWindow::g_pWorldRank) {
     rank->setVisible(false);
     rank->destroy();
+  } else if (auto buying = BuyWindow::g_BuyWindow) {
+    // The shop's purchase confirmation: the key cancels it and the shop stays in front.
+    buying->setVisible(false);
+    buying->button_cashCancelTrigger();
   } else if (auto invite = InviteWindow::g_InviteWindow; invite && invite->stage()) {
     // An invitation window over the shop or the garage closes as its own button does.
     invite->bt_closeTrigger();
+  } else if (curScreen == 5 && inShop && inShop->visible()) {
+    inShop->button_rulletexitTrigger();
   } else if (curScreen == 4) {
     if (inMap) inMap->onBackKey();
   } else if ((curScreen == 1 || curScreen == 3) && myGame) {

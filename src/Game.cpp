@@ -8,6 +8,7 @@
 #include "AssetResource/AssetPacks.h"
 #include "AssetResource/RegistryAtlas.h"
 #include "Assets.h"
+#include "BuyEvent.h"
 #include "CarMgr.h"
 #include "EmbeddedTables.h"
 #include "FriendMgr/FriendListMgr.h"
@@ -38,10 +39,13 @@
 #include "screens/Map/MapScreen.h"
 #include "screens/Map/MapScreenStage.h"
 #include "screens/UIScreen.h"
+#include "screens/store/BuyWindow.h"
 #include "screens/store/CashWindowScreen.h"
 #include "screens/store/MailboxWindow.h"
 #include "screens/store/SettingWindow.h"
 #include "screens/store/Shop.h"
+#include "screens/store/ShopItem.h"
+#include "screens/store/ShopItemList.h"
 #include "screens/store/Store.h"
 #include "screens/store/UpgradeShop.h"
 #include "screens/store/gacha/gachaShop.h"
@@ -168,6 +172,12 @@ void Game::onAddedToStage() {
   };
   _socketMgr->shell.showConnectionLost = [] {
     if (Assets::loadingInfo) Assets::loadingInfo->onVisible(LoadingInfo::CONNECT_CLOSE);
+  };
+  _socketMgr->shell.showStoreCar = [] {
+    if (Assets::inStore) Assets::inStore->checkStoreCar();
+  };
+  _socketMgr->shell.closeBuyWindow = [] {
+    if (Assets::inShop && Assets::inShop->checkBuyWindow) Assets::inShop->checkBuyWindow->destroyWindow();
   };
   // Whether the map is in front or not, its page shows the stage progress the server sent.
   _socketMgr->shell.refreshMapStage = [] {
@@ -495,6 +505,7 @@ void Game::button_mapbtnTrigger() {
   // The game always goes on from the local profile; the login the title queues next completes in
   // the background.
   LocalSaveMgr::loadAllData();
+  if (m_inAppPurchasesMgr) m_inAppPurchasesMgr->profileReady();
   loginCompleteToGamePlay();
 }
 
@@ -641,6 +652,25 @@ void Game::button_InviteResultWindowTrigger() { openMessageWindow(ExitWindow::IN
 void Game::button_DiamondInfoWindowTrigger() { openMessageWindow(ExitWindow::NO_DIAMOND); }
 void Game::button_ServerisDownWindowTrigger() { openMessageWindow(ExitWindow::SERVER_DOWN); }
 
-void Game::onBuyComplete(engine::Event&) { log("buy complete: the purchase is granted with the shop's booking"); }
+void Game::onBuyComplete(engine::Event& e) {
+  log("onBuyComplete()!");
+  auto* event = e.as<BuyEvent>();
+  if (!event) return;
+  const int32_t itemNum = event->data().itemidNum;
+  // The diamond sale's bonus comes with its ten-diamond pack, once per switch-on of the sale.
+  if (Assets::g_discountEvent1 == 1 && itemNum == 24) {
+    gachaMgr::itemGet(gachaMgr::getItemType(50), 50, 5);
+    gachaMgr::itemGet(gachaMgr::getItemType(403), 403, 1);
+    Assets::g_discountEvent1 = 2;
+    if (Assets::inShop) {
+      Assets::inShop->init();
+      Assets::inShop->onTriggerShopPage(4);
+    }
+  }
+  event->granted = _socketMgr && _socketMgr->SendBuyItem(itemNum);
+  if (Assets::inCashWindow) Assets::inCashWindow->updateGameTicket();
+  // Hand-off to the continue pop-up: while InGameContinuePlayWindow::g_InGameContinuePlayWindow is
+  // open, its text_diamond shows LevelMgr::g_Diamond and its text_needDiamond g_isLiveChanceCnt.
+}
 
 }  // namespace fw

@@ -16,6 +16,7 @@
 #include "engine/net/TcpSocket.h"
 #include "socketNetwork/ProtocolOnResult.h"
 #include "socketNetwork/STURCT_NETWORK/STRUCT_SENDQUEUE.h"
+#include "struct/STRUCT_ITEM_LIST.h"
 
 namespace fw {
 
@@ -133,6 +134,18 @@ class SocketMgr : public engine::ListenerOwner {
   void SendPaymentIOS();
   // Opens a reward box of that kind through the gacha rules, with its result pop-up; sends nothing.
   static void sendOpenRewardBox(int32_t openBoxIdx = 0);
+
+  // ---- The purchase grant ----
+  // Applies one purchase of a catalogue item: takes its price (coins, else diamonds less the
+  // invitation bonus; a money item was paid in the store), grants it by kind, queues the save
+  // messages, plays "buyOk", refreshes the bar and the shop, closes the purchase window and saves.
+  // False, with nothing changed, when the item is unknown, has no price, cannot be paid, or is a
+  // car or pet for which no slot is free (checked before anything is paid).
+  bool SendBuyItem(int32_t itemID);
+  // The diamonds a pack of `coinUp` grants during the holiday sale; 0 for an amount not in the table.
+  static int32_t holidayDiamonds(int32_t coinUp);
+  // A diamond price less the invitation bonus, never below 0.
+  static int32_t diamondPrice(const STRUCT_ITEM_LIST& item);
 
   // The PlayerData connect step, also run directly by ProtocolOnResult.onCom.
   void connectSendGameAllData(const SocketData& data = nullptr);

@@ -18,6 +18,10 @@ std::string DesktopStoreBilling::signatureOf(const std::string& json) {
   return digest::base64(d);
 }
 
+bool DesktopStoreBilling::verifyPurchase(const std::string&, const std::string& json, const std::string& signature) {
+  return !signature.empty() && signature == signatureOf(json);
+}
+
 void DesktopStoreBilling::start(const std::string&) {
   later_.post([this] { serviceReady.emit(); });
 }

@@ -19,6 +19,8 @@ class DesktopStoreBilling : public StoreBilling {
   void consume(const std::string& productId) override;
   void loadInventory() override;
   void loadItemDetails(const std::vector<std::string>& productIds) override;
+  // No store key signs here: a receipt is genuine when its signature is this stand-in's digest.
+  bool verifyPurchase(const std::string& publicKey, const std::string& json, const std::string& signature) override;
   void testPurchase() override { purchase("android.test.purchased", ""); }
   void testUnavailable() override;
   void testCancel() override;

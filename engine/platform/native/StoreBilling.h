@@ -51,6 +51,13 @@ class StoreBilling : public NativeService {
   virtual void consume(const std::string& /*productId*/) { missing("consume"); }
   virtual void loadInventory() { missing("loadInventory"); }
   virtual void loadItemDetails(const std::vector<std::string>& /*productIds*/) { missing("loadItemDetails"); }
+  // Whether `signature` is the store's signature of the receipt `json` under the application's
+  // public key: the one check a purchase passes before the game grants it.
+  virtual bool verifyPurchase(const std::string& /*publicKey*/, const std::string& /*json*/,
+                              const std::string& /*signature*/) {
+    missing("verifyPurchase");
+    return false;
+  }
   // The store's simulated purchases.
   virtual void testPurchase() { missing("testPurchase"); }
   virtual void testUnavailable() { missing("testUnavailable"); }

@@ -15,6 +15,8 @@
 #include "engine/anim/Juggler.h"
 #include "engine/display/Image.h"
 #include "engine/display/Stage.h"
+#include "engine/platform/native/DesktopStoreBilling.h"
+#include "engine/platform/native/NativeServices.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundChannel.h"
 #include "engine/util/Num.h"
@@ -120,6 +122,13 @@ void offerContinue() {
 
 void RunHarness::command(const std::string& words) {
   if (SocialHarness::command(words)) return;
+  // "store refuses" / "store accepts": whether the desktop store completes the purchases that follow.
+  if (words == "store refuses" || words == "store accepts") {
+    if (auto* store = dynamic_cast<engine::DesktopStoreBilling*>(&engine::NativeServices::billing()))
+      store->setPurchasesSucceed(words == "store accepts");
+    log("harness:", words);
+    return;
+  }
   if (words.starts_with("wave ")) {
     spawnWave(words.substr(5));
     return;

@@ -13,8 +13,9 @@ class RunHarness {
 
   // "startrun STAGE": a run of bank stage STAGE with the stored profile, the tutorial taken as
   // cleared and auto-play off, so that the finger steers; "auto": auto-drive on; "continue": the car's
-  // last HP gone, the continue offer opens as the car's death check opens it. Anything else is logged
-  // and ignored.
+  // last HP gone, the continue offer opens as the car's death check opens it. "wave T1 T2 ...": one
+  // car of each type. "store refuses" / "store accepts": the desktop store's answer to the purchases
+  // that follow. Anything else is logged and ignored.
   static void command(const std::string& words);
   // Settles the stage, starts the run's music, loads the stage's backdrop and hands over to the play
   // screen's run start the way the run launch does. False (with a log line) when the game is not ready.

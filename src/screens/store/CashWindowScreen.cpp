@@ -1,5 +1,7 @@
 #include "screens/store/CashWindowScreen.h"
 
+#include "screens/store/BuyWindow.h"
+
 #include <algorithm>
 
 #include "AchievementMgr.h"
@@ -18,6 +20,7 @@
 #include "screens/MainMenu.h"
 #include "screens/Map/MapScreen.h"
 #include "screens/Rank/WorldRankWindow.h"
+#include "screens/store/BuyWindow.h"
 #include "screens/store/Shop.h"
 #include "screens/store/ShopCircle/shopCircle.h"
 #include "screens/store/Store.h"
@@ -305,7 +308,9 @@ void CashWindowScreen::button_playTrigger() {
 }
 
 void CashWindowScreen::button_keyPlusTrigger() {
-  // Hand-off to the shop's purchase confirmation: key "+" waits while it shows, once the shop has it.
+  // Key "+" is refused in guest play and waits while the shop's purchase confirmation shows.
+  if (LevelMgr::g_isGuestPlay) return;
+  if (Assets::inShop && Assets::inShop->checkBuyWindow && Assets::inShop->checkBuyWindow->visible()) return;
   show(Assets::inStore, false);
   if (Assets::inMap) Assets::inMap->visibleMapScreen(false);
   show(Assets::inUpgradeShop, false);
@@ -332,7 +337,7 @@ void CashWindowScreen::runLaunch() {
     Assets::myGame->button_BuytoKeyWindowTrigger();
     return;
   }
-  // Hand-off to the shop: the launch disables the shop's exit button once the shop has it.
+  if (Assets::inShop) Assets::inShop->enabledRulletBt(false);
   if (auto rank = WorldRankWindow::g_pWorldRank) rank->destroy();
   // The open message window goes without being hidden first.
   if (auto open = ExitWindow::g_ExitWindow) {

@@ -544,7 +544,7 @@ void Store::shopButtonTrigger() {
   if (!Assets::inShop) return;
   Assets::inShop->setVisible(true);
   Assets::inShop->init();
-  int32_t page = Assets::inShop->curPage;
+  int32_t page = Assets::inShop->curItemListPage;
   if (PatStatMgr::getCurPetCnt() == 0)
     page = 3;
   else if (page == 5)

@@ -214,14 +214,14 @@ TEST_F(GarageTest, TheShopButtonPicksItsPageAndTheBadgeFollowsThePets) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lastPage);
     if (c.ownsPet && PatStatMgr::getCurPetCnt() == 0) gachaMgr::itemGet(gachaMgr::pet, 401, 1);
-    shop->curPage = c.lastPage;
+    shop->curItemListPage = c.lastPage;
     store->setVisible(true);
     store->addLayer();
     EXPECT_EQ(store->bt_badgeIcon->visible(), !c.ownsPet);
     store->shopButtonTrigger();
     EXPECT_FALSE(store->visible());
     EXPECT_TRUE(shop->visible());
-    EXPECT_EQ(shop->curPage, c.opens);
+    EXPECT_EQ(shop->curItemListPage, c.opens);
     EXPECT_EQ(Assets::curScreen, 5);
   }
   // The event-info reply shows the badge until the next show.

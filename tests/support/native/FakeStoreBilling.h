@@ -10,6 +10,8 @@ namespace engine {
 class FakeStoreBilling : public StoreBilling, public CallRecorder {
  public:
   bool supported = true;
+  // What verifyPurchase answers.
+  bool receiptsGenuine = true;
 
   bool isSupported() override { return supported; }
   void start(const std::string& publicKey) override { record("start", publicKey); }
@@ -19,6 +21,10 @@ class FakeStoreBilling : public StoreBilling, public CallRecorder {
   void consume(const std::string& productId) override { record("consume", productId); }
   void loadInventory() override { record("loadInventory"); }
   void loadItemDetails(const std::vector<std::string>& productIds) override { record("loadItemDetails", productIds); }
+  bool verifyPurchase(const std::string&, const std::string& json, const std::string& signature) override {
+    record("verifyPurchase", json, signature);
+    return receiptsGenuine;
+  }
   void testPurchase() override { record("testPurchase"); }
   void testUnavailable() override { record("testUnavailable"); }
   void testCancel() override { record("testCancel"); }

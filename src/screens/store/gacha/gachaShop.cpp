@@ -1,4 +1,6 @@
 #include "screens/store/gacha/gachaShop.h"
+#include "screens/store/ShopItem.h"
+#include "screens/store/ShopItemList.h"
 
 #include <string>
 
@@ -86,8 +88,14 @@ void gachaShop::showPrize(int32_t itemType, int32_t itemId, int32_t itemCnt) {
     screen->popWindowRewardGacha(itemType, itemId, itemCnt);
     return;
   }
-  // Hand-off to the shop rows: the box row -99 of the page shown, else the row of pack 1007, shows the
-  // prize (ShopItem::popWindowRewardGacha); with neither the prize is granted without a pop-up.
+  // Else the shop's box row -99 of the page shown, else the row of pack 1007, shows it; with neither
+  // the prize is granted without a pop-up.
+  const auto list = Assets::inShop ? Assets::inShop->shopItemList : nullptr;
+  if (!list) return;
+  if (const auto row = list->row(ShopItem::BOX_ROW))
+    row->popWindowRewardGacha(itemType, itemId, itemCnt);
+  else if (const auto gold = list->row(1007))
+    gold->popWindowRewardGacha(itemType, itemId, itemCnt);
 }
 
 void gachaShop::button_exitTrigger() {
