@@ -62,6 +62,11 @@ class InGame : public engine::Sprite {
   // sub-weapon's item id or 0 for the car's missile special; a missile still in flight drops it.
   void createHeroMissile(bool left = true, int32_t itemid = 0);
   void onGranadeFire();
+  // Launches the next helicopter missile of the ring from under the helicopter.
+  void createMissile();
+  // The helicopter from stage level 9 on: shown, and a launch each time the gap has passed.
+  void updateHelicopterMissile();
+  static int32_t helicopterLaunchGap(int32_t level);
   void onEffectExplosion();
   void removeBulletListener();
   void button_triggeredHandler(engine::Event&) {}
