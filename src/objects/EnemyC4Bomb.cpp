@@ -42,7 +42,6 @@ void EnemyC4Bomb::buildClips() {
     clip->stop();
     clip->setVisible(false);
     clip->setTouchable(false);
-    engine::Juggler::defaultJuggler()->add(clip);
     if (Assets::layerFrontGround) Assets::layerFrontGround->addChild(clip);
     m_Granade[j] = std::move(clip);
   }
@@ -72,6 +71,8 @@ void EnemyC4Bomb::onGranadeFire(int32_t enemyX, int32_t enemyY, int32_t /*MonTyp
   const double h = (Assets::HeroX - 160) * Assets::stageRightMax / 100.0;
   Assets::playSound("enemyGranade");
   const auto& clip = m_Granade[j];
+  // A bomb is on the default clock only while it flies: the idle ones cost the frame nothing.
+  engine::Juggler::defaultJuggler()->add(clip);
   clip->stop();
   clip->play();
   clip->setX(static_cast<float>(enemyX + 1.5 * h));
@@ -121,6 +122,7 @@ void EnemyC4Bomb::endFlight(size_t j) {
   clip->removeEventListeners();
   clip->stop();
   clip->setVisible(false);
+  engine::Juggler::defaultJuggler()->remove(clip.get());
   if (m_CurGranadeCnt > 0) m_CurGranadeCnt -= 1;
 }
 

@@ -45,7 +45,6 @@ bool grenadeClockRunning() { return Assets::enenmyGranadeJuggler && !Assets::ene
 EnemyGranade::EnemyGranade() {
   const auto effects = Assets::getAtlasEffectSpark();
   const auto blasts = Assets::getAtlasMissileBomb();
-  const auto& clock = Assets::enenmyGranadeJuggler;
   for (int32_t j = 0; j < MAX_GRANADE_CNT; ++j) {
     const auto i = static_cast<size_t>(j);
     auto flight = std::make_shared<engine::MovieClip>(effects->getTextures("granadeColor/수류탄 적"), kClipFps);
@@ -65,16 +64,13 @@ EnemyGranade::EnemyGranade() {
       if (!b->visible()) return;
       b->stop();
       b->setVisible(false);
+      if (Assets::enenmyGranadeJuggler) Assets::enenmyGranadeJuggler->remove(b.get());
       if (m_CurGranadeCnt > 0) m_CurGranadeCnt -= 1;
     });
     auto guide = std::make_shared<engine::Image>(effects->getTexture("수류탄 가이드 포인트"));
     Assets::setCenterImage(guide.get());
     guide->setVisible(false);
     guide->setTouchable(false);
-    if (clock) {
-      clock->add(flight);
-      clock->add(blast);
-    }
     addChild(flight);
     addChild(blast);
     addChild(guide);
@@ -109,6 +105,8 @@ void EnemyGranade::onGranadeFire(int32_t enemyX, int32_t enemyY, int32_t type) {
     if (!tutorialCleared()) soundCh = channel;
   }
   const auto& clip = m_Granade[i];
+  // Flights and blasts are on the enemy-grenade clock only while they play.
+  if (Assets::enenmyGranadeJuggler) Assets::enenmyGranadeJuggler->add(clip);
   clip->setX(static_cast<float>(enemyX + h));
   clip->setY(static_cast<float>(enemyY));
   clip->setVisible(true);
@@ -207,6 +205,10 @@ void EnemyGranade::endAnimGranadeFire(int32_t j, int32_t type) {
   clip->stop();
   clip->setVisible(false);
   m_GranadeGuideInfo[i]->setVisible(false);
+  if (const auto& clock = Assets::enenmyGranadeJuggler) {
+    clock->remove(clip.get());
+    clock->add(m_GranadeBomb[i]);
+  }
   const double x = clip->x();
   const bool bigThrower = (type >= Monster::_MONTYPE_BOSS1 && type <= Monster::_MONTYPE_COLOR_BOSS20) ||
                           type == Monster::_MONTYPE_INFINITE_CAR;

@@ -43,11 +43,13 @@ std::shared_ptr<MovieClip> makeClip(const std::shared_ptr<RegistryAtlas>& atlas,
   return clip;
 }
 
-// A clip that hides itself each time it has played through.
-void hideAtEnd(const std::shared_ptr<MovieClip>& clip) {
-  clip->addEventListener(engine::Event::COMPLETE, [raw = clip.get()](engine::Event&) {
+// A clip that hides itself each time it has played through; a puff of smoke also leaves the
+// default clock then, so the idle ones cost the frame nothing.
+void hideAtEnd(const std::shared_ptr<MovieClip>& clip, bool leaveClock = false) {
+  clip->addEventListener(engine::Event::COMPLETE, [raw = clip.get(), leaveClock](engine::Event&) {
     raw->stop();
     raw->setVisible(false);
+    if (leaveClock) engine::Juggler::defaultJuggler()->remove(raw);
   });
 }
 
@@ -60,8 +62,8 @@ Missile::Missile(std::shared_ptr<Hero> hero) : _hero(std::move(hero)) {
   static constexpr const char* kSmoke[SMOKE_STAGE_CNT] = {"연기1-", "연기2-", "연기3-", "연기4-", "연기4-"};
   for (size_t k = 0; k < SMOKE_STAGE_CNT; ++k)
     for (auto& puff : smoke[k]) {
-      puff = makeClip(effects, kSmoke[k], kClipFps, defaultClock);
-      hideAtEnd(puff);
+      puff = makeClip(effects, kSmoke[k], kClipFps, nullptr);
+      hideAtEnd(puff, true);
     }
   HelicopterMissile = makeClip(effects, "미사일 칼라/미사일", kFlightFps, defaultClock);
   if (HelicopterMissile->numFrames() > 0)
@@ -103,7 +105,8 @@ void Missile::init() {
       puff->stop();
       puff->setVisible(false);
       puff->removeEventListeners(engine::Event::COMPLETE);
-      hideAtEnd(puff);
+      engine::Juggler::defaultJuggler()->remove(puff.get());
+      hideAtEnd(puff, true);
     }
 }
 
@@ -182,6 +185,7 @@ void Missile::smokePuff(int32_t stage) {
   puff->setX(static_cast<float>(missileX));
   puff->setY(static_cast<float>(missileY));
   puff->setVisible(true);
+  engine::Juggler::defaultJuggler()->add(puff);
   puff->stop();
   puff->play();
 }
