@@ -16,6 +16,7 @@
 #include "Assets.h"
 #include "CarMgr.h"
 #include "LevelMgr.h"
+#include "LiveRun.h"
 #include "Main.h"
 #include "StageMgr.h"
 #include "engine/display/Stage.h"
@@ -55,31 +56,10 @@ using fw::Assets;
 
 void BM_RunFrameUnderAttack(benchmark::State& state) {
   const bool draw = state.range(0) != 0;
-  engine::Log::setQuiet(true);
-  const fs::path dir = fs::temp_directory_path() / ("fw_bench_attacks_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  engine::App::Options o;
-  o.headless = true;
-  o.dataDir = dir.string();
-  o.date = "2026-05-04T18:00";
-  o.locale = "en-US";
-  o.seed = 5;
-  engine::App app(o);
-  app.start();
-  auto entry = std::make_unique<fw::Main>(app.stage());
-  for (int i = 0; i < 900 && !(Assets::inGame && Assets::inGame->_loadingComplate); ++i) app.step();
-  if (!Assets::inGame || !fw::RunHarness::startRun(0)) {
-    state.SkipWithError("the play screen was not built");
-    return;
-  }
-  for (int i = 0; i < 120 && (Assets::inGame->getPause() || !Assets::inGame->getHero()->_textloadComplete); ++i)
-    app.step();
+  benchsupport::LiveRun run(state, "fw_bench_attacks");
+  if (!run.live()) return;
+  engine::App& app = run.app();
   const auto& screen = Assets::inGame;
-  if (screen->getPause()) {
-    state.SkipWithError("the run never went live");
-    return;
-  }
   // Twelve bosses of two kinds, on the road and throwing.
   fw::StageMgr::g_arrStageLevel[0] = 12;
   fw::StageMgr::isBossStage = true;
@@ -123,8 +103,6 @@ void BM_RunFrameUnderAttack(benchmark::State& state) {
   state.counters["cars"] = mgr->getMonsterVecLen();
   state.counters["live"] = screen->getPause() || Assets::getPauseState() ? 0 : 1;
   fw::StageMgr::isBossStage = false;
-  entry.reset();
-  fs::remove_all(dir);
 }
 BENCHMARK(BM_RunFrameUnderAttack)
     ->Arg(0)

@@ -11,16 +11,12 @@
 #include <sstream>
 #include <string>
 
+#include "support/Files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::readFile;
 
 // Shown objects of a display-list dump drawn with a texture whose name starts with `prefix`.
 int shown(const std::string& tree, const std::string& prefix, double minX = -1e9, double maxX = 1e9) {
@@ -70,21 +66,21 @@ TEST(CarHitRun, StickyBombsStickBlowAndAreShakenOffThenTheCarDies) {
                           " --data-dir " + p("data") + " --script " + p("s.txt") + " --log " + p("log.txt") + " 2>" +
                           p("err.txt");
   const int status = std::system(cmd.c_str());
-  const std::string log = read(dir / "log.txt") + read(dir / "err.txt");
+  const std::string log = readFile(dir / "log.txt") + readFile(dir / "err.txt");
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
   EXPECT_NE(log.find("harness: wave of, 2"), std::string::npos) << log;
   EXPECT_NE(log.find("harness: wave of, 4"), std::string::npos) << log;
   EXPECT_EQ(log.find("missing texture"), std::string::npos) << log;
 
   // Red bombs stick on the car (around x 160) and the hint tells how to get them off.
-  const std::string stuck = read(dir / "stuck.txt");
+  const std::string stuck = readFile(dir / "stuck.txt");
   EXPECT_GE(shown(stuck, "C4bomb/수류탄붙음", 120, 200), 2) << stuck;
   // After the swipes no bomb is left on the car, and a blast has broken its look.
-  const std::string off = read(dir / "off.txt");
+  const std::string off = readFile(dir / "off.txt");
   EXPECT_EQ(shown(off, "C4bomb/수류탄붙음"), 0);
   EXPECT_GE(shown(off, "내차1 본네트(파손)"), 1);
   // A grenade kills the car: the arrest car drives up.
-  const std::string dead = read(dir / "dead.txt");
+  const std::string dead = readFile(dir / "dead.txt");
   EXPECT_GE(shown(dead, "체포차-2본체"), 1) << dead;
   for (const char* name : {"1_bombs_coming.png", "2_bombs_stuck.png", "3_shaken_off.png", "4_dead.png"})
     EXPECT_TRUE(fs::exists(shots / name)) << name;
