@@ -379,14 +379,18 @@ void Monster::createCommonLayers() {
     front->addChild(img_BulletWarning);
     for (const auto& f : m_BulletExplosion) front->addChild(f);
   }
-  // The flames burn out by themselves and stop following the car.
-  for (auto& f : m_BulletExplosion)
+  // The flames burn out by themselves and stop following the car; they are on the default clock
+  // only while they burn, so the pool's idle flames cost the frame nothing.
+  for (auto& f : m_BulletExplosion) {
+    engine::Juggler::defaultJuggler()->remove(f.get());
     f->addEventListener(engine::Event::COMPLETE, this, [this, raw = f.get()](engine::Event&) {
       raw->stop();
       raw->setVisible(false);
       raw->removeEventListeners(engine::Event::ENTER_FRAME);
+      engine::Juggler::defaultJuggler()->remove(raw);
       setCharEmotion(6);
     });
+  }
   effect_gunFire->addEventListener(engine::Event::COMPLETE, this, [this](engine::Event&) {
     effect_gunFire->stop();
     effect_gunFire->setVisible(false);
@@ -1162,6 +1166,7 @@ void Monster::frameBulletBurst() {
   Assets::playSound("fireBullet");
   for (const auto& f : m_BulletExplosion) {
     if (f->isPlaying() && f->visible()) continue;
+    engine::Juggler::defaultJuggler()->add(f);
     f->setVisible(true);
     f->stop();
     f->play();
