@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Assets.h"
+#include "LiveRun.h"
 #include "Main.h"
 #include "engine/display/Stage.h"
 #include "engine/platform/App.h"
@@ -21,30 +22,9 @@ namespace fs = std::filesystem;
 using fw::Assets;
 
 void BM_RunFrame(benchmark::State& state) {
-  engine::Log::setQuiet(true);
-  const fs::path dir = fs::temp_directory_path() / ("fw_bench_ingame_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  engine::App::Options o;
-  o.headless = true;
-  o.dataDir = dir.string();
-  o.date = "2026-05-04T18:00";
-  o.locale = "en-US";
-  o.seed = 5;
-  engine::App app(o);
-  app.start();
-  auto entry = std::make_unique<fw::Main>(app.stage());
-  for (int i = 0; i < 900 && !(Assets::inGame && Assets::inGame->_loadingComplate); ++i) app.step();
-  if (!Assets::inGame || !fw::RunHarness::startRun(0)) {
-    state.SkipWithError("the play screen was not built");
-    return;
-  }
-  for (int i = 0; i < 120 && (Assets::inGame->getPause() || !Assets::inGame->getHero()->_textloadComplete); ++i)
-    app.step();
-  if (Assets::inGame->getPause()) {
-    state.SkipWithError("the run never went live");
-    return;
-  }
+  benchsupport::LiveRun run(state, "fw_bench_ingame");
+  if (!run.live()) return;
+  engine::App& app = run.app();
   app.stage().touch(0, engine::TouchPhase::Began, 160, 300);
   float x = 160, dx = 6;
   for (auto _ : state) {
@@ -56,8 +36,6 @@ void BM_RunFrame(benchmark::State& state) {
   // The run must still be live and steered at the end, or the figure measured an idle screen.
   state.counters["live"] = Assets::inGame->getPause() ? 0 : 1;
   state.counters["car_x"] = Assets::inGame->getHero()->x();
-  entry.reset();
-  fs::remove_all(dir);
 }
 BENCHMARK(BM_RunFrame)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 

@@ -282,11 +282,15 @@ void Hero::initCharInfo() {
     arrC4BombTime[i] = 9999999;
     C4BombShake[i] = C4BombSlowShake[i] = C4BombGoldStillShake[i] = 0;
     C4BombState[i] = C4BombSlowState[i] = C4BombGoldStillState[i] = 0;
-    // Countdowns and fly-offs left from the last run stop here.
+    // Countdowns and fly-offs left from the last run stop here, their tweens with them.
     if (car && car->car_C4Bomb[i]) {
-      car->car_C4BombGoldStill[i]->removeEventListeners();
-      car->car_C4BombSlow[i]->removeEventListeners();
-      car->car_C4Bomb[i]->removeEventListeners();
+      for (const auto* clips : {&car->car_C4Bomb, &car->car_C4BombSlow, &car->car_C4BombGoldStill}) {
+        const auto& clip = (*clips)[i];
+        if (!clip) continue;
+        clip->removeEventListeners();
+        engine::Juggler::defaultJuggler()->killTweensOf(clip);
+        clip->setVisible(false);
+      }
     }
   }
 }
@@ -696,7 +700,8 @@ void Hero::move(double curve) {
   const Car1& c = *car;
   // 2. Road effect; a dead car's swipe counts for nothing.
   stepRoad(curve);
-  // 3. Hand-off to the sticky bombs on the car: hint bubbles, shake-off counting, removals.
+  // 3.
+  stepC4Bombs();
   // 4. Damage window.
   if (_bDamagedNow) {
     _nDelayDamage += 1;
@@ -727,7 +732,8 @@ void Hero::move(double curve) {
   // 13, 14.
   stepHandleSound();
   stepJumps(c);
-  // 15. Hand-off to the hit intake: monster bullets, enemy grenades, the helicopter missile.
+  // 15.
+  stepHitIntake();
   // 16.
   updateCarSkinPos();
   // 17.
@@ -1393,10 +1399,6 @@ void Hero::setHP(int32_t val) {
   LevelMgr::m_CreateCoinFromHp = _nHP / 10 != 0;
   checkCarSkinFromHP();
   updateHpGuage();
-}
-
-void Hero::checkCarSkinFromHP() {
-  // Hand-off to hits, HP and death: the broken look, the continue offer and the die scene by HP.
 }
 
 // ---------------------------------------------------------------- accessors

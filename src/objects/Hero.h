@@ -130,7 +130,6 @@ class Hero : public engine::Sprite {
   int32_t m_SuperEffectTimeOfGranade = 0;
   int32_t m_missileTimer = 0;
   int32_t m_missileFireTime = 0;
-  int32_t C4ShakeIdx = 0;
 
   // ---- auto-drive: steers away from landing shots, over landing coins, else toward an enemy car
   void updateAutoMode(double _x);
@@ -141,9 +140,32 @@ class Hero : public engine::Sprite {
     return threatX > 160 ? threatX - margin : threatX + margin;
   }
 
-  // ---- HP
+  // ---- hits, HP and death
   int32_t getHP() const { return _nHP; }
   void setHP(int32_t val);
+  // Damage through the car's own rules: refused while destroyed, in the tunnel or under the golden
+  // aura; one damaging hit per 11 frames; HP falls only once the tutorial is cleared.
+  void setDamage(int32_t dam = 0, bool NotDelay = false);
+  bool isDamagedNow() const { return _bDamagedNow; }
+  // A helicopter missile's blast within reach: bumper, golden aura, shields, then setDamage(dam).
+  void onMissileBlastHit(int32_t dam);
+  void onAttackedDamageEffect(bool allshow = false);
+  void onGranadeAttackedDamageEff();
+  void onEffectExplosion();
+  void onGetCarSkillEff(int32_t val);
+  int32_t onGetCarSkillEffLength() const { return static_cast<int32_t>(vecGetSkillImg.size()); }
+  int32_t m_DieSceneStartTime = 0;
+
+  // ---- sticky bombs on the car
+  static constexpr int32_t C4_BLOW_MS = 4000;
+  static constexpr int32_t C4_NO_STAMP = 9999999;
+  // Kind 0 red, 1 slow, 2 gold-still; a bomb that finds no free slot of its kind is lost.
+  void collC4Bomb(int32_t C4Type = 0);
+  void updateC4BombTimeCnt();
+  int32_t C4BombShakeDir = 0;
+  int32_t C4BombTutorialTime = 0;
+  int32_t C4ShakeIdx = 0;
+  int32_t C4BombCurIdx = -1;
   int32_t getMaxHP() {
     _nMAXHP = MAX_HP;
     return _nMAXHP;
@@ -233,6 +255,27 @@ class Hero : public engine::Sprite {
   void frameHpBlingRed();
   void frameHpBling();
   void updateHpGuagePosX();
+  // Hit intake of move(): bullets and grenades at most once per 1000 ms, missile reactions per 100 ms.
+  void stepHitIntake();
+  enum class HitSource { Bullet, Grenade, RedBomb };
+  void absorbHit(HitSource source);
+  void damageFlash(bool show = true);
+  void requestWhiteFade();
+  void freezeRun(bool frozen);
+  void delayLiveChanceWin();
+  void popUpLiveChanceWin();
+  void dieNow();
+  void onCarExplosion();
+  void frameDieScene();
+  void onEnergyZero();
+  void onCarC4Bomb();
+  void playVoice();
+  // Sticky-bomb steps of move(): bubbles, shake-off counting, fly-offs.
+  void stepC4Bombs();
+  void frameCheckC4BombTime(size_t idx);
+  void frameRemoveC4Bomb(int32_t kind, size_t idx);
+  void onCompleteC4Tutorial();
+  void updateC4YPos();
 
   // Steps of move().
   void stepRoad(double& curve);

@@ -98,7 +98,7 @@ void Hero::updateHpGuagePosX() {
   if (textC4BombExplosionTime) textC4BombExplosionTime->setX(x);
   for (const auto& badge : vecGetSkillImg)
     if (badge) badge->setX(x);
-  // Hand-off to the sticky bombs on the car: updateC4BombTimeCnt() refreshes the countdown text here.
+  updateC4BombTimeCnt();
 }
 
 }  // namespace fw

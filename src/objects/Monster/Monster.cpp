@@ -19,9 +19,16 @@
 #include "engine/util/Clock.h"
 #include "engine/util/Random.h"
 #include "objects/DriverStat/DriverStatMgr.h"
+#include "objects/EnemyC4Bomb.h"
+#include "objects/EnemyGranade.h"
 #include "objects/GunMgr.h"
+#include "objects/Hero.h"
+#include "objects/Monster/MonsterMgr.h"
+#include "objects/Monster/bossAI.h"
 #include "objects/PlayerCar/CommonChar.h"
 #include "objects/ReleaseLayer.h"
+#include "screens/InGame/InGame.h"
+#include "screens/tutorialScreen.h"
 
 namespace fw {
 
@@ -372,7 +379,29 @@ void Monster::createCommonLayers() {
     front->addChild(img_BulletWarning);
     for (const auto& f : m_BulletExplosion) front->addChild(f);
   }
-  // Hand-off to the boss attacks (bossAI): every car gets its boss controller as its last child here.
+  // The flames burn out by themselves and stop following the car; they are on the default clock
+  // only while they burn, so the pool's idle flames cost the frame nothing.
+  for (auto& f : m_BulletExplosion) {
+    engine::Juggler::defaultJuggler()->remove(f.get());
+    f->addEventListener(engine::Event::COMPLETE, this, [this, raw = f.get()](engine::Event&) {
+      raw->stop();
+      raw->setVisible(false);
+      raw->removeEventListeners(engine::Event::ENTER_FRAME);
+      engine::Juggler::defaultJuggler()->remove(raw);
+      setCharEmotion(6);
+    });
+  }
+  effect_gunFire->addEventListener(engine::Event::COMPLETE, this, [this](engine::Event&) {
+    effect_gunFire->stop();
+    effect_gunFire->setVisible(false);
+  });
+  // A throw pose that has played through releases its projectile and holds its last frame.
+  if (m_mvCharGranadeFire)
+    m_mvCharGranadeFire->addEventListener(engine::Event::COMPLETE, this, [this](engine::Event&) {
+      if (_emotion == 7) releaseThrow();
+    });
+  _BossAI = std::make_shared<bossAI>(std::static_pointer_cast<Monster>(sharedFromThis()));
+  addChild(_BossAI);
 }
 
 // ---------------------------------------------------------------- life cycle
@@ -424,7 +453,7 @@ void Monster::reset() {
 
   const int32_t early = static_cast<int32_t>(L / 2.0 * 1000);
   garanadeShootTime = now() - early;
-  // Hand-off to the boss attacks: bossAI::mActionTime takes the same early stamp here.
+  if (_BossAI) _BossAI->mActionTime = now() - early;
 }
 
 void Monster::respawnMon() {
@@ -449,21 +478,22 @@ void Monster::respawnMon() {
   setY(static_cast<float>(_nMoveStartingY + (low ? 0.6 : 0)));
 }
 
-void Monster::setGranadeShotSpeed(int32_t /*sameMonCnt*/) {
-  // Hand-off to the enemy attacks: the throw interval from the table's shot speed, the stage level and
-  // the number of cars of the same row before this one.
+void Monster::setGranadeShotSpeed(int32_t sameMonCnt) {
+  _AI_GRANADE_SHOT_SPEED_SUM = _AI_GRANADE_SHOT_SPEED + 3.0 * sameMonCnt - 0.3 * stageLevel();
 }
 
 void Monster::setInstanceGranade(const std::shared_ptr<EnemyGranade>& granade,
                                  const std::shared_ptr<EnemyC4Bomb>& C4Bomb) {
   m_enemyGranade = granade;
   m_enemyC4Bomb = C4Bomb;
-  // Hand-off to the enemy grenades and sticky bombs: each set that is not null takes this car as its
-  // owner (setMonReference) here.
+  const auto self = std::static_pointer_cast<Monster>(sharedFromThis());
+  if (granade) granade->setMonReference(self);
+  if (C4Bomb) C4Bomb->setMonReference(self);
 }
 
 void Monster::dellInstanceGranade() {
-  // Hand-off to the enemy grenades and sticky bombs: both sets forget their owner here.
+  if (m_enemyGranade) m_enemyGranade->setMonReference(nullptr);
+  if (m_enemyC4Bomb) m_enemyC4Bomb->setMonReference(nullptr);
   m_enemyGranade.reset();
   m_enemyC4Bomb.reset();
 }
@@ -480,6 +510,11 @@ void Monster::destroy() {
                    &effect_gunAttackedExplosion, &effect_gunFire, &m_die_Explosion, &m_mvAimPoint, &m_mvAimPointReady})
     releaseLayer(*mc);
   for (auto& f : m_BulletExplosion) releaseLayer(f);
+  if (_BossAI) {
+    _BossAI->destroy();
+    _BossAI->removeFromParent();
+    _BossAI.reset();
+  }
   for (auto* t :
        {&m_alphaDamageText, &m_fontEnemyHpGaugeText, &m_subHpDamageText, &m_subHpDamageText2, &m_hpText, &m_hpRedText})
     releaseLayer(*t);
@@ -531,7 +566,7 @@ void Monster::update(double s) {
   bounceStep();
   numberStep();
   straightenKick();
-  // Hand-off to the enemy attacks: the ground-flame hit test of the boss bullets runs here.
+  flameHitTest();
 }
 
 void Monster::entryStep(double s) {
@@ -598,7 +633,7 @@ void Monster::aiStep() {
     _moveDir = 0;
     moveKeeptime = t;
   }
-  // Hand-off to the enemy attacks: the throw and boss-attack timing runs here.
+  attackStep(t);
 }
 
 void Monster::leanStep() {
@@ -792,6 +827,10 @@ void Monster::setDriverVisible(bool v) {
 }
 
 void Monster::setCharEmotion(int32_t val) {
+  // A bullet hit does not cut a throw or a raised gun short.
+  if (val == 0 && (_emotion == 7 || _emotion == 4 || _emotion == 5)) return;
+  if (LevelMgr::g_isDie) val = 0;
+  if (!_Alive) val = 3;
   _emotion = val;
   auto restart = [](const std::shared_ptr<MovieClip>& mc) {
     if (!mc) return;
@@ -831,7 +870,6 @@ void Monster::setCharEmotion(int32_t val) {
       restart(m_mvCharGranadeFire);
       show(m_mvCharGunFire, false);
       show(m_imgCharNormal, false);
-      // Hand-off to the enemy attacks: the throw pose's completion releases the projectile and sets 8.
       break;
     case 8:
       hold(m_mvCharGranadeFire);
@@ -984,5 +1022,178 @@ void Monster::onAimPointVisible(bool val) {
 }
 
 double Monster::getCurBonnetX() const { return m_Bonnet_normal ? m_Bonnet_normal->x() : 0; }
+
+// ---------------------------------------------------------------- attacks
+
+namespace {
+
+double playerMove() {
+  const auto& screen = Assets::inGame;
+  return screen && screen->getHero() ? screen->getHero()->getMoveDistance() : 0;
+}
+
+}  // namespace
+
+void Monster::addBullet(int32_t val) { m_BulletCnt = std::min(m_BulletCnt + val, MAX_TEMP_BULLET_CNT); }
+
+void Monster::attackStep(int32_t t) {
+  if (StageMgr::isInfiniteMode) LevelMgr::g_stageLapTime = 1;
+  const bool armed = m_enemyGranade != nullptr;
+  const double T = _AI_GRANADE_SHOT_SPEED_SUM * 1000;
+  const int32_t idx = StageMgr::g_CurStageIdx;
+  auto throwNow = [&] {
+    setCharEmotion(7);
+    garanadeShootTime = t;
+  };
+  if (!StageMgr::isBossStage) {
+    if (LevelMgr::m_tutorialClearState == 0) {
+      if (armed && m_enemyGranade->m_CurGranadeCnt == 0 && t - garanadeShootTime > 2000) throwNow();
+    } else if (LevelMgr::g_stageLapTime <= 0) {
+      if (armed && t - garanadeShootTime > 2000) throwNow();
+    } else if (_isMiddleBoss) {
+      const int32_t n = std::min(3, idx / 20 + 1);
+      if (t - garanadeShootTime > T && armed && t - c4ShootDelayTime > 500) {
+        c4ShootCnt += 1;
+        setCharEmotion(7);
+        c4ShootDelayTime = t;
+        if (c4ShootCnt >= n) {
+          c4ShootCnt = 0;
+          garanadeShootTime = t;
+        }
+      }
+    } else if (armed && t - garanadeShootTime > T) {
+      throwNow();
+    }
+    return;
+  }
+  if (_isBoss) {
+    const auto& mgr = Assets::MonMgr;
+    if (!StageMgr::isInfiniteMode && mgr && t - monsterSpawnTime > T + 4500 + 1000) {
+      const int32_t table = StageMgr::g_MonsterSpawnCnt[static_cast<size_t>(std::clamp(idx, 0, 18))];
+      const int32_t k = std::clamp(table - (mgr->getMonsterVecLen() - 1), 1, 6);
+      for (int32_t i = 0; i < k; ++i) _BossAI->spawnMonster();
+      mgr->setMonsterLayer();
+      monsterSpawnTime = t;
+    }
+    const double wait = idx % 2 == 0 ? T + 4500 : T + 4500 - 500 - 20.0 * idx;
+    if (!_BossAI->getActionState() && armed && t - _BossAI->mActionTime > wait) _BossAI->onAttackAction();
+    return;
+  }
+  const double D = std::max(2000.0, idx < 6 ? T + 4000 : T);
+  if (armed && t - garanadeShootTime > D) throwNow();
+}
+
+void Monster::releaseThrow() {
+  const double w = m_imgCharNormal ? m_imgCharNormal->width() : 0;
+  const auto px = static_cast<int32_t>(x() - w / 3);
+  const auto py = static_cast<int32_t>(y() + 70);
+  const auto grenade = [&] {
+    if (m_enemyGranade) m_enemyGranade->onGranadeFire(px, py, _nMonType);
+  };
+  const auto sticky = [&](int32_t kind) {
+    if (m_enemyC4Bomb) m_enemyC4Bomb->onGranadeFire(px, py, _nMonType, kind);
+  };
+  if (_isMiddleBoss && LevelMgr::m_tutorialClearState == 0) {
+    const auto& tutorial = Assets::inTutorial;
+    if (tutorial && tutorial->getTutorialLv() == 0 && tutorial->getTutorialLvByLv() == 5) grenade();
+  } else if (_isMiddleBoss) {
+    const int32_t L = stageLevel();
+    if (L >= 14) {
+      if (rnd() > 0.6) {
+        sticky(2);
+      } else if (rnd() > 0.3) {
+        sticky(1);
+      } else {
+        sticky(0);
+      }
+    } else if (L >= 10) {
+      sticky(1);
+    } else if (L >= 6) {
+      sticky(0);
+    } else {
+      grenade();
+    }
+  } else {
+    grenade();
+  }
+  setCharEmotion(8);
+}
+
+void Monster::onBulletFire() {
+  if (m_BulletFireState || m_BulletCnt <= 0) return;
+  m_BulletFireState = true;
+  setCharEmotion(4);
+  setCharEmotion(6);
+  img_BulletWarning->setX(static_cast<float>(Assets::HeroX));
+  img_BulletWarning->setVisible(true);
+  m_BulletWarningTime = now();
+  m_BulletWarningBling = 0;
+  removeEventListener(engine::Event::ENTER_FRAME, this, &Monster::frameBulletBurst);
+  addEventListener(engine::Event::ENTER_FRAME, this, &Monster::frameBulletWarning);
+}
+
+void Monster::frameBulletWarning() {
+  img_BulletWarning->setAlpha(m_BulletWarningBling % 10 > 5 ? 0.5f : 1.f);
+  img_BulletWarning->setX(static_cast<float>(img_BulletWarning->x() - playerMove()));
+  m_BulletWarningBling += 1;
+  const int32_t t = now();
+  if (t - m_BulletWarningTime > 1000) {
+    img_BulletWarning->setAlpha(1);
+    m_BulletWarningBling = 0;
+    img_BulletWarning->setVisible(false);
+    m_BulletContinueFireTime = t;
+    removeEventListener(engine::Event::ENTER_FRAME, this, &Monster::frameBulletWarning);
+    addEventListener(engine::Event::ENTER_FRAME, this, &Monster::frameBulletBurst);
+  }
+}
+
+void Monster::frameBulletBurst() {
+  if (m_BulletCnt <= 0) {
+    if (_BossAI) _BossAI->setActionState(false);
+    removeEventListener(engine::Event::ENTER_FRAME, this, &Monster::frameBulletBurst);
+    return;
+  }
+  const int32_t t = now();
+  if (!(t - m_BulletContinueFireTime > 50)) return;
+  m_BulletContinueFireTime = t;
+  if (m_imgCharNormal) {
+    effect_gunFire->setX(static_cast<float>(m_imgCharNormal->x() - m_imgCharNormal->width() / 2.5));
+    effect_gunFire->setY(static_cast<float>(m_imgCharNormal->y() - m_imgCharNormal->height() / 2.5));
+  }
+  effect_gunFire->setVisible(true);
+  effect_gunFire->stop();
+  effect_gunFire->play();
+  Assets::playSound("fireBullet");
+  for (const auto& f : m_BulletExplosion) {
+    if (f->isPlaying() && f->visible()) continue;
+    engine::Juggler::defaultJuggler()->add(f);
+    f->setVisible(true);
+    f->stop();
+    f->play();
+    f->setX(static_cast<float>(img_BulletWarning->x() - 10 + rnd() * 20));
+    f->setY(220);
+    f->addEventListener(engine::Event::ENTER_FRAME, this,
+                        [raw = f.get()](engine::Event&) { raw->setX(static_cast<float>(raw->x() - playerMove())); });
+    setCharEmotion(5);
+    m_BulletFireState = false;
+    m_BulletCnt -= 1;
+    break;
+  }
+}
+
+void Monster::flameHitTest() {
+  if (LevelMgr::m_CollState) return;
+  const double P = Assets::HeroX;
+  const auto within = [P](double e) { return P - 10 < e && e < P + 10; };
+  for (const auto& f : m_BulletExplosion) {
+    if (!f->visible()) continue;
+    const double half = f->width() / 2;
+    if (within(f->x() - half) || within(f->x() + half)) {
+      LevelMgr::m_CollState = true;
+      LevelMgr::m_BulletCollPower = m_BulletPower + 2 * (StageMgr::g_CurStageIdx / 5) + 3 * stageLevel();
+      return;
+    }
+  }
+}
 
 }  // namespace fw

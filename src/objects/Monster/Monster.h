@@ -23,6 +23,7 @@ namespace fw {
 
 class EnemyGranade;
 class EnemyC4Bomb;
+class bossAI;
 
 class Monster : public engine::Sprite {
  public:
@@ -66,7 +67,13 @@ class Monster : public engine::Sprite {
   void setData(const STRUCT_MONSTER_DATA_TABLE& st);
   void reset();
   void respawnMon();
+  // The throw interval T in seconds: the table's shot speed, 3 s more per earlier car of its row,
+  // 0.3 s less per stage level.
   void setGranadeShotSpeed(int32_t sameMonCnt);
+  double getGranadeShotSpeedSum() const { return _AI_GRANADE_SHOT_SPEED_SUM; }
+  // Boss bullets: add (capped at 50) and start an announced burst.
+  void addBullet(int32_t val);
+  void onBulletFire();
   void update(double _x);
   void setHP(int32_t val);
   int32_t getHP() const { return _nHP; }
@@ -131,6 +138,15 @@ class Monster : public engine::Sprite {
   int32_t m_EffectCarShakeTime = 0;  // stamp of the last bullet hit, ms
   int32_t garanadeShootTime = 0;
   int32_t m_BulletCnt = 0;
+  double _AI_GRANADE_SHOT_SPEED_SUM = 0;
+  int32_t c4ShootCnt = 0;
+  int32_t c4ShootDelayTime = 0;
+  int32_t monsterSpawnTime = 0;
+  bool m_BulletFireState = false;
+  int32_t m_BulletWarningTime = 0;
+  int32_t m_BulletWarningBling = 0;
+  int32_t m_BulletContinueFireTime = 0;
+  std::shared_ptr<bossAI> _BossAI;
 
   // ---- entry and wander
   int32_t _respawnLR = 0;
@@ -195,6 +211,13 @@ class Monster : public engine::Sprite {
   void setBrokenLook(bool v);
   void setDriverVisible(bool v);
   void onDie();
+  // Attacks: the throw timing of the wander step, the projectile a completed throw pose releases,
+  // the boss bullets' warning and burst steps and the ground flames' hit test.
+  void attackStep(int32_t t);
+  void releaseThrow();
+  void frameBulletWarning();
+  void frameBulletBurst();
+  void flameHitTest();
   bool isArrestArt() const { return _nMonType == _MONTYPE_GAMEOVER_JAILCAR || _nMonType == _MONTYPE_INFINITE_CAR; }
   bool isBike() const { return _nMonType == _MONTYPE_NORMAL3_BYCLE; }
 

@@ -12,12 +12,16 @@
 #include "engine/display/Event.h"
 #include "engine/display/Image.h"
 #include "engine/sound/Sound.h"
+#include "engine/sound/SoundChannel.h"
 #include "engine/util/Clock.h"
 #include "engine/util/Random.h"
 #include "log.h"
+#include "objects/EnemyC4Bomb.h"
+#include "objects/EnemyGranade.h"
 #include "objects/GunMgr.h"
 #include "objects/Hero.h"
 #include "objects/Monster/Monster.h"
+#include "objects/Monster/bossAI.h"
 #include "objects/PlayerCar/Car1.h"
 #include "objects/PlayerCar/CommonChar.h"
 #include "objects/PlayerCar/SubWeapon/SubWeapon.h"
@@ -86,14 +90,23 @@ void MonsterMgr::onAddedToStage() {
 void MonsterMgr::init() {
   vecMonsters.clear();
   vecMonsters.reserve(MAX_SCREEN_MON_CNT);
-  // Hand-off to the enemy grenades and sticky bombs: the 13 EnemyGranade and 13 EnemyC4Bomb sets,
-  // the enemy coin pool (EnemyCoin, 100) and the repair pool (EnemyRepairItem, 10) join m_MonLayer here.
+  for (size_t i = 0; i < MAX_GRANADE_SET_CNT; ++i) {
+    m_vecGranade[i] = std::make_shared<EnemyGranade>();
+    m_MonLayer->addChild(m_vecGranade[i]);
+  }
+  for (size_t i = 0; i < MAX_GRANADE_SET_CNT; ++i) {
+    m_vecC4Bomb[i] = std::make_shared<EnemyC4Bomb>();
+    m_MonLayer->addChild(m_vecC4Bomb[i]);
+  }
+  // Hand-off to the coin bursts and repair pickups: the enemy coin pool (EnemyCoin, 100) and the
+  // repair pool (EnemyRepairItem, 10) join m_MonLayer here.
   monsterCnt = 0;
 }
 
 // ---------------------------------------------------------------- pool
 
 void MonsterMgr::createTextureMonster(int32_t /*monType*/) {
+  _poolGeneration += 1;
   if (_pool) {
     _pool->allDestroy();
     _pool.reset();
@@ -157,12 +170,15 @@ void MonsterMgr::setMonsterLayer() {
     } else if (m_MonLayerCar) {
       m_MonLayerCar->addChild(mon);
     }
-    // Hand-off to the enemy grenades and sticky bombs: grenade set j and sticky-bomb set j are bound to
-    // the car (setInstanceGranade) and grenade set j's power becomes _AI_GRANADE_POWER + power here.
-    (void)power;
+    const auto i = static_cast<size_t>(j);
+    mon->setInstanceGranade(m_vecGranade[i], m_vecC4Bomb[i]);
+    m_vecGranade[i]->setGranadePower(mon->_AI_GRANADE_POWER + power);
   }
-  // Hand-off to the enemy grenades, coins and repair pickups: their sets move to the top of the
-  // manager's children here, in that order.
+  if (m_MonLayer)
+    for (const auto& set : m_vecGranade)
+      if (set) m_MonLayer->addChild(set);
+  // Hand-off to the coin bursts and repair pickups: their sets move to the top of the manager's
+  // children here, after the grenades.
   StageMgr::g_addLayerState = true;
 }
 
@@ -172,7 +188,7 @@ void MonsterMgr::delMonster(int32_t idx) {
   mon->onAimPointVisible(false);
   if (mon->img_BulletWarning) mon->img_BulletWarning->setVisible(false);
   mon->setInstanceGranade(nullptr, nullptr);
-  // Hand-off to the boss attacks: the car's bossAI::destroy() runs here.
+  if (mon->_BossAI) mon->_BossAI->destroy();
   mon->setVisible(false);
   mon->setCreateState(false);
   mon->setAlive(false);
@@ -183,6 +199,7 @@ void MonsterMgr::delMonster(int32_t idx) {
 void MonsterMgr::delAllMonster(bool poolDel) {
   for (auto i = getMonsterVecLen() - 1; i >= 0; --i) delMonster(i);
   if (poolDel && _pool) {
+    _poolGeneration += 1;
     _pool->allDestroy();
     _pool.reset();
   }
@@ -200,7 +217,10 @@ void MonsterMgr::setFps(double fps) {
 
 void MonsterMgr::MonsterUpdate(double scroll) {
   if (LevelMgr::m_turnelInAllBlack) return;
-  // Hand-off to the enemy grenades and sticky bombs: sets 0 to 11 fly their visible clips here.
+  for (size_t i = 0; i < MAX_SCREEN_MON_CNT; ++i) {
+    if (m_vecGranade[i]) m_vecGranade[i]->updateFlight(scroll);
+    if (m_vecC4Bomb[i]) m_vecC4Bomb[i]->updateFlight(scroll);
+  }
   _bAimPointState = false;
   for (size_t i = 0; i < vecMonsters.size(); ++i)
     if (vecMonsters[i]->getCreateState()) vecMonsters[i]->update(scroll);
@@ -340,8 +360,7 @@ bool MonsterMgr::hitTest(int32_t idx) {
   if (mon->getHP() <= 0 && !mon->getAlive()) {
     const double x = mon->x();
     const int32_t maxHP = mon->_MAX_SUM_HP;
-    engine::Juggler::defaultJuggler()->delayedCall(0.4, std::static_pointer_cast<MonsterMgr>(sharedFromThis()),
-                                                   [this, x, maxHP] { onExplosionMonDamage(x, maxHP); });
+    scheduleExplosion(0.4, x, maxHP);
     onKill(mon, false);
   }
   return true;
@@ -372,8 +391,7 @@ void MonsterMgr::setAllDamage(double bombX, int32_t dam, int32_t AreaX, bool isG
     if (mon->getHP() <= 0 && !mon->getAlive()) {
       const double x = mon->x();
       const int32_t maxHP = mon->_MAX_SUM_HP;
-      engine::Juggler::defaultJuggler()->delayedCall(0.3, std::static_pointer_cast<MonsterMgr>(sharedFromThis()),
-                                                     [this, x, maxHP] { onExplosionMonDamage(x, maxHP); });
+      scheduleExplosion(0.3, x, maxHP);
       if (isExplosionDamage) setExplosionComboDamage(m_ExplosionComboCnt + 1);
       LevelMgr::_nKillCombo += 1;
       onKill(mon, true);
@@ -425,6 +443,28 @@ void MonsterMgr::dropCoins(int32_t amount, double x, double y, bool pattern, boo
 void MonsterMgr::setExplosionComboDamage(int32_t val) {
   m_ExplosionComboCnt = val;
   LevelMgr::g_BulletComboAddDamage = val;
+}
+
+void MonsterMgr::scheduleExplosion(double delay, double x, int32_t maxHP) {
+  // A run that ends (or a pool rebuilt for the next run) before the call falls due must not see a
+  // splash of a car it never had.
+  const uint32_t generation = _poolGeneration;
+  engine::Juggler::defaultJuggler()->delayedCall(delay, std::static_pointer_cast<MonsterMgr>(sharedFromThis()),
+                                                 [this, generation, x, maxHP] {
+                                                   if (generation == _poolGeneration && _pool)
+                                                     onExplosionMonDamage(x, maxHP);
+                                                 });
+}
+
+void MonsterMgr::onContinueTutorialGranade() {
+  if (Assets::enenmyGranadeJuggler) Assets::enenmyGranadeJuggler->start();
+  if (LevelMgr::m_tutorialClearState != 0) return;
+  if (const auto sound = Assets::getSound("enemyGranade")) {
+    const double from = Assets::enenmyGranadeSoundStopPos;
+    auto channel = sound->play(std::isnan(from) ? 0 : from);
+    for (const auto& set : m_vecGranade)
+      if (set && set->soundCh) set->soundCh = channel;
+  }
 }
 
 void MonsterMgr::onExplosionMonDamage(double x, int32_t maxHP) {

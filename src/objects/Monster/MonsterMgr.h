@@ -28,6 +28,8 @@ class MonsterMgr : public engine::Sprite {
   static constexpr int32_t MAX_MON_CNT = 60;
   static constexpr int32_t MAX_SCREEN_MON_CNT = 12;
   static constexpr double BIGCOIN_CREATE_PER = 0.04;
+  // Grenade and sticky-bomb sets: one per live car and a spare that is never bound or flown.
+  static constexpr int32_t MAX_GRANADE_SET_CNT = MAX_SCREEN_MON_CNT + 1;
   // The 0-based stage-list entry that fills each pool slot; -1 marks the fixed slots.
   static int32_t slotEntry(int32_t slot);
 
@@ -52,12 +54,25 @@ class MonsterMgr : public engine::Sprite {
   void juggerUpdate(double passedTime);
   int32_t getNearEnemy(int32_t x) const;
   void setFps(double fps);
+  // The enemy projectile sets, built once with the manager.
+  const std::shared_ptr<EnemyGranade>& getGranadeBombMv(int32_t i) const {
+    return m_vecGranade[static_cast<size_t>(i) % MAX_GRANADE_SET_CNT];
+  }
+  const std::shared_ptr<EnemyC4Bomb>& getC4BombMv(int32_t i) const {
+    return m_vecC4Bomb[static_cast<size_t>(i) % MAX_GRANADE_SET_CNT];
+  }
+  // The tutorial's grenade freeze ends: the clock runs again and the grenade's sound goes on.
+  void onContinueTutorialGranade();
+  // Changes whenever the car pool is rebuilt or dropped: late work of an older pool checks it.
+  uint32_t poolGeneration() const { return _poolGeneration; }
 
   // ---- damage to enemies
   void setAllDamage(double bombX, int32_t dam, int32_t AreaX = 110, bool isGun = false, bool isExplosionDamage = false,
                     int32_t isSubWeapon = 0);
   void setExplosionComboDamage(int32_t val);
   void onExplosionMonDamage(double x, int32_t maxHP);
+  // The chain explosion of a kill, scheduled `delay` s later for the pool of now only.
+  void scheduleExplosion(double delay, double x, int32_t maxHP);
   int32_t getExplosionComboCnt() const { return m_ExplosionComboCnt; }
   bool getAimPointState() const { return _bAimPointState; }
 
@@ -84,6 +99,9 @@ class MonsterMgr : public engine::Sprite {
   bool _bAimPointState = false;
   int32_t m_ExplosionComboCnt = 0;
   bool _layersBuilt = false;
+  std::array<std::shared_ptr<EnemyGranade>, MAX_GRANADE_SET_CNT> m_vecGranade{};
+  std::array<std::shared_ptr<EnemyC4Bomb>, MAX_GRANADE_SET_CNT> m_vecC4Bomb{};
+  uint32_t _poolGeneration = 0;
 };
 
 }  // namespace fw

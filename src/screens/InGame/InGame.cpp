@@ -18,8 +18,10 @@
 #include "engine/sound/SoundChannel.h"
 #include "engine/util/Clock.h"
 #include "objects/DriverStat/DriverStatMgr.h"
+#include "objects/EnemyGranade.h"
 #include "objects/Hero.h"
 #include "objects/HeroMissile.h"
+#include "objects/Missile.h"
 #include "objects/Monster/MonsterMgr.h"
 #include "objects/PlayerCar/Car1.h"
 #include "objects/PlayerCar/SubWeapon/SubWeapon.h"
@@ -363,9 +365,9 @@ void InGame::drawGame() {
   hide(*ground_backgroundLayer, false);
   gournd_startPosx = 160;
 
-  // 17. Grenade pairs and the player missiles' ring of 5. Hand-off to the helicopter missiles (Missile,
-  // given the car): their ring of 4 is made here.
+  // 17. Grenade pairs, the player missiles' ring of 5 and the helicopter missiles' ring of 4.
   for (auto& m : heroMissile) m = std::make_shared<HeroMissile>();
+  for (auto& m : helicopterMissile) m = std::make_shared<Missile>(hero);
   for (size_t i = 0; i < granade.size(); ++i) {
     granade[i] = makeClip(effects->getTextures("수류탄 플레이어"), bgClock);
     granade[i]->stop();
@@ -408,26 +410,42 @@ void InGame::placeSceneChildren() {
   add(buildingScreen);
   for (const auto& o : {ground_wall_left, ground_wall_right, ground_wallspeedeffect_left, ground_wallspeedeffect_right})
     add(o);
-  // Hand-off to the helicopter missiles: each missile and its rear blast clip go here, before the enemy
-  // manager.
+  for (const auto& m : helicopterMissile) {
+    add(m);
+    add(m->getMissileBombBackMv());
+  }
   add(_monMgr);
   add(effect_spark);
   for (size_t i = 0; i < granade.size(); ++i) {
     add(granade[i]);
     add(granadeBomb[i]);
   }
-  // Hand-off to the helicopter missiles: their smoke and flight clips go here, before the five player
-  // missiles, below the car.
+  for (const auto& m : helicopterMissile) {
+    for (int32_t j = 0; j < Missile::MAX_MISSILE_SMOKE_CNT; ++j)
+      for (int32_t kind = 0; kind < 4; ++kind) add(m->getSmokeMv(kind, j));
+    add(m->getMissileMv());
+  }
   for (const auto& m : heroMissile) add(m);
   add(hero);
-  // Hand-off to the helicopter missiles: their top smoke, front image and front blast go here.
+  for (const auto& m : helicopterMissile) {
+    for (int32_t j = 0; j < Missile::MAX_MISSILE_SMOKE_CNT; ++j) add(m->getSmokeMv(4, j));
+    add(m->getMissileFrontImg());
+    add(m->getMissileBombFrontMv());
+  }
   add(layerBackGround);
   add(bg_white);
   for (const auto& o : {ground_line, ground_line_stone, ground_line_ice, ground_midroad, ground_speedeffect}) add(o);
   add(layerFrontGround);
   // Hand-off to the item manager: it goes here, under the grenade layer.
   add(layerGranade);
-  // Hand-off to the enemy manager: its grenade, blast and landing-guide clips of sets 0 to 11 go here.
+  if (_monMgr)
+    for (int32_t i = 0; i < MonsterMgr::MAX_SCREEN_MON_CNT; ++i)
+      if (const auto& set = _monMgr->getGranadeBombMv(i))
+        for (int32_t j = 0; j < EnemyGranade::MAX_GRANADE_CNT; ++j) {
+          add(set->getGranadeLayer(j));
+          add(set->getBombLayer(j));
+          add(set->m_GranadeGuideInfo[static_cast<size_t>(j)]);
+        }
   add(turnel_in1);
   add(turnel_inBlack);
   add(turnel_lightL);
@@ -545,7 +563,31 @@ void InGame::initDataReset() {
 
 void InGame::initMissile() {
   testMissileNum = 0;
-  // Hand-off to the helicopter missiles: Missile::init on each of the ring.
+  for (const auto& m : helicopterMissile)
+    if (m) m->init();
+}
+
+void InGame::createMissile() {
+  if (testMissileNum >= MAX_MISSILE_CNT) testMissileNum = 0;
+  // A missile still in flight ignores the launch, and the launch is lost.
+  if (const auto& m = helicopterMissile[static_cast<size_t>(testMissileNum)]; m && helicopter)
+    m->create(static_cast<int32_t>(helicopter->x()), static_cast<int32_t>(helicopter->y() + 10));
+  testMissileNum += 1;
+}
+
+int32_t InGame::helicopterLaunchGap(int32_t level) { return std::max(9000, 12000 - 500 * (level - 8)); }
+
+void InGame::updateHelicopterMissile() {
+  if (LevelMgr::m_turnelIn || !helicopter) return;
+  if (StageMgr::g_CurMonCreateLevel < 100) helicopter->setVisible(false);
+  const int32_t level = StageMgr::getCurStageLevel();
+  if (level <= 8) return;
+  helicopter->setVisible(true);
+  const int32_t t = getTimer();
+  if (t - helicopterMissileUpdateTime1 > helicopterLaunchGap(level)) {
+    createMissile();
+    helicopterMissileUpdateTime1 = t;
+  }
 }
 
 void InGame::initHeroMissile() {
@@ -829,15 +871,19 @@ void InGame::onGameTick(engine::Event& event) {
     hero->updateAutoMode(0);
   }
   hero->move(touchX_moveDistance);
-  // Hand-off to the run tick: the bullet-speed pulse and the helicopter missiles come here.
+  // Hand-off to the run tick: the bullet-speed pulse comes here.
   if (buildingScreen) buildingScreen->update((hero->x() - 160) * Assets::stageRightMax / 100.0);
+  for (const auto& m : helicopterMissile)
+    if (m) m->update();
   for (const auto& m : heroMissile)
     if (m) m->update();
   Assets::touchMoveDistGlobal = 0;
   // Hand-off to the stage director: StageMgr::updateCreateMonster() spawns this frame's wave row here,
   // after the tutorial.
   if (_monMgr) _monMgr->MonsterUpdate((hero->x() - 160) * Assets::stageRightMax / 100.0);
-  // Hand-off to the run tick: the item step, the helicopter launch and LevelMgr::update() come first.
+  // Hand-off to the run tick: the item step and the item pickups come before the helicopter here.
+  if (LevelMgr::m_tutorialClearState == 1) updateHelicopterMissile();
+  // Hand-off to the run tick: LevelMgr::update() comes here.
   updatePlayerGranades(hero->x() - 160);
 }
 

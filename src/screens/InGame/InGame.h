@@ -67,6 +67,11 @@ class InGame : public engine::Sprite {
   // road. A slot released again while its grenade still flies restarts it from the car and counts that
   // grenade as landed, so the in-flight count never stays too high.
   void updatePlayerGranades(double c);
+  // Launches the next helicopter missile of the ring from under the helicopter.
+  void createMissile();
+  // The helicopter from stage level 9 on: shown, and a launch each time the gap has passed.
+  void updateHelicopterMissile();
+  static int32_t helicopterLaunchGap(int32_t level);
   void onEffectExplosion();
   // Opens the wanted poster over the clear summary, or shows the open one again and counts the haul
   // and the run's coins onto its bounty. Nothing in the game calls it.

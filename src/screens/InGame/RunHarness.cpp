@@ -142,6 +142,19 @@ void RunHarness::command(const std::string& words) {
     offerContinue();
     return;
   }
+  // "level L": the current stage plays at level L from now on (throws, projectiles, the helicopter).
+  if (int32_t level = 0; words.starts_with("level ") &&
+                         std::from_chars(words.data() + 6, words.data() + words.size(), level).ec == std::errc()) {
+    StageMgr::g_arrStageLevel[static_cast<size_t>(StageMgr::g_CurStageIdx) % StageMgr::g_arrStageLevel.size()] = level;
+    log("harness: stage level", level);
+    return;
+  }
+  // "offerused": this run's continue offer counts as made, so the next HP 0 is a death.
+  if (words == "offerused") {
+    LevelMgr::g_isLiveChance = true;
+    log("harness: continue offer used");
+    return;
+  }
   constexpr std::string_view verb = "startrun ";
   int32_t stage = -1;
   if (words.starts_with(verb)) {
