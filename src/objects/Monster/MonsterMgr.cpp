@@ -17,6 +17,8 @@
 #include "log.h"
 #include "objects/GunMgr.h"
 #include "objects/Hero.h"
+#include "objects/Monster/EnemyCoin.h"
+#include "objects/Monster/EnemyRepairItem.h"
 #include "objects/Monster/Monster.h"
 #include "objects/PlayerCar/Car1.h"
 #include "objects/PlayerCar/CommonChar.h"
@@ -86,8 +88,18 @@ void MonsterMgr::onAddedToStage() {
 void MonsterMgr::init() {
   vecMonsters.clear();
   vecMonsters.reserve(MAX_SCREEN_MON_CNT);
-  // Hand-off to the enemy grenades and sticky bombs: the 13 EnemyGranade and 13 EnemyC4Bomb sets,
-  // the enemy coin pool (EnemyCoin, 100) and the repair pool (EnemyRepairItem, 10) join m_MonLayer here.
+  // Hand-off to the enemy grenades and sticky bombs: the 13 EnemyGranade and 13 EnemyC4Bomb sets join
+  // m_MonLayer here, before the coin and repair pools.
+  m_coinMv = std::make_shared<EnemyCoin>(_hero);
+  m_coinMv->setTouchable(false);
+  m_MonLayer->addChild(m_coinMv);
+  m_repairMv = std::make_shared<EnemyRepairItem>(_hero, 10);
+  m_repairMv->setTouchable(false);
+  m_MonLayer->addChild(m_repairMv);
+  if (!createCoinBurst)
+    createCoinBurst = [this](int32_t amount, double x, double y, int32_t dir, bool pattern, bool big) {
+      m_coinMv->createCoin(amount, x, y, dir, pattern, big);
+    };
   monsterCnt = 0;
 }
 
@@ -161,8 +173,10 @@ void MonsterMgr::setMonsterLayer() {
     // the car (setInstanceGranade) and grenade set j's power becomes _AI_GRANADE_POWER + power here.
     (void)power;
   }
-  // Hand-off to the enemy grenades, coins and repair pickups: their sets move to the top of the
-  // manager's children here, in that order.
+  // Hand-off to the enemy grenades: their sets move to the top of the manager's children here, before
+  // the coins and the repair pickups.
+  if (m_coinMv) addChild(m_coinMv);
+  if (m_repairMv) addChild(m_repairMv);
   StageMgr::g_addLayerState = true;
 }
 
@@ -412,12 +426,12 @@ void MonsterMgr::onKill(const std::shared_ptr<Monster>& mon, bool area) {
 }
 
 void MonsterMgr::dropCoins(int32_t amount, double x, double y, bool pattern, bool big) {
-  if (!handOffCreateCoin) return;
+  if (!createCoinBurst) return;
   // The coin pool ignores a burst larger than itself, so a big reward (the lucky car's doubled 120)
   // goes out in several bursts instead of vanishing.
   while (amount > 0) {
     const int32_t burst = std::min(amount, kCoinBurstMax);
-    handOffCreateCoin(burst, x, y, 1, pattern, big);
+    createCoinBurst(burst, x, y, 1, pattern, big);
     amount -= burst;
   }
 }

@@ -17,12 +17,19 @@
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundChannel.h"
 #include "engine/util/Clock.h"
+#include "engine/util/Num.h"
+#include "engine/util/Random.h"
 #include "objects/DriverStat/DriverStatMgr.h"
+#include "objects/GunMgr.h"
 #include "objects/Hero.h"
 #include "objects/HeroMissile.h"
+#include "objects/Item/Coin.h"
+#include "objects/Item/ItemMgr.h"
+#include "objects/Monster/EnemyCoin.h"
 #include "objects/Monster/MonsterMgr.h"
 #include "objects/PlayerCar/Car1.h"
 #include "screens/UIScreen.h"
+#include "screens/tutorialScreen.h"
 
 namespace fw {
 
@@ -37,6 +44,9 @@ constexpr double kLoopStartMs = 300;
 constexpr int kEngineLoops = 9999999;
 
 int32_t getTimer() { return engine::Clock::instance().nowMsInt(); }
+int32_t lapTimer() {
+  return Assets::LapTimeJuggler ? engine::num::toInt(Assets::LapTimeJuggler->elapsedTime() * 1000) : 0;
+}
 
 std::shared_ptr<engine::Texture> inGameTexture(const char* name) { return Assets::mAssetMgr->getTexture(name); }
 Textures inGameFrames(const char* prefix) { return Assets::mAssetMgr->getTextures(prefix); }
@@ -345,11 +355,12 @@ void InGame::drawGame() {
   // 15. Game objects.
   hero = std::make_shared<Hero>();
   hero->setTouchable(false);
+  _itemMgr = std::make_shared<ItemMgr>();
+  _itemMgr->setTouchable(false);
   _monMgr = MonsterMgr::create(hero, _itemMgr);
   _monMgr->setTouchable(false);
-  // Hand-off to the item manager (ItemMgr) and the tunnel coin pool (EnemyCoin: the car, tunnel flag
-  // true, 10 slots): they are made here, not touchable, and the stage director takes the two managers
-  // through initInstance.
+  m_TurnelCoin = std::make_shared<EnemyCoin>(hero, true, 10);
+  m_TurnelCoin->setTouchable(false);
   StageMgr::initInstance(_monMgr, _itemMgr);
 
   // 16. Far background container; the run launch fills it.
@@ -420,7 +431,7 @@ void InGame::placeSceneChildren() {
   add(bg_white);
   for (const auto& o : {ground_line, ground_line_stone, ground_line_ice, ground_midroad, ground_speedeffect}) add(o);
   add(layerFrontGround);
-  // Hand-off to the item manager: it goes here, under the grenade layer.
+  add(_itemMgr);
   add(layerGranade);
   // Hand-off to the enemy manager: its grenade, blast and landing-guide clips of sets 0 to 11 go here.
   add(turnel_in1);
@@ -428,7 +439,7 @@ void InGame::placeSceneChildren() {
   add(turnel_lightL);
   add(turnel_lightR);
   add(turnel_outWhite);
-  // Hand-off to the tunnel coin pool: it goes here, under the dark faces.
+  add(m_TurnelCoin);
   for (const auto& o :
        Objects{m_CharDark, m_CharAsistDark, m_CharDarkSmile, m_mvLevelUp, m_imgLevelUpInfo, m_turnelStageLapTime,
                m_turnelStageClearLapTimeMin, m_turnelStageClearLapTime, m_turnelStageClearLapTimeMill,
@@ -455,6 +466,8 @@ std::array<engine::MovieClip*, 9> InGame::roadClips() const {
 void InGame::init() {
   initDataReset();
   m_rewardBoxNextState = false;
+  m_rewardBoxRequested = false;
+  m_runHandedOver = false;
 
   // Road shown and started.
   for (const auto& o : Objects{ground_wall_left, ground_wall_right, ground_wallspeedeffect_left,
@@ -470,7 +483,7 @@ void InGame::init() {
   show(effect_Booster1, true);
   show(effect_Booster2, false);
   show(effect_Booster3, false);
-  // Hand-off to the boosters: onEffectBooster1() restarts streak 1 and sets the car's target speed to 40.
+  onEffectBooster1();
 
   for (const auto& o :
        Objects{turnel_lightL, turnel_lightR, turnel_in1, turnel_inBlack, turnel_outWhite, m_CharDark, m_CharDarkSmile,
@@ -516,16 +529,14 @@ void InGame::init() {
   show(bt_GranadeFire, true);
   touchState = false;
 
-  // Hand-off to the tunnel sequence: checkBgChangeFromStage() sets the scenery, the ground and the far
-  // background of the current wave.
+  checkBgChangeFromStage();
 }
 
 void InGame::initDataReset() {
   Assets::inGameTouchState = true;
   Assets::m_deactivate = false;
   LevelMgr::reset();
-  // Hand-off to the stage director: StageMgr::init() resets its timers and indices, returns every
-  // item box and enemy car, and settles the stage (wave, level, lap time, ground, lap clock).
+  StageMgr::init();
   initMissile();
   initHeroMissile();
   if (hero) hero->initCharInfo();
@@ -781,25 +792,312 @@ void InGame::updateCurveEff(double d) {
 void InGame::onGameTick(engine::Event& event) {
   if ((!Assets::mute && !Assets::soundCH) || !_loadingComplate || !hero || !hero->_textloadComplete) return;
   const double t = static_cast<engine::EnterFrameEvent&>(event).passedTime();
+  // 2. Clocks that run even while the run is paused (the pause menu pauses all but the first).
   Assets::PlayWhenPauseJuggler->advanceTime(t);
   Assets::backgroundJuggler->advanceTime(t);
-  // Hand-off to the run tick: the item clock (ItemMgr::juggerUpdate) advances here too.
+  if (_itemMgr) _itemMgr->juggerUpdate(t);
   if (_monMgr) _monMgr->juggerUpdate(t);
   if (!visible() || _pause) return;
   Assets::LapTimeJuggler->advanceTime(t);
+  if (Assets::m_deactivate) {
+    // Hand-off to the pause menu: Assets::m_deactivate = false, then Game::pauseSetting().
+  }
   if (Assets::getPauseState()) return;
-  // Hand-off to the run tick: the pause menu after a deactivation, the ring's turn, lap time, road
-  // skew and parallax, music and engine loops, the skid fade, the tutorial, auto steering, key
-  // countdown, scenery, grenade-button pulse, missiles, spawning, speed, grenades, shake and swipes
-  // join the car's update below in their order.
+
+  // 7. Auto-mode ring.
+  if (img_autoModeRing && img_autoModeRing->visible())
+    img_autoModeRing->setRotation(img_autoModeRing->rotation() + 0.1F);
+  // 8. Lap time.
+  LevelMgr::g_stageLapTime = lapTimeLeft(LevelMgr::g_stageCurLapTime, LevelMgr::getStageLvGap(),
+                                         lapTimer() - LevelMgr::g_stageStartLapTime, StageMgr::isInfiniteMode);
+  // 9. Offsets from the car's place before it moves this frame, and the centre marking's skew.
+  const double c = hero->x() - 160;
+  const double k = Assets::stageRightMax / 100.0;
+  const double s = c * k;
+  if (ground_midroad) {
+    ground_midroad->setTexPos(0, static_cast<float>(-c / 1.8 * k), 0);
+    ground_midroad->setTexPos(1, static_cast<float>(500 - c / 1.8 * k), 0);
+    ground_midroad->setTexPos(2, static_cast<float>(-6 * c * k), 400);
+    ground_midroad->setTexPos(3, static_cast<float>(500 - 6 * c * k), 400);
+  }
+  // 10. Parallax.
+  const double w = Assets::stageRightMax / 1.6;
+  for (auto* o : {ground_wall_left.get(), ground_wallspeedeffect_left.get()})
+    o->setX(static_cast<float>(wallLeftStartX - w - s));
+  for (auto* o : {ground_wall_right.get(), ground_wallspeedeffect_right.get()})
+    o->setX(static_cast<float>(wallRightStartX + w - s));
+  ground_backgroundLayer->setX(static_cast<float>(160 - s));
+  helicopter->setX(static_cast<float>(160 - c / 5));
+  // 11 to 13. Music and engine loops, skid fade.
+  tickSounds();
+  // 14. The tutorial overlay shows once, 2 s into the first run of a process that has it.
+  if (!_MonsterLoading) {
+    const int32_t since = getTimer() - _MonsterLoadingTime;
+    if (since > 10000) _MonsterLoading = true;
+    if (since > 2000 && Assets::inTutorial) {
+      Assets::inTutorial->setVisible(true);
+      _MonsterLoading = true;
+    }
+  }
+  // 15. Tutorial step.
+  if (LevelMgr::m_tutorialClearState == 0 && Assets::inTutorial && Assets::inTutorial->visible()) {
+    // Hand-off to the tutorial overlay: tutorialScreen::update(touchX_moveDistance).
+    touchX_moveDistance = 0;
+  }
+  Assets::touchMoveDistGolbalResetPerFrame = touchX_moveDistance;
+  // 17. Auto steering while no finger moves.
+  if (LevelMgr::g_isAutoPlay && !touchState) {
+    updateCurveEff(Assets::touchMoveDistGlobal);
+    // Hand-off to auto-drive: Hero::updateAutoMode(0).
+  }
   hero->move(touchX_moveDistance);
-  // Hand-off to the run tick: the bullet-speed pulse, the scenery and the helicopter missiles come here.
+  frameCnt += 1;
+  // 20. The level-up show follows the driver.
+  if (const auto face = hero->getCharBright()) {
+    m_mvLevelUp->setX(static_cast<float>(hero->x() + face->x()));
+    m_mvLevelUp->setY(static_cast<float>(hero->y() + face->y() - 70));
+    m_imgLevelUpInfo->setX(m_mvLevelUp->x());
+    m_imgLevelUpInfo->setY(m_mvLevelUp->y() + 210);
+  }
+  // 21. Tunnel coin counter.
+  const int32_t left = LevelMgr::_nKillComboCoinTurnel;
+  m_turnelStageLapTime->setVisible(left > 0);
+  if (left > 0) m_turnelStageLapTime->setText(std::to_string(left));
+  // 22. Dark faces on the driver in the tunnel.
+  if (LevelMgr::m_turnelIn) {
+    if (const auto face = hero->getCharBright()) {
+      for (const auto& dark : {m_CharDark, m_CharDarkSmile, m_CharAsistDark}) {
+        dark->setX(hero->x() + face->x());
+        dark->setY(hero->y() + face->y());
+        dark->setRotation(face->rotation());
+      }
+    }
+  }
+  // 23. Rapid-fire skill pulse.
+  if (LevelMgr::m_tutorialClearState == 1 && LevelMgr::g_bulletSpeedSkill == 1) {
+    const int32_t n = getTimer();
+    if (!bulletSpeedSkillState && bulletSpeedSkillState2 && n - bulletSpeedSkillTime > 2500) {
+      bulletSpeedSkillTime = bulletSpeedSkillContinueTime = n;
+      LevelMgr::g_bulletSpeedSkillVal = 300;
+      bulletSpeedSkillState = true;
+      bulletSpeedSkillState2 = false;
+    }
+    if (bulletSpeedSkillState && n - bulletSpeedSkillContinueTime > 250) {
+      bulletSpeedSkillTime = bulletSpeedSkillContinueTime = n;
+      LevelMgr::g_bulletSpeedSkillVal = 0;
+      bulletSpeedSkillState = false;
+      bulletSpeedSkillState2 = true;
+    }
+  }
+  // 24. Car-key countdown.
+  if (getTimer() - buildingTimer > 1000) {
+    LevelMgr::g_KeyRemainTimeSec += 1;
+    buildingTimer = getTimer();
+  }
+  // 25. Hand-off to the roadside scenery: buildingExtra::update(s).
+  // 26. Grenade button pulse and helicopter bob.
+  if (getTimer() - helicopterUpdateTime > 300) {
+    auto& bt = *bt_GranadeFire;
+    if (LevelMgr::g_GranadeCnt > 0 && bt.scaleX() >= 1.1F) {
+      bt.setScale(1);
+      bt.setFrame(0);
+    } else if (LevelMgr::g_GranadeCnt > 0 && !LevelMgr::m_turnelIn) {
+      bt.setScale(1.11F);
+      bt.setFrame(1);
+    } else {
+      if (LevelMgr::g_GranadeCnt <= 0) bt.setScale(1);
+      bt.setFrame(0);
+    }
+    updateHelicopter();
+    helicopterUpdateTime = getTimer();
+  }
+  // 27. Damage flash.
+  if (effect_damage_screen->visible() && (!visible() || getTimer() - effect_damage_screen_time > 420))
+    effect_damage_screen->setVisible(false);
+  // 28. Missiles: hand-off to the helicopter missiles (Missile::update on each of the 4) before the
+  // player's five.
   for (const auto& m : heroMissile)
     if (m) m->update();
   Assets::touchMoveDistGlobal = 0;
-  // Hand-off to the stage director: StageMgr::updateCreateMonster() spawns this frame's wave row here,
-  // after the tutorial.
-  if (_monMgr) _monMgr->MonsterUpdate((hero->x() - 160) * Assets::stageRightMax / 100.0);
+  // 30. Spawning and the enemy and item steps.
+  tickSpawning(c, s);
+  LevelMgr::update();
+  tickGranades(c);
+  // 33. Screen shake.
+  if (_ShakeScreenState) {
+    setY(y() + static_cast<float>(_arrShakeScreen[static_cast<size_t>(_ShakeScreenFrame)]));
+    if (++_ShakeScreenFrame >= static_cast<int32_t>(_arrShakeScreen.size())) {
+      _ShakeScreenFrame = 0;
+      _ShakeScreenState = false;
+    }
+  }
+  // 34. Swipes.
+  if (touchUpEnd) {
+    touchUpEnd = false;
+    touchUp = false;
+  } else if (touchDownEnd) {
+    if (!hero->getMiniJumpState() && LevelMgr::getBoosterItemCnt() == 0) {
+      LevelMgr::setNextUpSpeed(120);
+      LevelMgr::setCurSpeed(120);
+    }
+    touchDownEnd = false;
+    touchDown = false;
+  }
+  // 35. Hit shakes.
+  if (LevelMgr::m_CollState) onShakeScreen();
+  if (LevelMgr::m_MissileBombState) onShakeScreen();
+  if (LevelMgr::m_EnemyGranadeBomb) {
+    LevelMgr::m_EnemyGranadeBomb = false;
+    onShakeScreen();
+  }
+}
+
+void InGame::tickSounds() {
+  if (Assets::soundCH && Assets::bgmSound && Assets::soundCH->position() >= Assets::bgmSound->length() - 300) {
+    Assets::soundCH->stop();
+    Assets::soundCH = Assets::bgmSound->play(300, 2147483647);
+  }
+  const std::array<std::pair<std::shared_ptr<engine::SoundChannel>*, const std::shared_ptr<engine::Sound>*>, 3> loops =
+      {{{&Assets::soundCH2, &m_bgmSound2}, {&Assets::soundCH3, &m_bgmSound3}, {&Assets::soundCH4, &m_bgmSound4}}};
+  for (const auto& [channel, sound] : loops) {
+    if (!*channel || !*sound || !(*channel)->playing()) continue;
+    if ((*channel)->position() >= (*sound)->length() - 100) {
+      (*channel)->stop();
+      *channel = (*sound)->play(100, kEngineLoops);
+    }
+  }
+  if (soundCurve && soundCurve->soundTransform().volume > 0) {
+    soundDownDelay -= 0.01;
+    const double v = soundCurve->soundTransform().volume + soundDownDelay;
+    if (v <= 0) {
+      soundCurve->stop();
+      soundDownDelay = 0;
+    } else {
+      setVolume(soundCurve, v);
+    }
+  }
+}
+
+void InGame::tickSpawning(double c, double s) {
+  if (LevelMgr::m_tutorialClearState == 1) {
+    if (_monMgr) {
+      StageMgr::updateCreateMonster();
+      _monMgr->MonsterUpdate(s);
+    }
+    StageMgr::updateCreateItem(c);
+    if (_itemMgr) _itemMgr->update(*hero, _monMgr.get());
+    if (LevelMgr::m_turnelIn) return;
+    if (StageMgr::g_CurMonCreateLevel < 100) helicopter->setVisible(false);
+    const int32_t gap = helicopterGap(StageMgr::getCurStageLevel());
+    if (gap == 0) return;
+    helicopter->setVisible(true);
+    if (getTimer() - helicopterMissileUpdateTime1 > gap) {
+      createMissile();
+      helicopterMissileUpdateTime1 = getTimer();
+    }
+    return;
+  }
+  updateTutorialCreateItem(c);
+  if (_itemMgr) _itemMgr->update(*hero, _monMgr.get());
+  if (_monMgr) _monMgr->MonsterUpdate(s);
+}
+
+void InGame::updateTutorialCreateItem(double c) {
+  if (!_ItemSpwaning) {
+    if (frameCnt > 20) {
+      _ItemSpwaning = true;
+      frameCnt = 0;
+    }
+    return;
+  }
+  if (frameCnt > 120) {
+    _ItemSpwaning = false;
+    frameCnt = 0;
+  }
+  const auto& tutorial = Assets::inTutorial;
+  if (frameCnt % 60 == 1 && tutorial && tutorial->getTutorialLv() == 0 && tutorial->getTutorialLvByLv() == 9 &&
+      _itemMgr)
+    _itemMgr->createItem(Coin::E_ITEM_BOX, 160 - 3 * c, 480 / 1.23, 0);
+}
+
+void InGame::updateHelicopter() {
+  helicopter->setY(static_cast<float>(engine::Random::instance().next() > 0.5 ? 78.5 : 81.5));
+}
+
+void InGame::createMissile() {
+  if (testMissileNum >= MAX_MISSILE_CNT) testMissileNum = 0;
+  // Hand-off to the helicopter missiles: helicopterMissile[testMissileNum]->create(helicopter x,
+  // helicopter y + 10); a missile still in flight drops the launch.
+  testMissileNum += 1;
+}
+
+void InGame::tickGranades(double c) {
+  for (size_t i = 0; i < granade.size(); ++i) {
+    auto& clip = *granade[i];
+    if (LevelMgr::g_GranadeFireState[i]) {
+      const double x = hero->x() - 70 + c;
+      clip.setX(static_cast<float>(x));
+      clip.setY(hero->y());
+      grandePosX[i] = x;
+      clip.setVisible(true);
+      clip.stop();
+      clip.play();
+      // Every release adds one more completion listener: a slot released again while its grenade
+      // still flies blasts twice when it lands.
+      clip.addEventListener(engine::Event::COMPLETE, [this, i](engine::Event&) { endGranadeFire(i); });
+      LevelMgr::g_GranadeFireState[i] = false;
+      const int32_t d = _monMgr ? _monMgr->getNearEnemy(static_cast<int32_t>(hero->x())) : 0;
+      grandeMoveX[i] = -d / 60.0;
+    }
+    if (clip.visible()) {
+      grandeMoveX[i] *= 1.15;
+      clip.setX(static_cast<float>(grandePosX[i] - c + grandeMoveX[i]));
+    }
+  }
+}
+
+void InGame::endGranadeFire(size_t i) {
+  auto& clip = *granade[i];
+  clip.removeEventListeners(engine::Event::COMPLETE);
+  clip.setVisible(false);
+  if (LevelMgr::g_GranadeCurCnt > 0) LevelMgr::g_GranadeCurCnt -= 1;
+  auto& blast = *granadeBomb[i];
+  blast.setX(clip.x() + (clip.x() > 160 ? 130 : 160));
+  blast.setY(clip.y() + 60);
+  blast.setVisible(true);
+  blast.stop();
+  blast.play();
+  blast.addEventListener(engine::Event::COMPLETE, [this, i](engine::Event&) {
+    granadeBomb[i]->removeEventListeners(engine::Event::COMPLETE);
+    granadeBomb[i]->setVisible(false);
+  });
+  if (hero) hero->onJump();
+  const double p = LevelMgr::g_granadeCritical != 0 ? CarMgr::getCurGranadeCritical() / 100.0 : 0;
+  const bool critical = engine::Random::instance().next() <= p && p > 0;
+  const int32_t damage = LevelMgr::getGranadeDamage();
+  if (_monMgr) _monMgr->setAllDamage(blast.x() - 140, critical ? 2 * damage : damage, 90);
+  onShakeScreen();
+}
+
+void InGame::onShakeScreen() {
+  if (_ShakeScreenState) return;
+  _ShakeScreenState = true;
+  _ShakeScreenFrame = 0;
+}
+
+int32_t InGame::lapTimeLeft(int32_t curLapTime, int32_t levelGap, int32_t elapsed, bool infinite) {
+  if (infinite) return 10000;
+  const int64_t v =
+      static_cast<int64_t>(curLapTime) + static_cast<int64_t>(levelGap) * LevelMgr::STAGELAPTIME_INCREASE - elapsed;
+  if (v <= 0) return 0;
+  if (v / 60000 >= 100) return 5940000;
+  return static_cast<int32_t>(v);
+}
+
+int32_t InGame::helicopterGap(int32_t stageLevel) {
+  if (stageLevel <= 8) return 0;
+  const int32_t T = 12000 - 500 * (stageLevel - 8);
+  return T < 9000 ? 9000 : T;
 }
 
 void InGame::createHeroMissile(bool left, int32_t itemid) {
