@@ -225,6 +225,7 @@ void StageMgr::waveAdvance() {
     g_arrStageLevel[static_cast<size_t>(EVENT_STAGE_NUM)] += 1;
     fadeEndlessBackground();
   }
+  log("wave cleared:", g_CurMonCreateLevel);
   g_CurMonCreateLevel += 1;
   if (isInfiniteMode) {
     if (g_CurMonCreateLevel >= EVENT_STAGE_NUM_LOAD) {
@@ -251,6 +252,7 @@ void StageMgr::stageClearOfBank() {
   }
   if (d.petWin) petWinAction();
   LevelMgr::m_turnelIn = true;
+  log("boss wave cleared:", g_CurMonCreateLevel);
   scheduleStageClear(d.seconds);
 }
 
@@ -383,6 +385,7 @@ void StageMgr::frameCreateTurnelItem() {
 // ------------------------------------------------------------------------------------- clear
 
 void StageMgr::onStageClear() {
+  log("stage clear:", g_CurStageIdx);
   if (g_CurMonCreateLevel >= g_MaxStageLevel + 1) g_CurMonCreateLevel = 1;
   LevelMgr::g_isSaveRecord = true;
   LevelMgr::g_isStageClear = true;
