@@ -59,7 +59,7 @@ void EnemyCoin::build() {
   m_CurCoinCnt.assign(n, 0);
   m_CoinEventDispath.assign(n, Burst{});
   _flights.assign(n, Flight{});
-  const auto& clock = itemClock();
+  // A clip is on the item clock only while it plays: idle slots cost the clock nothing.
   for (size_t i = 0; i < n; ++i) {
     const char* coinName = _inTurnel                                   ? "coin turnel/터널coin"
                            : static_cast<int32_t>(i) < MAX_BIGCOIN_CNT ? "bigcoin"
@@ -70,7 +70,6 @@ void EnemyCoin::build() {
     coin->setVisible(false);
     coin->setTouchable(false);
     coin->addEventListener(engine::Event::COMPLETE, this, [this, i](engine::Event&) { onClipEnd(i); });
-    clock->add(coin);
     addChild(coin);
     m_Coin[i] = coin;
 
@@ -84,8 +83,8 @@ void EnemyCoin::build() {
     effect->addEventListener(engine::Event::COMPLETE, this, [this, i](engine::Event&) {
       m_getCoinEffect[i]->stop();
       m_getCoinEffect[i]->setVisible(false);
+      itemClock()->remove(m_getCoinEffect[i].get());
     });
-    clock->add(effect);
     addChild(effect);
     m_getCoinEffect[i] = effect;
 
@@ -153,6 +152,7 @@ void EnemyCoin::placeBurst(size_t b) {
     f = Flight{true, placed, burst.n, rnd(), burst.moveDir, burst.movePattern, burst.isBigCoin};
     coin.setCurrentFrame(placed < 10 ? placed : static_cast<int>(rnd() * 10.99));
     coin.play();
+    itemClock()->add(m_Coin[i]);
     placed += 1;
   }
   if (placed >= burst.n) {
@@ -241,6 +241,7 @@ void EnemyCoin::onCatch(size_t slot, bool left) {
   auto& coin = *m_Coin[slot];
   coin.setVisible(false);
   coin.stop();
+  itemClock()->remove(&coin);
   _flights[slot].flying = false;
   m_CurScreenCoinCnt -= 1;
   // Hand-off to the driver faces: Hero::setCharEmotion(1).
@@ -266,6 +267,7 @@ void EnemyCoin::onCatch(size_t slot, bool left) {
   effect.stop();
   effect.setVisible(true);
   effect.play();
+  itemClock()->add(m_getCoinEffect[slot]);
 
   LevelMgr::addInGameCoin(_flights[slot].isBigCoin ? 1000 : 1);
   if (tutorialOn()) LevelMgr::g_tutoEneryItemCnt += 1;
@@ -278,6 +280,7 @@ void EnemyCoin::onClipEnd(size_t slot) {
   auto& coin = *m_Coin[slot];
   coin.setVisible(false);
   coin.stop();
+  itemClock()->remove(&coin);
   LevelMgr::g_lostinGameCoin += 1;
   if (LevelMgr::m_turnelIn) {
     m_missCoinEffect[slot]->setX(coin.x());

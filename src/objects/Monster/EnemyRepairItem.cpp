@@ -41,7 +41,7 @@ void EnemyRepairItem::onAddedToStage() {
   m_CurCoinCnt.assign(n, 0);
   m_ItemEventDispath.assign(n, Burst{});
   _flights.assign(n, Flight{});
-  const auto& clock = itemClock();
+  // A clip is on the item clock only while it plays.
   const auto hud = Assets::getAtlasGameCoinUI();
   const auto effects = Assets::getAtlasEffectSpark();
   for (size_t i = 0; i < n; ++i) {
@@ -51,7 +51,6 @@ void EnemyRepairItem::onAddedToStage() {
     item->setVisible(false);
     item->setTouchable(false);
     item->addEventListener(engine::Event::COMPLETE, this, [this, i](engine::Event&) { onClipEnd(i); });
-    clock->add(item);
     addChild(item);
     mv_Repair[i] = item;
     auto effect = std::make_shared<engine::MovieClip>(effects->getTextures("아이템 획득 이펙트"), 30.0F);
@@ -63,8 +62,8 @@ void EnemyRepairItem::onAddedToStage() {
     effect->addEventListener(engine::Event::COMPLETE, this, [this, i](engine::Event&) {
       mv_getItemEffect[i]->stop();
       mv_getItemEffect[i]->setVisible(false);
+      itemClock()->remove(mv_getItemEffect[i].get());
     });
-    clock->add(effect);
     addChild(effect);
     mv_getItemEffect[i] = effect;
   }
@@ -112,6 +111,7 @@ void EnemyRepairItem::placeBurst(size_t b) {
     item.stop();
     item.setCurrentFrame(placed);
     item.play();
+    itemClock()->add(mv_Repair[i]);
     placed += 1;
   }
   if (placed >= burst.n) {
@@ -163,6 +163,7 @@ void EnemyRepairItem::onCatch(size_t slot, bool left) {
   auto& item = *mv_Repair[slot];
   item.setVisible(false);
   item.stop();
+  itemClock()->remove(&item);
   _flights[slot].flying = false;
   // Hand-off to the driver faces: Hero::setCharEmotion(1).
   _hero->onEffectSpark(left, false, false);
@@ -173,6 +174,7 @@ void EnemyRepairItem::onCatch(size_t slot, bool left) {
   effect.stop();
   effect.setVisible(true);
   effect.play();
+  itemClock()->add(mv_getItemEffect[slot]);
   if (Assets::inGame) Assets::inGame->onHpUp(HP_UP);
   _hero->setCarNormal();
   if (LevelMgr::m_tutorialClearState == 0) {
@@ -186,6 +188,7 @@ void EnemyRepairItem::onClipEnd(size_t slot) {
   _flights[slot].flying = false;
   mv_Repair[slot]->setVisible(false);
   mv_Repair[slot]->stop();
+  itemClock()->remove(mv_Repair[slot].get());
   if (LevelMgr::m_tutorialClearState == 0) {
     LevelMgr::g_tutoEneryItemCnt += 1;
     if (Assets::inTutorial) Assets::inTutorial->GetEnergyStopState = false;
