@@ -13,6 +13,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/MovieClip.h"
 #include "engine/util/Clock.h"
+#include "engine/util/FrameHooks.h"
 #include "engine/util/Random.h"
 #include "objects/Hero.h"
 #include "objects/PatStat/PatStatMgr.h"
@@ -42,9 +43,14 @@ EnemyCoin::EnemyCoin(std::shared_ptr<Hero> hero, bool InTurnel, int32_t maxCoinC
   addEventListener(engine::Event::ADDED_TO_STAGE, this, &EnemyCoin::onAddedToStage);
 }
 
+EnemyCoin::~EnemyCoin() {
+  if (_frameHook >= 0) engine::FrameHooks::remove(_frameHook);
+}
+
 void EnemyCoin::onAddedToStage() {
   if (_built) return;
   build();
+  _frameHook = engine::FrameHooks::add([this](double) { ++_frameSeq; });
   addEventListener(engine::Event::ENTER_FRAME, this, &EnemyCoin::onFrame);
 }
 
@@ -101,7 +107,7 @@ void EnemyCoin::build() {
 void EnemyCoin::createCoin(int32_t createCnt, double x, double y, int32_t moveDir, bool movePattern, bool isBigCoin) {
   if (createCnt <= 0 || createCnt > MAX_COIN_CNT || !_built) return;
   const auto b = static_cast<size_t>(m_eventDispathIdx);
-  m_CoinEventDispath[b] = Burst{true, true, createCnt, x, y - 30, moveDir, movePattern, isBigCoin};
+  m_CoinEventDispath[b] = Burst{true, _frameSeq, createCnt, x, y - 30, moveDir, movePattern, isBigCoin};
   m_CurCoinCnt[b] = 0;
   m_eventDispathIdx = m_eventDispathIdx >= MAX_COIN_CNT - 1 ? 0 : m_eventDispathIdx + 1;
 }
@@ -112,12 +118,7 @@ void EnemyCoin::onFrame() {
     if (_flights[i].flying) fly(i);
   for (size_t b = 0; b < m_CoinEventDispath.size(); ++b) {
     Burst& burst = m_CoinEventDispath[b];
-    if (!burst.busy) continue;
-    if (burst.fresh) {
-      burst.fresh = false;
-      continue;
-    }
-    placeBurst(b);
+    if (burst.busy && _frameSeq != burst.requestedAt) placeBurst(b);
   }
   const int32_t t = now();
   for (size_t i = 0; i < m_missCoinEffect.size(); ++i)

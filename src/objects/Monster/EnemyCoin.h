@@ -27,6 +27,7 @@ class EnemyCoin : public engine::Sprite {
   static constexpr int32_t MAGNET_FROM_END = 12;
   static constexpr int32_t CATCH_FROM_END = 4;
 
+  ~EnemyCoin() override;
   EnemyCoin(std::shared_ptr<Hero> hero, bool InTurnel = false, int32_t maxCoinCnt = 100);
 
   // Requests a burst of createCnt coins at (x, y - 30); ignored for no coins or more than the pool
@@ -59,7 +60,7 @@ class EnemyCoin : public engine::Sprite {
  private:
   struct Burst {
     bool busy = false;
-    bool fresh = false;  // requested during this frame: it places from the next one
+    uint32_t requestedAt = 0;  // frame of the request: it places from the next frame on
     int32_t n = 0;
     double x = 0, y = 0;
     int32_t moveDir = 1;
@@ -83,6 +84,10 @@ class EnemyCoin : public engine::Sprite {
   bool tutorialOn() const;
 
   bool _built = false;
+  // Counts frames (bumped before every frame's enter-frame), so a burst requested during a frame
+  // places from the next one.
+  uint32_t _frameSeq = 0;
+  int _frameHook = -1;
   std::vector<Burst> m_CoinEventDispath;
   std::vector<Flight> _flights;
 };

@@ -9,6 +9,8 @@
 #include "engine/display/Event.h"
 #include "engine/display/Image.h"
 #include "engine/display/MovieClip.h"
+#include "engine/util/Clock.h"
+#include "engine/util/FrameHooks.h"
 #include "engine/util/Random.h"
 #include "objects/Hero.h"
 #include "objects/Monster/EnemyCoin.h"
@@ -31,9 +33,14 @@ EnemyRepairItem::EnemyRepairItem(std::shared_ptr<Hero> hero, int32_t maxItemCnt)
   addEventListener(engine::Event::ADDED_TO_STAGE, this, &EnemyRepairItem::onAddedToStage);
 }
 
+EnemyRepairItem::~EnemyRepairItem() {
+  if (_frameHook >= 0) engine::FrameHooks::remove(_frameHook);
+}
+
 void EnemyRepairItem::onAddedToStage() {
   if (_built) return;
   _built = true;
+  _frameHook = engine::FrameHooks::add([this](double) { ++_frameSeq; });
   const auto n = static_cast<size_t>(MAX_ITEM_CNT);
   mv_Repair.resize(n);
   mv_getItemEffect.resize(n);
@@ -73,7 +80,7 @@ void EnemyRepairItem::onAddedToStage() {
 void EnemyRepairItem::createItem(int32_t createItemCnt, double x, double y) {
   if (createItemCnt <= 0 || createItemCnt > MAX_ITEM_CNT || !_built) return;
   const auto b = static_cast<size_t>(m_eventDispathIdx);
-  m_ItemEventDispath[b] = Burst{true, true, createItemCnt, x, y - 40};
+  m_ItemEventDispath[b] = Burst{true, _frameSeq, createItemCnt, x, y - 40};
   m_CurCoinCnt[b] = 0;
   m_eventDispathIdx = m_eventDispathIdx >= MAX_ITEM_CNT - 1 ? 0 : m_eventDispathIdx + 1;
 }
@@ -83,12 +90,7 @@ void EnemyRepairItem::onFrame() {
     if (_flights[i].flying) fly(i);
   for (size_t b = 0; b < m_ItemEventDispath.size(); ++b) {
     Burst& burst = m_ItemEventDispath[b];
-    if (!burst.busy) continue;
-    if (burst.fresh) {
-      burst.fresh = false;
-      continue;
-    }
-    placeBurst(b);
+    if (burst.busy && _frameSeq != burst.requestedAt) placeBurst(b);
   }
 }
 

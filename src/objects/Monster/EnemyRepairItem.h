@@ -23,6 +23,7 @@ class EnemyRepairItem : public engine::Sprite {
   static constexpr int32_t TUTORIAL_HOLD_FROM_END = 10;
   static constexpr int32_t CATCH_FROM_END = 4;
 
+  ~EnemyRepairItem() override;
   EnemyRepairItem(std::shared_ptr<Hero> hero, int32_t maxItemCnt = 100);
 
   // Requests a burst at (x, y - 40); ignored for no pickups or more than the pool holds.
@@ -43,7 +44,8 @@ class EnemyRepairItem : public engine::Sprite {
 
  private:
   struct Burst {
-    bool busy = false, fresh = false;
+    bool busy = false;
+    uint32_t requestedAt = 0;  // frame of the request: it places from the next frame on
     int32_t n = 0;
     double x = 0, y = 0;
   };
@@ -61,6 +63,10 @@ class EnemyRepairItem : public engine::Sprite {
   void onClipEnd(size_t slot);
 
   bool _built = false;
+  // Counts frames (bumped before every frame's enter-frame), so a burst requested during a frame
+  // places from the next one.
+  uint32_t _frameSeq = 0;
+  int _frameHook = -1;
   std::vector<Burst> m_ItemEventDispath;
   std::vector<Flight> _flights;
 };
