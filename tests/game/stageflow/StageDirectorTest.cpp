@@ -6,6 +6,7 @@
 #include "Assets.h"
 #include "LevelMgr.h"
 #include "StageMgr.h"
+#include "engine/display/TextField.h"
 #include "engine/util/Log.h"
 #include "game/ingame/PlayScreenFixture.h"
 #include "objects/Monster/EnemyCoin.h"
@@ -144,6 +145,39 @@ TEST_F(StageDirectorTest, AClearDueAfterTheRunWasLeftNeverReachesTheNextRun) {
   EXPECT_FALSE(screen.runHandedOver());
   EXPECT_EQ(LevelMgr::g_CashMoney, wallet);  // no perfect bonus paid into the new run
   EXPECT_EQ(engine::Log::countContaining("stage clear:"), 0U);
+}
+
+TEST_F(StageDirectorTest, TheEndlessStageCountsItsWavesAndClearsAfterWave239WithoutATunnel) {
+  emptiedWave();
+  StageMgr::isInfiniteMode = true;
+  StageMgr::g_CurMonCreateLevel = 238;
+  const int32_t level = StageMgr::g_arrStageLevel[StageMgr::EVENT_STAGE_NUM];
+  ASSERT_TRUE(stepUntil([] { return LevelMgr::m_turnelIn; }, 200));
+  EXPECT_EQ(StageMgr::g_arrStageLevel[StageMgr::EVENT_STAGE_NUM], level + 1);
+  EXPECT_EQ(StageMgr::g_CurMonCreateLevel, 239);
+  EXPECT_TRUE(LevelMgr::m_turnelItemCreateState);  // an ordinary wave end passes through the tunnel
+
+  // The end of wave 239: the clear 2.5 s later, no tunnel of its own, the counter back at 1.
+  ASSERT_TRUE(stepUntil([] { return !LevelMgr::m_turnelIn; }, 60 * 20));
+  StageMgr::g_stage1createEnd = true;
+  Assets::MonMgr->delAllMonster();
+  LevelMgr::m_turnelItemCreateState = false;
+  ASSERT_TRUE(stepUntil([] { return LevelMgr::m_turnelIn; }, 400));
+  EXPECT_EQ(StageMgr::g_CurMonCreateLevel, 1);
+  EXPECT_FALSE(LevelMgr::m_turnelItemCreateState);
+  EXPECT_FALSE(LevelMgr::g_isStageClear);
+  ASSERT_TRUE(stepUntil([] { return LevelMgr::g_isStageClear; }, 160));
+  StageMgr::isInfiniteMode = false;
+}
+
+TEST_F(StageDirectorTest, ATunnelAtWaveCounterZeroRecordsNoLap) {
+  fw::InGame& screen = running();
+  std::fill(LevelMgr::g_vecStageClearLapTime.begin(), LevelMgr::g_vecStageClearLapTime.end(), 5000);
+  StageMgr::g_CurMonCreateLevel = 0;
+  screen.onTurnelIn();
+  for (int32_t lap : LevelMgr::g_vecStageClearLapTime) EXPECT_EQ(lap, 5000);
+  EXPECT_EQ(screen.m_turnelStageClearLapTime->text(), "0");
+  EXPECT_EQ(screen.m_turnelStageClearLapTimeMin->text(), "0");
 }
 
 TEST_F(StageDirectorTest, AWaveTheTableLacksEndsAtOnce) {
