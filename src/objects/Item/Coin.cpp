@@ -5,17 +5,9 @@
 #include "engine/anim/Juggler.h"
 #include "engine/display/Event.h"
 #include "engine/display/MovieClip.h"
+#include "objects/Item/ItemClock.h"
 
 namespace fw {
-
-namespace {
-
-const std::shared_ptr<engine::Juggler>& itemClock() {
-  if (!Assets::itemJuggler) Assets::itemJuggler = std::make_shared<engine::Juggler>();
-  return Assets::itemJuggler;
-}
-
-}  // namespace
 
 void Coin::init(uint32_t coinType) {
   _kind = static_cast<int32_t>(coinType);

@@ -10,12 +10,13 @@
 #include "objects/GunMgr.h"
 #include "objects/Hero.h"
 #include "objects/Item/Coin.h"
+#include "objects/Item/ItemClock.h"
 #include "screens/tutorialScreen.h"
 
 namespace fw {
 
 ItemMgr::ItemMgr() {
-  if (!Assets::itemJuggler) Assets::itemJuggler = std::make_shared<engine::Juggler>();
+  itemClock();  // the item manager makes the run's item clock
   _boxPool = std::make_unique<SpritePool<Coin>>(MAX_ITEMBOX_CNT);
   for (int32_t i = 0; i < MAX_ITEMBOX_CNT; ++i) {
     const auto box = _boxPool->getSprite(0, -1);

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <numbers>
 
 #include "AssetResource/RegistryAtlas.h"
 #include "Assets.h"
@@ -16,6 +15,7 @@
 #include "engine/util/FrameHooks.h"
 #include "engine/util/Random.h"
 #include "objects/Hero.h"
+#include "objects/Item/ItemClock.h"
 #include "objects/PatStat/PatStatMgr.h"
 #include "objects/PlayerCar/Car1.h"
 #include "screens/InGame/InGame.h"
@@ -30,11 +30,6 @@ double rnd() { return engine::Random::instance().next(); }
 
 // Sideways steps of the first 17 coins of a small burst; later coins move by 6 r.
 constexpr std::array<double, 17> kSmallBurst = {-2, -1, 0, 1, 2, -2, -1, 0, 1, 2, 1.9, -1.6, -1.5, -0.5, 0.5, 1.5, 1.6};
-
-const std::shared_ptr<engine::Juggler>& itemClock() {
-  if (!Assets::itemJuggler) Assets::itemJuggler = std::make_shared<engine::Juggler>();
-  return Assets::itemJuggler;
-}
 
 }  // namespace
 
@@ -70,27 +65,15 @@ void EnemyCoin::build() {
     const char* coinName = _inTurnel                                   ? "coin turnel/터널coin"
                            : static_cast<int32_t>(i) < MAX_BIGCOIN_CNT ? "bigcoin"
                                                                        : "coin color/coin";
-    auto coin = std::make_shared<engine::MovieClip>(atlas->getTextures(coinName), 30.0F);
-    Assets::setCenterMC(coin.get());
-    coin->stop();
-    coin->setVisible(false);
-    coin->setTouchable(false);
+    auto coin = makePickupClip(atlas->getTextures(coinName));
     coin->addEventListener(engine::Event::COMPLETE, this, [this, i](engine::Event&) { onClipEnd(i); });
     addChild(coin);
     m_Coin[i] = coin;
 
-    auto effect = std::make_shared<engine::MovieClip>(
-        atlas->getTextures(_inTurnel ? "터널 던전 동전 획득 이펙트" : "아이템 획득 이펙트"), 30.0F);
-    Assets::setCenterMC(effect.get());
-    effect->setRotation(std::numbers::pi_v<float>);
-    effect->stop();
-    effect->setVisible(false);
-    effect->setTouchable(false);
-    effect->addEventListener(engine::Event::COMPLETE, this, [this, i](engine::Event&) {
-      m_getCoinEffect[i]->stop();
-      m_getCoinEffect[i]->setVisible(false);
-      itemClock()->remove(m_getCoinEffect[i].get());
-    });
+    auto effect =
+        makePickupClip(atlas->getTextures(_inTurnel ? "터널 던전 동전 획득 이펙트" : "아이템 획득 이펙트"), true);
+    effect->addEventListener(engine::Event::COMPLETE, this,
+                             [this, i](engine::Event&) { stopOffItemClock(*m_getCoinEffect[i]); });
     addChild(effect);
     m_getCoinEffect[i] = effect;
 
@@ -144,16 +127,10 @@ void EnemyCoin::placeBurst(size_t b) {
     auto& coin = *m_Coin[i];
     if (coin.visible()) continue;
     m_CurScreenCoinCnt += 1;
-    coin.setVisible(true);
-    coin.stop();
     const double offset = LevelMgr::m_turnelIn ? 0 : std::trunc(rnd() * 60 - 30);
-    coin.setX(static_cast<float>(burst.x + offset));
-    coin.setY(static_cast<float>(burst.y));
-    Flight& f = _flights[i];
-    f = Flight{true, placed, burst.n, rnd(), burst.moveDir, burst.movePattern, burst.isBigCoin};
+    playOnItemClock(m_Coin[i], burst.x + offset, burst.y);
+    _flights[i] = Flight{true, placed, burst.n, rnd(), burst.moveDir, burst.movePattern, burst.isBigCoin};
     coin.setCurrentFrame(placed < 10 ? placed : static_cast<int>(rnd() * 10.99));
-    coin.play();
-    itemClock()->add(m_Coin[i]);
     placed += 1;
   }
   if (placed >= burst.n) {
@@ -240,9 +217,7 @@ void EnemyCoin::fly(size_t slot) {
 
 void EnemyCoin::onCatch(size_t slot, bool left) {
   auto& coin = *m_Coin[slot];
-  coin.setVisible(false);
-  coin.stop();
-  itemClock()->remove(&coin);
+  stopOffItemClock(coin);
   _flights[slot].flying = false;
   m_CurScreenCoinCnt -= 1;
   // Hand-off to the driver faces: Hero::setCharEmotion(1).
@@ -262,13 +237,7 @@ void EnemyCoin::onCatch(size_t slot, bool left) {
   }
   LevelMgr::addGetCoinComboSoundNum(1);
 
-  auto& effect = *m_getCoinEffect[slot];
-  effect.setX(coin.x());
-  effect.setY(static_cast<float>(_hero->y() - 60));
-  effect.stop();
-  effect.setVisible(true);
-  effect.play();
-  itemClock()->add(m_getCoinEffect[slot]);
+  playOnItemClock(m_getCoinEffect[slot], coin.x(), _hero->y() - 60);
 
   LevelMgr::addInGameCoin(_flights[slot].isBigCoin ? 1000 : 1);
   if (tutorialOn()) LevelMgr::g_tutoEneryItemCnt += 1;
@@ -279,9 +248,7 @@ void EnemyCoin::onClipEnd(size_t slot) {
   _flights[slot].flying = false;
   m_CurScreenCoinCnt -= 1;
   auto& coin = *m_Coin[slot];
-  coin.setVisible(false);
-  coin.stop();
-  itemClock()->remove(&coin);
+  stopOffItemClock(coin);
   LevelMgr::g_lostinGameCoin += 1;
   if (LevelMgr::m_turnelIn) {
     m_missCoinEffect[slot]->setX(coin.x());

@@ -1,7 +1,5 @@
 #include "objects/Monster/EnemyRepairItem.h"
 
-#include <numbers>
-
 #include "AssetResource/RegistryAtlas.h"
 #include "Assets.h"
 #include "LevelMgr.h"
@@ -13,20 +11,12 @@
 #include "engine/util/FrameHooks.h"
 #include "engine/util/Random.h"
 #include "objects/Hero.h"
+#include "objects/Item/ItemClock.h"
 #include "objects/Monster/EnemyCoin.h"
 #include "screens/InGame/InGame.h"
 #include "screens/tutorialScreen.h"
 
 namespace fw {
-
-namespace {
-
-const std::shared_ptr<engine::Juggler>& itemClock() {
-  if (!Assets::itemJuggler) Assets::itemJuggler = std::make_shared<engine::Juggler>();
-  return Assets::itemJuggler;
-}
-
-}  // namespace
 
 EnemyRepairItem::EnemyRepairItem(std::shared_ptr<Hero> hero, int32_t maxItemCnt)
     : MAX_ITEM_CNT(maxItemCnt > 0 ? maxItemCnt : 0), _hero(std::move(hero)) {
@@ -52,25 +42,13 @@ void EnemyRepairItem::onAddedToStage() {
   const auto hud = Assets::getAtlasGameCoinUI();
   const auto effects = Assets::getAtlasEffectSpark();
   for (size_t i = 0; i < n; ++i) {
-    auto item = std::make_shared<engine::MovieClip>(hud->getTextures("회복아이템"), 30.0F);
-    Assets::setCenterMC(item.get());
-    item->stop();
-    item->setVisible(false);
-    item->setTouchable(false);
+    auto item = makePickupClip(hud->getTextures("회복아이템"));
     item->addEventListener(engine::Event::COMPLETE, this, [this, i](engine::Event&) { onClipEnd(i); });
     addChild(item);
     mv_Repair[i] = item;
-    auto effect = std::make_shared<engine::MovieClip>(effects->getTextures("아이템 획득 이펙트"), 30.0F);
-    Assets::setCenterMC(effect.get());
-    effect->setRotation(std::numbers::pi_v<float>);
-    effect->stop();
-    effect->setVisible(false);
-    effect->setTouchable(false);
-    effect->addEventListener(engine::Event::COMPLETE, this, [this, i](engine::Event&) {
-      mv_getItemEffect[i]->stop();
-      mv_getItemEffect[i]->setVisible(false);
-      itemClock()->remove(mv_getItemEffect[i].get());
-    });
+    auto effect = makePickupClip(effects->getTextures("아이템 획득 이펙트"), true);
+    effect->addEventListener(engine::Event::COMPLETE, this,
+                             [this, i](engine::Event&) { stopOffItemClock(*mv_getItemEffect[i]); });
     addChild(effect);
     mv_getItemEffect[i] = effect;
   }
@@ -105,15 +83,10 @@ void EnemyRepairItem::placeBurst(size_t b) {
   for (size_t i = 0; i < mv_Repair.size() && placed < burst.n; ++i) {
     auto& item = *mv_Repair[i];
     if (item.visible()) continue;
-    item.setVisible(true);
-    item.setX(static_cast<float>(burst.x));
-    item.setY(static_cast<float>(burst.y));
+    playOnItemClock(mv_Repair[i], burst.x, burst.y);
     _movePosX[i] = burst.x;
     _flights[i] = Flight{true, placed, engine::Random::instance().next()};
-    item.stop();
     item.setCurrentFrame(placed);
-    item.play();
-    itemClock()->add(mv_Repair[i]);
     placed += 1;
   }
   if (placed >= burst.n) {
@@ -163,20 +136,12 @@ void EnemyRepairItem::fly(size_t slot) {
 
 void EnemyRepairItem::onCatch(size_t slot, bool left) {
   auto& item = *mv_Repair[slot];
-  item.setVisible(false);
-  item.stop();
-  itemClock()->remove(&item);
+  stopOffItemClock(item);
   _flights[slot].flying = false;
   // Hand-off to the driver faces: Hero::setCharEmotion(1).
   _hero->onEffectSpark(left, false, false);
   Assets::playSound("Coin");
-  auto& effect = *mv_getItemEffect[slot];
-  effect.setX(item.x());
-  effect.setY(static_cast<float>(_hero->y() - 60));
-  effect.stop();
-  effect.setVisible(true);
-  effect.play();
-  itemClock()->add(mv_getItemEffect[slot]);
+  playOnItemClock(mv_getItemEffect[slot], item.x(), _hero->y() - 60);
   if (Assets::inGame) Assets::inGame->onHpUp(HP_UP);
   _hero->setCarNormal();
   if (LevelMgr::m_tutorialClearState == 0) {
@@ -188,9 +153,7 @@ void EnemyRepairItem::onCatch(size_t slot, bool left) {
 void EnemyRepairItem::onClipEnd(size_t slot) {
   if (!_flights[slot].flying) return;
   _flights[slot].flying = false;
-  mv_Repair[slot]->setVisible(false);
-  mv_Repair[slot]->stop();
-  itemClock()->remove(mv_Repair[slot].get());
+  stopOffItemClock(*mv_Repair[slot]);
   if (LevelMgr::m_tutorialClearState == 0) {
     LevelMgr::g_tutoEneryItemCnt += 1;
     if (Assets::inTutorial) Assets::inTutorial->GetEnergyStopState = false;

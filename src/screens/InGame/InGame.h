@@ -287,6 +287,7 @@ class InGame : public engine::Sprite {
   void KeepBoosterAnim();
   void KeepBooster2Anim();
   void KeepBooster3Anim();
+  void keepBooster(bool super);
   void endBooster(bool super);
   void startEngine(int32_t channel);
   // Tick steps.

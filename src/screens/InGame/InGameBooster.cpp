@@ -137,64 +137,36 @@ void InGame::endBooster(bool super) {
   }
 }
 
-void InGame::KeepBooster2Anim() {
-  auto detach = [this] {
-    effect_Booster2->removeEventListener(engine::Event::ENTER_FRAME, this, &InGame::KeepBooster2Anim);
-  };
-  if (!visible()) {
-    detach();
-    if (hero) {
-      hero->onStopCharAtFireBullet();
-      if (const auto& gun = hero->getGunMgr()) gun->setWeapon(GunMgr::E_GUN_NORMAL);
-    }
-    return;
-  }
-  if (LevelMgr::m_turnelIn || LevelMgr::g_isDie) {
-    detach();
-    effect_Booster2->setVisible(false);
-    effect_Booster3->setVisible(false);
-    effect_Booster1->setVisible(!LevelMgr::g_isDie);
-    endBooster(false);
-    return;
-  }
-  if (now() - effect_Booster2_keepTime > booster2Duration(boosterLevel())) {
-    detach();
-    effect_Booster2->setVisible(false);
-    effect_Booster3->setVisible(false);
-    effect_Booster1->setVisible(true);
-    endBooster(false);
-  }
-}
+void InGame::KeepBooster2Anim() { keepBooster(false); }
+void InGame::KeepBooster3Anim() { keepBooster(true); }
 
-void InGame::KeepBooster3Anim() {
-  auto detach = [this] {
-    effect_Booster3->removeEventListener(engine::Event::ENTER_FRAME, this, &InGame::KeepBooster3Anim);
+// One frame of booster 2 (super false) or the golden booster 3: it ends when the run is left, in
+// the tunnel, at the car's destruction or when its time is up.
+void InGame::keepBooster(bool super) {
+  auto& streak = super ? effect_Booster3 : effect_Booster2;
+  auto detach = [&] {
+    streak->removeEventListener(engine::Event::ENTER_FRAME, this,
+                                super ? &InGame::KeepBooster3Anim : &InGame::KeepBooster2Anim);
   };
   if (!visible()) {
     detach();
     if (hero) {
       hero->onStopCharAtFireBullet();
       if (const auto& gun = hero->getGunMgr()) gun->setWeapon(GunMgr::E_GUN_NORMAL);
-      if (hero->mvGoldSuperEffect) hero->mvGoldSuperEffect->setVisible(false);
+      if (super && hero->mvGoldSuperEffect) hero->mvGoldSuperEffect->setVisible(false);
     }
-    LevelMgr::g_angryPower = 0;
+    if (super) LevelMgr::g_angryPower = 0;
     return;
   }
-  if (LevelMgr::m_turnelIn || LevelMgr::g_isDie) {
-    detach();
-    effect_Booster2->setVisible(false);
-    effect_Booster3->setVisible(false);
-    effect_Booster1->setVisible(!LevelMgr::g_isDie);
-    endBooster(true);
-    return;
-  }
-  if (now() - effect_Booster3_keepTime > booster3Duration(boosterLevel())) {
-    detach();
-    effect_Booster2->setVisible(false);
-    effect_Booster3->setVisible(false);
-    effect_Booster1->setVisible(true);
-    endBooster(true);
-  }
+  const bool cut = LevelMgr::m_turnelIn || LevelMgr::g_isDie;
+  const int32_t keepTime = super ? effect_Booster3_keepTime : effect_Booster2_keepTime;
+  const int32_t duration = super ? booster3Duration(boosterLevel()) : booster2Duration(boosterLevel());
+  if (!cut && now() - keepTime <= duration) return;
+  detach();
+  effect_Booster2->setVisible(false);
+  effect_Booster3->setVisible(false);
+  effect_Booster1->setVisible(!LevelMgr::g_isDie);
+  endBooster(super);
 }
 
 void InGame::onEffectBooster1(bool isCombo) {
