@@ -6,12 +6,14 @@
 #include "Assets.h"
 #include "LevelMgr.h"
 #include "StageMgr.h"
+#include "engine/anim/Juggler.h"
 #include "engine/display/TextField.h"
 #include "engine/util/Log.h"
 #include "game/ingame/PlayScreenFixture.h"
 #include "objects/Monster/EnemyCoin.h"
 #include "objects/Monster/MonsterMgr.h"
 #include "screens/InGame/RunHarness.h"
+#include "screens/UIScreen.h"
 
 namespace fwtest {
 namespace {
@@ -178,6 +180,24 @@ TEST_F(StageDirectorTest, ATunnelAtWaveCounterZeroRecordsNoLap) {
   for (int32_t lap : LevelMgr::g_vecStageClearLapTime) EXPECT_EQ(lap, 5000);
   EXPECT_EQ(screen.m_turnelStageClearLapTime->text(), "0");
   EXPECT_EQ(screen.m_turnelStageClearLapTimeMin->text(), "0");
+}
+
+TEST_F(StageDirectorTest, TheLapCountDownReachesTheHudAndStandsInThePause) {
+  running();
+  auto& hud = *Assets::inScreenUI;
+  const int32_t gap = LevelMgr::getStageLvGap();
+  LevelMgr::g_stageCurLapTime = 20000;
+  LevelMgr::g_stageStartLapTime = static_cast<int32_t>(Assets::LapTimeJuggler->elapsedTime() * 1000);
+  steps(30);  // half a second
+  EXPECT_EQ(hud.m_stageLapTimeText->text(), std::to_string(19 + 3 * gap));
+  const int32_t left = LevelMgr::g_stageLapTime;
+  Assets::setPauseState(true);
+  Assets::LapTimeJuggler->pause();
+  steps(120);
+  Assets::LapTimeJuggler->start();
+  Assets::setPauseState(false);
+  steps(1);
+  EXPECT_NEAR(LevelMgr::g_stageLapTime, left - 17, 17);  // the pause took nothing off
 }
 
 TEST_F(StageDirectorTest, AWaveTheTableLacksEndsAtOnce) {
