@@ -7,6 +7,7 @@ set(FW_BENCH_LIBS_bench_artgen artgen_lib)
 set(FW_BENCH_LIBS_bench_socket fw_game fw_engine fw_peer)
 set(FW_BENCH_LIBS_bench_ingame fw_game fw_engine fw_bundle_data fw_bundle_art)
 set(FW_BENCH_LIBS_bench_attacks fw_game fw_engine fw_bundle_data fw_bundle_art)
+set(FW_BENCH_LIBS_bench_run_stress fw_game fw_engine fw_bundle_data fw_bundle_art)
 set(FW_BENCH_LIBS_bench_car fw_game fw_engine fw_bundle_art)
 set(FW_BENCH_LIBS_bench_art_memory fw_game fw_engine fw_bundle_data fw_bundle_art)
 # The picture-format comparison needs libspng and the QOI header (Debian: libspng-dev, libqoi-dev).

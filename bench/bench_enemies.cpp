@@ -88,7 +88,7 @@ void BM_EnemyFrameUnderFire(benchmark::State& state) {
   stage->addChild(hero);
   mgr->createTextureMonster(0);
   fw::LevelMgr::setGun(fw::GunMgr::E_GUN_NORMAL);
-  mgr->handOffCreateCoin = [](int32_t, double, double, int32_t, bool, bool) {};
+  mgr->createCoinBurst = [](int32_t, double, double, int32_t, bool, bool) {};
 
   // Twelve cars spread over the road, the first two in the aim.
   auto spawn = [&](int32_t i) {

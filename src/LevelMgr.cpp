@@ -17,6 +17,8 @@
 #include "engine/util/Random.h"
 #include "log.h"
 #include "objects/DriverStat/DriverStatMgr.h"
+#include "objects/GunMgr.h"
+#include "objects/Hero.h"
 #include "objects/PatStat/PatStatMgr.h"
 #include "objects/PlayerCar/Car1.h"
 #include "objects/PlayerCar/CommonChar.h"
@@ -80,10 +82,17 @@ int32_t missileInterval() {
   return sub32(add32(700, common().m_BulletFireDelaySpeed), mul32(20, sub32(carLevel(), 1)));
 }
 
-// ---- Hand-offs to the run's objects ----
-// The play screen's level-up effect, the car's HP to its maximum and the switch to the missile
-// gun join here once the play screen and the car controller exist.
-void onCarLevelUp() { Assets::playSound("levelup"); }
+// A car level-up in a run: the play screen's show, the sound, the car's HP to its maximum and the
+// missile gun.
+void onCarLevelUp() {
+  const auto& screen = Assets::inGame;
+  if (screen) screen->onLevelUp();
+  Assets::playSound("levelup");
+  if (!screen || !screen->getHero()) return;
+  Hero& hero = *screen->getHero();
+  hero.setHP(hero.getMaxHP());
+  if (const auto& gun = hero.getGunMgr()) gun->setWeapon(GunMgr::E_GUN_MISSILE);
+}
 
 // The play screen's grenade label.
 void showGranadeLabel(int32_t count) {

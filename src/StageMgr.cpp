@@ -245,6 +245,8 @@ void StageMgr::resetState() {
   _TurnelItemSpwaning = false;
   _TurnelItemPosRanNum = 0;
   _MoveDir = 1;
+  g_StageTimeMonster = 0;
+  // g_runGeneration only counts up: a clear still pending from before a reset stays stale.
 }
 
 void StageMgr::initStageJson() {

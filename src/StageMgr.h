@@ -123,6 +123,9 @@ class StageMgr {
   inline static bool _TurnelItemSpwaning = false;
   inline static double _TurnelItemPosRanNum = 0;
   inline static int32_t _MoveDir = 1;
+  inline static int32_t g_StageTimeMonster = 0;
+  // Counts the runs set up by init: a delayed stage clear that falls due in a later run is dropped.
+  inline static uint32_t g_runGeneration = 0;
 
   // ---- operations ----
   // Every field back to its value at process start (tables and inventories empty until init).
@@ -150,7 +153,42 @@ class StageMgr {
   // The item ids of one of the shop's lists (json_ShopList*), in row order; empty on a bad table.
   static std::vector<int32_t> readShopList(std::string_view table);
 
+  // ---- the stage director of a run ----
+  // The wave's lap time, road type and road half-width stored under a wave key; a key the table
+  // does not hold gives 60 s of a normal road 50 px wide, with a log line.
+  struct WaveRoad {
+    int32_t lapTime = 60000;
+    int32_t groundType = 0;
+    int32_t groundSize = 50;
+  };
+  static WaveRoad waveRoad(int32_t key);
+  // Whether the rows under a wave key hold a boss type.
+  static bool waveHasBoss(int32_t key);
+  // What a cleared boss wave of a bank stage waits before the stage clear: 4 s on the frontier's
+  // stage numbers 2, 4, 6, 8 and 11, else 2.5 s with the pet's win action; the car-skill icon shown
+  // (stage numbers 2 to 8 when the haul empties the bank), or -1.
+  struct ClearDelay {
+    double seconds = 2.5;
+    bool petWin = true;
+    int32_t skillIcon = -1;
+  };
+  static ClearDelay clearDelay(int32_t stageIdx, bool frontier, bool bankEmptied, int32_t skillIcons = 4);
+  static void resetStage();
+  static void init();
+  static void resetStageTime() { g_StageTimeMonster = 0; }
+  static void resetRankInfo() {}
+  static int32_t getLastClearStageNum() { return g_LastMonCreateLevel; }
+  static void updateCreateMonster();
+  static void updateCreateItem(double heroCenterX);
+  static void onStageClear();
+  static void frameCreateTurnelItem();
+  static void onCompleteTurnelTutorial();
+
  private:
+  static void scheduleStageClear(double seconds);
+  static void waveAdvance();
+  static void stageClearOfBank();
+  static void detachDirectorHandlers();
   // Empties every table initStageJson fills, with the star, diamond and level lists.
   static void clearTables();
 };

@@ -15,6 +15,7 @@
 #include "engine/sound/Sound.h"
 #include "engine/util/Clock.h"
 #include "log.h"
+#include "screens/InGame/InGame.h"
 
 namespace fw {
 
@@ -117,9 +118,12 @@ void GunMgr::setWeapon(int32_t WeaponNum) {
   visibleDoubleDamage(true);
   onGetEffect();
   if (WeaponNum == E_GRANADE_NORMAL) LevelMgr::setGranadeCnt(LevelMgr::g_GranadeCnt + 1);
-  // Hand-off to the play screen's boosters: InGame::getGunItemBooster() for the machine gun and the
-  // shotgun, getGunItemBooster(true) for a grenade, getItemEffectBooster3() for the missile gun; none
-  // while LevelMgr::g_isDie is raised.
+  // The play screen's boosters; they refuse once the car is destroyed.
+  if (const auto& screen = Assets::inGame) {
+    if (WeaponNum == E_GUN_MACHINE || WeaponNum == E_GUN_SHOT) screen->getGunItemBooster();
+    if (WeaponNum == E_GRANADE_NORMAL) screen->getGunItemBooster(true);
+    if (WeaponNum == E_GUN_MISSILE) screen->getItemEffectBooster3();
+  }
 }
 
 void GunMgr::onGetEffect() {

@@ -231,6 +231,7 @@ class Hero : public engine::Sprite {
   std::shared_ptr<engine::Image> C4GreenBombImage;
   std::shared_ptr<engine::Image> C4GoldBombImage;
   std::shared_ptr<engine::Image> TurnelTutorialImage;
+  int32_t TurnelTutorialTime = 0;  // when the first tunnel's hint came up
   std::shared_ptr<engine::Image> dieTutorialImage;
 
   // ---- sticky-bomb slots, four of each kind

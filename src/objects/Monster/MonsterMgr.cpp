@@ -20,6 +20,8 @@
 #include "objects/EnemyGranade.h"
 #include "objects/GunMgr.h"
 #include "objects/Hero.h"
+#include "objects/Monster/EnemyCoin.h"
+#include "objects/Monster/EnemyRepairItem.h"
 #include "objects/Monster/Monster.h"
 #include "objects/Monster/bossAI.h"
 #include "objects/PlayerCar/Car1.h"
@@ -98,8 +100,16 @@ void MonsterMgr::init() {
     m_vecC4Bomb[i] = std::make_shared<EnemyC4Bomb>();
     m_MonLayer->addChild(m_vecC4Bomb[i]);
   }
-  // Hand-off to the coin bursts and repair pickups: the enemy coin pool (EnemyCoin, 100) and the
-  // repair pool (EnemyRepairItem, 10) join m_MonLayer here.
+  m_coinMv = std::make_shared<EnemyCoin>(_hero);
+  m_coinMv->setTouchable(false);
+  m_MonLayer->addChild(m_coinMv);
+  m_repairMv = std::make_shared<EnemyRepairItem>(_hero, 10);
+  m_repairMv->setTouchable(false);
+  m_MonLayer->addChild(m_repairMv);
+  if (!createCoinBurst)
+    createCoinBurst = [this](int32_t amount, double x, double y, int32_t dir, bool pattern, bool big) {
+      m_coinMv->createCoin(amount, x, y, dir, pattern, big);
+    };
   monsterCnt = 0;
 }
 
@@ -177,8 +187,9 @@ void MonsterMgr::setMonsterLayer() {
   if (m_MonLayer)
     for (const auto& set : m_vecGranade)
       if (set) m_MonLayer->addChild(set);
-  // Hand-off to the coin bursts and repair pickups: their sets move to the top of the manager's
-  // children here, after the grenades.
+  // The coins and the repair pickups go above the grenades.
+  if (m_coinMv) addChild(m_coinMv);
+  if (m_repairMv) addChild(m_repairMv);
   StageMgr::g_addLayerState = true;
 }
 
@@ -430,12 +441,12 @@ void MonsterMgr::onKill(const std::shared_ptr<Monster>& mon, bool area) {
 }
 
 void MonsterMgr::dropCoins(int32_t amount, double x, double y, bool pattern, bool big) {
-  if (!handOffCreateCoin) return;
+  if (!createCoinBurst) return;
   // The coin pool ignores a burst larger than itself, so a big reward (the lucky car's doubled 120)
   // goes out in several bursts instead of vanishing.
   while (amount > 0) {
     const int32_t burst = std::min(amount, kCoinBurstMax);
-    handOffCreateCoin(burst, x, y, 1, pattern, big);
+    createCoinBurst(burst, x, y, 1, pattern, big);
     amount -= burst;
   }
 }

@@ -22,6 +22,8 @@ class ItemMgr;
 class Monster;
 class EnemyGranade;
 class EnemyC4Bomb;
+class EnemyCoin;
+class EnemyRepairItem;
 
 class MonsterMgr : public engine::Sprite {
  public:
@@ -76,9 +78,11 @@ class MonsterMgr : public engine::Sprite {
   int32_t getExplosionComboCnt() const { return m_ExplosionComboCnt; }
   bool getAimPointState() const { return _bAimPointState; }
 
-  // Hand-off to the coin bursts (EnemyCoin::createCoin(amount, x, y, dir, pattern, big)): every coin
-  // drop of a hit or a kill goes out through this one hook, in bursts the coin pool can hold.
-  std::function<void(int32_t amount, double x, double y, int32_t dir, bool pattern, bool big)> handOffCreateCoin;
+  // Every coin drop of a hit or a kill goes out through this one hook, in bursts the coin pool can
+  // hold; it feeds the enemy coin pool (tests put a recorder in its place).
+  std::function<void(int32_t amount, double x, double y, int32_t dir, bool pattern, bool big)> createCoinBurst;
+  const std::shared_ptr<EnemyCoin>& getCoinMv() const { return m_coinMv; }
+  const std::shared_ptr<EnemyRepairItem>& getRepairMv() const { return m_repairMv; }
 
   std::shared_ptr<engine::Sprite> m_MonLayerBackCar, m_MonLayerCar, m_MonLayer;
   std::vector<std::shared_ptr<Monster>> vecMonsters;
@@ -94,6 +98,8 @@ class MonsterMgr : public engine::Sprite {
   std::shared_ptr<Hero> _hero;
   std::shared_ptr<ItemMgr> _itemMgr;
   std::unique_ptr<SpritePool<Monster>> _pool;
+  std::shared_ptr<EnemyCoin> m_coinMv;
+  std::shared_ptr<EnemyRepairItem> m_repairMv;
   std::map<std::string, STRUCT_MONSTER_DATA_TABLE> m_dicMonsterData;
   int32_t monsterCnt = 0;
   bool _bAimPointState = false;

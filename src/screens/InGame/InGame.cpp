@@ -17,17 +17,24 @@
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundChannel.h"
 #include "engine/util/Clock.h"
+#include "engine/util/Num.h"
+#include "engine/util/Random.h"
 #include "objects/DriverStat/DriverStatMgr.h"
 #include "objects/EnemyGranade.h"
+#include "objects/GunMgr.h"
 #include "objects/Hero.h"
 #include "objects/HeroMissile.h"
+#include "objects/Item/Coin.h"
+#include "objects/Item/ItemMgr.h"
 #include "objects/Missile.h"
+#include "objects/Monster/EnemyCoin.h"
 #include "objects/Monster/MonsterMgr.h"
 #include "objects/PlayerCar/Car1.h"
 #include "objects/PlayerCar/SubWeapon/SubWeapon.h"
 #include "screens/InGame/ClearWantedWindow.h"
 #include "screens/InGame/buildingExtra.h"
 #include "screens/UIScreen.h"
+#include "screens/tutorialScreen.h"
 
 namespace fw {
 
@@ -42,6 +49,9 @@ constexpr double kLoopStartMs = 300;
 constexpr int kEngineLoops = 9999999;
 
 int32_t getTimer() { return engine::Clock::instance().nowMsInt(); }
+int32_t lapTimer() {
+  return Assets::LapTimeJuggler ? engine::num::toInt(Assets::LapTimeJuggler->elapsedTime() * 1000) : 0;
+}
 
 std::shared_ptr<engine::Texture> inGameTexture(const char* name) { return Assets::mAssetMgr->getTexture(name); }
 Textures inGameFrames(const char* prefix) { return Assets::mAssetMgr->getTextures(prefix); }
@@ -352,11 +362,12 @@ void InGame::drawGame() {
   // 15. Game objects.
   hero = std::make_shared<Hero>();
   hero->setTouchable(false);
+  _itemMgr = std::make_shared<ItemMgr>();
+  _itemMgr->setTouchable(false);
   _monMgr = MonsterMgr::create(hero, _itemMgr);
   _monMgr->setTouchable(false);
-  // Hand-off to the item manager (ItemMgr) and the tunnel coin pool (EnemyCoin: the car, tunnel flag
-  // true, 10 slots): they are made here, not touchable, and the stage director takes the two managers
-  // through initInstance.
+  m_TurnelCoin = std::make_shared<EnemyCoin>(hero, true, 10);
+  m_TurnelCoin->setTouchable(false);
   StageMgr::initInstance(_monMgr, _itemMgr);
 
   // 16. Far background container; the run launch fills it.
@@ -436,7 +447,7 @@ void InGame::placeSceneChildren() {
   add(bg_white);
   for (const auto& o : {ground_line, ground_line_stone, ground_line_ice, ground_midroad, ground_speedeffect}) add(o);
   add(layerFrontGround);
-  // Hand-off to the item manager: it goes here, under the grenade layer.
+  add(_itemMgr);
   add(layerGranade);
   if (_monMgr)
     for (int32_t i = 0; i < MonsterMgr::MAX_SCREEN_MON_CNT; ++i)
@@ -451,7 +462,7 @@ void InGame::placeSceneChildren() {
   add(turnel_lightL);
   add(turnel_lightR);
   add(turnel_outWhite);
-  // Hand-off to the tunnel coin pool: it goes here, under the dark faces.
+  add(m_TurnelCoin);
   for (const auto& o :
        Objects{m_CharDark, m_CharAsistDark, m_CharDarkSmile, m_mvLevelUp, m_imgLevelUpInfo, m_turnelStageLapTime,
                m_turnelStageClearLapTimeMin, m_turnelStageClearLapTime, m_turnelStageClearLapTimeMill,
@@ -479,6 +490,8 @@ void InGame::init() {
   if (ClearWantedWindow* poster = ClearWantedWindow::g_pClearWantedWin) poster->setVisible(false);
   initDataReset();
   m_rewardBoxNextState = false;
+  m_rewardBoxRequested = false;
+  m_runHandedOver = false;
 
   // Road shown and started.
   for (const auto& o : Objects{ground_wall_left, ground_wall_right, ground_wallspeedeffect_left,
@@ -499,7 +512,7 @@ void InGame::init() {
   show(effect_Booster1, true);
   show(effect_Booster2, false);
   show(effect_Booster3, false);
-  // Hand-off to the boosters: onEffectBooster1() restarts streak 1 and sets the car's target speed to 40.
+  onEffectBooster1();
 
   for (const auto& o :
        Objects{turnel_lightL, turnel_lightR, turnel_in1, turnel_inBlack, turnel_outWhite, m_CharDark, m_CharDarkSmile,
@@ -545,16 +558,14 @@ void InGame::init() {
   show(bt_GranadeFire, true);
   touchState = false;
 
-  // Hand-off to the tunnel sequence: checkBgChangeFromStage() sets the scenery, the ground and the far
-  // background of the current wave.
+  checkBgChangeFromStage();
 }
 
 void InGame::initDataReset() {
   Assets::inGameTouchState = true;
   Assets::m_deactivate = false;
   LevelMgr::reset();
-  // Hand-off to the stage director: StageMgr::init() resets its timers and indices, returns every
-  // item box and enemy car, and settles the stage (wave, level, lap time, ground, lap clock).
+  StageMgr::init();
   initMissile();
   initHeroMissile();
   if (hero) hero->initCharInfo();
@@ -573,21 +584,6 @@ void InGame::createMissile() {
   if (const auto& m = helicopterMissile[static_cast<size_t>(testMissileNum)]; m && helicopter)
     m->create(static_cast<int32_t>(helicopter->x()), static_cast<int32_t>(helicopter->y() + 10));
   testMissileNum += 1;
-}
-
-int32_t InGame::helicopterLaunchGap(int32_t level) { return std::max(9000, 12000 - 500 * (level - 8)); }
-
-void InGame::updateHelicopterMissile() {
-  if (LevelMgr::m_turnelIn || !helicopter) return;
-  if (StageMgr::g_CurMonCreateLevel < 100) helicopter->setVisible(false);
-  const int32_t level = StageMgr::getCurStageLevel();
-  if (level <= 8) return;
-  helicopter->setVisible(true);
-  const int32_t t = getTimer();
-  if (t - helicopterMissileUpdateTime1 > helicopterLaunchGap(level)) {
-    createMissile();
-    helicopterMissileUpdateTime1 = t;
-  }
 }
 
 void InGame::initHeroMissile() {
@@ -855,36 +851,166 @@ void InGame::updateCurveEff(double d) {
 void InGame::onGameTick(engine::Event& event) {
   if ((!Assets::mute && !Assets::soundCH) || !_loadingComplate || !hero || !hero->_textloadComplete) return;
   const double t = static_cast<engine::EnterFrameEvent&>(event).passedTime();
+  // 2. Clocks that run even while the run is paused (the pause menu pauses all but the first).
   Assets::PlayWhenPauseJuggler->advanceTime(t);
   Assets::backgroundJuggler->advanceTime(t);
-  // Hand-off to the run tick: the item clock (ItemMgr::juggerUpdate) advances here too.
+  if (_itemMgr) _itemMgr->juggerUpdate(t);
   if (_monMgr) _monMgr->juggerUpdate(t);
   if (!visible() || _pause) return;
   Assets::LapTimeJuggler->advanceTime(t);
+  if (Assets::m_deactivate) {
+    // Hand-off to the pause menu: Assets::m_deactivate = false, then Game::pauseSetting().
+  }
   if (Assets::getPauseState()) return;
-  // Hand-off to the run tick: the pause menu after a deactivation, the ring's turn, lap time, road
-  // skew and parallax, music and engine loops, the skid fade, the tutorial, auto steering, key
-  // countdown, scenery, grenade-button pulse, missiles, spawning, speed, grenades, shake and swipes
-  // join the car's update below in their order.
+
+  // 7. Auto-mode ring.
+  if (img_autoModeRing && img_autoModeRing->visible())
+    img_autoModeRing->setRotation(img_autoModeRing->rotation() + 0.1F);
+  // 8. Lap time.
+  LevelMgr::g_stageLapTime = lapTimeLeft(LevelMgr::g_stageCurLapTime, LevelMgr::getStageLvGap(),
+                                         lapTimer() - LevelMgr::g_stageStartLapTime, StageMgr::isInfiniteMode);
+  // 9. Offsets from the car's place before it moves this frame, and the centre marking's skew.
+  const double c = hero->x() - 160;
+  const double k = Assets::stageRightMax / 100.0;
+  const double s = c * k;
+  if (ground_midroad) {
+    ground_midroad->setTexPos(0, static_cast<float>(-c / 1.8 * k), 0);
+    ground_midroad->setTexPos(1, static_cast<float>(500 - c / 1.8 * k), 0);
+    ground_midroad->setTexPos(2, static_cast<float>(-6 * c * k), 400);
+    ground_midroad->setTexPos(3, static_cast<float>(500 - 6 * c * k), 400);
+  }
+  // 10. Parallax.
+  const double w = Assets::stageRightMax / 1.6;
+  for (auto* o : {ground_wall_left.get(), ground_wallspeedeffect_left.get()})
+    o->setX(static_cast<float>(wallLeftStartX - w - s));
+  for (auto* o : {ground_wall_right.get(), ground_wallspeedeffect_right.get()})
+    o->setX(static_cast<float>(wallRightStartX + w - s));
+  ground_backgroundLayer->setX(static_cast<float>(160 - s));
+  helicopter->setX(static_cast<float>(160 - c / 5));
+  // 11 to 13. Music and engine loops, skid fade.
+  tickSounds();
+  // 14. The tutorial overlay shows once, 2 s into the first run of a process that has it.
+  if (!_MonsterLoading) {
+    const int32_t since = getTimer() - _MonsterLoadingTime;
+    if (since > 10000) _MonsterLoading = true;
+    if (since > 2000 && Assets::inTutorial) {
+      Assets::inTutorial->setVisible(true);
+      _MonsterLoading = true;
+    }
+  }
+  // 15. Tutorial step.
+  if (LevelMgr::m_tutorialClearState == 0 && Assets::inTutorial && Assets::inTutorial->visible()) {
+    // Hand-off to the tutorial overlay: tutorialScreen::update(touchX_moveDistance).
+    touchX_moveDistance = 0;
+  }
+  Assets::touchMoveDistGolbalResetPerFrame = touchX_moveDistance;
+  // 17. Auto steering while no finger moves.
   if (LevelMgr::g_isAutoPlay && !touchState) {
     updateCurveEff(Assets::touchMoveDistGlobal);
     hero->updateAutoMode(0);
   }
   hero->move(touchX_moveDistance);
-  // Hand-off to the run tick: the bullet-speed pulse comes here.
-  if (buildingScreen) buildingScreen->update((hero->x() - 160) * Assets::stageRightMax / 100.0);
+  frameCnt += 1;
+  // 20. The level-up show follows the driver.
+  if (const auto face = hero->getCharBright()) {
+    m_mvLevelUp->setX(static_cast<float>(hero->x() + face->x()));
+    m_mvLevelUp->setY(static_cast<float>(hero->y() + face->y() - 70));
+    m_imgLevelUpInfo->setX(m_mvLevelUp->x());
+    m_imgLevelUpInfo->setY(m_mvLevelUp->y() + 210);
+  }
+  // 21. Tunnel coin counter.
+  const int32_t left = LevelMgr::_nKillComboCoinTurnel;
+  m_turnelStageLapTime->setVisible(left > 0);
+  if (left > 0) m_turnelStageLapTime->setText(std::to_string(left));
+  // 22. Dark faces on the driver in the tunnel.
+  if (LevelMgr::m_turnelIn) {
+    if (const auto face = hero->getCharBright()) {
+      for (const auto& dark : {m_CharDark, m_CharDarkSmile, m_CharAsistDark}) {
+        dark->setX(hero->x() + face->x());
+        dark->setY(hero->y() + face->y());
+        dark->setRotation(face->rotation());
+      }
+    }
+  }
+  // 23. Rapid-fire skill pulse.
+  if (LevelMgr::m_tutorialClearState == 1 && LevelMgr::g_bulletSpeedSkill == 1) {
+    const int32_t n = getTimer();
+    if (!bulletSpeedSkillState && bulletSpeedSkillState2 && n - bulletSpeedSkillTime > 2500) {
+      bulletSpeedSkillTime = bulletSpeedSkillContinueTime = n;
+      LevelMgr::g_bulletSpeedSkillVal = 300;
+      bulletSpeedSkillState = true;
+      bulletSpeedSkillState2 = false;
+    }
+    if (bulletSpeedSkillState && n - bulletSpeedSkillContinueTime > 250) {
+      bulletSpeedSkillTime = bulletSpeedSkillContinueTime = n;
+      LevelMgr::g_bulletSpeedSkillVal = 0;
+      bulletSpeedSkillState = false;
+      bulletSpeedSkillState2 = true;
+    }
+  }
+  // 24. Car-key countdown.
+  if (getTimer() - buildingTimer > 1000) {
+    LevelMgr::g_KeyRemainTimeSec += 1;
+    buildingTimer = getTimer();
+  }
+  // 25. Roadside scenery.
+  if (buildingScreen) buildingScreen->update(s);
+  // 26. Grenade button pulse and helicopter bob.
+  if (getTimer() - helicopterUpdateTime > 300) {
+    auto& bt = *bt_GranadeFire;
+    if (LevelMgr::g_GranadeCnt > 0 && bt.scaleX() >= 1.1F) {
+      bt.setScale(1);
+      bt.setFrame(0);
+    } else if (LevelMgr::g_GranadeCnt > 0 && !LevelMgr::m_turnelIn) {
+      bt.setScale(1.11F);
+      bt.setFrame(1);
+    } else {
+      if (LevelMgr::g_GranadeCnt <= 0) bt.setScale(1);
+      bt.setFrame(0);
+    }
+    updateHelicopter();
+    helicopterUpdateTime = getTimer();
+  }
+  // 27. Damage flash.
+  if (effect_damage_screen->visible() && (!visible() || getTimer() - effect_damage_screen_time > 420))
+    effect_damage_screen->setVisible(false);
+  // 28. Missiles: the helicopter's four before the player's five.
   for (const auto& m : helicopterMissile)
     if (m) m->update();
   for (const auto& m : heroMissile)
     if (m) m->update();
   Assets::touchMoveDistGlobal = 0;
-  // Hand-off to the stage director: StageMgr::updateCreateMonster() spawns this frame's wave row here,
-  // after the tutorial.
-  if (_monMgr) _monMgr->MonsterUpdate((hero->x() - 160) * Assets::stageRightMax / 100.0);
-  // Hand-off to the run tick: the item step and the item pickups come before the helicopter here.
-  if (LevelMgr::m_tutorialClearState == 1) updateHelicopterMissile();
-  // Hand-off to the run tick: LevelMgr::update() comes here.
-  updatePlayerGranades(hero->x() - 160);
+  // 30. Spawning and the enemy and item steps.
+  tickSpawning(c, s);
+  LevelMgr::update();
+  tickGranades(c);
+  // 33. Screen shake.
+  if (_ShakeScreenState) {
+    setY(y() + static_cast<float>(_arrShakeScreen[static_cast<size_t>(_ShakeScreenFrame)]));
+    if (++_ShakeScreenFrame >= static_cast<int32_t>(_arrShakeScreen.size())) {
+      _ShakeScreenFrame = 0;
+      _ShakeScreenState = false;
+    }
+  }
+  // 34. Swipes.
+  if (touchUpEnd) {
+    touchUpEnd = false;
+    touchUp = false;
+  } else if (touchDownEnd) {
+    if (!hero->getMiniJumpState() && LevelMgr::getBoosterItemCnt() == 0) {
+      LevelMgr::setNextUpSpeed(120);
+      LevelMgr::setCurSpeed(120);
+    }
+    touchDownEnd = false;
+    touchDown = false;
+  }
+  // 35. Hit shakes.
+  if (LevelMgr::m_CollState) onShakeScreen();
+  if (LevelMgr::m_MissileBombState) onShakeScreen();
+  if (LevelMgr::m_EnemyGranadeBomb) {
+    LevelMgr::m_EnemyGranadeBomb = false;
+    onShakeScreen();
+  }
 }
 
 void InGame::createHeroMissile(bool left, int32_t itemid) {

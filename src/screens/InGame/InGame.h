@@ -62,16 +62,8 @@ class InGame : public engine::Sprite {
   // sub-weapon's item id or 0 for the car's missile special; a missile still in flight drops it.
   void createHeroMissile(bool left = true, int32_t itemid = 0);
   void onGranadeFire();
-  // The player's grenades, after the car's speed step: each released slot's throw clip leaves the car
-  // (c = car x - 160) and drifts toward the nearest enemy car; each flying one keeps its place on the
-  // road. A slot released again while its grenade still flies restarts it from the car and counts that
-  // grenade as landed, so the in-flight count never stays too high.
-  void updatePlayerGranades(double c);
   // Launches the next helicopter missile of the ring from under the helicopter.
   void createMissile();
-  // The helicopter from stage level 9 on: shown, and a launch each time the gap has passed.
-  void updateHelicopterMissile();
-  static int32_t helicopterLaunchGap(int32_t level);
   void onEffectExplosion();
   // Opens the wanted poster over the clear summary, or shows the open one again and counts the haul
   // and the run's coins onto its bounty. Nothing in the game calls it.
@@ -79,6 +71,63 @@ class InGame : public engine::Sprite {
   void removeBulletListener();
   void button_triggeredHandler(engine::Event&) {}
   void testbutton_triggeredHandler(engine::Event&) {}
+
+  // ---- tunnel, white fades and the road of a wave
+  void onTurnelIn();
+  void onTurnelBossWarning();
+  void offTurnelBossWarning();
+  // The white fade that ends a wave (next wave) or a run (booked once at full white).
+  void onTurnelStartWhiteOverlap();
+  void onTurnelStartWhiteOverlap3();
+  void onTurnelStartWhiteOverlap4();
+  void onTurnelOut();
+  void checkBgChangeFromStage(bool turnelOut = false);
+  void changeBackImage(int32_t idx, double height = 0);
+  void visibleInGame(bool val);
+  // Roadside kinds (right, left) for a wave counter; -1 none.
+  static std::array<int32_t, 2> sceneryFor(int32_t wave);
+  // Whether this run has been handed over to its booking (at most once a run).
+  bool runHandedOver() const { return m_runHandedOver; }
+
+  // ---- the clear summary
+  // Stars of a clear by the coins missed, and the perfect bonus (none once a coin was missed).
+  static int32_t starsFor(int32_t lostCoins);
+  static int32_t perfectBonus(int32_t lostCoins, int32_t runCoins, int32_t haul);
+  struct LapParts {
+    int32_t minutes, seconds, hundredths;
+  };
+  static LapParts lapParts(int32_t totalMs);
+  // Reward box of a uniform draw r in [0, 1000): 3 bronze, 2 silver, 1 gold.
+  static int32_t rewardBoxFor(int32_t r);
+
+  // ---- effects over the car
+  void onHpUp(int32_t upVal, bool _bTurnel = false);
+  void onCoinUp(int32_t upVal, bool _bTurnel = true);
+  void onDarkCharSmile();
+  void onLevelUp();
+  void onEffectDamageScreen(bool val = true);
+  void onShakeScreen();
+
+  // ---- boosters
+  void getGunItemBooster(bool isGranade = false);
+  void getItemEffectBooster3();
+  void onEffectBooster1(bool isCombo = false);
+  void getFlyJumpBooster();
+  void onEffectBooster0Infinite();
+  void onEffectBooster1Infinite();
+  void showRewardBox() {}
+  // Booster 2 (machine gun, shotgun) and booster 3 (missile gun) in ms, for booster-time level U.
+  static int32_t booster2Duration(int32_t U);
+  static int32_t booster3Duration(int32_t U);
+
+  // ---- the tick's numbers
+  // Lap time left of a wave: its table time plus 3000 ms a level of stage gap, less the lap clock
+  // run since its start, never below 0, 99 minutes at most; the endless stage always shows 10 s.
+  static int32_t lapTimeLeft(int32_t curLapTime, int32_t levelGap, int32_t elapsed, bool infinite);
+  // Whole seconds of lap time that become the tunnel coin budget.
+  static int32_t tunnelBudget(int32_t lapTime) { return lapTime / 1000; }
+  // The helicopter's launch gap at a stage level; 0 where it does not launch (level 8 or less).
+  static int32_t helicopterGap(int32_t stageLevel);
 
   // ---- test handlers that no button is attached to
   void button_testbtnTrigger(engine::Event&);
@@ -189,6 +238,9 @@ class InGame : public engine::Sprite {
   std::array<std::shared_ptr<engine::TextField>, 4> vec_textClearInfo{};
   std::shared_ptr<engine::Sprite> clearSprite;
   bool m_rewardBoxNextState = false;
+  bool m_rewardBoxRequested = false;
+  bool m_runHandedOver = false;
+  int32_t m_clearBonus = 0;
   std::shared_ptr<engine::Image> m_autoPlayHelpInfo;
   int32_t m_autoHelpInfoCnt = 0;
   const std::array<int32_t, 15> _arrShakeScreen = {15, 0, -15, 10, -10, 0, 8, 0, -8, 3, 0, -3, 1, 0, -1};
@@ -213,6 +265,42 @@ class InGame : public engine::Sprite {
 
   void onAddedToStage();
   void drawGame();
+  // Tunnel and fades.
+  void frameDarkCarCheck();
+  void endTurnelFrame();
+  void frameTurnelBossWarning();
+  void endBossWarning();
+  void frameTurnelOutWhite();
+  void frameTurnelOutWhite3();
+  void frameTurnelOutWhite4();
+  void frameCntEndWhiteOverlap();
+  void frameTurnelOutDecreaseWhite();
+  void onRewardBoxNextState() { m_rewardBoxNextState = true; }
+  void handOverRun();
+  void onTurnelStageLapTime(bool _visible);
+  void showClearSummary(bool v);
+  void onClearinfo(size_t line);
+  void frameTurnelLapTime();
+  // Effects.
+  void frameHpUpNormal();
+  void frameHpUpTurnel();
+  void frameLevelUp();
+  // Boosters.
+  void onEffectBooster2();
+  void onEffectBooster3();
+  void KeepBoosterAnim();
+  void KeepBooster2Anim();
+  void KeepBooster3Anim();
+  void keepBooster(bool super);
+  void endBooster(bool super);
+  void startEngine(int32_t channel);
+  // Tick steps.
+  void tickSounds();
+  void tickSpawning(double c, double s);
+  void tickGranades(double c);
+  void endGranadeFire(size_t i);
+  void updateTutorialCreateItem(double c);
+  void updateHelicopter();
   void placeSceneChildren();
   void initMissile();
   void initHeroMissile();
@@ -221,8 +309,6 @@ class InGame : public engine::Sprite {
   void onTouch(engine::Event& event);
   void frameShootMissile();
   void frameShootGranade();
-  void endGranadeFire(size_t slot);
-  void endGranadeBomb(size_t slot);
   void stopMissileSpecial();
   void ExplosionComplete();
   void onCompleteAutoInfo();

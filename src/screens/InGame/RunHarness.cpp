@@ -194,8 +194,16 @@ bool RunHarness::startRun(int32_t stage) {
   settleStage(stage);
   const int32_t line = stage + 1;
   Assets::prepareBackGroundTexture(line);
+  // The enemy pool is laid out from the rows of the stage's boss wave, as the run launch does.
+  Assets::vecCreateMonType.clear();
+  Assets::mAssetMonMgr->enqueuePack(AssetResource::enemy01);
+  Assets::mAssetMonMgr->enqueuePack(AssetResource::BossCommon);
+  for (const auto& row : StageMgr::g_vecStage1MonsterCreateType[stage * 10 + 10])
+    Assets::prepareMonsterTexture(row.type);
   Assets::mAssetMonMgr->loadQueue([line](double ratio) {
-    if (ratio >= 1 && Assets::inGame) goLive(line);
+    if (ratio < 1 || !Assets::inGame) return;
+    if (Assets::MonMgr) Assets::MonMgr->createTextureMonster(0);
+    goLive(line);
   });
   return true;
 }

@@ -144,7 +144,7 @@ TEST_F(CarHitTest, TheLandingGuideShowsBelowStageLevel15AndTheLaunchGapShrinksWi
       EXPECT_FLOAT_EQ(m.getGuide()->y(), 270);
       EXPECT_FLOAT_EQ(m.getGuide()->alpha(), 0.1f);
     }
-    EXPECT_EQ(InGame::helicopterLaunchGap(r.level), r.gap);
+    EXPECT_EQ(InGame::helicopterGap(r.level), r.gap);
   }
 }
 

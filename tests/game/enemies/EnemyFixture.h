@@ -47,7 +47,7 @@ class EnemyTest : public StateTest {
     mgr = MonsterMgr::create(hero, nullptr);
     stage->addChild(mgr);
     stage->addChild(hero);
-    mgr->handOffCreateCoin = [this](int32_t amount, double, double, int32_t, bool, bool big) {
+    mgr->createCoinBurst = [this](int32_t amount, double, double, int32_t, bool, bool big) {
       drops.push_back({amount, big});
     };
   }

@@ -51,7 +51,8 @@ TEST_F(PlayScreenTest, FiveGrenadesRestartedInFlightLeaveGrenadesWorking) {
     ASSERT_TRUE(stepUntil([&] { return !screen.granade[1]->visible(); }, 300));
     EXPECT_EQ(LevelMgr::g_GranadeCurCnt, 0);
   }
-  // Grenades still work: a press throws.
+  // Grenades still work: a press throws, once out of the tunnel that the empty wave's end led into.
+  ASSERT_TRUE(stepUntil([&] { return !LevelMgr::m_turnelIn; }, 3000));
   LevelMgr::setGranadeCnt(2);
   screen.onGranadeFire();
   EXPECT_TRUE(stepUntil([&] { return screen.granade[0]->visible(); }, 60));
