@@ -21,7 +21,16 @@
 #include "engine/sound/SoundChannel.h"
 #include "engine/util/Embedded.h"
 #include "log.h"
+#include "LevelMgr.h"
+#include "LocalSaveMgr.h"
+#include "engine/display/Image.h"
+#include "engine/platform/native/NativeServices.h"
+#include "screens/MainMenu.h"
 #include "screens/Map/MapScreen.h"
+#include "screens/UIScreen.h"
+#include "screens/store/CashWindowScreen.h"
+#include "screens/store/Shop.h"
+#include "screens/store/UpgradeShop.h"
 
 namespace fw {
 
@@ -269,22 +278,76 @@ void Assets::startListener() {
   runtime.onBackKey(onKey);
 }
 
-// The work of going to the background, coming back and the back key's routing (the key credit,
-// the framework stop and start, the channel volumes, the pause request, the window rules) belongs
-// to the lifecycle handling, which fills these bodies in; until then they only hold their places.
-void Assets::handleActivate() {}
-void Assets::handleDeactivate() {}
+void Assets::handleDeactivate() {
+  deactiveTime = LocalSaveMgr::now();
+  // The frame loop stops the framework itself while the application is in the background.
+  if (!getPauseState()) m_deactivate = true;
+  SoundOff();
+}
+
+int32_t Assets::creditAbsence(double absentSeconds) {
+  if (absentSeconds < 0) return 0;
+  LevelMgr::g_KeyRemainTimeSec = static_cast<int32_t>(LevelMgr::g_KeyRemainTimeSec + absentSeconds);
+  if (LevelMgr::g_KeyRemainTimeSec <= KeyChargeDelay * 60) return 0;
+  const auto keys = static_cast<int32_t>(absentSeconds / 60.0 / KeyChargeDelay);
+  return keys > 5 ? 5 : keys;
+}
+
+void Assets::handleActivate() {
+  engine::NativeServices::silentSwitch().apply();
+  m_activate = true;
+  const engine::StoreDate now = LocalSaveMgr::now();
+  const double absent = std::chrono::duration<double>(now - deactiveTime).count();
+  const int32_t keys = creditAbsence(absent);
+  // The absence is credited once: a second activation with no deactivation between them counts
+  // only the time since this one.
+  deactiveTime = now;
+  if (keys > 0 && inCashWindow) {
+    for (int32_t i = 0; i < keys && LevelMgr::g_basicKeyPlayCnt < 5; ++i) inCashWindow->chargeGameTicket();
+    inCashWindow->updateGameTicket();
+  }
+  if (!mute) SoundOn();
+  engine::NativeServices::attribution().measureSession();
+}
+
 void Assets::handleExit() {}
+
 bool Assets::onKey() {
-  // The message window's share of the back key: an open window closes without its buttons'
-  // actions; on the title or the garage the key asks whether to leave the game.
+  if (curScreen == 0) return true;
+  // Hand-off to the settings window, the reward pop-up, the world-rank window and the purchase
+  // window: while one is open the key closes it, in that order around the message window
+  // (SettingWindow.bt_closeTrigger, gachaOpenWindow.bt_closeTrigger before it; WorldRankWindow
+  // destroy and BuyWindow.button_cashCancelTrigger after it).
   if (auto open = ExitWindow::g_ExitWindow) {
     open->setVisible(false);
     open->destroy();
-  } else if (curScreen == 4) {
-    if (inMap) inMap->onBackKey();
-  } else if ((curScreen == 1 || curScreen == 3) && myGame) {
-    myGame->button_ExitWindowTrigger();
+    return true;
+  }
+  switch (curScreen) {
+    case 2: {
+      const auto& game = myGame;
+      if (!game || LevelMgr::m_PlayerHp <= 0 || !inScreenUI) break;
+      if (inScreenMainMenu && inScreenMainMenu->visible()) break;
+      const auto& picture = LevelMgr::m_turnelInAllBlack ? game->white_pause_screen : game->pause_screen;
+      if (LevelMgr::m_turnelInAllBlack && LevelMgr::g_isStageClear) break;
+      if (picture && picture->visible())
+        game->continueButtonTrigger();
+      else
+        game->pauseButtonTrigger();
+      break;
+    }
+    case 4:
+      if (inMap) inMap->onBackKey();
+      break;
+    case 5:
+      if (inShop) inShop->button_rulletexitTrigger();
+      break;
+    case 6:
+      if (inUpgradeShop) inUpgradeShop->button_rulletexitTrigger();
+      break;
+    default:
+      if (myGame) myGame->button_ExitWindowTrigger();
+      break;
   }
   return true;
 }

@@ -6,6 +6,8 @@
 
 #include "AssetResource/RegistryAtlas.h"
 #include "Assets.h"
+#include "Game.h"
+#include "screens/tutorialScreen.h"
 #include "CarMgr.h"
 #include "LevelMgr.h"
 #include "StageMgr.h"
@@ -409,8 +411,9 @@ void Hero::setUpLoadedCar() {
   m_turnel_dark = false;
   LevelMgr::m_turnelWhiteOverlap = false;
   LevelMgr::m_turnelIn = false;
-  // 17. The HUD is shown. Hand-off to the pause menu: its button is shown too (Game::setVisiblePauseBT = true).
+  // 17. The HUD and the pause button are shown.
   if (Assets::inScreenUI) Assets::inScreenUI->setVisible(true);
+  if (Assets::myGame) Assets::myGame->setVisiblePauseBT(true);
   // 18.
   for (const auto& g : hpGuage) g->setY(GUAGE_START_POSY);
   textC4BombExplosionTime->setY(GUAGE_START_POSY + 20);
@@ -1167,8 +1170,9 @@ void Hero::updateMoveArea(double _x) {
   if (LevelMgr::m_tutorialClearState == 0) {
     const auto stopped = [](const std::shared_ptr<engine::Juggler>& clock) { return clock && clock->isStop(); };
     if (stopped(Assets::enenmyGranadeJuggler) || stopped(Assets::itemJuggler)) return;
-    // Hand-off to the tutorial overlay: also hold while its fuel bubble (m_getEnergy) shows or its
-    // sub-step (getTutorialLvByLv) is 10.
+    if (const auto& lesson = Assets::inTutorial) {
+      if ((lesson->m_getEnergy && lesson->m_getEnergy->visible()) || lesson->getTutorialLvByLv() == 10) return;
+    }
   }
   if (!LevelMgr::g_isAutoPlay || Assets::inGame->touchState) {
     const double before = x();

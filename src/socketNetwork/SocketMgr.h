@@ -88,6 +88,17 @@ class SocketMgr : public engine::ListenerOwner {
   void init();
   static SocketData clone(const SocketData& source) { return source; }
 
+  // ---- Run booking ----
+  // Books a finished run (1: the stage was cleared; anything else: the car was destroyed or the
+  // run was left): bank, stage level, frontier, stars, endless rank, wallet, reward car, one
+  // SaveGameOver on the stack, then the menus come back and the profile is saved.
+  void SendGameOver(int32_t isBossClear);
+  // Stars of a cleared stage: 3 with no coin lost, 2 with up to 3 lost, else 1.
+  static int32_t starsForLostCoins(int32_t lost);
+  // The endless stage's rank for a wave counter; a counter already put back after the last wave
+  // counts as that wave (240).
+  static int32_t endlessRank(int32_t waveCounter);
+
   // ---- Request builders: each writes its message from the state of the moment it runs ----
   // Account messages.
   void SendLogin();

@@ -23,6 +23,7 @@
 #include "objects/Monster/MonsterMgr.h"
 #include "objects/PlayerCar/Car1.h"
 #include "screens/UIScreen.h"
+#include "screens/tutorialScreen.h"
 
 namespace fw {
 
@@ -788,10 +789,19 @@ void InGame::onGameTick(engine::Event& event) {
   if (!visible() || _pause) return;
   Assets::LapTimeJuggler->advanceTime(t);
   if (Assets::getPauseState()) return;
-  // Hand-off to the run tick: the pause menu after a deactivation, the ring's turn, lap time, road
-  // skew and parallax, music and engine loops, the skid fade, the tutorial, auto steering, key
-  // countdown, scenery, grenade-button pulse, missiles, spawning, speed, grenades, shake and swipes
-  // join the car's update below in their order.
+  // A run that went to the background opens its pause menu on its first frame back.
+  if (Assets::m_deactivate) {
+    Assets::m_deactivate = false;
+    if (Assets::myGame) Assets::myGame->pauseSetting();
+  }
+  // Hand-off to the run tick: the ring's turn, lap time, road skew and parallax, music and engine
+  // loops, the skid fade and the tutorial overlay's reveal come here.
+  if (LevelMgr::m_tutorialClearState == 0 && Assets::inTutorial && Assets::inTutorial->visible()) {
+    Assets::inTutorial->update(touchX_moveDistance);
+    touchX_moveDistance = 0;
+  }
+  // Hand-off to the run tick: auto steering, key countdown, scenery, grenade-button pulse,
+  // missiles, spawning, speed, grenades, shake and swipes join the car's update below in their order.
   hero->move(touchX_moveDistance);
   // Hand-off to the run tick: the bullet-speed pulse, the scenery and the helicopter missiles come here.
   for (const auto& m : heroMissile)

@@ -20,6 +20,7 @@
 #include "objects/Monster/MonsterMgr.h"
 #include "screens/InGame/InGame.h"
 #include "screens/UIScreen.h"
+#include "socketNetwork/SocketMgr.h"
 
 namespace fw {
 
@@ -100,6 +101,19 @@ void spawnWave(const std::string& list) {
 void RunHarness::command(const std::string& words) {
   if (words.starts_with("wave ")) {
     spawnWave(words.substr(5));
+    return;
+  }
+  // "clear" and "die": the end of the live run as the run's closing white fade hands it to the
+  // booking, a cleared stage or a destroyed car.
+  if (words == "clear" || words == "die") {
+    if (Assets::curScreen != 2 || !Assets::g_pSocketMgr) {
+      log("harness: no run to end");
+      return;
+    }
+    const bool clear = words == "clear";
+    LevelMgr::g_isStageClear = clear;
+    LevelMgr::g_isDie = !clear;
+    Assets::g_pSocketMgr->SendGameOver(clear ? 1 : 0);
     return;
   }
   constexpr std::string_view verb = "startrun ";

@@ -12,7 +12,9 @@ class RunHarness {
   RunHarness() = delete;
 
   // "startrun STAGE": a run of bank stage STAGE with the stored profile, the tutorial taken as
-  // cleared and auto-play off, so that the finger steers. Anything else is logged and ignored.
+  // cleared and auto-play off, so that the finger steers. "wave T1 T2 ...": one enemy car of each
+  // type. "clear" and "die": the live run ends as cleared or with the car destroyed, and is booked.
+  // Anything else is logged and ignored.
   static void command(const std::string& words);
   // Settles the stage, starts the run's music, loads the stage's backdrop and hands over to the play
   // screen's run start the way the run launch does. False (with a log line) when the game is not ready.
