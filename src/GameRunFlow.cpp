@@ -75,9 +75,7 @@ int32_t Game::monsterTableKey(int32_t wave, bool endless) {
 
 int32_t Game::backgroundLine(int32_t wave, bool endless) { return endless ? 21 : wave / 10 + 1; }
 
-std::string Game::backgroundTextureName(int32_t line) {
-  return (line < 10 ? "bg10" : "bg1") + std::to_string(line);
-}
+std::string Game::backgroundTextureName(int32_t line) { return (line < 10 ? "bg10" : "bg1") + std::to_string(line); }
 
 void Game::onCompleteLoadMonster(double progress) {
   if (progress < 1 || !screenInGame) return;
@@ -217,8 +215,8 @@ void Game::enablePauseBt(bool val) {
 void Game::pauseButtonTrigger() { pauseSetting(); }
 
 void Game::setRunClocksPaused(bool paused) {
-  for (const auto* clock : {&Assets::LapTimeJuggler, &Assets::itemJuggler, &Assets::enenmyGranadeJuggler,
-                            &Assets::backgroundJuggler}) {
+  for (const auto* clock :
+       {&Assets::LapTimeJuggler, &Assets::itemJuggler, &Assets::enenmyGranadeJuggler, &Assets::backgroundJuggler}) {
     if (!*clock) continue;
     if (paused)
       (*clock)->pause();

@@ -6,9 +6,8 @@
 
 #include "AssetResource/RegistryAtlas.h"
 #include "Assets.h"
-#include "Game.h"
-#include "screens/tutorialScreen.h"
 #include "CarMgr.h"
+#include "Game.h"
 #include "LevelMgr.h"
 #include "StageMgr.h"
 #include "engine/anim/Juggler.h"
@@ -29,6 +28,7 @@
 #include "objects/SubWeapon/SubWeaponMgr.h"
 #include "screens/InGame/InGame.h"
 #include "screens/UIScreen.h"
+#include "screens/tutorialScreen.h"
 
 namespace fw {
 

@@ -38,8 +38,7 @@ void tutorialScreen::onAddedToStage() {
   const float cx = static_cast<float>(Assets::stageWCenter);
   const float cy = static_cast<float>(Assets::stageHCenter);
   const auto& locale = Assets::mAssetsGlobal;
-  const auto& carLayer =
-      Assets::inGame && Assets::inGame->_monMgr ? Assets::inGame->_monMgr->m_MonLayerCar : nullptr;
+  const auto& carLayer = Assets::inGame && Assets::inGame->_monMgr ? Assets::inGame->_monMgr->m_MonLayerCar : nullptr;
   auto picture = [&](const std::shared_ptr<engine::Texture>& texture, float x, float y, engine::Sprite* parent) {
     auto image = std::make_shared<engine::Image>(texture);
     Assets::setCenterImage(image.get());

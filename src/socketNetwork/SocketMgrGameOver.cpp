@@ -2,9 +2,9 @@
 // applied locally, one SaveGameOver goes onto the send stack, and the menus come back.
 #include <string>
 
+#include "AchievementMgr.h"
 #include "Assets.h"
 #include "CarMgr.h"
-#include "AchievementMgr.h"
 #include "Game.h"
 #include "LevelMgr.h"
 #include "LocalSaveMgr.h"
@@ -107,7 +107,8 @@ void SocketMgr::SendGameOver(int32_t isBossClear) {
       STRUCT_BANK_DATA& bd = bank->second;
       bd.coinLoadage -= haul;
       StageMgr::g_ClearStageIdx = StageMgr::g_CurStageIdx;
-      if (StageMgr::g_CurStageIdx >= 0 && StageMgr::g_CurStageIdx < static_cast<int32_t>(StageMgr::g_arrStageLevel.size())) {
+      if (StageMgr::g_CurStageIdx >= 0 &&
+          StageMgr::g_CurStageIdx < static_cast<int32_t>(StageMgr::g_arrStageLevel.size())) {
         int32_t& level = StageMgr::g_arrStageLevel[static_cast<size_t>(StageMgr::g_CurStageIdx)];
         level += 1;
         if (level >= bd.maxlevel) level = bd.maxlevel;
