@@ -190,6 +190,7 @@ void SocketMgr::SendGameOver(int32_t isBossClear) {
   else
     log("run booking: no game to return to");
   LocalSaveMgr::saveAllData();
+  log("run booked and saved: coins " + std::to_string(LevelMgr::g_CashMoney));
 }
 
 }  // namespace fw

@@ -117,7 +117,7 @@ class ScriptedRun : public ::testing::Test {
     }
     const std::string cmd = testsupport::gameExecutable() + " --headless --frames " + std::to_string(frames) +
                             " --seed 3 --date 2026-05-04T18:00 --locale en-US --data-dir " + data.string() +
-                            " --script " + s.string() + " --log " + (dir / "log.txt").string() + " 2>" +
+                            " --script " + s.string() + " --log " + (dir / "log.txt").string() + extraArgs + " 2>" +
                             (dir / "err.txt").string();
     const int status = std::system(cmd.c_str());
     log = testsupport::readFile(dir / "log.txt");
@@ -159,6 +159,8 @@ class ScriptedRun : public ::testing::Test {
     return value.value_or("");
   }
 
+  // More options for the game's command line (" --server 127.0.0.1:PORT").
+  std::string extraArgs;
   testsupport::ScratchDir dir;
   fs::path shots, lastData;
   int runs = 0;
