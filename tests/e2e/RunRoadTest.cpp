@@ -7,8 +7,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <random>
 #include <thread>
 
@@ -19,6 +23,7 @@
 namespace {
 
 using e2etest::ScriptedRun;
+namespace fs = std::filesystem;
 
 constexpr int kTitle = 300;
 constexpr int kGarage = kTitle + 30;
@@ -160,6 +165,122 @@ TEST_F(RunRoad, ABankStageClearedIsBookedAtTheServerAndTheBonusWheelFollows) {
   }
   EXPECT_TRUE(shows("UpgradeShop", "")) << "the bonus wheel's screen";
   EXPECT_EQ(log.find("missing texture"), std::string::npos) << log;
+}
+
+TEST_F(RunRoad, PauseBackgroundAndBackKeyDuringARunThenADeathLeadsToTheMap) {
+  seed([] { storePlayer(3, 3, 900); });
+  const int t = kLive + 30;
+  const std::vector<std::string> pause = {std::to_string(t) + " tap 295 20", shot(t + 5, "paused")};
+  ASSERT_EQ(run(with(toRun(), pause), t + 5), 0) << log;
+  EXPECT_TRUE(shows("Image", "") && showsTexture("pause_scene"));
+  EXPECT_TRUE(shows("Button", "continuebt"));
+  EXPECT_TRUE(shows("Button", "exitbt"));
+
+  // Continue, then the game goes to the background and comes back: the first frame opens the menu.
+  const std::vector<std::string> away = {std::to_string(t + 10) + " tap 160 80", std::to_string(t + 20) + " deactivate",
+                                         std::to_string(t + 40) + " activate", shot(t + 45, "back-from-away")};
+  ASSERT_EQ(run(with(with(toRun(), pause), away), t + 45), 0) << log;
+  EXPECT_TRUE(showsTexture("pause_scene")) << "opened again after the background";
+
+  // The back key closes the menu, opens it, closes it.
+  std::vector<std::string> keys;
+  for (int i = 0; i < 3; ++i) keys.push_back(std::to_string(t + 50 + 10 * i) + " key back");
+  ASSERT_EQ(run(with(with(with(toRun(), pause), away), keys), t + 85), 0) << log;
+  EXPECT_FALSE(showsTexture("pause_scene"));
+  EXPECT_FALSE(shows("Button", "continuebt"));
+  EXPECT_TRUE(shows("InGame", "") || find("InGame", "")) << "still in the run";
+
+  // The car destroyed on a bank stage: the run is booked as not cleared and the map comes back.
+  const std::vector<std::string> death = {std::to_string(t + 100) + " harness die", shot(t + 250, "after-death")};
+  ASSERT_EQ(run(with(with(with(with(toRun(), pause), away), keys), death), t + 250), 0) << log;
+  EXPECT_TRUE(shows("MapScreen", "")) << "a death on a bank stage leads to the stage map";
+  EXPECT_FALSE(showsTexture("pause_scene"));
+  EXPECT_NE(log.find("run booked and saved: coins 1234"), std::string::npos) << "no haul for a death\n" << log;
+  EXPECT_EQ(storedInt("localsavefennow", "g_CashMoney"), 1234);
+  EXPECT_EQ(log.find("missing texture"), std::string::npos) << log;
+}
+
+// The game started on `data` with `script`, killed after `killAfterMs` of real time (never when
+// negative); the time it ran.
+double playAndKill(const std::string& data, const std::string& script, const std::string& logFile, double killAfterMs) {
+  const auto started = std::chrono::steady_clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const std::string game = testsupport::gameExecutable();
+    ::freopen("/dev/null", "w", stderr);
+    ::execl(game.c_str(), game.c_str(), "--headless", "--frames", "1400", "--seed", "3", "--date", "2026-05-04T18:00",
+            "--locale", "en-US", "--data-dir", data.c_str(), "--script", script.c_str(), "--log", logFile.c_str(),
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  if (killAfterMs >= 0) {
+    std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int64_t>(killAfterMs * 1000)));
+    ::kill(pid, SIGKILL);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+}
+
+// The coins of the last "run booked and saved" line of a log; -1 for none.
+int32_t lastSavedCoins(const std::string& log) {
+  const std::string mark = "run booked and saved: coins ";
+  const auto at = log.rfind(mark);
+  return at == std::string::npos ? -1 : std::stoi(log.substr(at + mark.size()));
+}
+
+TEST_F(RunRoad, KillsAtRandomMomentsOfARunNeverLoseCoinsReportedSaved) {
+  seed([] {
+    storePlayer(3, 3, 100000);
+    // Keys for every launch of the test.
+    auto keys = engine::LocalStore::open("localsaveKey");
+    keys.setInt("g_extraKeyCnt", 100);
+    ASSERT_TRUE(keys.flush());
+  });
+  const fs::path data = dir / "kept";
+  fs::copy(dir / "seed", data, fs::copy_options::recursive);
+  const fs::path script = dir / "kill.txt";
+  {
+    std::ofstream out(script);
+    for (const auto& line : with(toRun(), {std::to_string(kLive + 60) + " harness clear", "1399 quit"}))
+      out << line << "\n";
+  }
+  auto storedCoins = [&] {
+    engine::LocalStore::closeAll();
+    engine::AppConfig::instance().setDataDir(data.string());
+    const auto coins = engine::LocalStore::open("localsavefennow").getInt("g_CashMoney");
+    engine::LocalStore::closeAll();
+    return coins.value_or(-1);
+  };
+  // A whole run first: it books its haul and says so, and tells how long a run lasts.
+  const std::string firstLog = (dir / "kill-0.txt").string();
+  const double whole = playAndKill(data.string(), script.string(), firstLog, -1);
+  int32_t saved = lastSavedCoins(testsupport::readFile(firstLog));
+  ASSERT_GT(saved, 1234) << testsupport::readFile(firstLog);
+  EXPECT_EQ(storedCoins(), saved);
+
+  std::mt19937 random(25);
+  std::uniform_real_distribution<double> moment(0, whole * 1.1);
+  int killedAfterABooking = 0;
+  for (int kill = 1; kill <= 30; ++kill) {
+    SCOPED_TRACE(kill);
+    const std::string logFile = (dir / ("kill-" + std::to_string(kill) + ".txt")).string();
+    playAndKill(data.string(), script.string(), logFile, moment(random));
+    const int32_t reported = lastSavedCoins(testsupport::readFile(logFile));
+    if (reported >= 0) {
+      ++killedAfterABooking;
+      saved = std::max(saved, reported);
+    }
+    const int32_t coins = storedCoins();
+    ASSERT_GE(coins, saved) << "coins the game had reported saved are gone";
+    saved = coins;
+  }
+  // Restarted once more and left to finish: the profile loads and the next booking adds to it.
+  const std::string lastLog = (dir / "kill-last.txt").string();
+  playAndKill(data.string(), script.string(), lastLog, -1);
+  EXPECT_GT(lastSavedCoins(testsupport::readFile(lastLog)), saved);
+  EXPECT_GT(killedAfterABooking, 0) << "some kills came after a booking";
+  EXPECT_LT(killedAfterABooking, 30) << "some kills came before one";
 }
 
 }  // namespace

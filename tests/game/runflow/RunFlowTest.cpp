@@ -272,22 +272,24 @@ TEST_F(RunFlow, LeavingARunBooksItAndLeadsToTheMapWithThePauseClosed) {
   EXPECT_EQ(StageMgr::g_CurMonCreateLevel, 39);
 }
 
-TEST_F(RunFlow, AClearLeadsToTheBonusWheelAndADeathOnABankStageToTheMap) {
+TEST_F(RunFlow, AClearOrAnEndlessDeathLeadsToTheBonusWheelAndABankStageDeathToTheMap) {
   struct Case {
-    bool clear;
+    bool clear, endless;
     int32_t screen;
   };
-  for (const auto& c : {Case{true, 6}, Case{false, 4}}) {
-    SCOPED_TRACE(c.clear);
+  for (const auto& c : {Case{true, false, 6}, Case{false, false, 4}, Case{false, true, 6}}) {
+    SCOPED_TRACE(std::to_string(c.clear) + " " + std::to_string(c.endless));
     toGarage();
     launch(3);
     LevelMgr::g_isStageClear = c.clear;
     LevelMgr::g_isDie = !c.clear;
+    // A death on the endless stage also ends at the bonus wheel.
+    StageMgr::isInfiniteMode = c.endless;
     Assets::g_pSocketMgr->SendGameOver(c.clear ? 1 : 0);
     ASSERT_TRUE(stepUntil([] { return Assets::inCashWindow && Assets::inCashWindow->visible(); }, 200));
     steps(30);
     EXPECT_EQ(Assets::curScreen, c.screen);
-    if (c.clear) {
+    if (c.screen == 6) {
       EXPECT_TRUE(Assets::inUpgradeShop->visible());
       EXPECT_EQ(Assets::inUpgradeShop->wheelKind, 5) << "the post-stage bonus wheel";
     } else {
