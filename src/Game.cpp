@@ -588,7 +588,9 @@ void Game::button_startbtnTrigger() {
 
 void Game::startGameScene() {
   destroyTitlemenu();
+  Assets::mAssetMonMgr->dispose();
   Assets::mAssetMonMgr->purge();
+  Assets::mAssetTitleMenuMgr->dispose();
   Assets::mAssetTitleMenuMgr->purge();
   engine::Runtime::instance().gc();
   // Hand-off to the stage director: StageMgr::resetStage() settles the stage index, the wave

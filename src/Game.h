@@ -226,6 +226,8 @@ class Game : public engine::Sprite {
   void onChangeSceneTitlemenuLoadUpgrade(double ratio);
   // Shows or hides the pause display and sets the pause flag.
   void setPauseScreen(bool val);
+  // Hides both pause pictures and all four menu buttons.
+  void hidePauseDisplay();
   // The four clocks the pause menu stops and restarts, in their order.
   static void setRunClocksPaused(bool paused);
   // The look chosen when the menu opened: true for the dark tunnel's.

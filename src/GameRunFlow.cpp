@@ -259,13 +259,13 @@ void Game::setPauseScreen(bool val) {
     }
     return;
   }
-  for (const auto& o : {std::static_pointer_cast<engine::DisplayObject>(pause_screen),
-                        std::static_pointer_cast<engine::DisplayObject>(white_pause_screen),
-                        std::static_pointer_cast<engine::DisplayObject>(continue_button),
-                        std::static_pointer_cast<engine::DisplayObject>(exit_button),
-                        std::static_pointer_cast<engine::DisplayObject>(white_continue_bt),
-                        std::static_pointer_cast<engine::DisplayObject>(white_exit_button)})
-    show(o, false);
+  hidePauseDisplay();
+}
+
+void Game::hidePauseDisplay() {
+  show(pause_screen, false);
+  show(white_pause_screen, false);
+  for (const auto& b : {continue_button, exit_button, white_continue_bt, white_exit_button}) show(b, false);
 }
 
 namespace {
@@ -282,14 +282,8 @@ void takeOffStage(Game& game, const std::shared_ptr<engine::Button>& button) {
 void Game::continueButtonTrigger() {
   if (LevelMgr::g_isDie) return;
   if (LevelMgr::m_PlayerHp <= 0) {
-    for (const auto& o : {std::static_pointer_cast<engine::DisplayObject>(pause_screen),
-                          std::static_pointer_cast<engine::DisplayObject>(white_pause_screen),
-                          std::static_pointer_cast<engine::DisplayObject>(continue_button),
-                          std::static_pointer_cast<engine::DisplayObject>(exit_button),
-                          std::static_pointer_cast<engine::DisplayObject>(white_continue_bt),
-                          std::static_pointer_cast<engine::DisplayObject>(white_exit_button),
-                          std::static_pointer_cast<engine::DisplayObject>(pauseButton)})
-      show(o, false);
+    hidePauseDisplay();
+    show(pauseButton, false);
     return;
   }
   for (const auto& b : {continue_button, exit_button, white_continue_bt, white_exit_button}) takeOffStage(*this, b);
