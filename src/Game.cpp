@@ -554,6 +554,10 @@ void Game::loginCompleteToGamePlay() {
     button_startbtnTrigger();
     return;
   }
+  openGarageFromTitle();
+}
+
+void Game::openGarageFromTitle() {
   Assets::prepareStoreSound();
   if (auto music = Assets::getSound("mapmusic")) Assets::soundCH_Mapmusic = music->play(0, 999999);
   if (screenMainMenu) {
@@ -573,6 +577,16 @@ void Game::loginCompleteToGamePlay() {
   }
   if (Assets::inCashWindow) Assets::inCashWindow->refreshForScreen();
   LevelMgr::g_UseBankLevel = false;
+}
+
+void Game::button_storebtnTrigger() {
+  if (Assets::curScreen == 1) openGarageFromTitle();
+}
+
+void Game::onChangeSceneTitlemenuLoad(double ratio) {
+  if (ratio < 1) return;
+  openGarageFromTitle();
+  screenMainMenu = nullptr;
 }
 
 void Game::button_startbtnTrigger() {

@@ -221,6 +221,12 @@ class Game : public engine::Sprite {
   void onRegFailed(const std::string& id, const std::string& message);
 
   // ---- Run launch and return ----
+  // The garage outcome of the title's step into the game: garage sounds and "mapmusic", the title
+  // hidden and destroyed, the bar and the garage shown.
+  void openGarageFromTitle();
+  // Two older forms of the step from the title to the garage; nothing calls them.
+  void button_storebtnTrigger();
+  void onChangeSceneTitlemenuLoad(double ratio);
   void onCompleteLoadMonster(double progress);
   void onChangeSceneTitlemenuLoadStore(double ratio);
   void onChangeSceneTitlemenuLoadUpgrade(double ratio);

@@ -426,7 +426,12 @@ class Lesson : public RunFlow {
   std::vector<int32_t> gunOn;
 };
 
-TEST_F(Lesson, StepsRunFromSteeringToTheFinishAndSaveTheTutorialCleared) {
+// Either steering mark may come first.
+class LessonOrder : public Lesson, public ::testing::WithParamInterface<bool> {};
+INSTANTIATE_TEST_SUITE_P(RightFirstOrLeftFirst, LessonOrder, ::testing::Bool());
+
+TEST_P(LessonOrder, StepsRunFromSteeringToTheFinishAndSaveTheTutorialCleared) {
+  const bool rightFirst = GetParam();
   storeAccount(Account::Member);
   atTitle();
   tapTitle();
@@ -435,11 +440,10 @@ TEST_F(Lesson, StepsRunFromSteeringToTheFinishAndSaveTheTutorialCleared) {
   ASSERT_TRUE(stepUntil([&] { return lesson().visible(); }, 300));
   LevelMgr::m_PlayerHp = 100;
   ASSERT_TRUE(until(2)) << "the player label, then the steering lesson";
-  // Either mark first: right, then left.
-  carAt(220);
+  carAt(rightFirst ? 220 : 80);
   steps(3);
-  EXPECT_EQ(sub(), 2);
-  carAt(80);
+  EXPECT_EQ(sub(), 2) << "one mark is not enough";
+  carAt(rightFirst ? 80 : 220);
   ASSERT_TRUE(until(5)) << "both marks: OK, a wait, the police car";
   ASSERT_TRUE(StageMgr::_monMgr);
   EXPECT_EQ(StageMgr::_monMgr->getMonsterVecLen(), 1);
