@@ -324,6 +324,26 @@ TEST_F(RunFlow, BackKeyTogglesThePauseInARunAndNotInTheClearedDarkTunnel) {
   EXPECT_FALSE(Assets::getPauseState()) << "nothing at 0 HP";
 }
 
+TEST_F(RunFlow, BackKeyDoesNothingWhileARunIsBeingLaunched) {
+  toGarage();
+  bar().bt_gameplay->dispatchEventWith(engine::Event::TRIGGERED, true);
+  ASSERT_TRUE(stepUntil([] { return Assets::curScreen == 4; }, 120));
+  bar().bt_goBt->dispatchEventWith(engine::Event::TRIGGERED, true);
+  steps(2);
+  // The key wait on the map: the back button is off, so the map stays.
+  backKey();
+  EXPECT_EQ(Assets::curScreen, 4);
+  EXPECT_TRUE(Assets::inMap->visible());
+  // The title's run-start scene: the run has begun but the title still shows.
+  ASSERT_TRUE(stepUntil([] { return Assets::curScreen == 2; }, 300));
+  ASSERT_TRUE(Assets::inScreenMainMenu->visible());
+  LevelMgr::m_PlayerHp = 100;
+  backKey();
+  EXPECT_FALSE(Assets::getPauseState());
+  EXPECT_FALSE(game().pause_screen->visible());
+  ASSERT_TRUE(stepUntil([&] { return live(); }, 900)) << "the launch goes on";
+}
+
 TEST_F(RunFlow, BackKeyFollowsTheScreenInFront) {
   toGarage();
   // Garage: the exit question, and the key again closes it.
