@@ -181,6 +181,9 @@ void Game::onAddedToStage() {
   _socketMgr->shell.exitRun = [weak] {
     if (auto game = weak.lock()) game->exitButtonTrigger();
   };
+  _socketMgr->shell.initStore = [weak](bool gotoShop) {
+    if (auto game = weak.lock()) game->initStore(gotoShop);
+  };
   _socketMgr->shell.showConnectionLost = [] {
     if (Assets::loadingInfo) Assets::loadingInfo->onVisible(LoadingInfo::CONNECT_CLOSE);
   };

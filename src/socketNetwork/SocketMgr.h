@@ -44,6 +44,8 @@ class SocketMgr : public engine::ListenerOwner {
     std::function<void()> rebuildTitle;
     // The status overlay's connection-lost notice (LoadingInfo.onVisible(CONNECT_CLOSE)).
     std::function<void()> showConnectionLost;
+    // After a run is booked: the run's teardown and the menus back (Game.initStore(gotoShop)).
+    std::function<void(bool gotoShop)> initStore;
 
     // What the server's replies open or refresh on screens that other parts of the game own.
     // Each is optional: a reply whose screen is not there yet only logs that it had nothing to call.

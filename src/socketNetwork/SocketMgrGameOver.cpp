@@ -5,11 +5,11 @@
 #include "AchievementMgr.h"
 #include "Assets.h"
 #include "CarMgr.h"
-#include "Game.h"
 #include "LevelMgr.h"
 #include "LocalSaveMgr.h"
 #include "StageMgr.h"
 #include "engine/platform/native/NativeServices.h"
+#include "engine/util/Num.h"
 #include "gachaMgr.h"
 #include "log.h"
 #include "objects/PlayerCar/Car1.h"
@@ -136,7 +136,7 @@ void SocketMgr::SendGameOver(int32_t isBossClear) {
         attribution.measureAction("level_acheived");
       }
     }
-    LevelMgr::g_CashMoney += haul;
+    LevelMgr::g_CashMoney = engine::num::add32(LevelMgr::g_CashMoney, haul);
   } else {
     StageMgr::g_CurMonCreateLevel = (StageMgr::g_CurStageIdx + 1) * 10 - 1;
   }
@@ -185,8 +185,8 @@ void SocketMgr::SendGameOver(int32_t isBossClear) {
   StageMgr::g_coinLoadage = 0;
 
   const bool toMap = LevelMgr::g_isDie ? !StageMgr::isInfiniteMode : isBossClear != 1;
-  if (Assets::myGame)
-    Assets::myGame->initStore(toMap);
+  if (shell.initStore)
+    shell.initStore(toMap);
   else
     log("run booking: no game to return to");
   LocalSaveMgr::saveAllData();
