@@ -788,12 +788,12 @@ void InGame::onGameTick(engine::Event& event) {
   if (_monMgr) _monMgr->juggerUpdate(t);
   if (!visible() || _pause) return;
   Assets::LapTimeJuggler->advanceTime(t);
-  if (Assets::getPauseState()) return;
   // A run that went to the background opens its pause menu on its first frame back.
   if (Assets::m_deactivate) {
     Assets::m_deactivate = false;
     if (Assets::myGame) Assets::myGame->pauseSetting();
   }
+  if (Assets::getPauseState()) return;
   // Hand-off to the run tick: the ring's turn, lap time, road skew and parallax, music and engine
   // loops, the skid fade and the tutorial overlay's reveal come here.
   if (LevelMgr::m_tutorialClearState == 0 && Assets::inTutorial && Assets::inTutorial->visible()) {
