@@ -13,20 +13,28 @@
 #include "AssetResource/AssetPackCatalogue.h"
 #include "AssetResource/AssetPacks.h"
 #include "AssetResource/MissingTexture.h"
+#include "LevelMgr.h"
+#include "LocalSaveMgr.h"
 #include "engine/assets/BitmapFont.h"
 #include "engine/assets/PictureDecoder.h"
 #include "engine/display/DisplayObject.h"
 #include "engine/display/Image.h"
 #include "engine/display/TextField.h"
 #include "engine/platform/Runtime.h"
+#include "engine/platform/native/NativeServices.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundChannel.h"
 #include "engine/util/Embedded.h"
 #include "log.h"
+#include "screens/MainMenu.h"
 #include "screens/Map/MapScreen.h"
+#include "screens/UIScreen.h"
 #include "screens/store/BuyWindow.h"
+#include "screens/store/CashWindowScreen.h"
 #include "screens/store/SettingWindow.h"
 #include "screens/store/Shop.h"
+#include "screens/store/UpgradeShop.h"
+#include "screens/store/gacha/gachaOpenWindow.h"
 
 namespace fw {
 
@@ -274,37 +282,96 @@ void Assets::startListener() {
   runtime.onBackKey(onKey);
 }
 
-// The work of going to the background, coming back and the back key's routing (the key credit,
-// the framework stop and start, the channel volumes, the pause request, the window rules) belongs
-// to the lifecycle handling, which fills these bodies in; until then they only hold their places.
-void Assets::handleActivate() {}
-void Assets::handleDeactivate() {}
+void Assets::handleDeactivate() {
+  deactiveTime = LocalSaveMgr::now();
+  // The frame loop stops the framework itself while the application is in the background.
+  if (!getPauseState()) m_deactivate = true;
+  SoundOff();
+}
+
+int32_t Assets::creditAbsence(double absentSeconds) {
+  if (absentSeconds < 0) return 0;
+  LevelMgr::g_KeyRemainTimeSec = static_cast<int32_t>(LevelMgr::g_KeyRemainTimeSec + absentSeconds);
+  if (LevelMgr::g_KeyRemainTimeSec <= KeyChargeDelay * 60) return 0;
+  const auto keys = static_cast<int32_t>(absentSeconds / 60.0 / KeyChargeDelay);
+  return keys > 5 ? 5 : keys;
+}
+
+void Assets::handleActivate() {
+  engine::NativeServices::silentSwitch().apply();
+  m_activate = true;
+  const engine::StoreDate now = LocalSaveMgr::now();
+  const double absent = std::chrono::duration<double>(now - deactiveTime).count();
+  const int32_t keys = creditAbsence(absent);
+  // The absence is credited once: a second activation with no deactivation between them counts
+  // only the time since this one.
+  deactiveTime = now;
+  if (keys > 0 && inCashWindow) {
+    for (int32_t i = 0; i < keys && LevelMgr::g_basicKeyPlayCnt < 5; ++i) inCashWindow->chargeGameTicket();
+    inCashWindow->updateGameTicket();
+  }
+  if (!mute) SoundOn();
+  engine::NativeServices::attribution().measureSession();
+}
+
 void Assets::handleExit() {}
+
 bool Assets::onKey() {
-  // The message window's share of the back key: an open window closes without its buttons'
-  // actions; on the title or the garage the key asks whether to leave the game.
+  if (curScreen == 0) return true;
+  // An open window takes the key first, in this order; it closes without its buttons' actions
+  // (the purchase window is cancelled, an invitation window closes as its own button does).
   if (auto settings = SettingWindow::g_SettingWindow) {
-    // The settings window closes before any other window.
     settings->bt_closeTrigger();
-  } else if (auto open = ExitWindow::g_ExitWindow) {
+    return true;
+  }
+  if (auto reward = gachaOpenWindow::g_curGachaOpenWindow) {
+    reward->bt_closeTrigger();
+    return true;
+  }
+  if (auto open = ExitWindow::g_ExitWindow) {
     open->setVisible(false);
     open->destroy();
-  } else if (auto rank = WorldRankWindow::g_pWorldRank) {
+    return true;
+  }
+  if (auto rank = WorldRankWindow::g_pWorldRank) {
     rank->setVisible(false);
     rank->destroy();
-  } else if (auto buying = BuyWindow::g_BuyWindow) {
-    // The shop's purchase confirmation: the key cancels it and the shop stays in front.
+    return true;
+  }
+  if (auto buying = BuyWindow::g_BuyWindow) {
     buying->setVisible(false);
     buying->button_cashCancelTrigger();
-  } else if (auto invite = InviteWindow::g_InviteWindow; invite && invite->stage()) {
-    // An invitation window over the shop or the garage closes as its own button does.
+    return true;
+  }
+  if (auto invite = InviteWindow::g_InviteWindow; invite && invite->stage()) {
     invite->bt_closeTrigger();
-  } else if (curScreen == 5 && inShop && inShop->visible()) {
-    inShop->button_rulletexitTrigger();
-  } else if (curScreen == 4) {
-    if (inMap) inMap->onBackKey();
-  } else if ((curScreen == 1 || curScreen == 3) && myGame) {
-    myGame->button_ExitWindowTrigger();
+    return true;
+  }
+  switch (curScreen) {
+    case 2: {
+      const auto& game = myGame;
+      if (!game || LevelMgr::m_PlayerHp <= 0 || !inScreenUI) break;
+      if (inScreenMainMenu && inScreenMainMenu->visible()) break;
+      const auto& picture = LevelMgr::m_turnelInAllBlack ? game->white_pause_screen : game->pause_screen;
+      if (LevelMgr::m_turnelInAllBlack && LevelMgr::g_isStageClear) break;
+      if (picture && picture->visible())
+        game->continueButtonTrigger();
+      else
+        game->pauseButtonTrigger();
+      break;
+    }
+    case 4:
+      if (inMap) inMap->onBackKey();
+      break;
+    case 5:
+      if (inShop) inShop->button_rulletexitTrigger();
+      break;
+    case 6:
+      if (inUpgradeShop) inUpgradeShop->button_rulletexitTrigger();
+      break;
+    default:
+      if (myGame) myGame->button_ExitWindowTrigger();
+      break;
   }
   return true;
 }

@@ -336,7 +336,12 @@ class Assets {
 
   // Registers the lifecycle handlers with the application runtime, once at start-up.
   static void startListener();
+  // Coming back: the framework runs again, the absence is credited to the car-key countdown (keys
+  // charged through the bottom bar when it exists), sound comes back unless muted.
   static void handleActivate();
+  // Adds an absence to the key countdown; answers the keys it earns now (one per 5 whole minutes,
+  // at most 5), 0 unless the countdown then exceeds 300 seconds. A negative absence credits nothing.
+  static int32_t creditAbsence(double absentSeconds);
   static void handleDeactivate();
   static void handleExit();
   // The back key; answers true: the system's own action (leaving the game) never follows.

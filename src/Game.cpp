@@ -26,10 +26,12 @@
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundChannel.h"
 #include "engine/util/Clock.h"
+#include "engine/util/Random.h"
 #include "engine/util/Text.h"
 #include "gachaMgr.h"
 #include "log.h"
 #include "objects/DriverStat/DriverStatMgr.h"
+#include "objects/PlayerCar/Car1.h"
 #include "objects/PlayerCar/CommonChar.h"
 #include "objects/SubWeapon/SubWeaponMgr.h"
 #include "screens/EventPopUpWindow.h"
@@ -169,6 +171,12 @@ void Game::onAddedToStage() {
   std::weak_ptr<Game> weak = self;
   _socketMgr->shell.rebuildTitle = [weak] {
     if (auto game = weak.lock()) game->restartTitle();
+  };
+  _socketMgr->shell.exitRun = [weak] {
+    if (auto game = weak.lock()) game->exitButtonTrigger();
+  };
+  _socketMgr->shell.initStore = [weak](bool gotoShop) {
+    if (auto game = weak.lock()) game->initStore(gotoShop);
   };
   _socketMgr->shell.showConnectionLost = [] {
     if (Assets::loadingInfo) Assets::loadingInfo->onVisible(LoadingInfo::CONNECT_CLOSE);
@@ -515,6 +523,10 @@ void Game::loginCompleteToGamePlay() {
     button_startbtnTrigger();
     return;
   }
+  openGarageFromTitle();
+}
+
+void Game::openGarageFromTitle() {
   Assets::prepareStoreSound();
   if (auto music = Assets::getSound("mapmusic")) Assets::soundCH_Mapmusic = music->play(0, 999999);
   if (screenMainMenu) {
@@ -536,27 +548,62 @@ void Game::loginCompleteToGamePlay() {
   LevelMgr::g_UseBankLevel = false;
 }
 
+void Game::button_storebtnTrigger() {
+  if (Assets::curScreen == 1) openGarageFromTitle();
+}
+
+void Game::onChangeSceneTitlemenuLoad(double ratio) {
+  if (ratio < 1) return;
+  openGarageFromTitle();
+  screenMainMenu = nullptr;
+}
+
 void Game::button_startbtnTrigger() {
   if (Assets::curScreen != 1 && Assets::curScreen != 3) return;
   Assets::curScreen = 2;
   if (screenMainMenu) screenMainMenu->playTitleCat();
   if (Assets::soundCH) Assets::soundCH->stop();
   Assets::prepareInGameSounds();
-  const bool endless = StageMgr::g_CurStageIdx == StageMgr::EVENT_STAGE_NUM;
-  if (auto music = Assets::getSound(endless ? "infiniteBGM" : "BGM")) Assets::bgmSound = music;
+  if (auto music = Assets::getSound(runMusicName())) Assets::bgmSound = music;
   if (Assets::bgmSound && !Assets::mute)
     Assets::soundCH = Assets::bgmSound->play(0, std::numeric_limits<int32_t>::max());
 }
 
 void Game::startGameScene() {
   destroyTitlemenu();
+  Assets::mAssetMonMgr->dispose();
   Assets::mAssetMonMgr->purge();
+  Assets::mAssetTitleMenuMgr->dispose();
   Assets::mAssetTitleMenuMgr->purge();
   engine::Runtime::instance().gc();
-  if (buildRun)
-    buildRun();
-  else
-    log("startGameScene: no run builder yet for stage " + std::to_string(StageMgr::g_CurStageIdx));
+  // Hand-off to the stage director: StageMgr::resetStage() settles the stage index, the wave
+  // counter, the endless flag, lap time and ground here, and restarts the lap clock.
+  const bool endless = StageMgr::g_CurStageIdx == StageMgr::EVENT_STAGE_NUM || StageMgr::isInfiniteMode;
+  const auto bank = StageMgr::dic_bankData.find(StageMgr::g_CurStageIdx);
+  const int32_t bankCoins = bank == StageMgr::dic_bankData.end() ? 0 : bank->second.coinLoadage;
+  if (bank == StageMgr::dic_bankData.end())
+    log("startGameScene: stage " + std::to_string(StageMgr::g_CurStageIdx) + " has no bank; the haul is 0");
+  const int32_t capacity = CarMgr::curSelectCar ? CarMgr::getCarCoinLoadage(CarMgr::curSelectCar->carID) : 0;
+  const double r = engine::Random::instance().next() * StageMgr::COIN_LOADAGE_RANDOM;
+  StageMgr::g_coinLoadage = runHaul(capacity, r, DriverStatMgr::g_DriverHP, DriverStatMgr::g_AssistHP, bankCoins);
+  DriverStatMgr::g_haveAutoDrive = bankCoins == 0 || LevelMgr::m_tutorialClearState != 0 ? 1 : 0;
+  StageMgr::g_startCoinLoadage = StageMgr::g_coinLoadage;
+
+  const int32_t wave = StageMgr::g_CurMonCreateLevel;
+  const auto entry = StageMgr::g_vecStage1MonsterCreateType.find(monsterTableKey(wave, endless));
+  if (entry != StageMgr::g_vecStage1MonsterCreateType.end())
+    for (const auto& row : entry->second) Assets::prepareMonsterTexture(row.type);
+  Assets::mAssetMonMgr->enqueuePack(AssetResource::enemy01);
+  Assets::mAssetMonMgr->enqueuePack(AssetResource::BossCommon);
+  if (LevelMgr::m_tutorialClearState == 0) {
+    Assets::mAssetMonMgr->enqueuePack(AssetResource::enemy06);
+    Assets::mAssetMonMgr->enqueuePack(AssetResource::enemy07);
+  }
+  Assets::prepareBackGroundTexture(backgroundLine(wave, endless));
+  std::weak_ptr<Game> weak = std::static_pointer_cast<Game>(shared_from_this());
+  Assets::mAssetMonMgr->loadQueue([weak](double progress) {
+    if (auto game = weak.lock()) game->onCompleteLoadMonster(progress);
+  });
 }
 
 void Game::shakeScreen() {

@@ -70,13 +70,47 @@ class Game : public engine::Sprite {
   void loginCompleteToGamePlay();
   // Starts the run-start scene from the title (screen 1) or the garage (3); nothing otherwise.
   void button_startbtnTrigger();
-  // The end of the run-start scene: the title group goes and the run is built.
+  // The end of the run-start scene: the title group goes, the stage is prepared with its coin haul
+  // and its monster and background packs load; their load starts play.
   void startGameScene();
-  // Hand-off to the run's building: the play screen sets this when it is built; until then the
-  // title group goes and the run-start scene ends on an empty stage, with a log line.
-  std::function<void()> buildRun;
   // One step of the screen shake, attached by the title to its own frames.
   void shakeScreen();
+
+  // ---- The run's figures at launch ----
+  // The run's music: "infiniteBGM" on the endless stage, "Brazil" with car 112, pet 410, assistant
+  // 306 and main driver 204 all equipped, else "BGM".
+  static std::string runMusicName();
+  // The coin haul: capacity + capacity x r / 100 + both crew bonuses, fraction cut, then capped by
+  // what the bank holds; r in [0, 20).
+  static int32_t runHaul(int32_t capacity, double r, int32_t driverHp, int32_t assistHp, int32_t bankCoins);
+  // The monster-table key of a run (the stage's tenth wave; 240 on the endless stage) and its
+  // background line (stage + 1; 21 on the endless stage), from the wave counter.
+  static int32_t monsterTableKey(int32_t wave, bool endless);
+  static int32_t backgroundLine(int32_t wave, bool endless);
+  // The backdrop picture of an ordinary stage's background line: "bg101" to "bg120".
+  static std::string backgroundTextureName(int32_t line);
+
+  // ---- Return from a run ----
+  // The run's teardown: channels, HUD, play screen, stage art, tutorial overlay, touch, pause menu.
+  void inGameDel();
+  // Tears the run down and rebuilds the title group: the stage map with `gotoShop`, else the bonus
+  // roulette (a guest: the title).
+  void initStore(bool gotoShop = false);
+  // Loops "mapmusic" or "mapmusic2", chosen at random, on the map-music channel.
+  void randomStoreMusicPlay();
+
+  // ---- Pause menu ----
+  void setVisiblePauseBT(bool value);
+  // Nothing calls it.
+  void enablePauseBt(bool val);
+  void pauseButtonTrigger();
+  // Opens the pause menu, unless a run pop-up is open or the car is destroyed.
+  void pauseSetting();
+  void continueButtonTrigger();
+  // Leaves the run: the tutorial counts as cleared, any other run is booked as not cleared.
+  void exitButtonTrigger();
+  // The tutorial's closing white fade, which leads to the stage map.
+  void tutorialEndFade();
 
   // ---- Message windows: one opener per type; each refuses a second window of the type shown ----
   void button_ExitWindowTrigger();
@@ -214,6 +248,25 @@ class Game : public engine::Sprite {
 
   // ---- Handlers of the platform services ----
   void onBuyComplete(engine::Event& e);
+
+  // ---- Run launch and return ----
+  // The garage outcome of the title's step into the game: garage sounds and "mapmusic", the title
+  // hidden and destroyed, the bar and the garage shown.
+  void openGarageFromTitle();
+  // Two older forms of the step from the title to the garage; nothing calls them.
+  void button_storebtnTrigger();
+  void onChangeSceneTitlemenuLoad(double ratio);
+  void onCompleteLoadMonster(double progress);
+  void onChangeSceneTitlemenuLoadStore(double ratio);
+  void onChangeSceneTitlemenuLoadUpgrade(double ratio);
+  // Shows or hides the pause display and sets the pause flag.
+  void setPauseScreen(bool val);
+  // Hides both pause pictures and all four menu buttons.
+  void hidePauseDisplay();
+  // The four clocks the pause menu stops and restarts, in their order.
+  static void setRunClocksPaused(bool paused);
+  // The look chosen when the menu opened: true for the dark tunnel's.
+  bool pauseDarkLook_ = false;
 
   // The in-game pack is queued once for the whole process.
   bool inGamePackQueued_ = false;

@@ -351,6 +351,12 @@ void LevelMgr::tutorialInit() {
   m_tutorialClearState = store.getInt("tutorialState").value_or(0);
 }
 
+void LevelMgr::saveTutorialState() {
+  auto store = engine::LocalStore::open(saveSharedData);
+  store.setInt("tutorialState", m_tutorialClearState);
+  if (!store.flush()) log("tutorial state: the store could not be written");
+}
+
 void LevelMgr::saveLocalData() {
   auto store = engine::LocalStore::open(saveTutorial);
   store.setInt("saveC4BombTutorialCnt", saveC4BombTutorialCnt);

@@ -257,6 +257,8 @@ class LevelMgr {
   static void resetState();
   static void init();
   static void tutorialInit();
+  // Writes the tutorial state under "tutorialState" into its store and flushes at once.
+  static void saveTutorialState();
   static void saveLocalData();
   static void loadLocalData();
   static void saveToken();

@@ -222,7 +222,7 @@ void EnemyGranade::endAnimGranadeFire(int32_t j, int32_t type) {
   if (std::abs(Assets::HeroX - x) < HIT_RANGE) {
     LevelMgr::m_GranadeCollState = true;
     LevelMgr::m_MonGranadePower = m_power;
-  } else if (!tutorialCleared() && Assets::inTutorial && Assets::inTutorial->getTutorialLv() == 0 &&
+  } else if (!tutorialCleared() && Assets::inTutorial && Assets::inTutorial->getTutorialLevel() == 0 &&
              Assets::inTutorial->getTutorialLvByLv() == 5) {
     LevelMgr::g_avoidGranadeCnt += 1;
     Assets::inTutorial->GranadeStopState = false;

@@ -7,6 +7,7 @@
 #include "AssetResource/RegistryAtlas.h"
 #include "Assets.h"
 #include "CarMgr.h"
+#include "Game.h"
 #include "LevelMgr.h"
 #include "StageMgr.h"
 #include "engine/anim/Juggler.h"
@@ -28,6 +29,7 @@
 #include "objects/SubWeapon/SubWeaponMgr.h"
 #include "screens/InGame/InGame.h"
 #include "screens/UIScreen.h"
+#include "screens/tutorialScreen.h"
 
 namespace fw {
 
@@ -414,8 +416,9 @@ void Hero::setUpLoadedCar() {
   m_turnel_dark = false;
   LevelMgr::m_turnelWhiteOverlap = false;
   LevelMgr::m_turnelIn = false;
-  // 17. The HUD is shown. Hand-off to the pause menu: its button is shown too (Game::setVisiblePauseBT = true).
+  // 17. The HUD and the pause button are shown.
   if (Assets::inScreenUI) Assets::inScreenUI->setVisible(true);
+  if (Assets::myGame) Assets::myGame->setVisiblePauseBT(true);
   // 18.
   for (const auto& g : hpGuage) g->setY(GUAGE_START_POSY);
   textC4BombExplosionTime->setY(GUAGE_START_POSY + 20);
@@ -1177,8 +1180,9 @@ void Hero::updateMoveArea(double _x) {
   if (LevelMgr::m_tutorialClearState == 0) {
     const auto stopped = [](const std::shared_ptr<engine::Juggler>& clock) { return clock && clock->isStop(); };
     if (stopped(Assets::enenmyGranadeJuggler) || stopped(Assets::itemJuggler)) return;
-    // Hand-off to the tutorial overlay: also hold while its fuel bubble (m_getEnergy) shows or its
-    // sub-step (getTutorialLvByLv) is 10.
+    if (const auto& lesson = Assets::inTutorial) {
+      if ((lesson->m_getEnergy && lesson->m_getEnergy->visible()) || lesson->getTutorialLvByLv() == 10) return;
+    }
   }
   if (!LevelMgr::g_isAutoPlay || Assets::inGame->touchState) {
     const double before = x();

@@ -45,6 +45,8 @@ class SocketMgr : public engine::ListenerOwner {
     std::function<void()> rebuildTitle;
     // The status overlay's connection-lost notice (LoadingInfo.onVisible(CONNECT_CLOSE)).
     std::function<void()> showConnectionLost;
+    // After a run is booked: the run's teardown and the menus back (Game.initStore(gotoShop)).
+    std::function<void(bool gotoShop)> initStore;
 
     // What the server's replies open or refresh on screens that other parts of the game own.
     // Each is optional: a reply whose screen is not there yet only logs that it had nothing to call.
@@ -88,6 +90,17 @@ class SocketMgr : public engine::ListenerOwner {
   void reconnect();
   void init();
   static SocketData clone(const SocketData& source) { return source; }
+
+  // ---- Run booking ----
+  // Books a finished run (1: the stage was cleared; anything else: the car was destroyed or the
+  // run was left): bank, stage level, frontier, stars, endless rank, wallet, reward car, one
+  // SaveGameOver on the stack, then the menus come back and the profile is saved.
+  void SendGameOver(int32_t isBossClear);
+  // Stars of a cleared stage: 3 with no coin lost, 2 with up to 3 lost, else 1.
+  static int32_t starsForLostCoins(int32_t lost);
+  // The endless stage's rank for a wave counter; a counter already put back after the last wave
+  // counts as that wave (240).
+  static int32_t endlessRank(int32_t waveCounter);
 
   // ---- Request builders: each writes its message from the state of the moment it runs ----
   // Account messages.

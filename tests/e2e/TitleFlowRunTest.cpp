@@ -37,7 +37,7 @@ TEST_F(TitleFlowRun, FirstGuestGoesFromTheTitleIntoTheTutorialRunStart) {
   EXPECT_GT(id.size(), 2u);
 
   ASSERT_EQ(run({guest, shot(kTitleFrame + 200, "bomb")}, kTitleFrame + 400), 0) << log;
-  EXPECT_NE(log.find("startGameScene: no run builder yet for stage 0"), std::string::npos) << log;
+  EXPECT_NE(log.find("run live on stage 0"), std::string::npos) << log;
   // Offline: the login request goes to a server that is not there (or to no request builder yet);
   // the game goes on from the local profile.
   EXPECT_TRUE(log.find("connect error!") != std::string::npos ||

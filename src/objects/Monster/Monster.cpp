@@ -1095,7 +1095,7 @@ void Monster::releaseThrow() {
   };
   if (_isMiddleBoss && LevelMgr::m_tutorialClearState == 0) {
     const auto& tutorial = Assets::inTutorial;
-    if (tutorial && tutorial->getTutorialLv() == 0 && tutorial->getTutorialLvByLv() == 5) grenade();
+    if (tutorial && tutorial->getTutorialLevel() == 0 && tutorial->getTutorialLvByLv() == 5) grenade();
   } else if (_isMiddleBoss) {
     const int32_t L = stageLevel();
     if (L >= 14) {

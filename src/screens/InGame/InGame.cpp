@@ -858,8 +858,10 @@ void InGame::onGameTick(engine::Event& event) {
   if (_monMgr) _monMgr->juggerUpdate(t);
   if (!visible() || _pause) return;
   Assets::LapTimeJuggler->advanceTime(t);
+  // A run that went to the background opens its pause menu on its first frame back.
   if (Assets::m_deactivate) {
-    // Hand-off to the pause menu: Assets::m_deactivate = false, then Game::pauseSetting().
+    Assets::m_deactivate = false;
+    if (Assets::myGame) Assets::myGame->pauseSetting();
   }
   if (Assets::getPauseState()) return;
 
@@ -900,7 +902,7 @@ void InGame::onGameTick(engine::Event& event) {
   }
   // 15. Tutorial step.
   if (LevelMgr::m_tutorialClearState == 0 && Assets::inTutorial && Assets::inTutorial->visible()) {
-    // Hand-off to the tutorial overlay: tutorialScreen::update(touchX_moveDistance).
+    Assets::inTutorial->update(touchX_moveDistance);
     touchX_moveDistance = 0;
   }
   Assets::touchMoveDistGolbalResetPerFrame = touchX_moveDistance;

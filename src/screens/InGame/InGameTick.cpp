@@ -101,7 +101,7 @@ void InGame::updateTutorialCreateItem(double c) {
     frameCnt = 0;
   }
   const auto& tutorial = Assets::inTutorial;
-  if (frameCnt % 60 == 1 && tutorial && tutorial->getTutorialLv() == 0 && tutorial->getTutorialLvByLv() == 9 &&
+  if (frameCnt % 60 == 1 && tutorial && tutorial->getTutorialLevel() == 0 && tutorial->getTutorialLvByLv() == 9 &&
       _itemMgr)
     _itemMgr->createItem(Coin::E_ITEM_BOX, 160 - 3 * c, 480 / 1.23, 0);
 }

@@ -29,6 +29,7 @@
 #include "screens/InGame/InGameContinuePlayWindow.h"
 #include "screens/SocialHarness.h"
 #include "screens/UIScreen.h"
+#include "socketNetwork/SocketMgr.h"
 
 namespace fw {
 
@@ -153,6 +154,19 @@ void RunHarness::command(const std::string& words) {
   if (words == "offerused") {
     LevelMgr::g_isLiveChance = true;
     log("harness: continue offer used");
+    return;
+  }
+  // "clear" and "die": the end of the live run as the run's closing white fade hands it to the
+  // booking, a cleared stage or a destroyed car.
+  if (words == "clear" || words == "die") {
+    if (Assets::curScreen != 2 || !Assets::g_pSocketMgr) {
+      log("harness: no run to end");
+      return;
+    }
+    const bool clear = words == "clear";
+    LevelMgr::g_isStageClear = clear;
+    LevelMgr::g_isDie = !clear;
+    Assets::g_pSocketMgr->SendGameOver(clear ? 1 : 0);
     return;
   }
   constexpr std::string_view verb = "startrun ";

@@ -201,7 +201,8 @@ TEST_F(Screens, RunStartSceneEndsTwoSecondsAfterTheCatWithTheBombAndAShake) {
   EXPECT_EQ(ys, (std::vector<float>{-16, 0, -8, 0, -4, 0, -2, 0, -1, 0}));
   ASSERT_TRUE(stepUntil([&] { return !main_->game->screenMainMenu; }, 600)) << "the run start takes the title group";
   EXPECT_FALSE(Assets::inCashWindow);
-  EXPECT_EQ(engine::Log::countContaining("startGameScene: no run builder yet"), 1u);
+  ASSERT_TRUE(stepUntil([&] { return engine::Log::countContaining("run live on stage 0") == 1u; }, 600))
+      << "the stage's packs load and the run starts";
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -105,6 +105,7 @@ TEST_F(InvitationTest, TheCloseButtonAndTheBackKeyCloseTheWindow) {
     SCOPED_TRACE(byKey ? "back key" : "button");
     auto w = openWindow(1005);
     frames(1);
+    Assets::curScreen = 3;  // the garage
     if (byKey)
       Assets::onKey();
     else

@@ -233,6 +233,7 @@ TEST_F(WorldRankTest, ASecondOpenRefreshesAndTheBackKeyCloses) {
   EXPECT_EQ(open(), w);
   EXPECT_EQ(shownNames(*w).size(), 2u);
   EXPECT_EQ(stage->numChildren(), 1);
+  Assets::curScreen = 4;  // the stage map
   Assets::onKey();
   EXPECT_EQ(WorldRankWindow::g_pWorldRank, nullptr);
   EXPECT_EQ(w->parent(), nullptr);
