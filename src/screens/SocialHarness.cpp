@@ -1,5 +1,6 @@
 #include "screens/SocialHarness.h"
 
+#include <cstdlib>
 #include <sstream>
 
 #include "Assets.h"
@@ -12,6 +13,7 @@
 #include "screens/store/CashWindowScreen.h"
 #include "screens/store/Store.h"
 #include "screens/store/gacha/gachaBoxItem.h"
+#include "socketNetwork/SocketMgr.h"
 
 namespace fw {
 
@@ -43,13 +45,15 @@ bool SocialHarness::command(const std::string& words) {
   std::string verb;
   in >> verb;
   if (verb == "friendrank") {
-    int count = 0;
-    in >> count;
+    std::string what;
+    in >> what;
     auto map = Assets::inMap;
     if (!map) {
       log("harness: no map for the friend ranking");
       return true;
     }
+    const bool ask = what == "ask";
+    const int count = ask ? 0 : std::atoi(what.c_str());
     fillRankTable(count, false);
     if (!map->m_rankWindow) {
       auto panel = std::make_shared<RankWindow>();
@@ -58,7 +62,13 @@ bool SocialHarness::command(const std::string& words) {
       map->m_rankWindow = panel;
       map->addChild(panel);
     }
-    RankWindow::onStageRankReply(0, count);
+    if (!ask) {
+      RankWindow::onStageRankReply(0, count);
+    } else if (auto socket = Assets::g_pSocketMgr) {
+      // The panel's next page, asked of the game server as the panel's drag to its end asks.
+      socket->InputQueue(ProtocolOnResult::PN_ApplicationBroker_StageRank,
+                         SocketData{{"requestPage", RankWindow::g_curRankIdx}});
+    }
     return true;
   }
   if (verb == "worldrank") {
