@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "Assets.h"
+#include "PHPMgr.h"
 #include "StageMgr.h"
 #include "gachaMgr.h"
 #include "log.h"
@@ -72,9 +73,14 @@ bool SocialHarness::command(const std::string& words) {
     return true;
   }
   if (verb == "worldrank") {
-    int count = 0;
-    in >> count;
-    fillRankTable(count, true);
+    std::string what;
+    in >> what;
+    if (what == "ask") {
+      // The rank server's rows; the map opens the window once both replies have come.
+      PHPMgr::requestWorldRank();
+      return true;
+    }
+    fillRankTable(std::atoi(what.c_str()), true);
     MapScreenStage::showWorldRankWindow();
     return true;
   }

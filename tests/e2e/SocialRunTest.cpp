@@ -10,6 +10,8 @@
 
 #include "ScriptedRun.h"
 #include "ServerPump.h"
+#include "engine/http/TinyHttpServer.h"
+#include "engine/util/Json.h"
 #include "peer/FakeGameServer.h"
 
 namespace {
@@ -119,6 +121,39 @@ TEST_F(SocialRun, TheWorldRankingShowsFortyRowsAndTheBackKeyClosesIt) {
   ASSERT_EQ(run(with(with(map, open), back), kMap + 30), 0) << log;
   EXPECT_FALSE(find("WorldRankWindow", ""));
   EXPECT_TRUE(shows("MapScreen", "")) << "the key closed only the ranking";
+}
+
+TEST_F(SocialRun, TheWorldRankingShowsTheRankServersRows) {
+  engine::testing::TinyHttpServer http;
+  engine::json::Value top = engine::json::Value::array();
+  for (int i = 0; i < 12; ++i) {
+    engine::json::Value row = engine::json::Value::object();
+    row["quid"] = std::string("q") += std::to_string(i);
+    row["data"] = {{"wave", 30 - i}, {"gold", 5000 - 100 * i}, {"time", 100 + i}};
+    row["data"]["nick"] = std::string("far") += std::to_string(i + 1);
+    top.push_back(row);
+  }
+  http.route("/rank", engine::testing::TinyHttpServer::answer(200, top.dump()));
+  // The player's neighbourhood: their own row at rank 40 (the stored account id is the path); the
+  // window opens once it has come.
+  const std::string mine =
+      R"({"rank":40,"my":{"quid":"g0123456789","data":{"wave":9,"gold":1234,"nick":"me","time":50}},"up":[],"down":[]})";
+  http.route("/rank/g0123456789", engine::testing::TinyHttpServer::answer(200, mine));
+  extraFlags = " --rank-server " + http.url("") + " --frame-ms 2";
+  const auto map = toTheMap();
+  const std::vector<std::string> open = {at(kMap, "harness worldrank ask"), shot(kMap + 120, "world-ranking-served")};
+  ASSERT_EQ(run(with(map, open), kMap + 120), 0) << log;
+  ASSERT_EQ(http.requests().size(), 2u) << log;
+  EXPECT_EQ(http.requests()[0].target, "/rank");
+  EXPECT_EQ(http.requests()[1].target, "/rank/g0123456789");
+  ASSERT_TRUE(shows("WorldRankWindow", "")) << log;
+  // The window lists the top rows only; the neighbourhood's rows stay in the table.
+  for (const char* nick : {"far1", "far2", "far12"})
+    EXPECT_TRUE(std::any_of(tree.begin(), tree.end(), [&](const Node& n) { return n.visible && n.text == nick; }))
+        << nick;
+  EXPECT_TRUE(std::any_of(tree.begin(), tree.end(), [](const Node& n) { return n.visible && n.text == "4900"; }))
+      << "the second row's coins";
+  expectCleanLog();
 }
 
 TEST_F(SocialRun, TwoGoldBoxesOpenFromTheBoxScreen) {
