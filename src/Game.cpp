@@ -50,6 +50,7 @@
 #include "screens/store/ShopItemList.h"
 #include "screens/store/Store.h"
 #include "screens/store/UpgradeShop.h"
+#include "screens/store/gacha/gachaBoxItem.h"
 #include "screens/store/gacha/gachaShop.h"
 #include "screens/store/invite/InviteWindow.h"
 #include "screens/tutorialScreen.h"
@@ -186,6 +187,9 @@ void Game::onAddedToStage() {
   };
   _socketMgr->shell.closeBuyWindow = [] {
     if (Assets::inShop && Assets::inShop->checkBuyWindow) Assets::inShop->checkBuyWindow->destroyWindow();
+  };
+  _socketMgr->shell.setGachaBoxBadge = [](int32_t count) {
+    if (Assets::inShop && Assets::inShop->bt_gachaItemBox) Assets::inShop->bt_gachaItemBox->setBadge(count);
   };
   // Whether the map is in front or not, its page shows the stage progress the server sent.
   _socketMgr->shell.refreshMapStage = [] {

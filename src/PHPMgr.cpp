@@ -8,6 +8,7 @@
 #include "CarMgr.h"
 #include "LevelMgr.h"
 #include "StageMgr.h"
+#include "engine/util/AppConfig.h"
 #include "engine/util/Text.h"
 #include "log.h"
 #include "objects/PlayerCar/CommonChar.h"
@@ -98,6 +99,7 @@ std::string PHPMgr::rankServer = buildSettings::rankServer;
 std::string PHPMgr::myName = buildSettings::scorePlayerName;
 
 void PHPMgr::init() {
+  if (const std::string& given = engine::AppConfig::instance().rankServer; !given.empty()) rankServer = given;
   loader = std::make_unique<engine::HttpClient>();
   loader2 = std::make_unique<engine::HttpClient>();
 }

@@ -60,7 +60,8 @@ class PHPMgr {
   static inline std::unique_ptr<engine::HttpClient> loader2;
   // The form fields of the last score-server request.
   static inline engine::HttpClient::Fields variables;
-  // Base addresses (build settings; tests point them at a local server).
+  // Base addresses (build settings; tests point them at a local server). The rank server's is the
+  // command line's --rank-server when it is given.
   static std::string serverIp;
   static std::string scoreServer;
   static std::string rankServer;

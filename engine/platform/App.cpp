@@ -84,7 +84,7 @@ void catchTerminationSignals() {
 std::string App::usage() {
   return "usage: fennowhirl [--headless] [--frames N] [--seed N] [--data-dir DIR] [--date YYYY-MM-DDTHH:MM]\n"
          "                  [--locale ll-CC] [--server HOST:PORT] [--script FILE] [--log FILE]\n"
-         "                  [--frame-ms N]\n"
+         "                  [--frame-ms N] [--rank-server URL]\n"
          "                  [--help] [--version]";
 }
 
@@ -108,6 +108,8 @@ std::string App::help() {
          "  --log FILE               also write the log to FILE (it always goes to standard error)\n"
          "  --frame-ms N             with --headless: at least N real milliseconds a frame, for runs\n"
          "                           against a server that answers in real time\n"
+         "  --rank-server URL        the world-rank server, an http:// or https:// address\n"
+         "                           (default: the one this build was made for)\n"
          "  -h, --help               show this help and exit\n"
          "  --version                show the version and exit\n"
          "A value may follow its flag as the next word or after '=' (--frames=300).\n"
@@ -128,7 +130,20 @@ std::string App::help() {
 std::string App::version() { return std::string("fennowhirl ") + FW_VERSION; }
 
 App::Parsed App::parse(int argc, char** argv, Options& out, std::string& error) {
-  enum : int { kHeadless = 256, kFrames, kSeed, kDataDir, kDate, kLocale, kServer, kScript, kLog, kVersion, kFrameMs };
+  enum : int {
+    kHeadless = 256,
+    kFrames,
+    kSeed,
+    kDataDir,
+    kDate,
+    kLocale,
+    kServer,
+    kScript,
+    kLog,
+    kVersion,
+    kFrameMs,
+    kRankServer
+  };
   static const option longOptions[] = {
       {"headless", no_argument, nullptr, kHeadless},
       {"frames", required_argument, nullptr, kFrames},
@@ -142,6 +157,7 @@ App::Parsed App::parse(int argc, char** argv, Options& out, std::string& error) 
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, kVersion},
       {"frame-ms", required_argument, nullptr, kFrameMs},
+      {"rank-server", required_argument, nullptr, kRankServer},
       {nullptr, 0, nullptr, 0},
   };
   auto bad = [&](const std::string& why) {
@@ -212,6 +228,11 @@ App::Parsed App::parse(int argc, char** argv, Options& out, std::string& error) 
         if (!number(value, out.frameMs) || out.frameMs < 0 || out.frameMs > 1000)
           return bad("--frame-ms needs a number of milliseconds from 0 to 1000, not '" + value + "'");
         break;
+      case kRankServer:
+        if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0)
+          return bad("--rank-server needs an http:// or https:// address, not '" + value + "'");
+        out.rankServer = value;
+        break;
       case ':':
         return bad(flag.substr(0, flag.find('=')) + " needs a value");
       default:
@@ -278,6 +299,7 @@ bool App::start() {
     config.serverHost = options_.server.substr(0, colon);
     number(options_.server.substr(colon + 1), config.serverPort);
   }
+  if (!options_.rankServer.empty()) config.rankServer = options_.rankServer;
   if (options_.seed) Random::instance().seed(*options_.seed);
   if (!options_.locale.empty()) Runtime::instance().setLocale(options_.locale);
   // Han characters are drawn the way the device's language writes them.

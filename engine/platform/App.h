@@ -40,6 +40,7 @@ class App {
     // Headless: at least this many real milliseconds a frame, so that servers outside the
     // process keep up with virtual time (0: as fast as the machine goes).
     int frameMs = 0;
+    std::string rankServer;  // http:// or https:// base address
   };
   // Builds the game's content on the fresh stage, before the first frame.
   using Setup = std::function<void(Stage&)>;

@@ -19,6 +19,8 @@ struct AppConfig {
   // Game-server address; empty host means the build setting.
   std::string serverHost;
   int serverPort = 0;
+  // World-rank server base address; empty means the build setting.
+  std::string rankServer;
 
  private:
   std::string dataDir_;

@@ -1,8 +1,10 @@
 #include "screens/SocialHarness.h"
 
+#include <cstdlib>
 #include <sstream>
 
 #include "Assets.h"
+#include "PHPMgr.h"
 #include "StageMgr.h"
 #include "gachaMgr.h"
 #include "log.h"
@@ -12,6 +14,7 @@
 #include "screens/store/CashWindowScreen.h"
 #include "screens/store/Store.h"
 #include "screens/store/gacha/gachaBoxItem.h"
+#include "socketNetwork/SocketMgr.h"
 
 namespace fw {
 
@@ -43,13 +46,15 @@ bool SocialHarness::command(const std::string& words) {
   std::string verb;
   in >> verb;
   if (verb == "friendrank") {
-    int count = 0;
-    in >> count;
+    std::string what;
+    in >> what;
     auto map = Assets::inMap;
     if (!map) {
       log("harness: no map for the friend ranking");
       return true;
     }
+    const bool ask = what == "ask";
+    const int count = ask ? 0 : std::atoi(what.c_str());
     fillRankTable(count, false);
     if (!map->m_rankWindow) {
       auto panel = std::make_shared<RankWindow>();
@@ -58,13 +63,24 @@ bool SocialHarness::command(const std::string& words) {
       map->m_rankWindow = panel;
       map->addChild(panel);
     }
-    RankWindow::onStageRankReply(0, count);
+    if (!ask) {
+      RankWindow::onStageRankReply(0, count);
+    } else if (auto socket = Assets::g_pSocketMgr) {
+      // The panel's next page, asked of the game server as the panel's drag to its end asks.
+      socket->InputQueue(ProtocolOnResult::PN_ApplicationBroker_StageRank,
+                         SocketData{{"requestPage", RankWindow::g_curRankIdx}});
+    }
     return true;
   }
   if (verb == "worldrank") {
-    int count = 0;
-    in >> count;
-    fillRankTable(count, true);
+    std::string what;
+    in >> what;
+    if (what == "ask") {
+      // The rank server's rows; the map opens the window once both replies have come.
+      PHPMgr::requestWorldRank();
+      return true;
+    }
+    fillRankTable(std::atoi(what.c_str()), true);
     MapScreenStage::showWorldRankWindow();
     return true;
   }

@@ -31,7 +31,7 @@ std::string describe(const App::Options& o) {
   return "headless=" + std::to_string(o.headless) + " frames=" + std::to_string(o.frames) +
          " seed=" + (o.seed ? std::to_string(*o.seed) : "none") + " dataDir=" + o.dataDir + " date=" + o.date +
          " locale=" + o.locale + " server=" + o.server + " script=" + o.script + " log=" + o.log +
-         " frameMs=" + std::to_string(o.frameMs);
+         " frameMs=" + std::to_string(o.frameMs) + " rankServer=" + o.rankServer;
 }
 
 TEST(CommandLine, ParsesBothValueFormsHelpAndVersion) {
@@ -58,6 +58,7 @@ TEST(CommandLine, ParsesBothValueFormsHelpAndVersion) {
       {{"--server=::1:7000"}, App::Parsed::Run, "server=::1:7000"},
       {{"--script=run.txt", "--log", "log.txt"}, App::Parsed::Run, "script=run.txt log=log.txt"},
       {{"--headless", "--frame-ms", "2"}, App::Parsed::Run, "frameMs=2"},
+      {{"--rank-server=https://rank.example:8443/"}, App::Parsed::Run, "rankServer=https://rank.example:8443/"},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -87,6 +88,7 @@ TEST(CommandLine, RefusesBadValuesWithTheReasonAndTheUsage) {
       {{"--server=host:99999"}, "--server needs HOST:PORT"},
       {{"--data-dir="}, "--data-dir needs a folder"},
       {{"--frame-ms=-1"}, "--frame-ms needs a number of milliseconds from 0 to 1000"},
+      {{"--rank-server=127.0.0.1:7003"}, "--rank-server needs an http:// or https:// address"},
       {{"--bogus"}, "unknown option --bogus"},
       {{"--bogus=1"}, "unknown option --bogus=1"},
       {{"-x"}, "unknown option -x"},
@@ -140,7 +142,7 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutputAndExitZero) {
   // Every flag on a line of its own, the save folder and the language's sources.
   for (const char* line :
        {"--headless", "--frames N", "--seed N", "--data-dir DIR", "--date YYYY-MM-DDTHH:MM", "--locale ll-CC",
-        "--server HOST:PORT", "--script FILE", "--log FILE", "-h, --help", "--version"})
+        "--server HOST:PORT", "--script FILE", "--log FILE", "--rank-server URL", "-h, --help", "--version"})
     EXPECT_NE(help.out.find(std::string("\n  ") + line + " "), std::string::npos) << line;
   for (const char* word : {"$XDG_DATA_HOME/fennowhirl", "~/.local/share/fennowhirl", "LC_ALL", "en-US"})
     EXPECT_NE(help.out.find(word), std::string::npos) << word;

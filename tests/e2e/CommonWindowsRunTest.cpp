@@ -2,12 +2,10 @@
 // restart, and the mailbox filled by the fake game server with its gifts collected.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "ScriptedRun.h"
+#include "ServerPump.h"
 #include "peer/FakeGameServer.h"
 
 namespace {
@@ -83,21 +81,7 @@ TEST_F(CommonWindowsRun, MailboxShowsTheServersGiftsAndAcceptAllCollectsThem) {
   ASSERT_TRUE(server.start());
   // Frames of at least 2 ms: the server, answering in real time, keeps up with the game's clock.
   extraFlags = " --server 127.0.0.1:" + std::to_string(server.port()) + " --frame-ms 2";
-  std::atomic<bool> stop{false};
-  std::thread pump([&] {
-    while (!stop) {
-      server.pump();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-  });
-  struct Join {
-    std::atomic<bool>& stop;
-    std::thread& t;
-    ~Join() {
-      stop = true;
-      t.join();
-    }
-  } join{stop, pump};
+  e2etest::ServerPump pump(server);
 
   ASSERT_EQ(run({kToGarage}, kTitleFrame + 30), 0) << log;
   std::vector<std::string> openMail = {kToGarage, tapOn(kTitleFrame + 40, "Button", "mailbox")};

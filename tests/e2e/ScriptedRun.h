@@ -23,7 +23,7 @@ namespace e2etest {
 namespace fs = std::filesystem;
 
 struct Node {
-  std::string cls, name, texture;
+  std::string cls, name, texture, text;
   float x = 0, y = 0, w = 0, h = 0;
   bool visible = false;
 };
@@ -46,6 +46,7 @@ inline std::vector<Node> parseTree(const std::string& tree) {
     n.cls = line.substr(at, line.find(' ', at) - at);
     n.name = field(line, "name");
     n.texture = field(line, "texture");
+    n.text = field(line, "text");
     n.visible = field(line, "visible") == "true";
     try {
       n.x = std::stof(field(line, "x"));

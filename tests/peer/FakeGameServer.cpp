@@ -12,6 +12,7 @@
 #include <chrono>
 #include <deque>
 #include <sstream>
+#include <string>
 
 #include "peer/PeerFields.h"
 #include "peer/PeerLayouts.h"
@@ -260,6 +261,23 @@ Answer FakeGameServer::defaultAnswer(const PeerRequest& r) const {
     }
     case 19:  // GetAttached: answered in handle(), which drops the mail handed over
       return whole(PacketWriter(reply, 60).finish(size));
+    case 4: {  // StageRank: one page of the scripted friends
+      constexpr int32_t kRows = 4;
+      const int32_t page = r.i16(54);
+      PacketWriter w(reply, 0);
+      w.i16((rankedFriends + kRows - 1) / kRows).i16(page);
+      for (int32_t k = 0; k < kRows; ++k) {
+        const int32_t rank = (page - 1) * kRows + k + 1;
+        if (page < 1 || rank > rankedFriends) {
+          w.zeros(2 + 4 + 2 * 20 + 2 * 150 + 2);
+          continue;
+        }
+        // No picture server listens: the rows show without a face.
+        w.i16(rank).i32(10 + rank).utf16("pal" + std::to_string(rank), 20);
+        w.half("http://127.0.0.1:9/face" + std::to_string(rank) + ".png", 150).i16(30000 - 100 * rank);
+      }
+      return whole(w.finish(size));
+    }
     case 17:  // PlayerData: no record
       return whole(PacketWriter(reply, 5).finish(size));
     case 31:  // RegisterCoupon: unknown coupon

@@ -68,6 +68,10 @@ class FakeGameServer {
   void holdMail(Mail mail) { mails_.push_back(std::move(mail)); }
   const std::vector<Mail>& mails() const { return mails_; }
 
+  // Friends the friend ranking lists ("pal1" first, with the most coins); StageRank pages hold four
+  // rows each, page 1 first, and a page past the last holds none.
+  int32_t rankedFriends = 0;
+
   // The protocol version that requests must carry (-1: any), and the login token it issues.
   int32_t protocolVersion = -1;
   std::string issuedToken = "peertoken01";

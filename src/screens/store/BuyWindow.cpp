@@ -13,6 +13,7 @@
 #include "screens/store/Shop.h"
 #include "screens/store/ShopItemList.h"
 #include "screens/store/ShopParts.h"
+#include "screens/store/gacha/itemExplainSlide.h"
 #include "socketNetwork/ProtocolOnResult.h"
 #include "socketNetwork/SocketMgr.h"
 
@@ -120,8 +121,9 @@ void BuyWindow::loadStatPanel() {
     self->itemExplainClip->setName("stat panel");
     self->itemExplainClip->setClipRect(engine::Rect{-110, -50, 230, 120});
     self->addChild(self->itemExplainClip);
-    // Hand-off to the item stat panel: itemExplainSlide(m_ItemID), its origin at the window's
-    // centre, goes into itemExplainClip here; it is not dragged.
+    // The panel is not dragged: its first rows are what the window shows.
+    self->itemExplainPanel = std::make_shared<itemExplainSlide>(self->m_ItemID);
+    self->itemExplainClip->addChild(self->itemExplainPanel);
   });
 }
 
@@ -159,6 +161,10 @@ void BuyWindow::button_cashCancelTrigger() {
 }
 
 void BuyWindow::destroyWindow() {
+  if (itemExplainPanel) {
+    itemExplainPanel->destroy();
+    itemExplainPanel = nullptr;
+  }
   if (itemExplainClip) {
     itemExplainClip->removeFromParent(true);
     itemExplainClip = nullptr;

@@ -13,6 +13,8 @@
 
 namespace fw {
 
+class itemExplainSlide;
+
 class Car1;
 
 class BuyWindow : public engine::Sprite {
@@ -48,6 +50,7 @@ class BuyWindow : public engine::Sprite {
   std::shared_ptr<engine::TextField> text_amount;
   std::shared_ptr<engine::Image> img_amountMark;
   std::shared_ptr<engine::Sprite> itemExplainClip;
+  std::shared_ptr<itemExplainSlide> itemExplainPanel;
   std::shared_ptr<engine::Image> img_frame;
   std::shared_ptr<engine::Image> img_highlight1;
   std::shared_ptr<engine::Image> img_highlight2;

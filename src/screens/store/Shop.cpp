@@ -17,6 +17,9 @@
 #include "screens/store/ShopItem.h"
 #include "screens/store/ShopItemList.h"
 #include "screens/store/Store.h"
+#include "screens/store/gacha/gachaBoxItem.h"
+#include "screens/store/gacha/gachaShop.h"
+#include "screens/store/invite/InviteWindow.h"
 
 namespace fw {
 namespace {
@@ -114,8 +117,9 @@ void Shop::build() {
     shortcut->addEventListener(engine::Event::TRIGGERED, this, [this, i](engine::Event&) { onTriggerGachaShop(i); });
     vecGachaBt.push_back(shortcut);
   }
-  // Hand-off to the gacha boxes: bt_gachaItemBox, a box button gachaBoxItem(0) positioned at
-  // (120, 490), is made here and never added to the screen.
+  bt_gachaItemBox = std::make_shared<gachaBoxItem>(gachaBoxItem::ENTRY);
+  bt_gachaItemBox->setX(120);
+  bt_gachaItemBox->setY(490);
 
   mv_leonH = std::make_shared<engine::MovieClip>(Assets::mAssetTitleMenuMgr->getTextures("leonH"), 2);
   Assets::setCenterMC(mv_leonH.get());
@@ -199,10 +203,14 @@ void Shop::onInviteWindow(int32_t itemid) {
     if (ratio < 1) return;
     auto self = weak.lock();
     if (!self) return;
-    // Hand-off to the invitation windows: the one opened earlier for a row goes, and
-    // InviteWindow(m_inviteItem, 0, 0), pivot at its centre, is added on top at (160, 240) and held
-    // in m_inviteWindow; while it shows the list does not scroll.
-    log("shop: invitation window for item " + std::to_string(self->m_inviteItem));
+    if (self->m_inviteWindow) {
+      self->m_inviteWindow->destroy();
+      self->m_inviteWindow->removeFromParent(true);
+    }
+    self->m_inviteWindow = InviteWindow::create(self->m_inviteItem, 0, 0);
+    self->m_inviteWindow->setX(Assets::stageWCenter);
+    self->m_inviteWindow->setY(Assets::stageHCenter);
+    self->addChild(self->m_inviteWindow);
   });
 }
 
@@ -210,10 +218,12 @@ void Shop::updateGachaBadge() {
   if (!shopItemList) return;
   const auto& boxes = gachaMgr::g_vecHaveGachaBox;
   const auto count = [&](size_t i) { return i < boxes.size() ? boxes[i] : 0; };
-  // Hand-off to the gacha boxes: while the box screen is open (Assets.inGachaShop) its
-  // setGachaBoxBadge(i, count) takes the counts instead of row -99.
-  if (const auto boxRow = shopItemList->row(ShopItem::BOX_ROW))
+  // While the box screen is open its buttons take the counts instead of row -99.
+  if (const auto& boxScreen = Assets::inGachaShop) {
+    for (size_t i = 0; i < 3; ++i) boxScreen->setGachaBoxBadge(static_cast<int32_t>(i), count(i));
+  } else if (const auto boxRow = shopItemList->row(ShopItem::BOX_ROW)) {
     for (size_t i = 0; i < 3; ++i) boxRow->setGachaBoxBadge(static_cast<int32_t>(i), count(i));
+  }
   if (const auto goldPack = shopItemList->row(1007)) goldPack->setGachaBoxBadge(0, count(0));
 }
 
@@ -236,9 +246,15 @@ void Shop::onTriggerGachaShop(int32_t idx) {
 }
 
 bool Shop::touchesIgnored() const {
-  // Hand-off to the invitation windows and the reward pop-up: touches are also ignored while a
-  // row's invitation window shows, or the reward pop-up of row -99 or row 1007.
-  return !visible() || buyWindowShown() || !shopItemList || !shopItemList->vec_ShopCarList;
+  // Touches are also ignored while a row's invitation window shows, or the reward pop-up of row -99
+  // or row 1007.
+  if (!visible() || buyWindowShown() || !shopItemList || !shopItemList->vec_ShopCarList) return true;
+  if (m_inviteWindow && m_inviteWindow->visible()) return true;
+  for (const int32_t id : {ShopItem::BOX_ROW, 1007}) {
+    const auto row = shopItemList->row(id);
+    if (row && row->m_popWindowRewardGacha && row->m_popWindowRewardGacha->visible()) return true;
+  }
+  return false;
 }
 
 void Shop::onTouch(engine::Event& e) {
@@ -277,6 +293,10 @@ void Shop::destroy() {
   if (mv_leonH) clock->remove(mv_leonH.get());
   if (shopItemList) shopItemList->destroy();
   if (checkBuyWindow) checkBuyWindow->destroy();
+  if (bt_gachaItemBox) bt_gachaItemBox->destroy();
+  bt_gachaItemBox = nullptr;
+  if (m_inviteWindow) m_inviteWindow->destroy();
+  m_inviteWindow = nullptr;
   if (const auto top = touchStage_.lock()) top->removeEventListener(engine::Event::TOUCH, this, &Shop::onTouch);
   touchStage_.reset();
   removeEventListeners(engine::Event::ENTER_FRAME);

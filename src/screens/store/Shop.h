@@ -15,7 +15,9 @@
 namespace fw {
 
 class BuyWindow;
+class InviteWindow;
 class ShopItemList;
+class gachaBoxItem;
 
 class Shop : public engine::Sprite {
  public:
@@ -55,7 +57,10 @@ class Shop : public engine::Sprite {
   std::shared_ptr<ShopItemList> shopItemList;
   int32_t curItemListPage = 0;
   std::shared_ptr<BuyWindow> checkBuyWindow;
+  std::shared_ptr<InviteWindow> m_inviteWindow;
   int32_t m_inviteItem = 0;
+  // The box-screen entry; made but never placed on the screen.
+  std::shared_ptr<gachaBoxItem> bt_gachaItemBox;
   std::shared_ptr<engine::Button> bt_exit;
   std::vector<std::shared_ptr<engine::MovieButton>> vecButton;
   std::shared_ptr<engine::Image> img_saleSticker;

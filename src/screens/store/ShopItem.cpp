@@ -19,6 +19,9 @@
 #include "screens/store/Shop.h"
 #include "screens/store/ShopItemList.h"
 #include "screens/store/ShopParts.h"
+#include "screens/store/gacha/RewardPopUpPack.h"
+#include "screens/store/gacha/gachaBoxItem.h"
+#include "screens/store/gacha/gachaOpenWindow.h"
 #include "socketNetwork/SocketMgr.h"
 
 namespace fw {
@@ -193,8 +196,11 @@ void ShopItem::buildBoxRow() {
   const std::string font = Assets::getCoinNumberFont()->name();
   for (int32_t k = 1; k <= 3; ++k) {
     const auto x = static_cast<float>(240 - 80 * k);
-    // Hand-off to the gacha boxes: the box button gachaBoxItem(k) stands at (x, -10) and joins
-    // vecGachaBox here.
+    auto box = std::make_shared<gachaBoxItem>(k);
+    box->setX(x);
+    box->setY(-10);
+    addChild(box);
+    vecGachaBox.push_back(box);
     place(std::make_shared<engine::Image>(title("car key ")), x - 15, 40);
     addText(std::to_string(needKeys[k - 1]), font, 70, 50, x + 15, 40);
   }
@@ -211,8 +217,9 @@ void ShopItem::buildItemRow(const STRUCT_ITEM_LIST& item) {
   if (isCar(id)) {
     // The live car takes its place once the page's car art has loaded.
   } else if (isBoxPack(id)) {
-    // Hand-off to the gacha boxes: a gold box button gachaBoxItem(gachaMgr::Gold) at (0, 0) joins
-    // vec_gachaBox here.
+    auto box = std::make_shared<gachaBoxItem>(gachaMgr::Gold);
+    addChild(box);
+    vec_gachaBox.push_back(box);
     place(std::make_shared<engine::Image>(title("상점물건 설명-금금고")), 90, 0);
   } else if (id == 24 && Assets::g_discountEvent1 == 1) {
     img_item = place(std::make_shared<engine::Image>(title("이벤트 상점 상품")), 20, 0);
@@ -388,27 +395,19 @@ void ShopItem::onCarTexLoadComplete(double ratio) {
 void ShopItem::delCarLayer() { ShopParts::releaseLiveCar(m_pBasiCar); }
 
 void ShopItem::setGachaBoxBadge(int32_t boxType, int32_t num) {
-  // Hand-off to the gacha boxes: gachaBoxItem.setBadge(num) on box button boxType of row -99
-  // (vecGachaBox), or on the one button of a box-pack row (vec_gachaBox).
-  (void)boxType;
-  (void)num;
+  const auto& boxes = m_ItemID == BOX_ROW ? vecGachaBox : vec_gachaBox;
+  const size_t i = m_ItemID == BOX_ROW ? static_cast<size_t>(boxType) : 0;
+  if (boxType < 0 || i >= boxes.size()) return;
+  boxes[i]->setBadge(num);
 }
 
 void ShopItem::popWindowRewardGacha(int32_t itemType, int32_t itemId, int32_t itemCnt) {
-  if (itemId == 0) {
-    log("gacha itemid is 0..");
-    return;
-  }
-  Assets::mAssetPlayerStatMgr->purge();
-  Assets::mAssetPlayerStatMgr->enqueuePack(AssetResource::PlayerStat01);
-  // The pop-up goes on the shop even if this row has gone meanwhile: the request's values are
-  // copied into the callback.
-  Assets::mAssetPlayerStatMgr->loadQueue([type = itemType, id = itemId, cnt = itemCnt](double ratio) {
-    if (ratio < 1 || !Assets::inShop) return;
-    // Hand-off to the reward pop-up: gachaOpenWindow(type, id, cnt), pivot at its centre, at
-    // (160, 240) on Assets.inShop, held in m_popWindowRewardGacha (the earlier one freed first).
-    log("shop: reward pop-up for item " + std::to_string(id) + " x" + std::to_string(cnt) + " (kind " +
-        std::to_string(type) + ")");
+  // The pop-up goes on the shop, not on this row; the row keeps it while it lives.
+  const std::weak_ptr<ShopItem> weak = std::static_pointer_cast<ShopItem>(sharedFromThis());
+  loadRewardPopUpPack(itemId, [weak, type = itemType, id = itemId, cnt = itemCnt] {
+    const auto self = weak.lock();
+    if (!self || !Assets::inShop) return;
+    openRewardPopUp(self->m_popWindowRewardGacha, Assets::inShop.get(), type, id, cnt, 160, 240);
   });
 }
 
@@ -461,6 +460,10 @@ void ShopItem::destroy() {
   if (mv_safeDriver) engine::Juggler::defaultJuggler()->remove(mv_safeDriver.get());
   delCarLayer();
   removeEventListeners();
+  for (const auto& box : vecGachaBox) box->destroy();
+  for (const auto& box : vec_gachaBox) box->destroy();
+  vecGachaBox.clear();
+  vec_gachaBox.clear();
   vec_bt_Buy.clear();
   bt_buy = nullptr;
   bt_explain = nullptr;

@@ -17,6 +17,8 @@
 namespace fw {
 
 class Car1;
+class gachaBoxItem;
+class gachaOpenWindow;
 struct STRUCT_ITEM_LIST;
 
 class ShopItem : public engine::Sprite {
@@ -65,6 +67,11 @@ class ShopItem : public engine::Sprite {
   std::shared_ptr<engine::Image> img_enchant;
   std::shared_ptr<engine::Image> img_protect;
   std::shared_ptr<engine::MovieClip> mv_safeDriver;
+  // Row -99: its three box buttons, 0 gold, 1 silver, 2 bronze. A box-pack row: its gold box button.
+  std::vector<std::shared_ptr<gachaBoxItem>> vecGachaBox;
+  std::vector<std::shared_ptr<gachaBoxItem>> vec_gachaBox;
+  // The reward pop-up the row opened last; it stays, hidden once closed, until the next one.
+  std::shared_ptr<gachaOpenWindow> m_popWindowRewardGacha;
 
  private:
   void buildBoxRow();

@@ -10,6 +10,7 @@
 #include "objects/SubWeapon/SubWeaponMgr.h"
 #include "screens/store/ShopItem.h"
 #include "screens/store/ShopLockItem.h"
+#include "screens/store/invite/InviteWindow.h"
 
 namespace fw {
 
@@ -51,8 +52,11 @@ void ShopItemList::initItemListJson(int32_t pageNum) {
 void ShopItemList::build() {
   initItemListJson(m_pageNum);
   if (m_pageNum == 5 || m_pageNum == 6) {
-    // Hand-off to the invitation windows: InviteWindow(m_pageNum == 5 ? 1 : 2), pivot at its
-    // centre, stands at (80, 180) inside this list.
+    // The list stands at (80, 60), so the window's centre lands on the stage's.
+    m_inviteWindow = InviteWindow::create(m_pageNum == 5 ? InviteWindow::SHOP_PAGE_5 : InviteWindow::SHOP_PAGE_6);
+    m_inviteWindow->setX(80);
+    m_inviteWindow->setY(180);
+    addChild(m_inviteWindow);
     return;
   }
   vec_ShopItem.emplace();
@@ -141,6 +145,11 @@ void ShopItemList::destroy() {
       lock->destroy();
       lock->removeFromParent(true);
     }
+  if (m_inviteWindow) {
+    m_inviteWindow->destroy();
+    m_inviteWindow->removeFromParent(true);
+    m_inviteWindow = nullptr;
+  }
   vec_ShopItem.reset();
   vec_ShopLockItem.reset();
   vec_ShopCarList.reset();

@@ -12,6 +12,7 @@
 
 namespace fw {
 
+class InviteWindow;
 class ShopItem;
 class ShopLockItem;
 
@@ -39,6 +40,8 @@ class ShopItemList : public engine::Sprite {
   std::optional<std::vector<int32_t>> vec_ShopCarList;
   int32_t lastYpos = 0;
   bool m_carloadComplete = false;
+  // Pages 5 and 6: the invitation window shown instead of rows.
+  std::shared_ptr<InviteWindow> m_inviteWindow;
 
  private:
   void build();

@@ -5,6 +5,7 @@
 
 #include "RouletteFixture.h"
 #include "engine/util/Random.h"
+#include "screens/store/Shop.h"
 
 namespace fw {
 namespace {
@@ -168,10 +169,16 @@ TEST_F(WheelSpin, TheStopAngleGivesTheSlotUnderTheNeedle) {
 
 TEST_F(WheelSpin, APaidSwipeSpinsStopsAndPaysOnce) {
   LevelMgr::g_CashMoney = 700;
+  // The shop behind the roulette screen keeps its exit shut while the paid spin runs.
+  auto shop = std::make_shared<Shop>();
+  stage->addChild(shop);
+  shop->setVisible(false);
+  ASSERT_EQ(Assets::inShop, shop);
   shopCircle& w = openWheel(UpgradeShop::GUN_UPGRADE, 5000, 500);
   roulette->button_startRulletTrigger();
   ASSERT_TRUE(w.isRulletCoinIn);
   EXPECT_EQ(LevelMgr::g_CashMoney, 200);
+  EXPECT_FALSE(shop->bt_exit->enabled());
   takeQueued();
   // 13 px to the right in the upper half: clockwise.
   swipe(150, 150, 13, 0);
@@ -183,6 +190,7 @@ TEST_F(WheelSpin, APaidSwipeSpinsStopsAndPaysOnce) {
   EXPECT_LT(n, 1000);
   EXPECT_FALSE(w.spinState);
   EXPECT_FALSE(w.isRulletCoinIn);
+  EXPECT_TRUE(shop->bt_exit->enabled()) << "the stop opens the shop's exit again";
   EXPECT_EQ(common().price_CurLevel_PistolGun, 1) << "every slot of a level-0 gun holds the gun";
   EXPECT_EQ(takeQueued(), std::vector<int32_t>{P::PN_ApplicationBroker_SaveItem});
   EXPECT_FALSE(w.vecColorCollisionBox[0]->visible());
@@ -196,6 +204,7 @@ TEST_F(WheelSpin, APaidSwipeSpinsStopsAndPaysOnce) {
   ASSERT_NE(popUp(), nullptr);
   EXPECT_EQ(popUp()->m_ItemID, 5000);
   EXPECT_EQ(popUp()->m_ItemCnt, 10);
+  shop->destroy();
 }
 
 TEST_F(WheelSpin, TouchesWhileTheWheelTurnsOnItsOwnAreIgnored) {

@@ -13,6 +13,7 @@
 #include "engine/util/Random.h"
 #include "screens/store/CashWindowScreen.h"
 #include "screens/store/DisplayParts.h"
+#include "screens/store/Shop.h"
 #include "screens/store/ShopCircle/RulletCircle.h"
 #include "screens/store/Store.h"
 #include "screens/store/UpgradeShop.h"
@@ -139,7 +140,7 @@ void shopCircle::onStart() {
     light->setFps(1);
     light->setVisible(true);
   }
-  // Hand-off to the shop screen: Shop::enabledRulletBt(false) disables the shop's exit here.
+  if (Assets::inShop) Assets::inShop->enabledRulletBt(false);
 }
 
 void shopCircle::onTouchRullet(double, bool touchState) {
@@ -299,7 +300,7 @@ double shopCircle::stopValue(double a) { return a <= 0 ? -a : 360.0 - a; }
 
 void shopCircle::onResult() {
   const double v = stopValue(discAngleDegrees());
-  // Hand-off to the shop screen: Shop::enabledRulletBt(true) enables the shop's exit here.
+  if (Assets::inShop) Assets::inShop->enabledRulletBt(true);
   if (Assets::inCashWindow) Assets::inCashWindow->enabledPlayBt(true);
   // Keep the wheel alive while its disc pays: the payout may rebuild the screens.
   const auto keep = std::static_pointer_cast<shopCircle>(shared_from_this());

@@ -9,6 +9,7 @@
 #include "objects/PlayerCar/Car1.h"
 #include "screens/WindowParts.h"
 #include "screens/store/Shop.h"
+#include "screens/store/ShopItemList.h"
 #include "screens/store/gacha/RewardPopUpPack.h"
 #include "screens/store/gacha/gachaOpenWindow.h"
 #include "screens/store/invite/InviteFriendList.h"
@@ -93,7 +94,7 @@ void InviteWindow::bt_closeTrigger() {
   destroy();
   removeFromParent(true);
   Assets::mAssetPlayerStatMgr->purge();
-  // Hand-off to the shop's page list: Assets.inShop->shopItemList->updateList() refreshes it here.
+  if (Assets::inShop && Assets::inShop->shopItemList) Assets::inShop->shopItemList->updateList();
 }
 
 void InviteWindow::popWindowRewardGacha(int32_t itemType, int32_t itemId, int32_t itemCnt) {
