@@ -118,13 +118,16 @@ TEST_F(StageDirectorTest, TheBossWaveEndsInTheClearSummaryAndTheRunIsHandedOverO
             wallet + fw::InGame::perfectBonus(0, LevelMgr::g_inGameCoin, StageMgr::g_coinLoadage));
   EXPECT_TRUE(LevelMgr::m_turnelWhiteOverlap || (steps(1), LevelMgr::m_turnelWhiteOverlap));
 
-  // The white rises 7 s into the clear's fade and hands the run over at full white, once.
+  // The white rises 7 s into the clear's fade and hands the run over at full white, once: the run
+  // is booked as cleared and taken off the screen.
   ASSERT_TRUE(stepUntil([&] { return screen.runHandedOver(); }, 60 * 9));
   EXPECT_EQ(engine::Log::countContaining("run handed over:, stage clear"), 1U);
+  EXPECT_EQ(engine::Log::countContaining("SaveGameOver stage"), 1U);
+  EXPECT_FALSE(screen.visible());
   screen.onTurnelStartWhiteOverlap();  // the death sequence asking again while the next screen loads
   steps(60 * 8);
   EXPECT_EQ(engine::Log::countContaining("run handed over:"), 1U);
-  EXPECT_EQ(engine::Log::countContaining("second hand-over is ignored"), 1U);
+  EXPECT_EQ(engine::Log::countContaining("SaveGameOver stage"), 1U);
 }
 
 TEST_F(StageDirectorTest, AClearDueAfterTheRunWasLeftNeverReachesTheNextRun) {
