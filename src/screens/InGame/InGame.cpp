@@ -742,13 +742,9 @@ void InGame::button_testbtnTrigger(engine::Event&) {
   // Hand-off to the car's fly jump: Hero::onSpecialJump().
 }
 
-void InGame::button_test2btnTrigger(engine::Event&) {
-  // Hand-off to the tunnel sequence: onTurnelIn().
-}
+void InGame::button_test2btnTrigger(engine::Event&) { onTurnelIn(); }
 
-void InGame::button_test3btnTrigger(engine::Event&) {
-  // Hand-off to the tunnel sequence: onTurnelOut().
-}
+void InGame::button_test3btnTrigger(engine::Event&) { onTurnelOut(); }
 
 // ------------------------------------------------------------------------------------ touch steering
 
