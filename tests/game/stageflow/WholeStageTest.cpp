@@ -64,6 +64,13 @@ class WholeStageTest : public PlayScreenTest {
     finger(engine::TouchPhase::Moved, fingerX, 400);
     steps(1);
   }
+  // The profile saved, stage 0 started and its car ready.
+  bool startStage() {
+    fw::LocalSaveMgr::saveAllData();
+    if (!fw::RunHarness::startRun(0)) return false;
+    fw::InGame& screen = *Assets::inGame;
+    return stepUntil([&] { return !screen.getPause() && screen.getHero()->_textloadComplete; }, 120);
+  }
   // Steers through the stage until the run is handed over, with screenshots named prefix + phase.
   Played play(const std::string& prefix);
 };
@@ -125,10 +132,8 @@ TEST_F(WholeStageTest, AStageFromFirstWaveToTheClearSummary) {
   // The prepared profile: every car at the top level (no level-up hands the car the missile gun).
   for (const auto& car : fw::CarMgr::vecCars)
     if (car) car->curCarLevel = 81;
-  fw::LocalSaveMgr::saveAllData();
-  ASSERT_TRUE(fw::RunHarness::startRun(0));
+  ASSERT_TRUE(startStage());
   fw::InGame& screen = *Assets::inGame;
-  ASSERT_TRUE(stepUntil([&] { return !screen.getPause() && screen.getHero()->_textloadComplete; }, 120));
   ASSERT_EQ(fw::CarMgr::curSelectCar->curCarLevel, 81);
 
   const Played p = play("");
@@ -149,10 +154,8 @@ TEST_F(WholeStageTest, AStageFromFirstWaveToTheClearSummary) {
 TEST_F(WholeStageTest, ALevelUpsMissileGunKeepsTheWavesEnding) {
   built();
   LevelMgr::g_Diamond = 20;
-  fw::LocalSaveMgr::saveAllData();
-  ASSERT_TRUE(fw::RunHarness::startRun(0));
+  ASSERT_TRUE(startStage());
   fw::InGame& screen = *Assets::inGame;
-  ASSERT_TRUE(stepUntil([&] { return !screen.getPause() && screen.getHero()->_textloadComplete; }, 120));
   ASSERT_LT(fw::CarMgr::curSelectCar->curCarLevel, 81);
 
   const Played p = play("levels-");
