@@ -21,6 +21,7 @@
 #include "PHPMgr.h"
 #include "StageMgr.h"
 #include "engine/display/Stage.h"
+#include "engine/display/TextField.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/native/NativeServices.h"
 #include "engine/sound/Sound.h"
@@ -37,6 +38,7 @@
 #include "screens/EventPopUpWindow.h"
 #include "screens/ExitWindow.h"
 #include "screens/InGame/InGame.h"
+#include "screens/InGame/InGameContinuePlayWindow.h"
 #include "screens/MainMenu.h"
 #include "screens/Map/MapScreen.h"
 #include "screens/Map/MapScreenStage.h"
@@ -580,8 +582,9 @@ void Game::startGameScene() {
   Assets::mAssetTitleMenuMgr->dispose();
   Assets::mAssetTitleMenuMgr->purge();
   engine::Runtime::instance().gc();
-  // Hand-off to the stage director: StageMgr::resetStage() settles the stage index, the wave
-  // counter, the endless flag, lap time and ground here, and restarts the lap clock.
+  // Settles the stage index, the wave counter, the endless flag, lap time and ground, and restarts
+  // the lap clock.
+  StageMgr::resetStage();
   const bool endless = StageMgr::g_CurStageIdx == StageMgr::EVENT_STAGE_NUM || StageMgr::isInfiniteMode;
   const auto bank = StageMgr::dic_bankData.find(StageMgr::g_CurStageIdx);
   const int32_t bankCoins = bank == StageMgr::dic_bankData.end() ? 0 : bank->second.coinLoadage;
@@ -720,8 +723,10 @@ void Game::onBuyComplete(engine::Event& e) {
   }
   event->granted = _socketMgr && _socketMgr->SendBuyItem(itemNum);
   if (Assets::inCashWindow) Assets::inCashWindow->updateGameTicket();
-  // Hand-off to the continue pop-up: while InGameContinuePlayWindow::g_InGameContinuePlayWindow is
-  // open, its text_diamond shows LevelMgr::g_Diamond and its text_needDiamond g_isLiveChanceCnt.
+  if (InGameContinuePlayWindow* offer = InGameContinuePlayWindow::g_InGameContinuePlayWindow) {
+    if (offer->text_diamond) offer->text_diamond->setText(std::to_string(LevelMgr::g_Diamond));
+    if (offer->text_needDiamond) offer->text_needDiamond->setText(std::to_string(LevelMgr::g_isLiveChanceCnt));
+  }
 }
 
 }  // namespace fw

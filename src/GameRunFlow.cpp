@@ -19,6 +19,8 @@
 #include "objects/Monster/MonsterMgr.h"
 #include "objects/PatStat/PatStatMgr.h"
 #include "screens/InGame/InGame.h"
+#include "screens/InGame/InGameBuyDiaWindow.h"
+#include "screens/InGame/InGameContinuePlayWindow.h"
 #include "screens/Map/MapScreen.h"
 #include "screens/UIScreen.h"
 #include "screens/store/CashWindowScreen.h"
@@ -101,7 +103,7 @@ void Game::onCompleteLoadMonster(double progress) {
   screen.ground_backgroundLayer->setVisible(true);
 
   screen.init();
-  // Hand-off to the white fades: InGame::onTurnelStartWhiteOverlap3() fades the run in here.
+  screen.onTurnelStartWhiteOverlap3();
 
   if (pauseButton) {
     pauseButton->setVisible(true);
@@ -124,9 +126,7 @@ void Game::inGameDel() {
     stopChannel(*channel);
   show(Assets::inScreenUI, false);
   if (screenInGame) {
-    // Hand-off to the tunnel sequence: InGame::visibleInGame(false) hides the overlays of the
-    // non-shaking layer here.
-    screenInGame->setVisible(false);
+    screenInGame->visibleInGame(false);
     screenInGame->setPause(true);
   }
   Assets::releaseInGameSounds();
@@ -196,11 +196,8 @@ void Game::onChangeSceneTitlemenuLoadUpgrade(double ratio) {
 }
 
 void Game::tutorialEndFade() {
-  // Hand-off to the white fades: InGame::onTurnelStartWhiteOverlap4() fades the tutorial out here
-  // and calls initStore(true) once the white is full. Until the fade is part of the run the menus
-  // come back on the next frame, outside the run's tick.
-  engine::Juggler::defaultJuggler()->delayedCall(0, std::static_pointer_cast<Game>(shared_from_this()),
-                                                 [this] { initStore(!LevelMgr::g_isGuestPlay); });
+  // The fade calls initStore once the white is full.
+  if (screenInGame) screenInGame->onTurnelStartWhiteOverlap4();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -226,8 +223,7 @@ void Game::setRunClocksPaused(bool paused) {
 }
 
 void Game::pauseSetting() {
-  // Hand-off to the continue and diamond pop-ups: their open state (InGameContinuePlayWindow and
-  // InGameBuyDiaWindow g_PopupState) refuses the pause here too.
+  if (InGameContinuePlayWindow::g_PopupState || InGameBuyDiaWindow::g_PopupState) return;
   if (LevelMgr::g_isDie || LevelMgr::m_PlayerHp <= 0) return;
   if (pauseButton) pauseButton->removeEventListener(engine::Event::TRIGGERED, this, &Game::pauseButtonTrigger);
   pauseDarkLook_ = LevelMgr::m_turnelInAllBlack;

@@ -247,9 +247,8 @@ void StageMgr::stageClearOfBank() {
   const bool frontier = g_CurStageIdx == g_LastMonCreateLevel;
   const bool emptied = getCoinLoadage(g_CurStageIdx) - g_coinLoadage <= 0;
   const ClearDelay d = clearDelay(g_CurStageIdx, frontier, emptied);
-  if (d.skillIcon >= 0) {
-    // Hand-off to the car's skill icons: Hero::onGetCarSkillEff(d.skillIcon).
-  }
+  if (d.skillIcon >= 0 && Assets::inGame && Assets::inGame->getHero())
+    Assets::inGame->getHero()->onGetCarSkillEff(d.skillIcon);
   if (d.petWin) petWinAction();
   LevelMgr::m_turnelIn = true;
   log("boss wave cleared:", g_CurMonCreateLevel);
@@ -332,7 +331,7 @@ void StageMgr::onCompleteTurnelTutorial() {
   if (!screen || !screen->getHero()) return;
   Hero& hero = *screen->getHero();
   if (hero.TurnelTutorialImage) hero.TurnelTutorialImage->setX(static_cast<float>(Assets::HeroX - 16));
-  // Hand-off to the car's hint bubble: Hero::updateTurnelTutorialYPos() bobs it one step.
+  hero.updateTurnelTutorialYPos();
   if (now() - hero.TurnelTutorialTime <= 3000) return;
   hero.TurnelTutorialTime = 0;
   hero.removeEventListener(engine::Event::ENTER_FRAME, kHintKey);

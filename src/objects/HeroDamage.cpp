@@ -11,6 +11,7 @@
 #include "engine/display/Event.h"
 #include "engine/display/Image.h"
 #include "engine/display/MovieClip.h"
+#include "engine/display/Stage.h"
 #include "engine/util/Clock.h"
 #include "engine/util/Random.h"
 #include "objects/GunMgr.h"
@@ -22,6 +23,7 @@
 #include "objects/PlayerCar/Pat.h"
 #include "screens/ExitWindow.h"
 #include "screens/InGame/InGame.h"
+#include "screens/InGame/InGameContinuePlayWindow.h"
 
 namespace fw {
 
@@ -182,15 +184,14 @@ void Hero::setDamage(int32_t dam, bool NotDelay) {
 }
 
 void Hero::damageFlash(bool show) {
-  // Hand-off to the play screen's damage flash: InGame::onEffectDamageScreen(show).
-  (void)show;
+  if (const auto& screen = Assets::inGame) screen->onEffectDamageScreen(show);
 }
 
 void Hero::requestWhiteFade() {
   // One death asks for the run's white fade once.
   if (LevelMgr::m_turnelWhiteOverlap) return;
   LevelMgr::m_turnelWhiteOverlap = true;
-  // Hand-off to the tunnel sequence's white fade: InGame::onTurnelStartWhiteOverlap().
+  if (const auto& screen = Assets::inGame) screen->onTurnelStartWhiteOverlap();
 }
 
 // ---------------------------------------------------------------- HP check, offer and death
@@ -229,8 +230,9 @@ void Hero::delayLiveChanceWin() {
 }
 
 void Hero::popUpLiveChanceWin() {
-  // Hand-off to the continue pop-up: InGameContinuePlayWindow is created at (160, 400) on the top of
-  // the stage; its continue button sets HP 50 through setHP and unfreezes, its give-up sets HP 0.
+  // The offer goes on the top of the stage and centres its own window there; its continue button
+  // sets HP 50 through setHP and unfreezes, its give-up sets HP 0.
+  if (Assets::mStarling) Assets::mStarling->addChild(std::make_shared<InGameContinuePlayWindow>());
 }
 
 void Hero::dieNow() {

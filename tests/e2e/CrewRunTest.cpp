@@ -66,10 +66,11 @@ TEST_F(CrewRun, APaidContinueIsStoredBeforeTheRunEnds) {
   // Where the offer's continue button stands: a first run up to the offer.
   const std::vector<std::string> upToOffer = {"40 harness startrun 0", "41 harness auto", "60 harness wave 2 4",
                                               "200 harness continue"};
-  ASSERT_EQ(run(upToOffer, 205), 0) << log;
+  // The death check opens the offer 0.9 s after the last HP.
+  ASSERT_EQ(run(upToOffer, 270), 0) << log;
   ASSERT_TRUE(shows("Button", "continuebt"));
   ASSERT_TRUE(shows("Button", "giveupbt"));
-  const std::string tap = tapOn(210, "Button", "continuebt");
+  const std::string tap = tapOn(275, "Button", "continuebt");
 
   const fs::path data = dir / "live";
   fs::remove_all(data);
@@ -77,9 +78,9 @@ TEST_F(CrewRun, APaidContinueIsStoredBeforeTheRunEnds) {
   {
     std::ofstream out(dir / "c.txt");
     out << "40 harness startrun 0\n41 harness auto\n60 harness wave 2 4\n200 harness continue\n"
-        << shot(205, "offer") << "\n"
+        << shot(270, "offer") << "\n"
         << tap << "\n"
-        << shot(215, "continued") << "\n";
+        << shot(285, "continued") << "\n";
   }
   const std::string logPath = (dir / "live.log").string();
   const pid_t pid = fork();

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <thread>
 
@@ -124,17 +125,25 @@ TEST_F(RunRoad, ABankStageClearedIsBookedAtTheServerAndTheBonusWheelFollows) {
     }
   });
   extraFlags = " --server 127.0.0.1:" + std::to_string(server.port());
-  const std::string clear = std::to_string(kLive + 60) + " harness clear";
-  const int end = kLive + 600;
-  const int status = run(with(toRun(), {shot(kMap, "map"), shot(kLive + 50, "run"), clear,
-                                        shot(kLive + 200, "bonus-wheel"), shot(end, "after")}),
-                         end);
+  // The whole stage under auto-drive, with the cars' levels of the profile: its ten waves, their
+  // tunnels, the boss wave and the clear summary; the closing white fade books the run.
+  const std::string drive = std::to_string(kLive + 5) + " harness auto";
+  const int end = kLive + 13500;
+  const int status =
+      run(with(toRun(), {shot(kMap, "map"), drive, shot(kLive + 50, "run"), shot(kLive + 60 * 60, "mid-stage"),
+                         shot(kLive + 12300, "clear-summary"), shot(kLive + 13400, "bonus-wheel")}),
+          end);
   stop = true;
   pump.join();
   ASSERT_EQ(status, 0) << log;
   EXPECT_NE(log.find("run live on stage 2"), std::string::npos) << log;
-  EXPECT_NE(log.find("run booked and saved: coins 1284"), std::string::npos) << "the haul of 50 is paid\n" << log;
-  EXPECT_EQ(storedInt("localsavefennow", "g_CashMoney"), 1284);
+  for (int w = 20; w < 29; ++w)
+    EXPECT_NE(log.find("wave cleared:, " + std::to_string(w) + "\n"), std::string::npos) << w << "\n" << log;
+  EXPECT_NE(log.find("boss wave cleared:, 29"), std::string::npos) << log;
+  EXPECT_NE(log.find("run handed over:, stage clear"), std::string::npos) << log;
+  EXPECT_EQ(log.find("harness: no run to end"), std::string::npos);
+  const int cash = storedInt("localsavefennow", "g_CashMoney");
+  EXPECT_NE(log.find("run booked and saved: coins " + std::to_string(cash)), std::string::npos) << log;
   EXPECT_EQ(storedInt("localsavefennow", "g_LastMonCreateLevel"), 3) << "the next stage opens";
   EXPECT_EQ(storedInt("localsavefennow", "g_CurStageIdx"), 3);
 
@@ -151,10 +160,16 @@ TEST_F(RunRoad, ABankStageClearedIsBookedAtTheServerAndTheBonusWheelFollows) {
     const peer::Fields fields = peer::decodeFields(r);
     EXPECT_EQ(peer::encodeRequest(r.number, r.version, fields), r.bytes) << "every byte is one of its fields";
     if (r.number == 20) {
-      EXPECT_EQ(fields.at("coins").number, 1284);
+      // The wallet gains the run's coins and the bank's haul of 50 (and a perfect clear's bonus).
+      const int32_t gained = static_cast<int32_t>(fields.at("gainCoin").number);
+      EXPECT_GT(gained, 50) << "the coins the car picked up come with the haul";
+      EXPECT_EQ(fields.at("coins").number, cash);
+      if (fields.at("stars").number < 3) {
+        EXPECT_EQ(cash, 1234 + gained);
+      }
+      EXPECT_GE(cash, 1234 + gained);
       EXPECT_EQ(fields.at("stage").number, 2);
       EXPECT_EQ(fields.at("lastUnlocked").number, 3);
-      EXPECT_EQ(fields.at("gainCoin").number, 50);
       EXPECT_EQ(fields.at("stageNumber").number, 2);
       EXPECT_EQ(fields.at("stageLevel").number, 2);
       EXPECT_EQ(fields.at("bankLeft").number, 0);
@@ -194,12 +209,26 @@ TEST_F(RunRoad, PauseBackgroundAndBackKeyDuringARunThenADeathLeadsToTheMap) {
   EXPECT_TRUE(shows("InGame", "") || find("InGame", "")) << "still in the run";
 
   // The car destroyed on a bank stage: the run is booked as not cleared and the map comes back.
-  const std::vector<std::string> death = {std::to_string(t + 100) + " harness die", shot(t + 250, "after-death")};
-  ASSERT_EQ(run(with(with(with(with(toRun(), pause), away), keys), death), t + 250), 0) << log;
+  // Auto-drive off (its button), the continue offer used, the stage's enemies throw hard, and the
+  // car standing still loses its last HP.
+  const std::vector<std::string> death = {std::to_string(t + 95) + " tap 30 68",
+                                          std::to_string(t + 100) + " harness level 9",
+                                          std::to_string(t + 100) + " harness offerused",
+                                          std::to_string(t + 110) + " harness wave 7 7",
+                                          std::to_string(t + 400) + " harness wave 2 2 4 5",
+                                          shot(t + 1995, "after-death")};
+  ASSERT_EQ(run(with(with(with(with(toRun(), pause), away), keys), death), t + 2000), 0) << log;
+  EXPECT_NE(log.find("run handed over:, car destroyed"), std::string::npos) << log;
   EXPECT_TRUE(shows("MapScreen", "")) << "a death on a bank stage leads to the stage map";
   EXPECT_FALSE(showsTexture("pause_scene"));
-  EXPECT_NE(log.find("run booked and saved: coins 1234"), std::string::npos) << "no haul for a death\n" << log;
-  EXPECT_EQ(storedInt("localsavefennow", "g_CashMoney"), 1234);
+  // The coins picked up before the death are kept; the bank's haul is not paid.
+  const std::string booked = "SaveGameOver stage, 3, stars, 0, bank, 900, gained, ";
+  const size_t at = log.find(booked);
+  ASSERT_NE(at, std::string::npos) << log;
+  const int gained = std::atoi(log.c_str() + at + booked.size());
+  EXPECT_LT(gained, 50) << "no haul for a death";
+  EXPECT_NE(log.find("run booked and saved: coins " + std::to_string(1234 + gained)), std::string::npos) << log;
+  EXPECT_EQ(storedInt("localsavefennow", "g_CashMoney"), 1234 + gained);
   EXPECT_EQ(log.find("missing texture"), std::string::npos) << log;
 }
 

@@ -72,7 +72,7 @@ bool ItemMgr::update(Hero& hero, MonsterMgr* /*_MosterMgr*/) {
         if (taken) {
           box.setCreateState(false);
           box.onBrokeBox();
-          // Hand-off to the driver faces: Hero::setCharEmotion(1).
+          hero.setCharEmotion(1);
           awardWeapon(hero);
           if (LevelMgr::m_tutorialClearState == 0) LevelMgr::g_tutoItemBoxCnt += 1;
         }

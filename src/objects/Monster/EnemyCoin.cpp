@@ -220,7 +220,7 @@ void EnemyCoin::onCatch(size_t slot, bool left) {
   stopOffItemClock(coin);
   _flights[slot].flying = false;
   m_CurScreenCoinCnt -= 1;
-  // Hand-off to the driver faces: Hero::setCharEmotion(1).
+  _hero->setCharEmotion(1);
   _hero->onEffectSpark(left, false, false);
 
   (void)LevelMgr::getCoinComboSoundNum();  // restarts a streak that went quiet

@@ -138,7 +138,7 @@ void EnemyRepairItem::onCatch(size_t slot, bool left) {
   auto& item = *mv_Repair[slot];
   stopOffItemClock(item);
   _flights[slot].flying = false;
-  // Hand-off to the driver faces: Hero::setCharEmotion(1).
+  _hero->setCharEmotion(1);
   _hero->onEffectSpark(left, false, false);
   Assets::playSound("Coin");
   playOnItemClock(mv_getItemEffect[slot], item.x(), _hero->y() - 60);

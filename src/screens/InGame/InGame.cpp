@@ -497,12 +497,8 @@ void InGame::init() {
   for (const auto& o : Objects{ground_wall_left, ground_wall_right, ground_wallspeedeffect_left,
                                ground_wallspeedeffect_right, bg_white, ground_midroad, ground_speedeffect})
     show(o, true);
+  // The scenery's kinds for the wave come with the road below (checkBgChangeFromStage).
   show(buildingScreen, true);
-  if (buildingScreen) {
-    const auto kinds = buildingExtra::kindsForWave(StageMgr::g_CurMonCreateLevel);
-    buildingScreen->create(kinds[0], false);
-    buildingScreen->create(kinds[1], true);
-  }
   show(turnel_outWhite, false);
   playGround();
 
@@ -746,13 +742,9 @@ void InGame::button_testbtnTrigger(engine::Event&) {
   // Hand-off to the car's fly jump: Hero::onSpecialJump().
 }
 
-void InGame::button_test2btnTrigger(engine::Event&) {
-  // Hand-off to the tunnel sequence: onTurnelIn().
-}
+void InGame::button_test2btnTrigger(engine::Event&) { onTurnelIn(); }
 
-void InGame::button_test3btnTrigger(engine::Event&) {
-  // Hand-off to the tunnel sequence: onTurnelOut().
-}
+void InGame::button_test3btnTrigger(engine::Event&) { onTurnelOut(); }
 
 // ------------------------------------------------------------------------------------ touch steering
 

@@ -1,6 +1,7 @@
 #include "screens/InGame/InGameBuyDiaWindowButton.h"
 
 #include "Assets.h"
+#include "InAppPurchasesAndroidMgr.h"
 #include "engine/assets/BitmapFont.h"
 #include "engine/display/Button.h"
 #include "engine/display/Event.h"
@@ -10,6 +11,8 @@
 #include "log.h"
 #include "screens/InGame/InGameBuyDiaWindow.h"
 #include "screens/InGame/InGameContinuePlayWindow.h"
+#include "socketNetwork/ProtocolOnResult.h"
+#include "socketNetwork/SocketMgr.h"
 
 namespace fw {
 
@@ -68,10 +71,14 @@ void InGameBuyDiaWindowButton::onTriggerBuy() {
     return;
   }
   const auto self = sharedFromThis();
-  // Hand-off to the store purchases: with id = InAppPurchasesAndroidMgr::getItemID(item) ("fennow.diamond_9",
-  // "_11", "_12" for items 24, 21, 22), queue InputQueue(PN_ApplicationBroker_DeveloperPayload, {buyitemStr: id})
-  // and start Assets::g_inAppPurchasesMgr->purchaseLevelPack(id); only the store's success grants the pack.
-  log("in-run diamond pack chosen", m_diaCnt, "shop item", item);
+  // Only the store's success grants the pack (Game::onBuyComplete), and that rewrites the continue
+  // pop-up's texts.
+  const std::string productId = InAppPurchasesAndroidMgr::getItemID(item);
+  log("in-run diamond pack chosen", m_diaCnt, "shop item", item, "product", productId);
+  if (Assets::g_pSocketMgr)
+    Assets::g_pSocketMgr->InputQueue(ProtocolOnResult::PN_ApplicationBroker_DeveloperPayload,
+                                     SocketData{{"buyitemStr", productId}});
+  if (Assets::g_inAppPurchasesMgr) Assets::g_inAppPurchasesMgr->purchaseLevelPack(productId);
   if (const auto window = InGameBuyDiaWindow::g_InGameBuyDiaWindow) window->destroy();
   if (Assets::mStarling) Assets::mStarling->addChild(std::make_shared<InGameContinuePlayWindow>());
 }

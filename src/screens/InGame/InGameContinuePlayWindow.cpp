@@ -124,7 +124,7 @@ void InGameContinuePlayWindow::giveUpTrigger() {
   if (LevelMgr::g_gameoverScenePassState) {
     if (!LevelMgr::m_turnelWhiteOverlap) {
       LevelMgr::m_turnelWhiteOverlap = true;
-      // Hand-off to the tunnel sequence's white fade: InGame::onTurnelStartWhiteOverlap().
+      if (Assets::inGame) Assets::inGame->onTurnelStartWhiteOverlap();
     }
   } else {
     LevelMgr::g_gameoverScenePassState = true;

@@ -5,6 +5,7 @@
 #include "AchievementMgr.h"
 #include "Assets.h"
 #include "CarMgr.h"
+#include "Game.h"
 #include "LevelMgr.h"
 #include "StageMgr.h"
 #include "engine/anim/Juggler.h"
@@ -23,7 +24,9 @@
 #include "objects/Monster/MonsterMgr.h"
 #include "objects/PlayerCar/Car1.h"
 #include "screens/InGame/InGame.h"
+#include "screens/InGame/buildingExtra.h"
 #include "screens/UIScreen.h"
+#include "socketNetwork/SocketMgr.h"
 
 namespace fw {
 
@@ -112,12 +115,12 @@ void InGame::frameDarkCarCheck() {
   show(m_CharAsistDark, true);
   show(m_CharDark, true);
   if (hero) hero->onTurnelIn(true);
-  // Hand-off to the roadside scenery: buildingExtra::setVisible(false).
+  if (buildingScreen) buildingScreen->setVisible(false);
   LevelMgr::_nKillComboTurnel = std::min(LevelMgr::_nKillCombo, 10);
   LevelMgr::_nKillComboTurnelTime = now();
   LevelMgr::_nKillComboTurnelTime2 = LevelMgr::_nKillComboTurnelTime;
   if (Assets::inScreenUI) Assets::inScreenUI->setVisible(false);
-  // Hand-off to the pause menu: Game::setVisiblePauseBT(false).
+  if (Assets::myGame) Assets::myGame->setVisiblePauseBT(false);
 }
 
 void InGame::endTurnelFrame() {
@@ -127,7 +130,7 @@ void InGame::endTurnelFrame() {
            helicopter, ground_wall_left, ground_wall_right, ground_wallspeedeffect_left, ground_wallspeedeffect_right,
            bg_white, ground_line, ground_line_stone, ground_line_ice, ground_midroad, ground_speedeffect})
     show(o, false);
-  // Hand-off to the roadside scenery: its container (buildingScreen) hides here.
+  show(buildingScreen, false);
   show(turnel_inBlack, true);
   LevelMgr::m_turnelInAllBlack = true;
   if (Assets::inScreenUI) Assets::inScreenUI->visibleLapTime(false);
@@ -253,8 +256,8 @@ void InGame::handOverRun() {
   m_runHandedOver = true;
   const int32_t isBossClear = LevelMgr::g_isDie ? 0 : 1;
   log("run handed over:", isBossClear == 1 ? "stage clear" : "car destroyed");
-  // Hand-off to the run booking: SocketMgr::SendGameOver(isBossClear), which books the run and calls
-  // Game::initStore.
+  // The booking books the run and brings the menus back (Game::initStore).
+  if (Assets::g_pSocketMgr) Assets::g_pSocketMgr->SendGameOver(isBossClear);
 }
 
 void InGame::frameCntEndWhiteOverlap() {
@@ -306,7 +309,7 @@ void InGame::frameTurnelOutWhite4() {
   turnel_out_Time = now();
   white.removeEventListener(engine::Event::ENTER_FRAME, this, &InGame::frameTurnelOutWhite4);
   LevelMgr::m_tutoNoSpawnMonState = false;
-  // Hand-off to the return from a run: Game::initStore(!LevelMgr::g_isGuestPlay).
+  if (Assets::myGame) Assets::myGame->initStore(!LevelMgr::g_isGuestPlay);
 }
 
 // ------------------------------------------------------------------------------------- tunnel out
@@ -321,16 +324,16 @@ void InGame::onTurnelOut() {
   _pause = false;
   if (hero) hero->onTurnelIn(false);
   for (const auto& o : {m_CharDark, m_CharDarkSmile, m_CharAsistDark}) show(o, false);
-  // Hand-off to the driver faces: Hero::setCharEmotion(1).
+  if (hero) hero->setCharEmotion(1);
   if (Assets::inScreenUI) Assets::inScreenUI->setVisible(true);
-  // Hand-off to the pause menu: Game::setVisiblePauseBT(true).
+  if (Assets::myGame) Assets::myGame->setVisiblePauseBT(true);
   show(turnel_inBlack, false);
   checkBgChangeFromStage(true);
   for (const auto& o : std::initializer_list<std::shared_ptr<engine::DisplayObject>>{
            ground_wall_left, ground_wall_right, ground_wallspeedeffect_left, ground_wallspeedeffect_right, bg_white,
            ground_midroad, ground_speedeffect})
     show(o, true);
-  // Hand-off to the roadside scenery: its container (buildingScreen) shows here.
+  show(buildingScreen, true);
   if (Assets::inScreenUI) Assets::inScreenUI->visibleLapTime(!StageMgr::isNextStageBoss);
   show(turnel_lightL, false);
   show(turnel_lightR, false);
@@ -369,8 +372,10 @@ void InGame::checkBgChangeFromStage(bool /*turnelOut*/) {
   if (road.groundType >= 0 && road.groundType <= 2)
     for (size_t i = 0; i < lines.size(); ++i) show(lines[i], static_cast<int32_t>(i) == road.groundType);
   changeBackImage(0, -70 + 10 * ((L % 50) / 10));
-  // Hand-off to the roadside scenery: buildingExtra::create(kinds[0], true), then create(kinds[1], false).
-  (void)kinds;
+  if (buildingScreen) {
+    buildingScreen->create(kinds[0], true);
+    buildingScreen->create(kinds[1], false);
+  }
 }
 
 void InGame::changeBackImage(int32_t idx, double height) {
@@ -588,7 +593,7 @@ void InGame::onLevelUp() {
   m_levelUpVisibleTime = now();
   show(m_imgLevelUpInfo, true);
   if (hero) hero->onJump();
-  // Hand-off to the car's effects: Hero::onEffectExplosion() shows its spark.
+  if (hero) hero->onEffectExplosion();
 }
 
 void InGame::frameLevelUp() {

@@ -26,7 +26,6 @@
 #include "objects/PatStat/PatStatMgr.h"
 #include "objects/PlayerCar/CommonChar.h"
 #include "screens/InGame/InGame.h"
-#include "screens/InGame/InGameContinuePlayWindow.h"
 #include "screens/SocialHarness.h"
 #include "screens/UIScreen.h"
 #include "socketNetwork/SocketMgr.h"
@@ -112,10 +111,8 @@ void offerContinue() {
     log("harness: no run to continue");
     return;
   }
+  // The car's death check freezes the run and opens the offer itself after its delays.
   screen->getHero()->setHP(0);
-  LevelMgr::g_isLiveChance = true;
-  // Hand-off to hits, HP and death: the car's death check opens the offer itself after its delays.
-  Assets::mStarling->addChild(std::make_shared<InGameContinuePlayWindow>());
   log("harness: continue offered with", LevelMgr::g_Diamond, "diamonds");
 }
 

@@ -31,17 +31,6 @@ int slotOf(int32_t kind) {
 
 }  // namespace
 
-std::array<int32_t, 2> buildingExtra::kindsForWave(int32_t w) {
-  if (w < 3) return {0, 0};
-  if (w < 7) return {0, 1};
-  if (w < 15) return {1, 0};
-  if (w < 25) return {0, 2};
-  if (w < 35) return {2, 0};
-  if (w < 45) return {0, 3};
-  if (w < 50) return {3, 0};
-  return {-1, -1};
-}
-
 buildingExtra::buildingExtra() {
   addEventListener(engine::Event::ADDED_TO_STAGE, this, &buildingExtra::onAddedToStage);
 }

@@ -1,7 +1,7 @@
 // The roadside scenery of the play screen: one looping clip on each side of the road (street lamps,
 // passing trees or a passing forest, or nothing), chosen per wave, shifted with the car for parallax
 // and paused, slowed or stopped with the road. Kinds: 0 lamps, 1 nothing, 2 trees, 3 forest; any
-// other value shows nothing too.
+// other value shows nothing too. The play screen picks the kinds per wave (InGame::sceneryFor).
 // setVisible(bool) here shows or hides the current kinds' clips; the container's own visibility is
 // the display object's (engine::DisplayObject::setVisible).
 #pragma once
@@ -21,9 +21,6 @@ namespace fw {
 class buildingExtra : public engine::Sprite {
  public:
   buildingExtra();
-  // The kinds the play screen picks for wave counter w, left then right.
-  static std::array<int32_t, 2> kindsForWave(int32_t w);
-
   // Puts every clip back at its start beside the current road bounds, then shows kind _num on the
   // left (false) or right (true) side, restarted from its first frame.
   void create(int32_t _num, bool leftOrRight);

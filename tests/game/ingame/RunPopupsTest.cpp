@@ -3,6 +3,8 @@
 // its packs per platform, and giving up.
 #include <gtest/gtest.h>
 
+#include "BuyEvent.h"
+#include "Game.h"
 #include "LocalSaveMgr.h"
 #include "PlayScreenFixture.h"
 #include "StageMgr.h"
@@ -158,6 +160,79 @@ TEST_F(RunPopups, GivingUpResumesTheRunAndMarksTheGameOverOnce) {
   EXPECT_EQ(hero().getHP(), 0);
   EXPECT_TRUE(runGoing());
   EXPECT_FALSE(InGameBuyDiaWindow::g_PopupState);
+}
+
+TEST_F(RunPopups, TheCarsLastHpOpensTheOfferAfterItsDelaysAndThePauseMenuWaits) {
+  running();
+  LevelMgr::g_isLiveChance = false;
+  hero().setHP(0);
+  EXPECT_TRUE(runPaused());
+  EXPECT_TRUE(LevelMgr::g_isLiveChance);
+  EXPECT_FALSE(InGameContinuePlayWindow::g_InGameContinuePlayWindow) << "0.4 s and 0.5 s later";
+  ASSERT_TRUE(stepUntil([] { return InGameContinuePlayWindow::g_InGameContinuePlayWindow != nullptr; }, 90));
+  auto* w = InGameContinuePlayWindow::g_InGameContinuePlayWindow;
+  EXPECT_EQ(w->parent(), Assets::mStarling.get());
+  EXPECT_TRUE(w->bt_continue && w->bt_giveUp);
+  EXPECT_FALSE(LevelMgr::g_isDie);
+
+  // The pause button does nothing while the offer or the diamond pop-up is open (the HP is set
+  // back above 0 so that only the open pop-up refuses).
+  LevelMgr::m_PlayerHp = 1;
+  const auto& game = *Assets::myGame;
+  Assets::myGame->pauseSetting();
+  EXPECT_FALSE(game.continue_button->parent()) << "no pause menu over the offer";
+  LevelMgr::g_Diamond = 0;
+  press(w->bt_continue);
+  ASSERT_TRUE(InGameBuyDiaWindow::g_InGameBuyDiaWindow);
+  Assets::myGame->pauseSetting();
+  EXPECT_FALSE(game.continue_button->parent()) << "no pause menu over the diamond pop-up";
+  InGameBuyDiaWindow::g_InGameBuyDiaWindow->destroy();
+  fw::setRunPaused(false);
+}
+
+TEST_F(RunPopups, APackStartsTheStorePurchaseAndItsCompletionRewritesTheOffer) {
+  running();
+  LevelMgr::g_Diamond = 0;
+  LevelMgr::g_isLiveChanceCnt = 1;
+  press(offer().bt_continue);
+  ASSERT_TRUE(InGameBuyDiaWindow::g_InGameBuyDiaWindow);
+  ASSERT_TRUE(Assets::g_pSocketMgr);
+  const int32_t queued = Assets::g_pSocketMgr->queueIdx;
+  press(InGameBuyDiaWindow::g_InGameBuyDiaWindow->m_packs[1]->bt_buy);
+  ASSERT_EQ(Assets::g_pSocketMgr->queueIdx, queued + 1);
+  const auto& payload = Assets::g_pSocketMgr->sendingQueue[static_cast<size_t>(queued)];
+  EXPECT_EQ(payload.protocolNum, fw::ProtocolOnResult::PN_ApplicationBroker_DeveloperPayload);
+  EXPECT_EQ(payload.data["buyitemStr"].get<std::string>(), "fennow.diamond_11");
+  auto* w = InGameContinuePlayWindow::g_InGameContinuePlayWindow;
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->text_diamond->text(), "0") << "nothing granted before the store says so";
+  // The store's success reaches the game as the purchase-completed event; the grant pays the pack
+  // (here the diamonds are set as paid) and the open offer shows the new count.
+  LevelMgr::g_Diamond = 55;
+  auto bought = std::make_shared<fw::BuyData>();
+  bought->itemid = "fennow.diamond_11";
+  bought->itemidNum = 21;
+  fw::BuyEvent done(fw::BuyEvent::BUY_COMPLETE, bought);
+  Assets::myGame->broadcastBuyEvent->dispatchEvent(done);
+  EXPECT_NE(w->text_diamond->text(), "0");
+  EXPECT_EQ(w->text_diamond->text(), std::to_string(LevelMgr::g_Diamond));
+  EXPECT_EQ(w->text_needDiamond->text(), "1");
+  w->destroy();
+  fw::setRunPaused(false);
+}
+
+TEST_F(RunPopups, GivingUpEndsTheRunInTheWhiteFadeThatBooksIt) {
+  fw::InGame& screen = running();
+  LevelMgr::g_gameoverScenePassState = true;  // not the first death since start-up
+  LevelMgr::g_isLiveChance = true;            // the death check used the offer
+  LevelMgr::m_turnelWhiteOverlap = false;
+  engine::Log::clearRecent();
+  press(offer().bt_giveUp);
+  EXPECT_TRUE(LevelMgr::g_isDie);
+  ASSERT_TRUE(stepUntil([&] { return screen.runHandedOver(); }, 60 * 5));
+  EXPECT_EQ(engine::Log::countContaining("run handed over:, car destroyed"), 1U);
+  EXPECT_EQ(engine::Log::countContaining("SaveGameOver stage"), 1U);
+  EXPECT_FALSE(screen.visible()) << "the run is taken off the screen";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "LocalSaveMgr.h"
 #include "PlayScreenFixture.h"
+#include "StageMgr.h"
 #include "engine/display/MovieClip.h"
 #include "engine/display/Stage.h"
 #include "engine/display/TextField.h"
@@ -17,7 +18,9 @@ using fw::Assets;
 using fw::buildingExtra;
 using fw::LevelMgr;
 
-TEST(SceneryKinds, ByWaveLeftThenRight) {
+// The road of a wave (at the run's start and at each tunnel exit) puts that wave's kinds beside it.
+TEST_F(PlayScreenTest, TheRoadOfAWavePutsItsKindsOnEachSide) {
+  fw::InGame& screen = running();
   struct Row {
     int32_t wave, left, right;
   };
@@ -26,9 +29,10 @@ TEST(SceneryKinds, ByWaveLeftThenRight) {
                       {45, 3, 0}, {49, 3, 0}, {50, -1, -1}, {160, -1, -1}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.wave);
-    const auto k = buildingExtra::kindsForWave(r.wave);
-    EXPECT_EQ(k[0], r.left);
-    EXPECT_EQ(k[1], r.right);
+    fw::StageMgr::g_CurMonCreateLevel = r.wave;
+    screen.checkBgChangeFromStage(true);
+    EXPECT_EQ(screen.buildingScreen->kindOf(false), r.left);
+    EXPECT_EQ(screen.buildingScreen->kindOf(true), r.right);
   }
 }
 

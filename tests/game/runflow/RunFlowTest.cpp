@@ -494,6 +494,10 @@ TEST_P(LessonOrder, StepsRunFromSteeringToTheFinishAndSaveTheTutorialCleared) {
   const int32_t last = now();
   ASSERT_TRUE(stepUntil([&] { return LevelMgr::m_tutorialClearState == 1; }, 200));
   EXPECT_GT(now() - last, fw::tutorialScreen::FINISH_DELAY_MS);
+  // The lesson fades out in white before the menus come back.
+  steps(2);
+  EXPECT_TRUE(play().turnel_outWhite->visible());
+  EXPECT_TRUE(play().visible()) << "still the run while the white rises";
   for (const int32_t s : gunOn) EXPECT_EQ(s, 8) << "the gun fires only in sub-step 8";
   EXPECT_FALSE(gunOn.empty());
   EXPECT_FALSE(lesson().visible());

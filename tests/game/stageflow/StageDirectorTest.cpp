@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "Assets.h"
+#include "Game.h"
 #include "LevelMgr.h"
 #include "StageMgr.h"
 #include "engine/anim/Juggler.h"
+#include "engine/display/Button.h"
 #include "engine/display/TextField.h"
 #include "engine/util/Log.h"
 #include "game/ingame/PlayScreenFixture.h"
 #include "objects/Monster/EnemyCoin.h"
 #include "objects/Monster/MonsterMgr.h"
 #include "screens/InGame/RunHarness.h"
+#include "screens/InGame/buildingExtra.h"
 #include "screens/UIScreen.h"
 
 namespace fwtest {
@@ -77,6 +80,11 @@ TEST_F(StageDirectorTest, TheTunnelTurnsTheLapLeftIntoACoinTrainAndBringsTheNext
   EXPECT_GT(budget, 0);
   ASSERT_TRUE(stepUntil([] { return LevelMgr::m_turnelInAllBlack; }, 200));
   EXPECT_TRUE(screen.turnel_inBlack->visible());
+  // In the black tunnel the roadside scenery and the pause button are gone.
+  const auto& pauseButton = Assets::myGame->pauseButton;
+  ASSERT_TRUE(pauseButton);
+  EXPECT_FALSE(screen.buildingScreen->visible());
+  EXPECT_FALSE(pauseButton->visible());
 
   // One coin per decrement of the budget, at least 100 ms apart, 50 px apart in x.
   int emitted = 0;
@@ -98,6 +106,12 @@ TEST_F(StageDirectorTest, TheTunnelTurnsTheLapLeftIntoACoinTrainAndBringsTheNext
   EXPECT_FALSE(LevelMgr::m_turnelWhiteOverlap);
   EXPECT_FALSE(StageMgr::g_stage1createEnd);
   EXPECT_EQ(LevelMgr::g_stageCurLapTime, StageMgr::g_vecStageLapTime[StageMgr::g_CurMonCreateLevel + 1]);
+  // Out of it they are back, the scenery of the new wave beside the road.
+  EXPECT_TRUE(screen.buildingScreen->visible());
+  EXPECT_TRUE(pauseButton->visible());
+  const auto kinds = fw::InGame::sceneryFor(StageMgr::g_CurMonCreateLevel);
+  EXPECT_EQ(screen.buildingScreen->kindOf(true), kinds[0]);
+  EXPECT_EQ(screen.buildingScreen->kindOf(false), kinds[1]);
 }
 
 TEST_F(StageDirectorTest, TheBossWaveEndsInTheClearSummaryAndTheRunIsHandedOverOnce) {
@@ -118,13 +132,16 @@ TEST_F(StageDirectorTest, TheBossWaveEndsInTheClearSummaryAndTheRunIsHandedOverO
             wallet + fw::InGame::perfectBonus(0, LevelMgr::g_inGameCoin, StageMgr::g_coinLoadage));
   EXPECT_TRUE(LevelMgr::m_turnelWhiteOverlap || (steps(1), LevelMgr::m_turnelWhiteOverlap));
 
-  // The white rises 7 s into the clear's fade and hands the run over at full white, once.
+  // The white rises 7 s into the clear's fade and hands the run over at full white, once: the run
+  // is booked as cleared and taken off the screen.
   ASSERT_TRUE(stepUntil([&] { return screen.runHandedOver(); }, 60 * 9));
   EXPECT_EQ(engine::Log::countContaining("run handed over:, stage clear"), 1U);
+  EXPECT_EQ(engine::Log::countContaining("SaveGameOver stage"), 1U);
+  EXPECT_FALSE(screen.visible());
   screen.onTurnelStartWhiteOverlap();  // the death sequence asking again while the next screen loads
   steps(60 * 8);
   EXPECT_EQ(engine::Log::countContaining("run handed over:"), 1U);
-  EXPECT_EQ(engine::Log::countContaining("second hand-over is ignored"), 1U);
+  EXPECT_EQ(engine::Log::countContaining("SaveGameOver stage"), 1U);
 }
 
 TEST_F(StageDirectorTest, AClearDueAfterTheRunWasLeftNeverReachesTheNextRun) {
