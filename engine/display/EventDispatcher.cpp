@@ -1,6 +1,7 @@
 #include "engine/display/EventDispatcher.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 
 #include "engine/util/Assert.h"
@@ -54,7 +55,14 @@ void EventDispatcher::attach(const std::string& type, ListenerKey key, Handler h
     }
     if (l->key == key) return;
   }
-  auto l = std::make_shared<Listener>();
+  std::shared_ptr<Listener> l;
+  if (spare_.empty()) {
+    l = std::make_shared<Listener>();
+  } else {
+    l = std::move(spare_.back());
+    spare_.pop_back();
+    *l = Listener{};
+  }
   l->key = key;
   l->handler = std::move(handler);
   if (owner) {
@@ -126,8 +134,22 @@ bool EventDispatcher::hasEventListener(const std::string& type, ListenerKey key)
 void EventDispatcher::compact() {
   if (!needsCompact_) return;
   needsCompact_ = false;
-  for (auto& t : listeners_) std::erase_if(t.list, [](const std::shared_ptr<Listener>& l) { return l->removed; });
-  std::erase_if(listeners_, [](const TypeListeners& t) { return t.list.empty(); });
+  // Removed listeners let go of their handlers now; a few are kept for the next attach, and a
+  // type's list keeps its room, so that a handler swapped every frame costs no allocation.
+  for (auto& t : listeners_) {
+    size_t kept = 0;
+    for (auto& l : t.list) {
+      if (!l->removed) {
+        if (&t.list[kept] != &l) t.list[kept] = std::move(l);
+        ++kept;
+        continue;
+      }
+      l->handler = nullptr;
+      l->owner.reset();
+      if (spare_.size() < kSpareListeners) spare_.push_back(std::move(l));
+    }
+    t.list.erase(t.list.begin() + static_cast<std::ptrdiff_t>(kept), t.list.end());
+  }
 }
 
 void EventDispatcher::invokeListeners(Event& event) {
@@ -168,15 +190,30 @@ void EventDispatcher::dispatchEvent(Event& event) {
     invokeListeners(event);
     return;
   }
-  std::vector<std::shared_ptr<EventDispatcher>> keepAlive;
-  std::vector<EventDispatcher*> chain;
-  for (EventDispatcher* d = this; d; d = d->bubbleParent()) {
-    chain.push_back(d);
-    if (auto s = d->weak_from_this().lock()) keepAlive.push_back(std::move(s));
+  // The chain lives on the stack unless it is unusually deep: a touch bubbles every frame.
+  size_t depth = 0;
+  for (EventDispatcher* d = this; d; d = d->bubbleParent()) ++depth;
+  constexpr size_t kInlineChain = 24;
+  std::array<EventDispatcher*, kInlineChain> chainHere{};
+  std::array<std::shared_ptr<EventDispatcher>, kInlineChain> keepAliveHere;
+  std::vector<EventDispatcher*> chainHeap;
+  std::vector<std::shared_ptr<EventDispatcher>> keepAliveHeap;
+  EventDispatcher** chain = chainHere.data();
+  std::shared_ptr<EventDispatcher>* keepAlive = keepAliveHere.data();
+  if (depth > kInlineChain) {
+    chainHeap.resize(depth);
+    keepAliveHeap.resize(depth);
+    chain = chainHeap.data();
+    keepAlive = keepAliveHeap.data();
   }
-  for (EventDispatcher* d : chain) {
-    event.currentTarget_ = d;
-    d->invokeListeners(event);
+  size_t n = 0;
+  for (EventDispatcher* d = this; d && n < depth; d = d->bubbleParent(), ++n) {
+    chain[n] = d;
+    keepAlive[n] = d->weak_from_this().lock();
+  }
+  for (size_t i = 0; i < n; ++i) {
+    event.currentTarget_ = chain[i];
+    chain[i]->invokeListeners(event);
     if (event.stopsPropagation_) break;
   }
 }

@@ -105,7 +105,10 @@ class EventDispatcher : public ListenerOwner, public std::enable_shared_from_thi
   const TypeListeners* find(int type) const;
   void compact();
 
+  // Removed listeners kept for reuse, without their handlers.
+  static constexpr size_t kSpareListeners = 4;
   std::vector<TypeListeners> listeners_;
+  std::vector<std::shared_ptr<Listener>> spare_;
   int delivering_ = 0;
   bool needsCompact_ = false;
 };

@@ -178,6 +178,47 @@ TEST(Listeners, CustomEventsAreSynchronousAndBubbleOnlyWhenAsked) {
   EXPECT_EQ(log.back(), "child:coin3");
 }
 
+// A handler swapped every frame (removed, another attached): the old one lets go of what it
+// holds at once, the new one alone runs, and removing by the old key leaves the new one be.
+TEST(Listeners, ASwappedHandlerLetsGoAtOnceAndTheNewOneAloneRuns) {
+  Quad q(1, 1);
+  std::vector<std::string> log;
+  ListenerKey last{};
+  for (int frame = 0; frame < 6; ++frame) {
+    auto held = std::make_shared<int>(frame);
+    std::weak_ptr<int> watch = held;
+    const ListenerKey old = last;
+    q.removeEventListeners("done");
+    last = q.addEventListener("done", [held, &log](Event&) { log.push_back(std::to_string(*held)); });
+    held.reset();
+    q.removeEventListener("done", old);
+    q.dispatchEventWith("done");
+    q.removeEventListener("done", last);
+    EXPECT_TRUE(watch.expired()) << "frame " << frame;
+    last = q.addEventListener("done", [&log](Event&) { log.push_back("x"); });
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"0", "1", "2", "3", "4", "5"}));
+  EXPECT_TRUE(q.hasEventListener("done"));
+  q.dispatchEventWith("done");
+  EXPECT_EQ(log.back(), "x");
+}
+
+// A bubbling event walks the whole parent chain, however deep, in order from the target up.
+TEST(Listeners, BubblingReachesEveryParentOfADeepChain) {
+  for (const int depth : {1, 24, 40}) {
+    std::vector<std::shared_ptr<Sprite>> chain{std::make_shared<Sprite>()};
+    for (int i = 1; i < depth; ++i) {
+      chain.push_back(std::make_shared<Sprite>());
+      chain[i - 1]->addChild(chain[i]);
+    }
+    int reached = 0;
+    for (int i = depth - 1; i >= 0; --i)
+      chain[i]->addEventListener("hit", [&reached, i, depth](Event&) { EXPECT_EQ(reached++, depth - 1 - i); });
+    chain.back()->dispatchEventWith("hit", true);
+    EXPECT_EQ(reached, depth) << "depth " << depth;
+  }
+}
+
 TEST(StageEvents, AddedAndRemovedReachTheWholeSubtreeOnlyOnStage) {
   auto stage = std::make_shared<Stage>();
   auto group = std::make_shared<Sprite>();
