@@ -19,6 +19,11 @@ EventDispatcher::~EventDispatcher() {
   FW_ASSERT_MSG(delivering_ == 0, "an event dispatcher destroyed while its handlers run");
 }
 
+int EventDispatcher::enterFrameId() {
+  static const int id = Event::idOf(Event::ENTER_FRAME);
+  return id;
+}
+
 EventDispatcher::TypeListeners* EventDispatcher::find(int type) {
   for (auto& t : listeners_)
     if (t.type == type) return &t;
@@ -71,7 +76,7 @@ void EventDispatcher::attach(const std::string& type, ListenerKey key, Handler h
     ++t->owned;
   }
   t->list.push_back(std::move(l));
-  ++t->live;
+  if (t->live++ == 0 && id == enterFrameId()) enterFrameListening(true);
   if (delivering_ == 0) compact();
 }
 
@@ -89,7 +94,7 @@ ListenerKey EventDispatcher::addEventListener(const std::string& type, const Lis
 
 void EventDispatcher::retire(TypeListeners& t, Listener& l) {
   l.removed = true;
-  --t.live;
+  if (--t.live == 0 && t.type == enterFrameId()) enterFrameListening(false);
   if (l.owned) --t.owned;
   needsCompact_ = true;
 }
@@ -107,6 +112,7 @@ void EventDispatcher::removeEventListeners(const std::string& type) {
   for (auto& t : listeners_) {
     if (id >= 0 && t.type != id) continue;
     for (auto& l : t.list) l->removed = true;
+    if (t.live > 0 && t.type == enterFrameId()) enterFrameListening(false);
     t.live = 0;
     t.owned = 0;
     needsCompact_ = true;

@@ -134,6 +134,44 @@ struct Counter {
   void onPlain() { ++calls; }
 };
 
+// The broadcast looks only into branches that listen; what a branch holds follows every change:
+// listeners attached below a branch already on stage, branches moved, listeners dropped by
+// removal or by their owner's death.
+TEST_F(EnterFrame, FollowsListenersAndBranchesAsTheyChange) {
+  auto deep = named(std::make_shared<Sprite>(), "deep");
+  auto leaf = named(std::make_shared<Quad>(1, 1), "leaf");
+  deep->addChild(leaf);
+  a->addChild(deep);
+  auto tick = [&] {
+    r.log.clear();
+    stage->advanceTime(0.1);
+    return r.log;
+  };
+  using Log = std::vector<std::string>;
+  r.listen(*leaf, "leaf");
+  EXPECT_EQ(tick(), Log{"leaf"});
+  b->addChild(deep);  // moved into another branch
+  EXPECT_EQ(tick(), Log{"leaf"});
+  r.listen(*a1, "a1");
+  EXPECT_EQ(tick(), (Log{"a1", "leaf"}));
+  auto owner = std::make_shared<Quad>(1, 1);
+  a2->addEventListener(Event::ENTER_FRAME, owner.get(), [&](Event&) { r.log.push_back("a2"); });
+  EXPECT_EQ(tick(), (Log{"a1", "a2", "leaf"}));
+  owner.reset();  // its owner died: the listener is dropped
+  EXPECT_EQ(tick(), (Log{"a1", "leaf"}));
+  b->removeChild(deep);
+  EXPECT_EQ(tick(), Log{"a1"});
+  a1->removeEventListeners(Event::ENTER_FRAME);
+  EXPECT_EQ(tick(), Log{});
+  stage->addChild(deep);  // back, its listener still attached
+  EXPECT_EQ(tick(), Log{"leaf"});
+  EXPECT_TRUE(stage->enterFrameInBranch());
+  leaf->removeEventListeners();
+  a2->removeEventListeners();  // the listener of the dead owner counted until now
+  EXPECT_FALSE(stage->enterFrameInBranch());
+  EXPECT_EQ(tick(), Log{});
+}
+
 TEST(Listeners, AttachingTheSameHandlerTwiceKeepsOne) {
   Quad q(1, 1);
   Counter c;
