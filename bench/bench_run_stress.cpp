@@ -7,10 +7,7 @@
 // run must make none) and what the clocks carry.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "AllocationCounter.h"
 #include "Assets.h"
 #include "CarMgr.h"
 #include "LevelMgr.h"
@@ -29,21 +26,6 @@
 #include "objects/Monster/MonsterMgr.h"
 #include "screens/InGame/InGame.h"
 #include "screens/InGame/RunHarness.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// The replacements pair malloc with free; GCC cannot see that through the replaced operators.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -98,11 +80,11 @@ void BM_StressFrame(benchmark::State& state) {
     state.PauseTiming();
     keepUp();
     state.ResumeTiming();
-    const long before = g_allocations.load(std::memory_order_relaxed);
+    const long before = benchsupport::allocations();
     steer();
     app.step();
     if (draw) renderer.renderStage(app.stage(), offscreen);
-    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    allocations += benchsupport::allocations() - before;
     ++frames;
     for (int i = 0; i < fw::MonsterMgr::MAX_SCREEN_MON_CNT; ++i)
       grenadesInAir += mgr->getGranadeBombMv(i)->m_CurGranadeCnt;
