@@ -3,13 +3,12 @@
 // generated art. Also counts the heap allocations a frame makes, which should be none.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "Assets.h"
 #include "CarMgr.h"
 #include "LevelMgr.h"
@@ -24,21 +23,6 @@
 #include "objects/PlayerCar/Car1.h"
 #include "objects/SubWeapon/SubWeaponMgr.h"
 #include "screens/InGame/InGame.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// The replacements pair malloc with free; GCC cannot see that through the replaced operators.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -81,7 +65,7 @@ void BM_CarStepSteering(benchmark::State& state) {
   int frame = 0;
   double dx = 6;
   long steps = 0;
-  const long before = g_allocations.load();
+  const long before = benchsupport::allocations();
   for (auto _ : state) {
     if (hero->x() > 240) dx = -6;
     if (hero->x() < 80) dx = 6;
@@ -95,7 +79,7 @@ void BM_CarStepSteering(benchmark::State& state) {
     ++steps;
   }
   state.counters["allocs/step"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(steps == 0 ? 1 : steps);
+      static_cast<double>(benchsupport::allocations() - before) / static_cast<double>(steps == 0 ? 1 : steps);
   Assets::inGame.reset();
   Assets::layerFrontGround.reset();
 }

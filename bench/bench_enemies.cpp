@@ -4,13 +4,12 @@
 // Also counts the heap allocations a frame makes.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "AssetResource/AssetPacks.h"
 #include "Assets.h"
 #include "CarMgr.h"
@@ -29,21 +28,6 @@
 #include "objects/Monster/MonsterMgr.h"
 #include "objects/SubWeapon/SubWeaponMgr.h"
 #include "screens/InGame/InGame.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// The replacements pair malloc with free; GCC cannot see that through the replaced operators.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -108,7 +92,7 @@ void BM_EnemyFrameUnderFire(benchmark::State& state) {
   }
 
   long steps = 0;
-  const long before = g_allocations.load();
+  const long before = benchsupport::allocations();
   for (auto _ : state) {
     fw::LevelMgr::g_BulletFireState = true;
     mgr->MonsterUpdate(0);
@@ -119,7 +103,7 @@ void BM_EnemyFrameUnderFire(benchmark::State& state) {
     ++steps;
   }
   state.counters["allocs/frame"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(steps == 0 ? 1 : steps);
+      static_cast<double>(benchsupport::allocations() - before) / static_cast<double>(steps == 0 ? 1 : steps);
   mgr->delAllMonster(true);
   Assets::MonMgr.reset();
   Assets::inGame.reset();

@@ -1,123 +1,117 @@
-// The run frame under load: a headless game on stage 0 kept at the limits of its pools every frame
-// (the enemy coin pool full, 12 enemy cars on the road, the five player missiles in flight), the
-// finger sweeping the car; once simulated only, once with the frame drawn offscreen as well.
+// The run frame under its heaviest load, the limits of every pool of the run at once: twelve live
+// bosses on an even stage at level 12 (grenade volleys of five, 760 ms apart, from every one), the
+// enemy coin pool full, the five player missiles and the four helicopter missiles kept in the air,
+// the player car's shields taking every hit and the finger sweeping the car. Arg 0 times the
+// simulated frame alone (input, frame hooks, enter-frame, clocks); arg 1 adds the drawing of the
+// whole stage into the offscreen backend. Also counts the heap allocations a frame makes (the
+// run must make none) and what the clocks carry.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-#include <string>
-
+#include "AllocationCounter.h"
 #include "Assets.h"
+#include "CarMgr.h"
 #include "LevelMgr.h"
-#include "Main.h"
+#include "LiveRun.h"
 #include "StageMgr.h"
 #include "engine/anim/Juggler.h"
 #include "engine/display/Stage.h"
 #include "engine/platform/App.h"
 #include "engine/render/OffscreenBackend.h"
 #include "engine/render/Renderer.h"
-#include "engine/util/Log.h"
-#include "objects/Hero.h"
+#include "objects/EnemyGranade.h"
+#include "objects/HeroMissile.h"
+#include "objects/Missile.h"
 #include "objects/Monster/EnemyCoin.h"
+#include "objects/Monster/Monster.h"
 #include "objects/Monster/MonsterMgr.h"
 #include "screens/InGame/InGame.h"
 #include "screens/InGame/RunHarness.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using fw::Assets;
 
-struct StressRun {
-  fs::path dir;
-  std::unique_ptr<engine::App> app;
-  std::unique_ptr<fw::Main> entry;
-
-  bool start() {
-    engine::Log::setQuiet(true);
-    dir = fs::temp_directory_path() / ("fw_bench_stress_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    engine::App::Options o;
-    o.headless = true;
-    o.dataDir = dir.string();
-    o.date = "2026-05-04T18:00";
-    o.locale = "en-US";
-    o.seed = 5;
-    app = std::make_unique<engine::App>(o);
-    app->start();
-    entry = std::make_unique<fw::Main>(app->stage());
-    for (int i = 0; i < 900 && !(Assets::inGame && Assets::inGame->_loadingComplate); ++i) app->step();
-    if (!Assets::inGame || !fw::RunHarness::startRun(0)) return false;
-    for (int i = 0; i < 120 && (Assets::inGame->getPause() || !Assets::inGame->getHero()->_textloadComplete); ++i)
-      app->step();
-    if (Assets::inGame->getPause()) return false;
-    // The waves stay on the road: no wave end, no tunnel while the load is measured.
-    fw::StageMgr::g_stage1createEnd = true;
-    fw::LevelMgr::m_tutoNoSpawnMonState = true;
-    app->stage().touch(0, engine::TouchPhase::Began, 160, 300);
-    return true;
-  }
-  ~StressRun() {
-    entry.reset();
-    app.reset();
-    if (!dir.empty()) fs::remove_all(dir);
-  }
-
-  // Tops every pool up before the frame: cars of the stage's types, coins, missiles.
-  void load() {
-    auto& mgr = *Assets::MonMgr;
-    static constexpr int32_t kTypes[] = {1, 2, 6, 102};
-    for (int32_t i = 0; mgr.getMonsterVecLen() < fw::MonsterMgr::MAX_SCREEN_MON_CNT && i < 40; ++i)
-      mgr.createMonster(kTypes[i % 4], i);
-    auto& coins = *mgr.getCoinMv();
-    const int32_t missing = coins.MAX_COIN_CNT - fw::EnemyCoin::MAX_BIGCOIN_CNT - coins.m_CurScreenCoinCnt;
-    if (missing > 0) coins.createCoin(missing, 160, 200);
-    for (int i = 0; i < fw::InGame::MAX_HERO_MISSILE_CNT; ++i) Assets::inGame->createHeroMissile(i % 2 == 0);
-  }
-};
-
-void runLoaded(benchmark::State& state, bool draw) {
-  StressRun run;
-  if (!run.start()) {
-    state.SkipWithError("the run never went live");
+void BM_StressFrame(benchmark::State& state) {
+  const bool draw = state.range(0) != 0;
+  benchsupport::LiveRun run(state, "fw_bench_stress");
+  if (!run.live()) return;
+  engine::App& app = run.app();
+  const auto& screen = Assets::inGame;
+  const auto& mgr = Assets::MonMgr;
+  // Twelve bosses of two kinds, on the road and throwing; no wave end, no tunnel meanwhile.
+  fw::StageMgr::g_arrStageLevel[0] = 12;
+  fw::StageMgr::isBossStage = true;
+  fw::RunHarness::command("wave 102 104 102 104 102 104 102 104 102 104 102 104");
+  for (int i = 0; i < 300 && mgr->getMonsterVecLen() < fw::MonsterMgr::MAX_SCREEN_MON_CNT; ++i) app.step();
+  if (mgr->getMonsterVecLen() != fw::MonsterMgr::MAX_SCREEN_MON_CNT) {
+    state.SkipWithError("fewer than 12 bosses");
     return;
   }
-  engine::OffscreenBackend out(320, 568);
-  engine::Renderer renderer;
-  // Warm up until the pools are full.
+  fw::StageMgr::g_stage1createEnd = true;
+  fw::LevelMgr::m_tutoNoSpawnMonState = true;
+  // They take the player's fire but never die.
+  for (int i = 0; i < mgr->getMonsterVecLen(); ++i) mgr->getMonster(i)->setHP(1 << 30);
+  app.stage().touch(0, engine::TouchPhase::Began, 160, 300);
+  // Tops the pools up before a frame: shields, missiles, the coins the car took or the road lost.
+  auto keepUp = [&] {
+    fw::CarMgr::g_protectCnt = 1 << 30;
+    for (int i = 0; i < fw::InGame::MAX_HERO_MISSILE_CNT; ++i) screen->createHeroMissile(i % 2 == 0);
+    for (const auto& m : screen->helicopterMissile) m->create(160, 90);
+    auto& coins = *mgr->getCoinMv();
+    const int32_t missing = coins.MAX_COIN_CNT - fw::EnemyCoin::MAX_BIGCOIN_CNT - coins.m_CurScreenCoinCnt;
+    if (missing > 0) coins.createCoin(missing, 160, 200);
+  };
   float x = 160, dx = 6;
-  for (int i = 0; i < 120; ++i) {
-    run.load();
-    run.app->step();
-  }
-  int64_t coins = 0, cars = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    run.load();
+  auto steer = [&] {
     x += dx;
     if (x < 70 || x > 250) dx = -dx;
-    run.app->stage().touch(0, engine::TouchPhase::Moved, x, 300);
+    app.stage().touch(0, engine::TouchPhase::Moved, x, 300);
+  };
+  // Let the volleys, coins and missiles get going before timing.
+  for (int i = 0; i < 600; ++i) {
+    keepUp();
+    steer();
+    app.step();
+  }
+  engine::Renderer renderer;
+  engine::OffscreenBackend offscreen(320, 568);
+  long frames = 0, allocations = 0, grenadesInAir = 0, missilesInAir = 0, coinsOnRoad = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    keepUp();
     state.ResumeTiming();
-    run.app->step();
-    if (draw) renderer.renderStage(run.app->stage(), out);
-    coins += Assets::MonMgr->getCoinMv()->m_CurScreenCoinCnt;
-    cars += Assets::MonMgr->getMonsterVecLen();
+    const long before = benchsupport::allocations();
+    steer();
+    app.step();
+    if (draw) renderer.renderStage(app.stage(), offscreen);
+    allocations += benchsupport::allocations() - before;
+    ++frames;
+    for (int i = 0; i < fw::MonsterMgr::MAX_SCREEN_MON_CNT; ++i)
+      grenadesInAir += mgr->getGranadeBombMv(i)->m_CurGranadeCnt;
+    for (const auto& m : screen->helicopterMissile) missilesInAir += m->flying() ? 1 : 0;
+    for (const auto& m : screen->heroMissile) missilesInAir += m->getCreateState() ? 1 : 0;
+    coinsOnRoad += mgr->getCoinMv()->m_CurScreenCoinCnt;
   }
   // The load must have held, or the figure measured an idle road.
-  state.counters["coins_on_screen"] = static_cast<double>(coins) / static_cast<double>(state.iterations());
-  state.counters["cars_on_road"] = static_cast<double>(cars) / static_cast<double>(state.iterations());
-  state.counters["live"] = Assets::inGame->getPause() ? 0 : 1;
+  const double n = static_cast<double>(frames == 0 ? 1 : frames);
+  state.counters["allocs/frame"] = static_cast<double>(allocations) / n;
+  state.counters["grenades"] = static_cast<double>(grenadesInAir) / n;
+  state.counters["missiles"] = static_cast<double>(missilesInAir) / n;
+  state.counters["coins"] = static_cast<double>(coinsOnRoad) / n;
+  state.counters["cars"] = mgr->getMonsterVecLen();
+  state.counters["live"] = screen->getPause() || Assets::getPauseState() ? 0 : 1;
   // What the clocks carry each frame: the default one holds the pooled enemy cars' clips.
   state.counters["clk_default"] = engine::Juggler::defaultJuggler()->numObjects();
   state.counters["clk_item"] = Assets::itemJuggler->numObjects();
+  fw::StageMgr::isBossStage = false;
 }
-
-void BM_StressFrameSimulated(benchmark::State& state) { runLoaded(state, false); }
-void BM_StressFrameDrawn(benchmark::State& state) { runLoaded(state, true); }
-
-BENCHMARK(BM_StressFrameSimulated)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_StressFrameDrawn)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StressFrame)
+    ->ArgName("drawn")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

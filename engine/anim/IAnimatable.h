@@ -14,6 +14,10 @@ class IAnimatable {
   virtual bool leavesClockWhenComplete() const { return true; }
   // Display objects are owned by the display list or the game; a clock must not keep them alive.
   virtual bool heldWeakly() const { return false; }
+  // Whether an advance would change nothing now and leave the object where it is (a stopped clip):
+  // the clock then passes it over without advancing it, which saves most of a frame when it
+  // carries many idle clips. It is asked again every advance.
+  virtual bool idle() const { return false; }
 };
 
 }  // namespace engine

@@ -71,11 +71,16 @@ void Juggler::advanceTime(double seconds) {
   const size_t count = objects_.size();
   ++advancing_;
   for (size_t i = 0; i < count && i < objects_.size(); ++i) {
-    std::shared_ptr<IAnimatable> o = lock(objects_[i]);
-    if (!o) {
-      if (objects_[i].raw) clear(objects_[i]);
+    Entry& e = objects_[i];
+    if (!e.raw) continue;
+    // Idle objects are passed over without taking a share of them; a weakly held one is alive
+    // (and its raw pointer good) for as long as its weak reference has not expired.
+    if (!e.strong && e.weak.expired()) {
+      clear(e);
       continue;
     }
+    if (e.raw->idle()) continue;
+    std::shared_ptr<IAnimatable> o = lock(e);
     o->advanceTime(seconds);
     // The slot may have been cleared (or refilled by remove + add) during the call.
     if (o->isComplete() && o->leavesClockWhenComplete() && i < objects_.size() && objects_[i].raw == o.get())

@@ -111,4 +111,11 @@ void DisplayObject::dispose() { removeEventListeners(); }
 
 EventDispatcher* DisplayObject::bubbleParent() const { return parent_; }
 
+void DisplayObject::enterFrameListening(bool listening) { addEnterFrameBranch(listening ? 1 : -1); }
+
+void DisplayObject::addEnterFrameBranch(int delta) {
+  if (delta == 0) return;
+  for (DisplayObject* o = this; o; o = o->parent_) o->enterFrameBranch_ += delta;
+}
+
 }  // namespace engine

@@ -95,11 +95,17 @@ class DisplayObject : public EventDispatcher {
   static float normalizeAngle(float radians);
 
   // Cheaper than dynamic_cast on the hot paths (enter-frame, hit tests).
+  // Whether this object or one below it may listen for the enter-frame event: the stage's
+  // per-frame broadcast looks only into such branches.
+  bool enterFrameInBranch() const { return enterFrameBranch_ > 0; }
   virtual DisplayObjectContainer* asContainer() { return nullptr; }
   virtual const DisplayObjectContainer* asContainer() const { return nullptr; }
 
  protected:
   EventDispatcher* bubbleParent() const override;
+  void enterFrameListening(bool listening) override;
+  // Adds `delta` to the enter-frame count of this branch and every one above it.
+  void addEnterFrameBranch(int delta);
 
  private:
   friend class DisplayObjectContainer;
@@ -109,6 +115,8 @@ class DisplayObject : public EventDispatcher {
   BlendMode blendMode_ = BlendMode::Auto;
   std::string name_;
   DisplayObjectContainer* parent_ = nullptr;
+  // Objects of this branch (this one included) with enter-frame listeners.
+  int enterFrameBranch_ = 0;
 };
 
 }  // namespace engine

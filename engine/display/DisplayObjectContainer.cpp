@@ -44,6 +44,7 @@ DisplayObject* DisplayObjectContainer::addChildAt(const std::shared_ptr<DisplayO
   index = std::clamp(index, 0, numChildren());
   children_.insert(children_.begin() + index, keep);
   child->parent_ = this;
+  addEnterFrameBranch(child->enterFrameBranch_);
   child->dispatchEventWith(Event::ADDED, true);
   if (stage() && child->parent_ == this) {
     Event e(Event::ADDED_TO_STAGE);
@@ -77,6 +78,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index, 
   if (now >= 0) {
     children_.erase(children_.begin() + now);
     child->parent_ = nullptr;
+    addEnterFrameBranch(-child->enterFrameBranch_);
     ++removals_;
     if (broadcastDepth_ > 0) removedDuringBroadcast().push_back(child);
   }

@@ -1,6 +1,7 @@
 #include "engine/display/EventDispatcher.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 
 #include "engine/util/Assert.h"
@@ -16,6 +17,11 @@ EventDispatcher::~EventDispatcher() {
   // dispatchEvent keeps a shared dispatcher alive until its handlers are done; one that dies
   // under its own handlers was held some other way and is freed while still in use.
   FW_ASSERT_MSG(delivering_ == 0, "an event dispatcher destroyed while its handlers run");
+}
+
+int EventDispatcher::enterFrameId() {
+  static const int id = Event::idOf(Event::ENTER_FRAME);
+  return id;
 }
 
 EventDispatcher::TypeListeners* EventDispatcher::find(int type) {
@@ -54,7 +60,14 @@ void EventDispatcher::attach(const std::string& type, ListenerKey key, Handler h
     }
     if (l->key == key) return;
   }
-  auto l = std::make_shared<Listener>();
+  std::shared_ptr<Listener> l;
+  if (spare_.empty()) {
+    l = std::make_shared<Listener>();
+  } else {
+    l = std::move(spare_.back());
+    spare_.pop_back();
+    *l = Listener{};
+  }
   l->key = key;
   l->handler = std::move(handler);
   if (owner) {
@@ -63,7 +76,7 @@ void EventDispatcher::attach(const std::string& type, ListenerKey key, Handler h
     ++t->owned;
   }
   t->list.push_back(std::move(l));
-  ++t->live;
+  if (t->live++ == 0 && id == enterFrameId()) enterFrameListening(true);
   if (delivering_ == 0) compact();
 }
 
@@ -81,7 +94,7 @@ ListenerKey EventDispatcher::addEventListener(const std::string& type, const Lis
 
 void EventDispatcher::retire(TypeListeners& t, Listener& l) {
   l.removed = true;
-  --t.live;
+  if (--t.live == 0 && t.type == enterFrameId()) enterFrameListening(false);
   if (l.owned) --t.owned;
   needsCompact_ = true;
 }
@@ -99,6 +112,7 @@ void EventDispatcher::removeEventListeners(const std::string& type) {
   for (auto& t : listeners_) {
     if (id >= 0 && t.type != id) continue;
     for (auto& l : t.list) l->removed = true;
+    if (t.live > 0 && t.type == enterFrameId()) enterFrameListening(false);
     t.live = 0;
     t.owned = 0;
     needsCompact_ = true;
@@ -126,8 +140,22 @@ bool EventDispatcher::hasEventListener(const std::string& type, ListenerKey key)
 void EventDispatcher::compact() {
   if (!needsCompact_) return;
   needsCompact_ = false;
-  for (auto& t : listeners_) std::erase_if(t.list, [](const std::shared_ptr<Listener>& l) { return l->removed; });
-  std::erase_if(listeners_, [](const TypeListeners& t) { return t.list.empty(); });
+  // Removed listeners let go of their handlers now; a few are kept for the next attach, and a
+  // type's list keeps its room, so that a handler swapped every frame costs no allocation.
+  for (auto& t : listeners_) {
+    size_t kept = 0;
+    for (auto& l : t.list) {
+      if (!l->removed) {
+        if (&t.list[kept] != &l) t.list[kept] = std::move(l);
+        ++kept;
+        continue;
+      }
+      l->handler = nullptr;
+      l->owner.reset();
+      if (spare_.size() < kSpareListeners) spare_.push_back(std::move(l));
+    }
+    t.list.erase(t.list.begin() + static_cast<std::ptrdiff_t>(kept), t.list.end());
+  }
 }
 
 void EventDispatcher::invokeListeners(Event& event) {
@@ -168,15 +196,30 @@ void EventDispatcher::dispatchEvent(Event& event) {
     invokeListeners(event);
     return;
   }
-  std::vector<std::shared_ptr<EventDispatcher>> keepAlive;
-  std::vector<EventDispatcher*> chain;
-  for (EventDispatcher* d = this; d; d = d->bubbleParent()) {
-    chain.push_back(d);
-    if (auto s = d->weak_from_this().lock()) keepAlive.push_back(std::move(s));
+  // The chain lives on the stack unless it is unusually deep: a touch bubbles every frame.
+  size_t depth = 0;
+  for (EventDispatcher* d = this; d; d = d->bubbleParent()) ++depth;
+  constexpr size_t kInlineChain = 24;
+  std::array<EventDispatcher*, kInlineChain> chainHere{};
+  std::array<std::shared_ptr<EventDispatcher>, kInlineChain> keepAliveHere;
+  std::vector<EventDispatcher*> chainHeap;
+  std::vector<std::shared_ptr<EventDispatcher>> keepAliveHeap;
+  EventDispatcher** chain = chainHere.data();
+  std::shared_ptr<EventDispatcher>* keepAlive = keepAliveHere.data();
+  if (depth > kInlineChain) {
+    chainHeap.resize(depth);
+    keepAliveHeap.resize(depth);
+    chain = chainHeap.data();
+    keepAlive = keepAliveHeap.data();
   }
-  for (EventDispatcher* d : chain) {
-    event.currentTarget_ = d;
-    d->invokeListeners(event);
+  size_t n = 0;
+  for (EventDispatcher* d = this; d && n < depth; d = d->bubbleParent(), ++n) {
+    chain[n] = d;
+    keepAlive[n] = d->weak_from_this().lock();
+  }
+  for (size_t i = 0; i < n; ++i) {
+    event.currentTarget_ = chain[i];
+    chain[i]->invokeListeners(event);
     if (event.stopsPropagation_) break;
   }
 }

@@ -70,6 +70,10 @@ class EventDispatcher : public ListenerOwner, public std::enable_shared_from_thi
   // The object's own reaction, before its listeners (a button's press handling); it survives
   // removeEventListeners().
   virtual void handleOwnEvent(Event&) {}
+  // Told when the object gets its first enter-frame listener (true) or loses its last (false);
+  // listeners whose owner died count until they are dropped.
+  virtual void enterFrameListening(bool) {}
+  static int enterFrameId();
   // Runs this object's handlers for `event` (the current target is set by the caller).
   void invokeListeners(Event& event);
   // Delivers a non-bubbling event to `d` without the keep-alive of dispatchEvent: for callers that
@@ -105,7 +109,10 @@ class EventDispatcher : public ListenerOwner, public std::enable_shared_from_thi
   const TypeListeners* find(int type) const;
   void compact();
 
+  // Removed listeners kept for reuse, without their handlers.
+  static constexpr size_t kSpareListeners = 4;
   std::vector<TypeListeners> listeners_;
+  std::vector<std::shared_ptr<Listener>> spare_;
   int delivering_ = 0;
   bool needsCompact_ = false;
 };

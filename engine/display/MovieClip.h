@@ -56,6 +56,8 @@ class MovieClip : public Image, public IAnimatable {
 
   void advanceTime(double seconds) override;
   bool heldWeakly() const override { return true; }
+  // Stopped or paused, without frames, or played to the end of a clip that does not loop.
+  bool idle() const override { return !playing_ || frames_.empty() || (!loop_ && currentTime_ >= totalTime_); }
 
  private:
   struct Frame {

@@ -7,6 +7,7 @@ namespace engine {
 void Stage::collectEnterFrame(const DisplayObjectContainer& c, std::vector<DisplayObject*>& out) {
   static const int enterFrame = Event::idOf(Event::ENTER_FRAME);
   for (const auto& child : c.children()) {
+    if (!child->enterFrameInBranch()) continue;
     if (child->hasEventListener(enterFrame)) out.push_back(child.get());
     if (const DisplayObjectContainer* sub = child->asContainer()) collectEnterFrame(*sub, out);
   }

@@ -74,6 +74,66 @@ TEST(Juggler, HoldsDisplayObjectsWeaklyAndNestedClocksAdvance) {
   EXPECT_EQ(inner->numObjects(), 0);
 }
 
+// Stopped clips ride the clock without being advanced; they move from the advance after play().
+TEST(Juggler, StoppedClipsOnTheClockMoveOnlyOncePlayed) {
+  auto frames = [] {
+    return std::vector{Texture::fromPixels(1, 1, {}), Texture::fromPixels(1, 1, {}), Texture::fromPixels(1, 1, {})};
+  };
+  Juggler j;
+  auto stopped = std::make_shared<MovieClip>(frames(), 10);
+  stopped->stop();
+  auto once = std::make_shared<MovieClip>(frames(), 10);
+  once->setLoop(false);
+  j.add(stopped);
+  j.add(once);
+  int onceDone = 0;
+  once->addEventListener(Event::COMPLETE, [&](Event&) { ++onceDone; });
+  j.advanceTime(0.35);  // `once` plays to its end, `stopped` stays put
+  EXPECT_EQ(stopped->currentFrame(), 0);
+  EXPECT_EQ(once->currentFrame(), 2);
+  EXPECT_EQ(onceDone, 1);
+  j.advanceTime(0.35);  // played out: nothing more, no second complete
+  EXPECT_EQ(onceDone, 1);
+  EXPECT_EQ(j.numObjects(), 2);  // idle clips stay on the clock
+  stopped->play();
+  j.advanceTime(0.15);
+  EXPECT_EQ(stopped->currentFrame(), 1);  // from the play on, not from when it was added
+  stopped->pause();
+  j.advanceTime(0.5);
+  EXPECT_EQ(stopped->currentFrame(), 1);
+  once->setCurrentFrame(0);  // rewound, it plays again
+  j.advanceTime(0.15);
+  EXPECT_EQ(once->currentFrame(), 1);
+}
+
+// What a clip's handler does to clips after it in the same advance: one it plays moves this very
+// advance, one it stops or removes does not, and one that dies meanwhile is dropped.
+TEST(Juggler, AClipsHandlerActsOnLaterClipsInTheSameAdvance) {
+  auto two = [] { return std::vector{Texture::fromPixels(1, 1, {}), Texture::fromPixels(1, 1, {})}; };
+  Juggler j;
+  auto driver = std::make_shared<MovieClip>(std::vector{Texture::fromPixels(1, 1, {})}, 10);
+  driver->setLoop(false);
+  auto played = std::make_shared<MovieClip>(two(), 10);
+  played->stop();
+  auto stopped = std::make_shared<MovieClip>(two(), 10);
+  auto removed = std::make_shared<MovieClip>(two(), 10);
+  auto dying = std::make_shared<MovieClip>(two(), 10);
+  dying->stop();
+  driver->addEventListener(Event::COMPLETE, [&](Event&) {
+    played->play();
+    stopped->pause();
+    j.remove(removed.get());
+    dying.reset();
+  });
+  for (const auto& c : {driver, played, stopped, removed, dying}) j.add(c);
+  j.advanceTime(0.15);  // the driver's one frame ends: its handler runs first
+  EXPECT_EQ(played->currentFrame(), 1);
+  EXPECT_EQ(stopped->currentFrame(), 0);
+  EXPECT_EQ(removed->currentFrame(), 0);
+  EXPECT_FALSE(j.contains(removed.get()));
+  EXPECT_EQ(j.numObjects(), 3);
+}
+
 TEST(Tween, MovesFadesAndCompletesWithTransitionAndDelay) {
   Juggler j;
   auto q = std::make_shared<Quad>(10, 10);

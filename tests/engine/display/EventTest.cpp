@@ -134,6 +134,44 @@ struct Counter {
   void onPlain() { ++calls; }
 };
 
+// The broadcast looks only into branches that listen; what a branch holds follows every change:
+// listeners attached below a branch already on stage, branches moved, listeners dropped by
+// removal or by their owner's death.
+TEST_F(EnterFrame, FollowsListenersAndBranchesAsTheyChange) {
+  auto deep = named(std::make_shared<Sprite>(), "deep");
+  auto leaf = named(std::make_shared<Quad>(1, 1), "leaf");
+  deep->addChild(leaf);
+  a->addChild(deep);
+  auto tick = [&] {
+    r.log.clear();
+    stage->advanceTime(0.1);
+    return r.log;
+  };
+  using Log = std::vector<std::string>;
+  r.listen(*leaf, "leaf");
+  EXPECT_EQ(tick(), Log{"leaf"});
+  b->addChild(deep);  // moved into another branch
+  EXPECT_EQ(tick(), Log{"leaf"});
+  r.listen(*a1, "a1");
+  EXPECT_EQ(tick(), (Log{"a1", "leaf"}));
+  auto owner = std::make_shared<Quad>(1, 1);
+  a2->addEventListener(Event::ENTER_FRAME, owner.get(), [&](Event&) { r.log.push_back("a2"); });
+  EXPECT_EQ(tick(), (Log{"a1", "a2", "leaf"}));
+  owner.reset();  // its owner died: the listener is dropped
+  EXPECT_EQ(tick(), (Log{"a1", "leaf"}));
+  b->removeChild(deep);
+  EXPECT_EQ(tick(), Log{"a1"});
+  a1->removeEventListeners(Event::ENTER_FRAME);
+  EXPECT_EQ(tick(), Log{});
+  stage->addChild(deep);  // back, its listener still attached
+  EXPECT_EQ(tick(), Log{"leaf"});
+  EXPECT_TRUE(stage->enterFrameInBranch());
+  leaf->removeEventListeners();
+  a2->removeEventListeners();  // the listener of the dead owner counted until now
+  EXPECT_FALSE(stage->enterFrameInBranch());
+  EXPECT_EQ(tick(), Log{});
+}
+
 TEST(Listeners, AttachingTheSameHandlerTwiceKeepsOne) {
   Quad q(1, 1);
   Counter c;
@@ -176,6 +214,47 @@ TEST(Listeners, CustomEventsAreSynchronousAndBubbleOnlyWhenAsked) {
   child->addEventListener("buy_complete", [&](Event& e) { e.stopPropagation(); });
   child->dispatchEventWith("buy_complete", true, std::string("coin3"));
   EXPECT_EQ(log.back(), "child:coin3");
+}
+
+// A handler swapped every frame (removed, another attached): the old one lets go of what it
+// holds at once, the new one alone runs, and removing by the old key leaves the new one be.
+TEST(Listeners, ASwappedHandlerLetsGoAtOnceAndTheNewOneAloneRuns) {
+  Quad q(1, 1);
+  std::vector<std::string> log;
+  ListenerKey last{};
+  for (int frame = 0; frame < 6; ++frame) {
+    auto held = std::make_shared<int>(frame);
+    std::weak_ptr<int> watch = held;
+    const ListenerKey old = last;
+    q.removeEventListeners("done");
+    last = q.addEventListener("done", [held, &log](Event&) { log.push_back(std::to_string(*held)); });
+    held.reset();
+    q.removeEventListener("done", old);
+    q.dispatchEventWith("done");
+    q.removeEventListener("done", last);
+    EXPECT_TRUE(watch.expired()) << "frame " << frame;
+    last = q.addEventListener("done", [&log](Event&) { log.push_back("x"); });
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"0", "1", "2", "3", "4", "5"}));
+  EXPECT_TRUE(q.hasEventListener("done"));
+  q.dispatchEventWith("done");
+  EXPECT_EQ(log.back(), "x");
+}
+
+// A bubbling event walks the whole parent chain, however deep, in order from the target up.
+TEST(Listeners, BubblingReachesEveryParentOfADeepChain) {
+  for (const int depth : {1, 24, 40}) {
+    std::vector<std::shared_ptr<Sprite>> chain{std::make_shared<Sprite>()};
+    for (int i = 1; i < depth; ++i) {
+      chain.push_back(std::make_shared<Sprite>());
+      chain[i - 1]->addChild(chain[i]);
+    }
+    int reached = 0;
+    for (int i = depth - 1; i >= 0; --i)
+      chain[i]->addEventListener("hit", [&reached, i, depth](Event&) { EXPECT_EQ(reached++, depth - 1 - i); });
+    chain.back()->dispatchEventWith("hit", true);
+    EXPECT_EQ(reached, depth) << "depth " << depth;
+  }
 }
 
 TEST(StageEvents, AddedAndRemovedReachTheWholeSubtreeOnlyOnStage) {
