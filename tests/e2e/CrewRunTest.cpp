@@ -90,7 +90,7 @@ TEST_F(CrewRun, APaidContinueIsStoredBeforeTheRunEnds) {
     const std::string dataDir = data.string(), script = (dir / "c.txt").string();
     execl(exe.c_str(), exe.c_str(), "--headless", "--frames", "100000", "--seed", "3", "--date", "2026-05-04T18:00",
           "--locale", "en-US", "--data-dir", dataDir.c_str(), "--script", script.c_str(), "--log", logPath.c_str(),
-          static_cast<char*>(nullptr));
+          "--frame-ms", "16", static_cast<char*>(nullptr));
     _exit(127);
   }
   bool bought = false;
@@ -98,7 +98,8 @@ TEST_F(CrewRun, APaidContinueIsStoredBeforeTheRunEnds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     bought = testsupport::readFile(logPath).find("continue bought") != std::string::npos;
   }
-  // A moment for the frames after it, then the process dies with no chance to save anything more.
+  // A moment for the frames after it (real-time frames, so the run is still on), then the process dies
+  // with no chance to save anything more.
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   kill(pid, SIGKILL);
   int status = 0;

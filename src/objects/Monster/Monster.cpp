@@ -1,5 +1,6 @@
 #include "objects/Monster/Monster.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -454,6 +455,22 @@ void Monster::reset() {
   const int32_t early = static_cast<int32_t>(L / 2.0 * 1000);
   garanadeShootTime = now() - early;
   if (_BossAI) _BossAI->mActionTime = now() - early;
+}
+
+void Monster::holdArt(bool hold) {
+  if (!hold) {
+    for (auto* mc : heldArt_) mc->play();
+    heldArt_.clear();
+    return;
+  }
+  for (const auto* held :
+       {&m_tireFront, &m_tireBack, &m_siren, &m_mvAimPoint, &effect_gunAttackedSpring, &effect_gunAttackedVolt,
+        &effect_gunAttackedPart, &effect_gunAttackedExplosion, &m_die_Explosion}) {
+    engine::MovieClip* mc = held->get();
+    if (!mc || !mc->isPlaying() || std::find(heldArt_.begin(), heldArt_.end(), mc) != heldArt_.end()) continue;
+    mc->pause();
+    heldArt_.push_back(mc);
+  }
 }
 
 void Monster::respawnMon() {

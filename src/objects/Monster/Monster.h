@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/display/Sprite.h"
 #include "struct/STRUCT_MONSTER_DATA_TABLE.h"
@@ -66,6 +67,9 @@ class Monster : public engine::Sprite {
   void init(int32_t mon_type, int32_t idx);
   void setData(const STRUCT_MONSTER_DATA_TABLE& st);
   void reset();
+  // A car waiting in the pool holds its running art (tyres, siren, aim point, debris, blast) still,
+  // so the clock passes over it; on the road the art runs again from where it stood.
+  void holdArt(bool hold);
   void respawnMon();
   // The throw interval T in seconds: the table's shot speed, 3 s more per earlier car of its row,
   // 0.3 s less per stage level.
@@ -197,6 +201,8 @@ class Monster : public engine::Sprite {
   std::shared_ptr<EnemyC4Bomb> m_enemyC4Bomb;
 
  private:
+  // The art that was running when the car went to the pool.
+  std::vector<engine::MovieClip*> heldArt_;
   void createMonsterArt(int32_t mon_type);
   void createCommonLayers();
   void entryStep(double s);

@@ -150,6 +150,7 @@ void MonsterMgr::createTextureMonster(int32_t /*monType*/) {
     mon->setTouchable(false);
     mon->setVisible(false);
     mon->reset();
+    mon->holdArt(true);
   }
   for (int32_t s = MAX_MON_CNT - 1; s >= 0; --s) _pool->returnSprite(_pool->at(s), 1, s);
   setExplosionComboDamage(0);
@@ -161,6 +162,7 @@ std::shared_ptr<Monster> MonsterMgr::createMonster(int32_t monType, int32_t same
   if (!mon) return nullptr;
   if (mon->getCreateState()) return nullptr;
   mon->setVisible(true);
+  mon->holdArt(false);
   mon->respawnMon();
   mon->reset();
   mon->setCreateState(true);
@@ -201,6 +203,7 @@ void MonsterMgr::delMonster(int32_t idx) {
   mon->setInstanceGranade(nullptr, nullptr);
   if (mon->_BossAI) mon->_BossAI->destroy();
   mon->setVisible(false);
+  mon->holdArt(true);
   mon->setCreateState(false);
   mon->setAlive(false);
   vecMonsters.erase(vecMonsters.begin() + idx);

@@ -176,7 +176,7 @@ void SettingWindow::bt_soundSettingTrigger() {
   } else {
     // Cleared before the music starts: the sound registry yields nothing while muted.
     Assets::mute = false;
-    // Hand-off to the garage music: Game::randomStoreMusicPlay() starts one of the two tracks here.
+    if (Assets::myGame) Assets::myGame->randomStoreMusicPlay();
     Assets::SoundOn();
     if (bt_sound) bt_sound->setFrame(0);
   }

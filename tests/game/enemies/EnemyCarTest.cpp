@@ -4,6 +4,8 @@
 
 #include "EmbeddedTables.h"
 #include "EnemyFixture.h"
+#include "engine/anim/Juggler.h"
+#include "engine/display/MovieClip.h"
 #include "game/data/TableFixture.h"
 
 namespace fw {
@@ -42,6 +44,21 @@ INSTANTIATE_TEST_SUITE_P(Types, EnemyHp,
                                            HpCase{"luckyCar_keepsTheFormulaInTheTutorial", 9999, 2, true, 30 + 6 + 10},
                                            HpCase{"anyOtherCarInTheTutorial", 102, 2, true, 160}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EnemyTest, ACarInThePoolHoldsItsRunningArtStillAndRunsItAgainOnTheRoad) {
+  buildPool({1});
+  const auto mon = mgr->createMonster(1);
+  ASSERT_TRUE(mon);
+  const auto& art = mon->m_die_Explosion;
+  ASSERT_TRUE(art && art->isPlaying()) << "the car's blast art runs on the road";
+  mgr->delMonster(0);
+  EXPECT_FALSE(art->isPlaying()) << "back in the pool";
+  const int frame = art->currentFrame();
+  engine::Juggler::defaultJuggler()->advanceTime(1.0);
+  EXPECT_EQ(art->currentFrame(), frame) << "the clock passes over it";
+  ASSERT_EQ(mgr->createMonster(1), mon) << "the same slot again";
+  EXPECT_TRUE(art->isPlaying());
+}
 
 TEST_F(EnemyTest, TheMonsterTableReadsQuotedNumbersAndKeepsFractions) {
   const auto& data = mgr->monsterData();
