@@ -50,7 +50,6 @@ class FriendListMgr {
   static void uploadSchoolList();
   // Row k of the friend-list packet that starts at startIdx: the friend there, or an empty record
   // (written as zeros) past the end of the list, so no packet reads beyond it.
-  // Hand-off to the FriendList request builder: it writes each of its four rows from packetRow.
   static STRUCT_FRIEND_INFO packetRow(int32_t startIdx, int32_t k);
 };
 

@@ -717,8 +717,9 @@ void InGame::onWantedInfo() {
   poster->setY(static_cast<float>(Assets::stageHCenter + 50));
 }
 
+// Nothing in a run calls this.
 void InGame::removeBulletListener() {
-  // Hand-off to the item manager: its container's dispose clears its handlers; nothing calls this.
+  if (_itemMgr) _itemMgr->removeEventListeners();
 }
 
 void InGame::onCompleteAutoInfo() { show(m_autoPlayHelpInfo, false); }
@@ -738,9 +739,8 @@ void InGame::granadeFireTrigger() {
 
 void InGame::delayAutoGuide() { show(img_autoModeGuide, false); }
 
-void InGame::button_testbtnTrigger(engine::Event&) {
-  // Hand-off to the car's fly jump: Hero::onSpecialJump().
-}
+// The car has no fly jump, so the first debug button does nothing.
+void InGame::button_testbtnTrigger(engine::Event&) {}
 
 void InGame::button_test2btnTrigger(engine::Event&) { onTurnelIn(); }
 
