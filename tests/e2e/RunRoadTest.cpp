@@ -128,9 +128,11 @@ TEST_F(RunRoad, ABankStageClearedIsBookedAtTheServerAndTheBonusWheelFollows) {
   // The whole stage under auto-drive, with the cars' levels of the profile: its ten waves, their
   // tunnels, the boss wave and the clear summary; the closing white fade books the run.
   const std::string drive = std::to_string(kLive + 5) + " harness auto";
+  // The garage's review offer stands above everything; the player declines it on the map.
+  const std::string later = std::to_string(kMap + 3) + " tap 222 289";
   const int end = kLive + 13500;
   const int status =
-      run(with(toRun(), {shot(kMap, "map"), drive, shot(kLive + 50, "run"), shot(kLive + 60 * 60, "mid-stage"),
+      run(with(toRun(), {shot(kMap, "map"), later, drive, shot(kLive + 50, "run"), shot(kLive + 60 * 60, "mid-stage"),
                          shot(kLive + 12300, "clear-summary"), shot(kLive + 13400, "bonus-wheel")}),
           end);
   stop = true;
