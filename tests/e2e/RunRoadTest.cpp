@@ -234,10 +234,11 @@ TEST_F(RunRoad, PauseBackgroundAndBackKeyDuringARunThenADeathLeadsToTheMap) {
   EXPECT_EQ(log.find("missing texture"), std::string::npos) << log;
 }
 
-// The game started on `data` with `script`, killed after `killAfterMs` of real time (never when
-// negative); the time it ran.
-double playAndKill(const std::string& data, const std::string& script, const std::string& logFile, double killAfterMs) {
-  const auto started = std::chrono::steady_clock::now();
+// The game started on `data` with `script`, killed once its log holds `killAtLine` lines (never when
+// negative); the lines its log holds at the end. Kills follow the run's progress, not the clock, so
+// a slow machine moves them no later in the run.
+size_t playAndKill(const std::string& data, const std::string& script, const std::string& logFile, int64_t killAtLine) {
+  std::filesystem::remove(logFile);
   const pid_t pid = ::fork();
   if (pid == 0) {
     const std::string game = testsupport::gameExecutable();
@@ -247,13 +248,22 @@ double playAndKill(const std::string& data, const std::string& script, const std
             static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  if (killAfterMs >= 0) {
-    std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int64_t>(killAfterMs * 1000)));
-    ::kill(pid, SIGKILL);
-  }
+  auto lines = [&] {
+    const std::string text = testsupport::readFile(logFile);
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+  };
   int status = 0;
+  if (killAtLine >= 0) {
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+      if (lines() >= static_cast<size_t>(killAtLine)) {
+        ::kill(pid, SIGKILL);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+  }
   ::waitpid(pid, &status, 0);
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  return lines();
 }
 
 // The coins of the last "run booked and saved" line of a log; -1 for none.
@@ -286,15 +296,15 @@ TEST_F(RunRoad, KillsAtRandomMomentsOfARunNeverLoseCoinsReportedSaved) {
     engine::LocalStore::closeAll();
     return coins.value_or(-1);
   };
-  // A whole run first: it books its haul and says so, and tells how long a run lasts.
+  // A whole run first: it books its haul and says so, and tells how many log lines a run writes.
   const std::string firstLog = (dir / "kill-0.txt").string();
-  const double whole = playAndKill(data.string(), script.string(), firstLog, -1);
+  const size_t whole = playAndKill(data.string(), script.string(), firstLog, -1);
   int32_t saved = lastSavedCoins(testsupport::readFile(firstLog));
   ASSERT_GT(saved, 1234) << testsupport::readFile(firstLog);
   EXPECT_EQ(storedCoins(), saved);
 
   std::mt19937 random(25);
-  std::uniform_real_distribution<double> moment(0, whole * 1.1);
+  std::uniform_int_distribution<int64_t> moment(0, static_cast<int64_t>(whole + whole / 10));
   int killedAfterABooking = 0;
   for (int kill = 1; kill <= 30; ++kill) {
     SCOPED_TRACE(kill);

@@ -35,4 +35,10 @@ void openRewardPopUp(std::shared_ptr<gachaOpenWindow>& slot, engine::DisplayObje
   if (parent) parent->addChild(popup);
 }
 
+void openRewardPopUpAtCentre(std::shared_ptr<gachaOpenWindow>& slot, engine::DisplayObjectContainer* parent,
+                             int32_t itemType, int32_t itemId, int32_t itemCnt) {
+  openRewardPopUp(slot, parent, itemType, itemId, itemCnt, static_cast<float>(Assets::stageWCenter),
+                  static_cast<float>(Assets::stageHCenter));
+}
+
 }  // namespace fw

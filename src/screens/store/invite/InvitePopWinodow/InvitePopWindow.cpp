@@ -98,19 +98,8 @@ void InvitePopWindow::pageStep() {
 void InvitePopWindow::onTouch(engine::Event& event) { inviteScroll::onTouch(*this, event); }
 
 void InvitePopWindow::popWindowRewardGacha(int32_t itemType, int32_t itemId, int32_t itemCnt) {
-  const std::weak_ptr<InvitePopWindow> weak = std::static_pointer_cast<InvitePopWindow>(sharedFromThis());
-  if (itemId != 0) {
-    m_popItemType = itemType;
-    m_popItemID = itemId;
-    m_itemCnt2 = itemCnt;
-  }
-  loadRewardPopUpPack(itemId, [weak] {
-    auto self = weak.lock();
-    if (!self) return;
-    openRewardPopUp(self->m_popWindowRewardGacha, Assets::mStarling.get(), self->m_popItemType, self->m_popItemID,
-                    self->m_itemCnt2, static_cast<float>(Assets::stageWCenter),
-                    static_cast<float>(Assets::stageHCenter));
-  });
+  popHostRewardAtCentre(*this, itemType, itemId, itemCnt,
+                        []() -> engine::DisplayObjectContainer* { return Assets::mStarling.get(); });
 }
 
 void InvitePopWindow::destroy() {
