@@ -5,7 +5,11 @@ namespace engine {
 Image::Image(std::shared_ptr<Texture> texture)
     : Quad(texture ? texture->width() : 0, texture ? texture->height() : 0), texture_(std::move(texture)) {}
 
-void Image::setTexture(std::shared_ptr<Texture> texture) { texture_ = std::move(texture); }
+void Image::setTexture(std::shared_ptr<Texture> texture) {
+  if (texture == texture_) return;
+  texture_ = std::move(texture);
+  changed();
+}
 
 void Image::readjustSize() {
   if (texture_) setQuadSize(texture_->width(), texture_->height());
@@ -16,9 +20,10 @@ Point Image::texCoords(int corner) const {
 }
 
 void Image::setTexCoords(int corner, float u, float v) {
-  if (!validCorner(corner)) return;
+  if (!validCorner(corner) || (vertices_[corner].u == u && vertices_[corner].v == v)) return;
   vertices_[corner].u = u;
   vertices_[corner].v = v;
+  changed();
 }
 
 void Image::render(Painter& painter, const Matrix& m, float alpha, BlendMode blend) {

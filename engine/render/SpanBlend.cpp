@@ -8,9 +8,21 @@ namespace engine {
 
 namespace {
 
+// Blending and adding leave the frame as it is under a texel of no alpha, or under a tint of
+// none: such texels, and a whole span under such a tint, are passed over. Replacing writes them.
+template <BlendMode Mode>
+constexpr bool kSkipsClear = Mode != BlendMode::None;
+
 template <BlendMode Mode>
 void blendScalar(uint32_t* dst, const uint32_t* src, int n, const Tint& c) {
-  for (int i = 0; i < n; ++i) SpanBlend::pixel(dst[i], src[i], c, Mode);
+  if (kSkipsClear<Mode> && c.a == 0) return;
+  for (int i = 0; i < n; ++i)
+    if (!kSkipsClear<Mode> || (src[i] >> 24) != 0) SpanBlend::pixel(dst[i], src[i], c, Mode);
+}
+
+// Whether none of eight pixels has any alpha.
+__attribute__((target("avx2"))) inline bool clear(__m256i s) {
+  return _mm256_testz_si256(s, _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
 }
 
 // Four pixels in 16-bit lanes (B, G, R, A each). x / 255 rounded is (x + 128) * 257 >> 16.
@@ -74,11 +86,14 @@ struct Avx2Tint {
 
 template <BlendMode Mode, bool Colours>
 __attribute__((target("avx2"))) void blendAvx2(uint32_t* dst, const uint32_t* src, int n, const Tint& c) {
+  if (kSkipsClear<Mode> && c.a == 0) return;
   const Avx2Tint t(c);
   for (int i = 0; i < n; i += 8) {
     const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
     const __m256i s = i + 8 <= n ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i))
                                  : _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask);
+    // Past n the masked load reads zeros, which count as clear.
+    if (kSkipsClear<Mode> && clear(s)) continue;
     blendEight<Mode, Colours>(dst + i, s, n - i, t.tint, t.alphaMod);
   }
 }
@@ -86,9 +101,11 @@ __attribute__((target("avx2"))) void blendAvx2(uint32_t* dst, const uint32_t* sr
 template <BlendMode Mode>
 void fetchBlendScalar(uint32_t* dst, const uint32_t* picture, int tw, int th, int64_t u, int64_t du, int64_t v,
                       int64_t dv, int n, const Tint& c) {
+  if (kSkipsClear<Mode> && c.a == 0) return;
   for (int i = 0; i < n; ++i, u += du, v += dv) {
     const int64_t tx = std::clamp<int64_t>(u >> 32, 0, tw - 1), ty = std::clamp<int64_t>(v >> 32, 0, th - 1);
-    SpanBlend::pixel(dst[i], picture[ty * tw + tx], c, Mode);
+    const uint32_t texel = picture[ty * tw + tx];
+    if (!kSkipsClear<Mode> || (texel >> 24) != 0) SpanBlend::pixel(dst[i], texel, c, Mode);
   }
 }
 
@@ -103,6 +120,7 @@ __attribute__((target("avx2"))) inline __m256i wholeParts(__m256i first, __m256i
 template <BlendMode Mode, bool Colours>
 __attribute__((target("avx2"))) void fetchBlendAvx2(uint32_t* dst, const uint32_t* picture, int tw, int th, int64_t u,
                                                     int64_t du, int64_t v, int64_t dv, int n, const Tint& c) {
+  if (kSkipsClear<Mode> && c.a == 0) return;
   const Avx2Tint t(c);
   __m256i u0 = _mm256_set_epi64x(u + 3 * du, u + 2 * du, u + du, u);
   __m256i v0 = _mm256_set_epi64x(v + 3 * dv, v + 2 * dv, v + dv, v);
@@ -117,7 +135,10 @@ __attribute__((target("avx2"))) void fetchBlendAvx2(uint32_t* dst, const uint32_
     const __m256i tx = _mm256_min_epi32(_mm256_max_epi32(wholeParts(u0, u1), zero), maxX);
     const __m256i ty = _mm256_min_epi32(_mm256_max_epi32(wholeParts(v0, v1), zero), maxY);
     const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(ty, width), tx);
-    blendEight<Mode, Colours>(dst + i, _mm256_i32gather_epi32(base, at, 4), n - i, t.tint, t.alphaMod);
+    const __m256i s = _mm256_i32gather_epi32(base, at, 4);
+    // Lanes past n hold real texels here; a clear group is passed over only when they are too,
+    // which changes nothing past n either.
+    if (!kSkipsClear<Mode> || !clear(s)) blendEight<Mode, Colours>(dst + i, s, n - i, t.tint, t.alphaMod);
     u0 = _mm256_add_epi64(u0, eight_u), u1 = _mm256_add_epi64(u1, eight_u);
     v0 = _mm256_add_epi64(v0, eight_v), v1 = _mm256_add_epi64(v1, eight_v);
   }
