@@ -25,6 +25,17 @@ __attribute__((target("avx2"))) inline bool clear(__m256i s) {
   return _mm256_testz_si256(s, _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
 }
 
+// Whether all eight pixels are fully opaque. Blended untinted at full alpha, such a texel comes
+// out as itself (a = 255 leaves nothing of the frame), so it is stored as it is.
+__attribute__((target("avx2"))) inline bool opaque(__m256i s) {
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  return _mm256_testc_si256(s, alpha);
+}
+
+// Eight texels that land as they are under this mode and tint when they are opaque.
+template <BlendMode Mode, bool Colours>
+constexpr bool kCopiesOpaque = Mode == BlendMode::Normal && !Colours;
+
 // Four pixels in 16-bit lanes (B, G, R, A each). x / 255 rounded is (x + 128) * 257 >> 16.
 __attribute__((target("avx2"))) inline __m256i div255x16(__m256i x) {
   return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
@@ -88,12 +99,17 @@ template <BlendMode Mode, bool Colours>
 __attribute__((target("avx2"))) void blendAvx2(uint32_t* dst, const uint32_t* src, int n, const Tint& c) {
   if (kSkipsClear<Mode> && c.a == 0) return;
   const Avx2Tint t(c);
+  const bool fullAlpha = c.a == 255;
   for (int i = 0; i < n; i += 8) {
     const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
     const __m256i s = i + 8 <= n ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i))
                                  : _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask);
     // Past n the masked load reads zeros, which count as clear.
     if (kSkipsClear<Mode> && clear(s)) continue;
+    if (kCopiesOpaque<Mode, Colours> && fullAlpha && i + 8 <= n && opaque(s)) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
+      continue;
+    }
     blendEight<Mode, Colours>(dst + i, s, n - i, t.tint, t.alphaMod);
   }
 }
@@ -122,6 +138,7 @@ __attribute__((target("avx2"))) void fetchBlendAvx2(uint32_t* dst, const uint32_
                                                     int64_t du, int64_t v, int64_t dv, int n, const Tint& c) {
   if (kSkipsClear<Mode> && c.a == 0) return;
   const Avx2Tint t(c);
+  const bool fullAlpha = c.a == 255;
   __m256i u0 = _mm256_set_epi64x(u + 3 * du, u + 2 * du, u + du, u);
   __m256i v0 = _mm256_set_epi64x(v + 3 * dv, v + 2 * dv, v + dv, v);
   const __m256i four_u = _mm256_set1_epi64x(4 * du), four_v = _mm256_set1_epi64x(4 * dv);
@@ -138,7 +155,10 @@ __attribute__((target("avx2"))) void fetchBlendAvx2(uint32_t* dst, const uint32_
     const __m256i s = _mm256_i32gather_epi32(base, at, 4);
     // Lanes past n hold real texels here; a clear group is passed over only when they are too,
     // which changes nothing past n either.
-    if (!kSkipsClear<Mode> || !clear(s)) blendEight<Mode, Colours>(dst + i, s, n - i, t.tint, t.alphaMod);
+    if (kCopiesOpaque<Mode, Colours> && fullAlpha && i + 8 <= n && opaque(s))
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
+    else if (!kSkipsClear<Mode> || !clear(s))
+      blendEight<Mode, Colours>(dst + i, s, n - i, t.tint, t.alphaMod);
     u0 = _mm256_add_epi64(u0, eight_u), u1 = _mm256_add_epi64(u1, eight_u);
     v0 = _mm256_add_epi64(v0, eight_v), v1 = _mm256_add_epi64(v1, eight_v);
   }
