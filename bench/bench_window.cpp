@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -167,9 +169,12 @@ struct Present {
 std::vector<Present> readPresents(const fs::path& file) {
   std::vector<Present> out;
   std::ifstream in(file);
-  Present p{};
-  int drawn = 0;
-  while (in >> p.frame >> p.ms >> drawn) out.push_back(p);
+  std::string line;
+  while (std::getline(in, line)) {
+    Present p{};
+    std::istringstream words(line);
+    if (words >> p.frame >> p.ms) out.push_back(p);
+  }
   return out;
 }
 
@@ -433,7 +438,11 @@ void BM_WindowAgainstEmptyProgram(benchmark::State& state) {
   }
   x.stop();
   engine::LocalStore::closeAll();
-  fs::remove_all(dir);
+  // FW_BENCH_KEEP=1 keeps the scripts, logs and present times for a look.
+  if (const char* keep = std::getenv("FW_BENCH_KEEP"); keep && *keep == '1')
+    std::fprintf(stderr, "kept %s\n", dir.c_str());
+  else
+    fs::remove_all(dir);
 }
 BENCHMARK(BM_WindowAgainstEmptyProgram)->Iterations(1)->Unit(benchmark::kSecond);
 

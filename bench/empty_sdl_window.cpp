@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
     log.push_back({frame, monotonicMs()});
     next += 1000.0 / 60;
     const double wait = next - monotonicMs();
-    if (wait > 0) SDL_Delay(static_cast<Uint32>(wait));
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(wait));
   }
   if (const char* path = std::getenv("FW_PRESENT_LOG")) {
     if (std::FILE* out = std::fopen(path, "w")) {

@@ -67,6 +67,10 @@ bool parseDate(const std::string& s, std::time_t& out) {
   return true;
 }
 
+double monotonicMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 // A termination signal (SIGTERM from the session, Ctrl+C in a terminal) ends the loop like a
 // closed window, so the services still save on the way out.
 volatile std::sig_atomic_t terminationSignal = 0;
@@ -332,7 +336,8 @@ void App::writePresentLog() {
     Log::write("run: cannot write the present log " + presentLogPath_);
     return;
   }
-  for (const Present& p : *presentLog_) std::fprintf(out, "%d %.3f %d\n", p.frame, p.monotonicMs, p.drawn ? 1 : 0);
+  for (const Present& p : *presentLog_)
+    std::fprintf(out, "%d %.3f %d %.3f\n", p.frame, p.monotonicMs, p.drawn ? 1 : 0, p.workMs);
   std::fclose(out);
   presentLog_.reset();
 }
@@ -486,7 +491,8 @@ void App::windowLoop() {
         render();
       } else {
         // Nothing paces the loop: sleep until the next step.
-        SDL_Delay(static_cast<Uint32>(std::ceil(timer.untilNext())));
+        // Not rounded to whole milliseconds: a step late by one is a frame shown late by one.
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(timer.untilNext()));
       }
     }
   }
@@ -497,10 +503,10 @@ bool App::presentsWait() const { return vsync_ && Clock::instance().nowMs() >= c
 void App::notePresent() {
   ++presents_;
   const double now = Clock::instance().nowMs();
-  if (presentLog_)
-    presentLog_->push_back(
-        {frame_, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count(),
-         lastDrawn_});
+  if (presentLog_) {
+    const double at = monotonicMs();
+    presentLog_->push_back({frame_, at, at - workFromMs_, lastDrawn_});
+  }
   if (vsync_ && lastPresentMs_ >= 0) {
     // A present that waits for the display comes back a refresh after the one before; a few in
     // a row much sooner (a hidden window, a driver that ignores the wish) wait for nothing, and
@@ -530,6 +536,7 @@ void App::finish() {
 void App::step() { frame(true); }
 
 void App::frame(bool draw) {
+  if (presentLog_) workFromMs_ = monotonicMs();
   if (window_) pumpWindow();
   runScript(false);
 
@@ -542,7 +549,9 @@ void App::frame(bool draw) {
     stage_->advanceTime(seconds);
     Juggler::defaultJuggler()->advanceTime(seconds);
   }
+  inFrame_ = true;
   if (draw) render();
+  inFrame_ = false;
   runScript(true);
 
   ++frame_;
@@ -597,6 +606,7 @@ void App::runScript(bool outputs) {
 
 void App::render() {
   if (!windowBackend_) return;
+  if (presentLog_ && !inFrame_) workFromMs_ = monotonicMs();
   lastDrawn_ = renderer_->presentStage(*stage_, *windowBackend_);
   if (lastDrawn_) ++drawnFrames_;
   notePresent();

@@ -123,7 +123,8 @@ class App {
   bool presentsWait() const;
   void notePresent();
   // With FW_PRESENT_LOG=FILE in the environment (the window benchmark), each present's frame,
-  // monotonic time in milliseconds and whether it was drawn, one a line, written at the end.
+  // monotonic time in milliseconds, whether it was drawn and the milliseconds of work before it
+  // (the step and the drawing), one a line, written at the end.
   void writePresentLog();
 
   Options options_;
@@ -154,9 +155,11 @@ class App {
   bool lastDrawn_ = false;
   struct Present {
     int frame;
-    double monotonicMs;
+    double monotonicMs, workMs;
     bool drawn;
   };
+  double workFromMs_ = 0;
+  bool inFrame_ = false;
   std::unique_ptr<std::vector<Present>> presentLog_;
   std::string presentLogPath_;
   bool outputFailed_ = false;
