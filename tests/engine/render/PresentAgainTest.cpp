@@ -83,7 +83,11 @@ TEST(PresentAgain, OnlyAChangeThatShowsDrawsTheFrameAgain) {
       {"a new child", [](Scene& s) { s.stage->addChild(std::make_shared<Quad>(2, 2)); }, true},
       {"a child taken away", [](Scene& s) { s.quad->removeFromParent(); }, true},
       {"children reordered", [](Scene& s) { s.stage->setChildIndex(s.quad.get(), 3); }, true},
-      {"a clip rectangle", [](Scene& s) { s.stage->setClipRect(Rect{0, 0, 10, 10}); }, true},
+      {"a clip rectangle",
+       [](Scene& s) {
+         s.stage->setClipRect(Rect{0, 0, 10, 10});
+       },
+       true},
       {"a text", [](Scene& s) { s.text->setText("13"); }, true},
       {"the same text", [](Scene& s) { s.text->setText("12"); }, false},
       {"a picture", [](Scene& s) { s.image->setTexture(s.other); }, true},
@@ -91,8 +95,8 @@ TEST(PresentAgain, OnlyAChangeThatShowsDrawsTheFrameAgain) {
       {"a clip into its next frame", [](Scene& s) { s.clip->advanceTime(0.15); }, true},
       {"a clip within its frame", [](Scene& s) { s.clip->advanceTime(0.01); }, false},
       {"the stage's colour", [](Scene& s) { s.stage->setColor(0x123456); }, true},
-      {"a drawn picture's pixels given back",
-       [](Scene& s) { std::vector<uint32_t>().swap(s.picture->data()->pixels); }, true},
+      {"a drawn picture's pixels given back", [](Scene& s) { std::vector<uint32_t>().swap(s.picture->data()->pixels); },
+       true},
       {"a drawn picture's pixels changed", [](Scene& s) { ++s.picture->data()->version; }, true},
   };
   for (const auto& c : cases) {
