@@ -301,7 +301,13 @@ void InGame::drawGame() {
   m_imgLevelUpInfo = makeImage(localeTexture("레벨업 안내표시"));
   hide(*m_imgLevelUpInfo, false);
 
-  // 12. Tunnel coin counter.
+  // 12. Tunnel coin counter. The tunnel's texts stand centred on their places, like its pictures:
+  // the counter takes the place of the HUD's lap seconds, which it counts down from.
+  auto centred = [](const std::shared_ptr<engine::TextField>& text) {
+    text->setPivotX(text->boxWidth() / 2);
+    text->setPivotY(text->boxHeight() / 2);
+    return text;
+  };
   auto tunnelText = [&](float w, float h, float size) {
     auto text = makeText(w, h, Assets::getTurnelNumberFont(), size, 0xFFFFFF);
     text->setHAlign(engine::HAlign::Right);
@@ -309,17 +315,12 @@ void InGame::drawGame() {
     hide(*text, false);
     return text;
   };
-  m_turnelStageLapTime = tunnelText(300, 50, 15);
+  m_turnelStageLapTime = centred(tunnelText(300, 50, 15));
   place(*m_turnelStageLapTime, 20, 40);
 
-  // 13. Stage-clear summary. Its texts stand centred on their places, like its pictures: the lap
-  // total's minutes then end at x 130, before the double mark at 140, its seconds at 180, before the
-  // mark at 190, and its hundredths at 215; each row's number ends at 270.
-  auto centred = [](const std::shared_ptr<engine::TextField>& text) {
-    text->setPivotX(text->boxWidth() / 2);
-    text->setPivotY(text->boxHeight() / 2);
-    return text;
-  };
+  // 13. Stage-clear summary, centred the same way: the lap total's minutes end at x 130, before the
+  // double mark at 140, its seconds at 180, before the mark at 190, and its hundredths at 215; each
+  // row's number ends at 270.
   m_turnelStageClearLapTime = centred(tunnelText(300, 50, 15));
   place(*m_turnelStageClearLapTime, 30, 100);
   m_turnelStageClearLapTimeMin = centred(tunnelText(300, 50, 15));
