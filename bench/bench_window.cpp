@@ -53,7 +53,7 @@ double monotonicMs() {
 constexpr int kTitleIdleFrom = 60, kTitleTap = 310;
 constexpr int kGarage = 345, kNextTap = 350;
 constexpr int kMap = 405, kStartTap = 410;
-constexpr int kRunFrom = 620, kRunTo = kRunFrom + 20 * 60;
+constexpr int kRunFrom = 840, kRunTo = kRunFrom + 20 * 60;  // the run is on the road by frame 800
 constexpr int kLastFrame = kRunTo + 20;
 
 // A child process with its environment: ours plus `extra`, output to `log` (or nowhere).

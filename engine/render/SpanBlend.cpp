@@ -147,12 +147,25 @@ __attribute__((target("avx2"))) void fetchBlendAvx2(uint32_t* dst, const uint32_
   const __m256i zero = _mm256_setzero_si256();
   const __m256i maxX = _mm256_set1_epi32(tw - 1), maxY = _mm256_set1_epi32(th - 1), width = _mm256_set1_epi32(tw);
   const auto* base = reinterpret_cast<const int*>(picture);
+  // Along one picture row, magnified or one to one (every image in a window a little larger than
+  // the stage): a group's eight texels lie within eight of the row, so one load and a permute
+  // put them in place instead of a gather.
+  const bool oneRow = dv == 0 && du >= 0 && du <= (int64_t{1} << 32);
+  const int64_t rowStart = std::clamp<int64_t>(v >> 32, 0, th - 1) * tw;
+  const int64_t pictureEnd = static_cast<int64_t>(tw) * th;
   // The last group reaches past n too: its indices are clamped into the picture all the same.
   for (int i = 0; i < n; i += 8) {
     const __m256i tx = _mm256_min_epi32(_mm256_max_epi32(wholeParts(u0, u1), zero), maxX);
-    const __m256i ty = _mm256_min_epi32(_mm256_max_epi32(wholeParts(v0, v1), zero), maxY);
-    const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(ty, width), tx);
-    const __m256i s = _mm256_i32gather_epi32(base, at, 4);
+    __m256i s;
+    // Lane 0 holds the group's first and least texel.
+    const int64_t first = rowStart + _mm256_cvtsi256_si32(tx);
+    if (oneRow && first + 8 <= pictureEnd) {
+      const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(picture + first));
+      s = _mm256_permutevar8x32_epi32(eight, _mm256_sub_epi32(tx, _mm256_set1_epi32(_mm256_cvtsi256_si32(tx))));
+    } else {
+      const __m256i ty = _mm256_min_epi32(_mm256_max_epi32(wholeParts(v0, v1), zero), maxY);
+      s = _mm256_i32gather_epi32(base, _mm256_add_epi32(_mm256_mullo_epi32(ty, width), tx), 4);
+    }
     // Lanes past n hold real texels here; a clear group is passed over only when they are too,
     // which changes nothing past n either.
     if (kCopiesOpaque<Mode, Colours> && fullAlpha && i + 8 <= n && opaque(s))

@@ -367,6 +367,21 @@ TEST(GoldenImage, FastSpansMatchThePerPixelRule) {
              if (k == 0) img->setAlpha(m == 0 ? 1.f : 0.6f);
            }
        }},
+      {"upright pictures magnified a little, shrunk and mirrored, in every mode", 260, 150,
+       [&](Stage& s, const std::shared_ptr<Texture>& t) {
+         // As every picture of a window a little larger than the stage: rows fetched in place.
+         const float scales[][2] = {{1.27f, 1.27f}, {1.f, 1.6f}, {2.9f, 1.f}, {0.8f, 0.8f}, {-1.27f, 1.27f}};
+         const BlendMode modes[] = {BlendMode::Normal, BlendMode::Add, BlendMode::None};
+         for (int m = 0; m < 3; ++m)
+           for (int k = 0; k < 5; ++k) {
+             auto img = image(s, t, 2.3f + k * 52 + (scales[k][0] < 0 ? 47 : 0), 1.7f + m * 49);
+             img->setScaleX(scales[k][0]);
+             img->setScaleY(scales[k][1]);
+             img->setBlendMode(modes[m]);
+             if (k == 1) img->setColor(0x80C0FF);
+             if (k == 2) img->setAlpha(0.7f);
+           }
+       }},
       {"spans longer than a fetch and corners far off the frame", 600, 40,
        [&](Stage& s, const std::shared_ptr<Texture>& t) {
          auto wide = image(s, t, -3.3f, 2.4f);
