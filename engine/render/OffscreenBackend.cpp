@@ -13,10 +13,11 @@ namespace engine {
 
 namespace {
 
-// Pixels blended for each band beyond the first: about a millisecond and a half of one core's
-// drawing, against the wake-up, the hand-over and the caches a thread costs. The title and most
-// screens stay on one thread; a busy run frame or a large window gets more.
-constexpr double kPixelsPerBand = 1.5e6;
+// Pixels blended for each band beyond the first: about two milliseconds of one core's drawing,
+// against the wake-up, the hand-over and the caches a thread costs, and the chance on a busy
+// machine that one of them starts late. The title and most screens stay on one thread; a busy
+// run frame or a large window gets more.
+constexpr double kPixelsPerBand = 2e6;
 
 // The area of a triangle in target pixels.
 double area(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c, float sx, float sy) {

@@ -150,8 +150,12 @@ __attribute__((target("avx2"))) void fetchBlendAvx2(uint32_t* dst, const uint32_
   // Along one picture row, magnified or one to one (every image in a window a little larger than
   // the stage): a group's eight texels lie within eight of the row, so one load and a permute
   // put them in place instead of a gather.
-  const bool oneRow = dv == 0 && du >= 0 && du <= (int64_t{1} << 32);
-  const int64_t rowStart = std::clamp<int64_t>(v >> 32, 0, th - 1) * tw;
+  // The row is the same for every lane of every group (whatever a hair of slope float corners
+  // leave in dv) when it is at the span's two ends, the last group's lanes past n included.
+  const int64_t firstRow = std::clamp<int64_t>(v >> 32, 0, th - 1);
+  const int64_t lastRow = std::clamp<int64_t>((v + dv * (((n + 7) & ~7) - 1)) >> 32, 0, th - 1);
+  const bool oneRow = firstRow == lastRow && du >= 0 && du <= (int64_t{1} << 32);
+  const int64_t rowStart = firstRow * tw;
   const int64_t pictureEnd = static_cast<int64_t>(tw) * th;
   // The last group reaches past n too: its indices are clamped into the picture all the same.
   for (int i = 0; i < n; i += 8) {
