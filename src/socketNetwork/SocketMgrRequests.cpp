@@ -18,7 +18,6 @@
 #include "objects/PatStat/PatStatMgr.h"
 #include "objects/PlayerCar/Car1.h"
 #include "objects/PlayerCar/CommonChar.h"
-#include "screens/store/invite/InviteWindow.h"
 #include "socketNetwork/ProtocolOnResult.h"
 #include "socketNetwork/RequestWriting.h"
 #include "socketNetwork/SocketMgr.h"
@@ -178,7 +177,7 @@ void SocketMgr::SendPlayerData() {
     p.writeInt(0);
     p.writeUtf16Field("testnick", P::MAX_NICK);
     writePlayerState(p, StageMgr::g_CurStageIdx);
-    p.writeShort(InviteWindow::g_curInviteCheckCnt);
+    p.writeShort(Shell::call(shell.creditedInvitations, "creditedInvitations"));
     p.writeShort(LevelMgr::m_tutorialClearState);
     p.writeShort(StageMgr::getLastedOpenUnlockStage());
   });

@@ -15,6 +15,7 @@
 #include "screens/store/gacha/gachaOpenWindow.h"
 #include "screens/store/gacha/itemExplainSlide.h"
 #include "socketNetwork/ProtocolOnResult.h"
+#include "Game.h"
 #include "socketNetwork/SocketMgr.h"
 #include "support/SendStack.h"
 
@@ -29,6 +30,7 @@ class RouletteTest : public GarageTest {
     Assets::mStarling = stage;
     root_ = std::make_shared<engine::EventDispatcher>();
     socket = SocketMgr::create(root_);
+    Game::fillSocketShell(socket->shell, {});
     bar = CashWindowScreen::create();
     stage->addChild(bar);
     openGarage();

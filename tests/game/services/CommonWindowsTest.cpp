@@ -19,6 +19,7 @@
 #include "screens/store/CashWindowScreen.h"
 #include "screens/store/MailboxWindow.h"
 #include "screens/store/SettingWindow.h"
+#include "Game.h"
 #include "socketNetwork/SocketMgr.h"
 #include "support/native/FakeMessengerLink.h"
 
@@ -33,6 +34,7 @@ class CommonWindows : public GarageTest {
     GarageTest::SetUp();
     ASSERT_TRUE(server.start());
     mgr = SocketMgr::create(stage);
+    Game::fillSocketShell(mgr->shell, {});
     mgr->connect("127.0.0.1", server.port());
     Store::windows.settings = [] { SettingWindow::open(); };
     Store::windows.mailbox = [] { MailboxWindow::open(); };

@@ -8,6 +8,7 @@
 #include "LoadingInfo.h"
 #include "StartupFixture.h"
 #include "engine/util/Clock.h"
+#include "Game.h"
 #include "socketNetwork/SocketMgr.h"
 
 namespace fwtest {
@@ -26,6 +27,7 @@ class Overlay : public StartupTest {
     host = std::make_shared<engine::Sprite>();
     app_->stage().addChild(host);
     socket = fw::SocketMgr::create(host);
+    fw::Game::fillSocketShell(socket->shell, {});
     socket->shell.rebuildTitle = [this] {
       if (!restartAt) restartAt = now() - requestAt;
     };

@@ -35,6 +35,7 @@
 #include "screens/EventPopUpWindow.h"
 #include "screens/store/invite/InviteWindow.h"
 #include "socketNetwork/ProtocolOnResult.h"
+#include "Game.h"
 #include "socketNetwork/SocketMgr.h"
 #include "support/Dates.h"
 #include "support/GameStateReset.h"
@@ -76,6 +77,7 @@ class GameStateTest : public testsupport::QuietLogTest {
     engine::NativeServices::install(games);
     root_ = std::make_shared<engine::EventDispatcher>();
     socket = SocketMgr::create(root_);
+    Game::fillSocketShell(socket->shell, {});
     engine::Log::clearRecent();
   }
 
