@@ -206,7 +206,8 @@ void SocketMgr::connectStep(int32_t protocolNum, SocketData data) {
   const Route* route = findRoute(protocolNum);
   if (!builders_[protocolNum]) {
     log("SendingProcess: no request builder yet", route->step);
-    if (protocolNum == P::PN_ApplicationBroker_StageRank) Shell::call(shell.friendRankRequestLost, "friendRankRequestLost");
+    if (protocolNum == P::PN_ApplicationBroker_StageRank)
+      Shell::call(shell.friendRankRequestLost, "friendRankRequestLost");
     return;
   }
   const bool connected = m_socket->connected();

@@ -69,8 +69,7 @@ TEST_F(ServerNoticeRun, ALoginWithNewMailMarksTheGaragesMailbox) {
     const std::string newMail = std::to_string(kTitleFrame + 5) + " harness newmail " + std::to_string(mails);
     const std::string toGarage = std::to_string(kTitleFrame + 10) + " tap 160 400";
     constexpr int kLoggedIn = kTitleFrame + 120;
-    ASSERT_EQ(run({newMail, toGarage, shot(kLoggedIn, "garage-mail-" + std::to_string(mails))}, kLoggedIn), 0)
-        << log;
+    ASSERT_EQ(run({newMail, toGarage, shot(kLoggedIn, "garage-mail-" + std::to_string(mails))}, kLoggedIn), 0) << log;
     ASSERT_TRUE(shows("Store", "")) << log;
     EXPECT_NE(log.find("login result, 0"), std::string::npos) << log;
     EXPECT_EQ(showsTexture("게임센터 뉴마크"), mails > 0);

@@ -64,7 +64,8 @@ void eventResult(engine::ByteArray& packet, int32_t result) {
   Assets::g_appDownAddr = link;
   switch (type) {
     case P::EVENT_QobeloEvent:
-      SocketShell::call(shell().showWheelPrize, "showWheelPrize", kWheelEventPrize, gachaMgr::getItemType(kWheelEventPrize), 1);
+      SocketShell::call(shell().showWheelPrize, "showWheelPrize", kWheelEventPrize,
+                        gachaMgr::getItemType(kWheelEventPrize), 1);
       break;
     case P::EVENT_TutorialReward:
       LevelMgr::g_tutoRewardGetState = true;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Game.h"
 #include "engine/display/EventDispatcher.h"
 #include "gachaMgr.h"
 #include "game/garage/GarageFixture.h"
@@ -15,7 +16,6 @@
 #include "screens/store/gacha/gachaOpenWindow.h"
 #include "screens/store/gacha/itemExplainSlide.h"
 #include "socketNetwork/ProtocolOnResult.h"
-#include "Game.h"
 #include "socketNetwork/SocketMgr.h"
 #include "support/SendStack.h"
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "AssetResource/AssetPacks.h"
+#include "Game.h"
 #include "LocalSaveMgr.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/Runtime.h"
@@ -19,7 +20,6 @@
 #include "screens/store/CashWindowScreen.h"
 #include "screens/store/MailboxWindow.h"
 #include "screens/store/SettingWindow.h"
-#include "Game.h"
 #include "socketNetwork/SocketMgr.h"
 #include "support/native/FakeMessengerLink.h"
 

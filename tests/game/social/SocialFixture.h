@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "AssetResource/AssetPacks.h"
+#include "Game.h"
 #include "engine/display/EventDispatcher.h"
 #include "game/garage/GarageFixture.h"
 #include "socketNetwork/ProtocolOnResult.h"
-#include "Game.h"
 #include "socketNetwork/SocketMgr.h"
 
 namespace fw {

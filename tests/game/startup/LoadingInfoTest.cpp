@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "Assets.h"
+#include "Game.h"
 #include "LoadingInfo.h"
 #include "StartupFixture.h"
 #include "engine/util/Clock.h"
-#include "Game.h"
 #include "socketNetwork/SocketMgr.h"
 
 namespace fwtest {
