@@ -258,6 +258,21 @@ const char* familyFor(const std::string& lang) {
 }
 }  // namespace
 
+namespace {
+
+// Whether every line of a wrapped text begins after a blank where the text has blanks: Hangul may be
+// broken between any two syllables, but a Korean word split over two lines reads badly.
+bool breaksBetweenWords(PangoLayout* layout, const std::string& text) {
+  if (text.find(' ') == std::string::npos) return true;
+  for (GSList* l = pango_layout_get_lines_readonly(layout); l != nullptr; l = l->next) {
+    const int start = static_cast<PangoLayoutLine*>(l->data)->start_index;
+    if (start > 0 && text[start - 1] != ' ' && text[start - 1] != '\n') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void drawText(cairo_t* cr, const std::string& written, double x, double y, double w, double h, double size,
               const Color& fill, const std::string& lang, bool bold, const Color* outline, bool wrap, double align) {
   const std::string text = Words::current() ? Words::current()->say(written, lang) : written;
@@ -284,7 +299,8 @@ void drawText(cairo_t* cr, const std::string& written, double x, double y, doubl
     pango_layout_set_font_description(layout, fd);
     pango_font_description_free(fd);
     pango_layout_get_pixel_extents(layout, &ink, &box);
-    fits = box.width <= w && box.height <= h && ink.x >= box.x - 1 && ink.x + ink.width <= box.x + box.width + 1;
+    fits = box.width <= w && box.height <= h && ink.x >= box.x - 1 && ink.x + ink.width <= box.x + box.width + 1 &&
+           (!wrap || breaksBetweenWords(layout, text));
     if (fits || size <= 5) break;
     size *= 0.9;
   }
