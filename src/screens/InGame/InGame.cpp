@@ -1,6 +1,7 @@
 #include "screens/InGame/InGame.h"
 
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "AssetResource/AssetPackManager.h"
@@ -73,7 +74,7 @@ std::shared_ptr<engine::Image> makeImage(std::shared_ptr<engine::Texture> textur
 }
 
 std::shared_ptr<engine::TextField> makeText(float w, float h, const std::shared_ptr<engine::BitmapFont>& font,
-                                            float size, uint32_t color = 0x000000) {
+                                            float size, std::optional<uint32_t> color = std::nullopt) {
   return std::make_shared<engine::TextField>(w, h, "0", font ? font->name() : std::string(), size, color);
 }
 
