@@ -57,6 +57,12 @@ bool Canvas::flag(const char* key) const {
 }
 
 std::string Canvas::label() const {
+  // a routine may cut its words into parts before it draws them: they are translated whole here
+  if (const Words* words = Words::current()) return words->translate(writtenLabel(), lang());
+  return writtenLabel();
+}
+
+std::string Canvas::writtenLabel() const {
   if (!img.params.contains("label")) return img.clip.empty() ? img.name : img.clip;
   const Json& v = img.params["label"];
   const Json* chosen = &v;
@@ -219,21 +225,26 @@ Words::~Words() { tlsWords = outer_; }
 
 Words* Words::current() { return tlsWords; }
 
+const std::string* Words::wordsFor(const std::string& text, const std::string& lang) const {
+  const std::set<std::string> langs = languagesOf(text, lang, languages_.everyLanguage);
+  if (speak_.empty() || langs.empty() || (langs.size() == 1 && *langs.begin() == speak_)) return &text;
+  if (!languages_.translations.contains(speak_)) return nullptr;
+  const Json& table = languages_.translations[speak_];
+  return table.contains(text) && table[text].is_string() ? table[text].get_ptr<const std::string*>() : nullptr;
+}
+
+std::string Words::translate(const std::string& text, const std::string& lang) const {
+  const std::string* words = wordsFor(text, lang);
+  return words ? *words : text;
+}
+
 std::string Words::say(const std::string& text, const std::string& lang) {
+  const std::string* words = wordsFor(text, lang);
+  if (!words && std::find(missing_.begin(), missing_.end(), text) == missing_.end()) missing_.push_back(text);
+  const std::string out = words ? *words : text;
   bool any = false;
-  std::set<std::string> langs = languagesOf(text, lang, languages_.everyLanguage, &any);
-  std::string out = text;
-  const bool foreign = !speak_.empty() && !langs.empty() && (langs.size() > 1 || *langs.begin() != speak_);
-  if (foreign) {
-    const Json& table = languages_.translations.contains(speak_) ? languages_.translations[speak_] : Json::object();
-    if (table.contains(text) && table[text].is_string()) {
-      out = table[text].get<std::string>();
-      any = false;
-      langs = languagesOf(out, speak_, languages_.everyLanguage, &any);
-    } else if (std::find(missing_.begin(), missing_.end(), text) == missing_.end()) {
-      missing_.push_back(text);
-    }
-  }
+  const std::set<std::string> langs =
+      languagesOf(out, words && words != &text ? speak_ : lang, languages_.everyLanguage, &any);
   seen_.insert(langs.begin(), langs.end());
   any_ = any_ || any;
   return out;

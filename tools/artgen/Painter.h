@@ -41,6 +41,8 @@ struct Canvas {
   // The words of the picture in the sheet's language: "label" (text or per-language object),
   // else the picture's own name.
   std::string label() const;
+  // The same as the item writes it, before translation.
+  std::string writtenLabel() const;
   std::string lang() const { return str("lang", "ko"); }
   // A style table entry, e.g. style("cars", 3).
   const Json& style(const char* table, const std::string& key) const;
@@ -61,8 +63,11 @@ class Words {
 
   // The words under drawing on this thread, or null.
   static Words* current();
-  // The text to draw for `text`, set in the font of `lang`.
+  // The text to draw for `text`, set in the font of `lang`; its language is recorded.
   std::string say(const std::string& text, const std::string& lang);
+  // The words for `text` in the spoken language, or the text itself where there are none; nothing
+  // is recorded.
+  std::string translate(const std::string& text, const std::string& lang) const;
   // "none" for a picture without words, "any" for one whose words read the same in every language,
   // else its language (several joined by "+", in name order).
   std::string record() const;
@@ -70,6 +75,9 @@ class Words {
   const std::vector<std::string>& missing() const { return missing_; }
 
  private:
+  // The words to draw for `text`: the text itself when it needs none, null when the table has none.
+  const std::string* wordsFor(const std::string& text, const std::string& lang) const;
+
   const Languages& languages_;
   std::string speak_;
   std::set<std::string> seen_;

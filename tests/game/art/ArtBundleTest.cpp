@@ -576,13 +576,14 @@ TEST_F(ArtFixture, OnlyWhatChangedIsRedrawnAndWhatIsGoneIsRemoved) {
   EXPECT_EQ(run().drawn, 2);
 }
 
-// One shared sheet in two languages: a label written in Korean, a picture without words and a
-// warning that keeps its own language.
+// One shared sheet in two languages: labels written in Korean (one drawn as two lines), a picture
+// without words, a sign and a warning that keeps its own language.
 constexpr const char* kTwoLanguages = R"J({
   "languages": {"shipped": ["en", "ko"], "sheets": ["packs/t"], "everyLanguage": ["BANK"],
-                "translations": {"en": {"닫기": "CLOSE"}, "ko": {}}},
+                "translations": {"en": {"닫기": "CLOSE", "금고 열쇠": "SAFE KEYS"}, "ko": {}}},
   "sheets": [{"sheet": "t", "dir": "packs", "lang": "ko", "items": [
     {"img": "닫기 버튼", "size": [60, 24], "draw": "button", "label": "닫기"},
+    {"img": "두 줄", "size": [40, 30], "draw": "label", "label": "금고 열쇠", "stack": true},
     {"img": "빈 칸", "size": [20, 20], "draw": "overlay", "color": "#ff000080"},
     {"img": "간판", "size": [60, 20], "draw": "label", "label": "BANK"},
     {"img": ["경고-영어"], "size": [90, 20], "draw": "label", "vary": {"label": ["Cannot be undone"], "lang": ["en"]}}]}]})J";
@@ -613,11 +614,12 @@ TEST_F(ArtFixture, ASharedSheetIsDrawnInEveryLanguageInTheSamePlacesWithEachPict
   const auto en = subTextures(dir / "out/packs/t.xml"), ko = subTextures(dir / "out/packs/t@ko.xml");
   const auto place = [](const std::string& s) { return s.substr(0, s.rfind(' ')); };
   const auto lang = [](const std::string& s) { return s.substr(s.rfind(' ') + 1); };
-  ASSERT_EQ(en.size(), 4u);
-  ASSERT_EQ(ko.size(), 4u);
+  ASSERT_EQ(en.size(), 5u);
+  ASSERT_EQ(ko.size(), 5u);
   for (const auto& [name, where] : en) EXPECT_EQ(place(where), place(ko.at(name))) << name;
   EXPECT_EQ(lang(en.at("닫기 버튼")), "en");
   EXPECT_EQ(lang(ko.at("닫기 버튼")), "ko");
+  EXPECT_EQ(lang(en.at("두 줄")), "en");  // translated whole, then drawn in two parts
   EXPECT_EQ(lang(en.at("빈 칸")), "none");
   EXPECT_EQ(lang(ko.at("간판")), "any");
   EXPECT_EQ(lang(ko.at("경고-영어")), "en");  // its own language in every variant
@@ -635,7 +637,7 @@ TEST_F(ArtFixture, WordsMissingInAShippedLanguageOrOnASheetDrawnOnceFailTheBuild
     std::vector<std::string> named;  // in the error
   };
   std::string noWords = kTwoLanguages;
-  noWords.replace(noWords.find(R"("닫기": "CLOSE")"), std::string(R"("닫기": "CLOSE")").size(), "");
+  noWords.replace(noWords.find(R"("닫기": "CLOSE", )"), std::string(R"("닫기": "CLOSE", )").size(), "");
   std::string once = kTwoLanguages;
   once.replace(once.find(R"("packs/t")"), std::string(R"("packs/t")").size(), "");
   once.replace(once.find(R"("lang": "ko", )"), std::string(R"("lang": "ko", )").size(), "");
