@@ -7,6 +7,27 @@
 
 namespace engine {
 
+namespace {
+
+// The rectangle of a picture's pixels that are not fully transparent (empty when none is).
+Rect inkBounds(const Texture& t) {
+  const auto& d = t.data();
+  if (!d || d->width <= 0) return {0, 0, 0, 0};
+  const int w = d->width, h = static_cast<int>(d->pixels.size()) / d->width;
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (d->pixels[static_cast<size_t>(y * w + x)] >> 24) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+  if (x1 < 0) return {0, 0, 0, 0};
+  const float sx = t.width() / static_cast<float>(w), sy = t.height() / static_cast<float>(h);
+  return {x0 * sx, y0 * sy, (x1 - x0 + 1) * sx, (y1 - y0 + 1) * sy};
+}
+
+}  // namespace
+
 TextField::TextField(float width, float height, std::string text, std::string fontName, float fontSize,
                      std::optional<uint32_t> color, bool bold)
     : boxWidth_(width),
@@ -64,7 +85,7 @@ void TextField::redraw() {
 
 Rect TextField::textBounds() {
   if (dirty_) redraw();
-  if (systemText_) return {0, 0, systemText_->width(), systemText_->height()};
+  if (systemText_) return inkBounds(*systemText_);
   if (glyphs_.empty()) return {0, 0, 0, 0};
   float x0 = glyphs_[0].x, y0 = glyphs_[0].y, x1 = x0 + glyphs_[0].width, y1 = y0 + glyphs_[0].height;
   for (const auto& g : glyphs_) {
