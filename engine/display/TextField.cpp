@@ -7,27 +7,6 @@
 
 namespace engine {
 
-namespace {
-
-// The rectangle of a picture's pixels that are not fully transparent (empty when none is).
-Rect inkBounds(const Texture& t) {
-  const auto& d = t.data();
-  if (!d || d->width <= 0) return {0, 0, 0, 0};
-  const int w = d->width, h = static_cast<int>(d->pixels.size()) / d->width;
-  int x0 = w, y0 = h, x1 = -1, y1 = -1;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      if (d->pixels[static_cast<size_t>(y * w + x)] >> 24) {
-        x0 = std::min(x0, x), x1 = std::max(x1, x);
-        y0 = std::min(y0, y), y1 = std::max(y1, y);
-      }
-  if (x1 < 0) return {0, 0, 0, 0};
-  const float sx = t.width() / static_cast<float>(w), sy = t.height() / static_cast<float>(h);
-  return {x0 * sx, y0 * sy, (x1 - x0 + 1) * sx, (y1 - y0 + 1) * sy};
-}
-
-}  // namespace
-
 TextField::TextField(float width, float height, std::string text, std::string fontName, float fontSize,
                      std::optional<uint32_t> color, bool bold)
     : boxWidth_(width),
@@ -85,13 +64,19 @@ void TextField::redraw() {
 
 Rect TextField::textBounds() {
   if (dirty_) redraw();
-  if (systemText_) return inkBounds(*systemText_);
-  if (glyphs_.empty()) return {0, 0, 0, 0};
-  float x0 = glyphs_[0].x, y0 = glyphs_[0].y, x1 = x0 + glyphs_[0].width, y1 = y0 + glyphs_[0].height;
-  for (const auto& g : glyphs_) {
-    x0 = std::min(x0, g.x), y0 = std::min(y0, g.y);
-    x1 = std::max(x1, g.x + g.width), y1 = std::max(y1, g.y + g.height);
-  }
+  bool any = false;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  auto add = [&](const Texture& t, float x, float y, float w, float h) {
+    const Rect f = t.inkFraction();
+    if (f.width <= 0 || f.height <= 0) return;
+    const float gx0 = x + f.x * w, gy0 = y + f.y * h, gx1 = gx0 + f.width * w, gy1 = gy0 + f.height * h;
+    if (!any) x0 = gx0, y0 = gy0, x1 = gx1, y1 = gy1, any = true;
+    x0 = std::min(x0, gx0), y0 = std::min(y0, gy0), x1 = std::max(x1, gx1), y1 = std::max(y1, gy1);
+  };
+  if (systemText_) add(*systemText_, 0, 0, systemText_->width(), systemText_->height());
+  for (const auto& g : glyphs_)
+    if (g.texture) add(*g.texture, g.x, g.y, g.width, g.height);
+  if (!any) return {0, 0, 0, 0};
   return {x0, y0, x1 - x0, y1 - y0};
 }
 

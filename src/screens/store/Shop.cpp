@@ -70,6 +70,9 @@ void Shop::build() {
   shopItemListLayer->setName("shop list");
   shopItemListLayer->setX(80);
   shopItemListLayer->setY(TOP_Y);
+  // Rows scrolled under the bottom strip are cut off there, so none is half hidden and still
+  // pressable under it.
+  shopItemListLayer->setClipRect(engine::Rect{-80, -TOP_Y, 320, 450});
   addChild(shopItemListLayer);
   curItemListPage = 0;
   shopItemList = ShopItemList::create(0);
@@ -125,6 +128,8 @@ void Shop::build() {
   Assets::setCenterMC(mv_leonH.get());
   mv_leonH->setX(160);
   mv_leonH->setY(65);
+  // Drawn over the tabs as decoration only: the tab under it takes the touch.
+  mv_leonH->setTouchable(false);
   addChild(mv_leonH);
   engine::Juggler::defaultJuggler()->add(mv_leonH);
   mv_leonH->play();

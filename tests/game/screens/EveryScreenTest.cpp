@@ -143,6 +143,44 @@ std::string labelOf(engine::DisplayObject& o) {
   return out;
 }
 
+// Where an object draws on the stage: a text or a picture by its visible pixels, a container by
+// what its shown children draw (a hidden badge does not count), anything else by its box.
+std::optional<engine::Rect> drawnBounds(engine::DisplayObject& o) {
+  if (!o.visible() || o.alpha() <= 0.01f) return std::nullopt;
+  if (auto* t = dynamic_cast<engine::TextField*>(&o)) {
+    if (t->text().empty()) return std::nullopt;
+    const engine::Rect ink = t->textBounds();
+    if (ink.width <= 0 || ink.height <= 0) return std::nullopt;
+    return t->getTransformationMatrix(nullptr).transformRect(ink);
+  }
+  if (auto* c = dynamic_cast<engine::DisplayObjectContainer*>(&o)) {
+    std::optional<engine::Rect> all;
+    for (int i = 0; i < c->numChildren(); ++i) {
+      const auto b = drawnBounds(*c->getChildAt(i));
+      if (!b) continue;
+      if (!all) {
+        all = b;
+        continue;
+      }
+      const float x0 = std::min(all->x, b->x), y0 = std::min(all->y, b->y);
+      const float x1 = std::max(all->x + all->width, b->x + b->width);
+      const float y1 = std::max(all->y + all->height, b->y + b->height);
+      all = engine::Rect{x0, y0, x1 - x0, y1 - y0};
+    }
+    if (all && c->clipRect()) all = intersect(*all, c->getTransformationMatrix(nullptr).transformRect(*c->clipRect()));
+    return all;
+  }
+  if (auto* image = dynamic_cast<engine::Image*>(&o); image && image->texture()) {
+    // A picture by its visible pixels: the clear margin around a drawing is not seen.
+    const engine::Rect f = image->texture()->inkFraction();
+    if (f.width <= 0 || f.height <= 0) return std::nullopt;
+    const engine::Rect q = image->getBounds(image);
+    return image->getTransformationMatrix(nullptr).transformRect(
+        {q.x + f.x * q.width, q.y + f.y * q.height, f.width * q.width, f.height * q.height});
+  }
+  return o.getBounds(nullptr);
+}
+
 // The texts and buttons drawn from `root` on: the root's own and everything drawn after it
 // (windows over it, the bar). A button's label is part of the button.
 class Collector {
@@ -159,16 +197,9 @@ class Collector {
       const engine::Rect r = c->getTransformationMatrix(nullptr).transformRect(*c->clipRect());
       clip = clip ? intersect(*clip, r) : r;
     }
-    if (auto* t = dynamic_cast<engine::TextField*>(&o)) {
-      if (inScope_ && !t->text().empty()) {
-        const engine::Rect ink = t->textBounds();
-        if (ink.width > 0 && ink.height > 0)
-          add(o, t->getTransformationMatrix(nullptr).transformRect(ink), clip, false);
-      }
-      return;
-    }
-    if (dynamic_cast<engine::Button*>(&o)) {
-      if (inScope_) add(o, o.getBounds(nullptr), clip, true);
+    if (dynamic_cast<engine::TextField*>(&o) || dynamic_cast<engine::Button*>(&o)) {
+      if (!inScope_) return;
+      if (const auto b = drawnBounds(o)) add(o, *b, clip, dynamic_cast<engine::Button*>(&o) != nullptr);
       return;
     }
     if (auto* c = dynamic_cast<engine::DisplayObjectContainer*>(&o))
