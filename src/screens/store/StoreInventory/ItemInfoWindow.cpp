@@ -313,7 +313,7 @@ void ItemInfoWindow::drawGame() {
   });
   const std::string font = Assets::getSpinFont()->name();
   priceText = std::make_shared<engine::TextField>(90, 34, num(upgradePrice(m_itemid, m_curEnchantNum, record)), font,
-                                                  22, 0xffffff);
+                                                  18, 0xffffff);
   Assets::setCenterText(priceText.get());
   priceText->setX(48);
   priceText->setY(57);
