@@ -60,11 +60,6 @@ void Shop::onAddedToStage() {
   build();
 }
 
-namespace {
-// The tabs end here; rows show below them.
-constexpr float kListTop = 70;
-}  // namespace
-
 void Shop::build() {
   shopLayer = std::make_shared<engine::Sprite>();
   shopLayer->setX(160);
@@ -75,9 +70,6 @@ void Shop::build() {
   shopItemListLayer->setName("shop list");
   shopItemListLayer->setX(80);
   shopItemListLayer->setY(TOP_Y);
-  // Rows scrolled under the tabs or the bottom strip are cut off there, so none is half hidden
-  // and still pressable under them.
-  shopItemListLayer->setClipRect(engine::Rect{-80, kListTop - TOP_Y, 320, 450 - kListTop});
   addChild(shopItemListLayer);
   curItemListPage = 0;
   shopItemList = ShopItemList::create(0);

@@ -90,6 +90,8 @@ const std::vector<Allowed>& allowed() {
       {"map", "button [", "text", "a bank's haul and level are written on its building"},
       {"map", "button [엔드리스 건물]", "", "the endless bank stands at the page's foot, where the bar lies over it"},
       {"box screen", "button gacha", "text", "a box's count is written on its box"},
+      {"", "in shop list", "(touch) [상점하단 스크롤]", "a shop row scrolled under the bottom strip hides there"},
+      {"", "in shop list", "(touch) [상점위UI]", "a shop row scrolled under the top strip hides there"},
       {"shop tab 5", "button gacha", "text", "a box's count is written on its box"},
       // Not mended yet.
       {"", "button upgrade in info", "", "not mended yet: the upgrade button's price runs past its picture"},
@@ -203,6 +205,9 @@ std::optional<engine::Rect> drawnBounds(engine::DisplayObject& o) {
   return o.getBounds(nullptr);
 }
 
+// Where the shop's bottom strip starts.
+constexpr float kShopListBottom = 450;
+
 // The texts and buttons drawn from `root` on: the root's own and everything drawn after it
 // (windows over it, the bar). A button's label is part of the button.
 class Collector {
@@ -218,6 +223,11 @@ class Collector {
     if (auto* c = dynamic_cast<engine::DisplayObjectContainer*>(&o); c && c->clipRect()) {
       const engine::Rect r = c->getTransformationMatrix(nullptr).transformRect(*c->clipRect());
       clip = clip ? intersect(*clip, r) : r;
+    }
+    // The shop's list scrolls between its top strip and its bottom strip, which are drawn over it.
+    if (o.name() == "shop list") {
+      const engine::Rect seen{0, 0, stageWidth_, kShopListBottom};
+      clip = clip ? intersect(*clip, seen) : seen;
     }
     if (dynamic_cast<engine::TextField*>(&o) || dynamic_cast<engine::Button*>(&o)) {
       if (!inScope_) return;
