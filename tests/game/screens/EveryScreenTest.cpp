@@ -94,10 +94,10 @@ const std::vector<Allowed>& allowed() {
       {"", "in shop list", "(touch) [상점위UI]", "a shop row scrolled under the top strip hides there"},
       {"shop tab 5", "button gacha", "text", "a box's count is written on its box"},
       // Not mended yet.
-      {"", "button upgrade in info", "", "not mended yet: the upgrade button's price runs past its picture"},
+      {"", "button upgrade in info", "",
+       "not mended yet: a panel opened from another inventory page shows over the first one"},
       {"", "\" in info", "\" in info", "not mended yet: the item panel's whole and decimal number boxes meet"},
       {"", "\" in info", "button dayReward", "the daily-reward board stands over the gun row until it is claimed"},
-      {"invitation window", "", "", "not mended yet: the invitation window lies under the shop's bottom strip"},
       {"message window 3", "text \"0\"", "button exitWindowOk", "not mended yet: the Korean stage-unlock price"},
       {"run HUD", "", "", "the run screens' layout is a separate piece of work"},
       {"pause menu", "", "", "the run screens' layout is a separate piece of work"},
@@ -564,6 +564,8 @@ TEST_P(EveryScreen, Menus) {
     check(std::string("roulette ") + wheel, Assets::inUpgradeShop.get());
     press("rulletExit", 30);
   }
+  // Back in the garage, the shop put away.
+  Assets::inShop->setVisible(false);
   store.setVisible(true);
   store.addLayer();
   steps(10);
@@ -692,9 +694,10 @@ TEST_P(EveryScreen, Run) {
   if (auto offer = fw::InGameContinuePlayWindow::g_InGameContinuePlayWindow) offer->destroy();
   fw::setRunPaused(false);
   steps(10);
+  // The harness books the clear at once: the bonus wheel follows without the summary's count-up.
   fw::RunHarness::command("clear");
   steps(400);
-  check("stage clear summary", main_->game.get());
+  check("bonus wheel after a clear", main_->game.get());
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, EveryScreen, ::testing::Values("en-US", "ko-KR"),
