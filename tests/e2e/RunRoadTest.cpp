@@ -54,8 +54,8 @@ class RunRoad : public ScriptedRun {
   }
   // Title, garage, map and START!: the lines that bring a run up.
   static std::vector<std::string> toRun() {
-    return {std::to_string(kTitle + 10) + " tap 160 400", std::to_string(kGarage + 10) + " tap 260 442",
-            std::to_string(kLaunch) + " tap 260 442"};
+    return {std::to_string(kTitle + 10) + " tap 160 400", std::to_string(kGarage + 10) + " tap 286 538",
+            std::to_string(kLaunch) + " tap 286 538"};
   }
   static std::vector<std::string> with(std::vector<std::string> lines, const std::vector<std::string>& more) {
     lines.insert(lines.end(), more.begin(), more.end());
