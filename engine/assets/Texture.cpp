@@ -1,6 +1,69 @@
 #include "engine/assets/Texture.h"
 
+#include <algorithm>
+
+#include "engine/assets/PictureDecoder.h"
+#include "engine/util/Clock.h"
+
 namespace engine {
+
+namespace {
+
+// Stored pictures whose pixels are decoded now; the stage's draws walk them to give back what
+// nothing shows. One thread, like the display list.
+std::vector<TextureData*>& decodedPictures() {
+  static std::vector<TextureData*> list;
+  return list;
+}
+size_t decodedTotal = 0;
+uint64_t drawSerial = 0;
+
+}  // namespace
+
+TextureData::~TextureData() {
+  if (!stored.empty() && hasPixels()) {
+    decodedTotal -= pixels.size() * sizeof(uint32_t);
+    std::erase(decodedPictures(), this);
+  }
+}
+
+bool TextureData::usePixels() {
+  lastUseDraw_ = drawSerial;
+  lastUseMs_ = Clock::instance().nowMs();
+  if (hasPixels()) return true;
+  if (stored.empty() || decodeFailed_) return false;
+  if (!PictureDecoder::decodePixels(stored, *this, name)) {
+    decodeFailed_ = true;  // logged once; the picture shows nothing
+    return false;
+  }
+  ++version;  // a backend's copy from before a release is stale
+  decodedTotal += pixels.size() * sizeof(uint32_t);
+  decodedPictures().push_back(this);
+  return true;
+}
+
+void TextureData::releasePixels() {
+  if (stored.empty() || !hasPixels()) return;
+  decodedTotal -= pixels.size() * sizeof(uint32_t);
+  std::vector<uint32_t>().swap(pixels);
+  backendHandle.reset();
+  backendOwner = nullptr;
+  backendVersion = 0;
+  std::erase(decodedPictures(), this);
+}
+
+void TextureData::beginDraw(double keepMs) {
+  const double now = Clock::instance().nowMs();
+  std::vector<TextureData*> unused;
+  for (TextureData* d : decodedPictures())
+    if (d->lastUseDraw_ < drawSerial && now - d->lastUseMs_ >= keepMs) unused.push_back(d);
+  for (TextureData* d : unused) d->releasePixels();
+  ++drawSerial;
+}
+
+size_t TextureData::decodedBytes() { return decodedTotal; }
+
+std::vector<const TextureData*> TextureData::decoded() { return {decodedPictures().begin(), decodedPictures().end()}; }
 
 std::shared_ptr<Texture> Texture::fromData(std::shared_ptr<TextureData> data, std::string name) {
   auto t = std::make_shared<Texture>();

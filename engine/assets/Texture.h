@@ -3,8 +3,10 @@
 // and keep their own handle in the picture's cache slot.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,11 +17,25 @@ struct Rect {
   bool contains(float px, float py) const { return px >= x && py >= y && px < x + width && py < y + height; }
 };
 
-// One decoded picture. `pixels` is width*height ARGB8888 (0xAARRGGBB), straight alpha.
+// One picture. `pixels` is width*height ARGB8888 (0xAARRGGBB), straight alpha.
+//
+// A picture read from the game's own stored form keeps those bytes (`stored`, which live as long
+// as the process) and holds its pixels only while they are used: they are decoded by the first
+// draw or read that needs them (`usePixels`) and given back when a draw finds them unused for a
+// while (`beginDraw`) or when their asset manager lets the picture go (`releasePixels`). Its size
+// and name stay; so do atlases and images made from it. Pictures made in memory keep their pixels.
 struct TextureData {
+  TextureData() = default;
+  ~TextureData();
+  TextureData(const TextureData&) = delete;
+  TextureData& operator=(const TextureData&) = delete;
+
   int width = 0;
   int height = 0;
+  // Empty while a stored picture is not decoded.
   std::vector<uint32_t> pixels;
+  // The stored picture the pixels come back from; empty for pictures made in memory.
+  std::span<const uint8_t> stored;
   std::string name;  // for logs and screenshots' tree dumps
   // Bumped whenever pixels change after upload so backends re-upload.
   uint64_t version = 1;
@@ -27,6 +43,29 @@ struct TextureData {
   mutable std::shared_ptr<void> backendHandle;
   mutable const void* backendOwner = nullptr;
   mutable uint64_t backendVersion = 0;
+
+  // The pixels, decoded now if they are not held; false (with one log line) when the stored
+  // bytes do not decode, and then the picture draws nothing. Marks the picture as used by the
+  // draw in progress.
+  bool usePixels();
+  bool hasPixels() const { return !pixels.empty(); }
+  // Gives a stored picture's decoded pixels (and a backend's copy of them) back; the next use
+  // decodes them again. Pictures made in memory keep theirs.
+  void releasePixels();
+
+  // Called by the stage before it draws: stored pictures that the last draw did not use and that
+  // no draw has used for `keepMs` of the game clock give their pixels back.
+  static void beginDraw(double keepMs = kKeepMs);
+  static constexpr double kKeepMs = 2000;
+  // Bytes of stored pictures' pixels held decoded now, across the process.
+  static size_t decodedBytes();
+  // The stored pictures held decoded now, for memory reports.
+  static std::vector<const TextureData*> decoded();
+
+ private:
+  bool decodeFailed_ = false;
+  double lastUseMs_ = 0;
+  uint64_t lastUseDraw_ = 0;
 };
 
 class Texture {

@@ -22,7 +22,7 @@ void Image::setTexCoords(int corner, float u, float v) {
 }
 
 void Image::render(Painter& painter, const Matrix& m, float alpha, BlendMode blend) {
-  if (!texture_ || !texture_->data()) return;
+  if (!texture_ || !texture_->data() || !texture_->data()->usePixels()) return;
   // A trimmed atlas image covers only part of its frame: draw the pixels where they belong.
   float x0 = 0, y0 = 0, x1 = quadWidth_, y1 = quadHeight_;
   if (texture_->trimmed()) {
