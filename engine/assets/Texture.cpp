@@ -1,6 +1,8 @@
 #include "engine/assets/Texture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "engine/assets/PictureDecoder.h"
 #include "engine/util/Clock.h"
@@ -96,6 +98,28 @@ std::shared_ptr<Texture> Texture::fromRegion(const std::shared_ptr<Texture>& par
   t->rotated_ = rotated;
   t->name_ = std::move(name);
   return t;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::shared_ptr<Texture> Texture::wholeFrame() const {
+  if (wholeFrame_ || !trimmed() || rotated_ || !data_ || !data_->usePixels()) return wholeFrame_;
+  const int fw = static_cast<int>(std::lround(frame_.width)), fh = static_cast<int>(std::lround(frame_.height));
+  const int ox = static_cast<int>(std::lround(-frame_.x)), oy = static_cast<int>(std::lround(-frame_.y));
+  const int rx = static_cast<int>(std::lround(region_.x)), ry = static_cast<int>(std::lround(region_.y));
+  const int rw = std::min(static_cast<int>(std::lround(region_.width)), fw - ox);
+  const int rh = std::min(static_cast<int>(std::lround(region_.height)), fh - oy);
+  if (fw <= 0 || fh <= 0 || ox < 0 || oy < 0 || rx < 0 || ry < 0 || rx + rw > data_->width || ry + rh > data_->height)
+    return nullptr;
+  std::vector<uint32_t> px(static_cast<size_t>(fw) * static_cast<size_t>(fh), 0);
+  for (int y = 0; y < rh; ++y)
+    std::memcpy(&px[static_cast<size_t>(oy + y) * fw + ox],
+                &data_->pixels[static_cast<size_t>(ry + y) * data_->width + rx],
+                static_cast<size_t>(std::max(0, rw)) * sizeof(uint32_t));
+  wholeFrame_ = fromPixels(fw, fh, std::move(px), name_);
+  return wholeFrame_;
 }
 
 }  // namespace engine

@@ -90,12 +90,20 @@ class Texture {
   const std::shared_ptr<TextureData>& data() const { return data_; }
   const std::string& name() const { return name_; }
 
+  // A trimmed texture as a picture of its own with its whole frame: its pixels at their offset,
+  // transparency around them. For draws that map texture coordinates of their own onto the frame
+  // (a part of it, a skew, repeats past its edges), which the trimmed pixels alone cannot give.
+  // Made from the trimmed pixels on the first call and kept; null for an untrimmed or turned
+  // texture, or when the pixels cannot be had.
+  std::shared_ptr<Texture> wholeFrame() const;
+
  private:
   std::shared_ptr<TextureData> data_;
   Rect region_;
   Rect frame_;
   bool rotated_ = false;
   std::string name_;
+  mutable std::shared_ptr<Texture> wholeFrame_;
 };
 
 }  // namespace engine

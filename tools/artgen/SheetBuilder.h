@@ -14,6 +14,10 @@ namespace artgen {
 struct Placement {
   const Image* image;
   int x, y;
+  // A trimmed picture: the rectangle of its frame (the image's own size) that is stored at x, y
+  // (trimWidth 0: stored whole).
+  int trimX = 0, trimY = 0, trimWidth = 0, trimHeight = 0;
+  bool trimmed() const { return trimWidth > 0; }
 };
 
 struct Layout {
@@ -29,7 +33,9 @@ class SheetBuilder {
   // Skyline packing, tallest first, on the bin width that gives the smallest page; pictures stand
   // kPadding apart. Throws when they do not fit one 2048 by 2048 page.
   static Layout layout(const Sheet& sheet);
-  // Draws and writes <outDir>/<sheet.dir>/<sheet.name>.pix (and .xml unless single).
+  // Draws and writes <outDir>/<sheet.dir>/<sheet.name>.pix (and .xml unless single). The pictures
+  // of an atlas are stored trimmed to the pixels they cover, each with its offset in its untrimmed
+  // frame, so the page holds no transparent margins; a single picture is stored whole.
   static void build(const Sheet& sheet, const Manifest& m, const std::string& outDir);
   static std::string atlasXml(const Sheet& sheet, const Layout& layout);
 };
