@@ -288,10 +288,10 @@ void CashWindowScreen::button_playTrigger() {
     bt_keyPlus->setEnabled(false);
     Assets::playSound("buySelect");
     show(Assets::inStore, false);
+    // Key "+" stays off until the loaded map sets the bar's layout for its screen.
     if (Assets::inMap) {
       Assets::inMap->setVisible(true);
       Assets::inMap->init();
-      refreshForScreen();
     }
     // The roulette wheel's reward pop-up goes with the garage.
     if (Assets::inUpgradeShop && Assets::inUpgradeShop->_shopCircle) {

@@ -14,6 +14,8 @@
 #include "engine/display/Stage.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/render/OffscreenBackend.h"
+#include "engine/render/Renderer.h"
 #include "engine/store/LocalStore.h"
 #include "engine/util/Clock.h"
 #include "engine/util/Log.h"
@@ -207,6 +209,34 @@ TEST_F(Screens, RunStartSceneEndsTwoSecondsAfterTheCatWithTheBombAndAShake) {
 
 // ---------------------------------------------------------------------------------------------------
 // Car keys
+
+// The bar's coin count is a bitmap-font text whose colour nobody sets: its glyphs keep their own
+// colours. Drawn with and without the count, the pixels that change are the glyphs'.
+TEST_F(Screens, TheBarsCoinCountDrawsItsGlyphsOwnColours) {
+  ready();
+  LevelMgr::g_CashMoney = 8808;
+  bar().setVisible(true);
+  bar().updatePriceText();
+  ASSERT_FALSE(bar().price_myMoney->colorSet());
+  engine::OffscreenBackend backend(320, 568, 1);
+  engine::Renderer renderer;
+  auto draw = [&] {
+    renderer.renderStage(app_->stage(), backend);
+    return backend.pixels();
+  };
+  const auto with = draw();
+  bar().price_myMoney->setVisible(false);
+  const auto without = draw();
+  int changed = 0, bright = 0;
+  for (size_t i = 0; i < with.size(); ++i) {
+    if (with[i] == without[i]) continue;
+    ++changed;
+    const uint32_t p = with[i];
+    if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 3 * 96) ++bright;
+  }
+  ASSERT_GT(changed, 40) << "the count draws glyphs";
+  EXPECT_GT(bright, changed / 4) << "the glyphs are drawn in their own colours, not tinted black";
+}
 
 TEST_F(Screens, SpendingTakesExtraKeysFirstAndTurnsTheRow) {
   struct Case {
@@ -439,6 +469,26 @@ TEST_F(Screens, StartSpendsTheKeyOnlyAfterTwoSecondsThenPlaysTheRunStart) {
   EXPECT_EQ(Assets::curScreen, 2) << "the run-start scene plays";
   EXPECT_TRUE(title().visible());
   EXPECT_TRUE(title().m_mvTips->visible());
+}
+
+TEST_F(Screens, NextKeepsKeyPlusOffUntilTheMapHasLoaded) {
+  fw::Game& game = ready(Account::Member);
+  LevelMgr::m_tutorialClearState = 1;
+  game.loginCompleteToGamePlay();
+  ASSERT_EQ(Assets::curScreen, 3);
+  ASSERT_TRUE(bar().bt_keyPlus->enabled());
+  bar().bt_gameplay->dispatchEventWith(engine::Event::TRIGGERED, true);
+  int frames = 0;
+  while (Assets::curScreen == 3 && frames < 200) {
+    EXPECT_FALSE(bar().bt_keyPlus->enabled()) << "frame " << frames << " of the map's load";
+    EXPECT_FALSE(bar().bt_gameplay->enabled()) << "frame " << frames;
+    steps(1);
+    ++frames;
+  }
+  ASSERT_EQ(Assets::curScreen, 4) << "the map takes the front once its pack has loaded";
+  EXPECT_GT(frames, 0) << "the map's pack loads over frames";
+  EXPECT_TRUE(bar().bt_keyPlus->enabled());
+  EXPECT_TRUE(bar().bt_goBt->visible());
 }
 
 TEST_F(Screens, StartWithoutAKeyOpensTheKeyNoticeAtOnce) {

@@ -12,6 +12,7 @@
 #include "engine/platform/Runtime.h"
 #include "engine/store/LocalStore.h"
 #include "engine/util/Clock.h"
+#include "engine/util/Random.h"
 #include "game/socket/SocketFixture.h"
 #include "peer/PacketWriter.h"
 #include "socketNetwork/ProtocolOnResult.h"
@@ -32,6 +33,7 @@ class LoginRoad : public GameSocketFixture {
 
 TEST_F(LoginRoad, FreshProfileLogsInWithANewDeviceIdAndEveryLaterRequestCarriesTheToken) {
   ASSERT_EQ(Assets::QID, "null");
+  engine::Random::instance().seed(3);
   const peer::PeerRequest login = sendAndSettle(P::PN_ApplicationBroker_Login);
   const std::string id = login.text(6, 40);
   EXPECT_GE(id.size(), 2u);
@@ -60,6 +62,15 @@ TEST_F(LoginRoad, FreshProfileLogsInWithANewDeviceIdAndEveryLaterRequestCarriesT
   FriendListMgr::g_MyProfile.name = "Mina";
   EXPECT_EQ(sendAndSettle(P::PN_ApplicationBroker_Login).text(6, 40), id);
   EXPECT_EQ(FriendListMgr::g_MyProfile.name, "Mina");
+
+  // Another device with the same seed of the game's chance still gets an id of its own.
+  auto ids = engine::LocalStore::open(LevelMgr::saveID);
+  ids.remove("saveid");
+  ASSERT_TRUE(ids.flush());
+  engine::Random::instance().seed(3);
+  const std::string other = sendAndSettle(P::PN_ApplicationBroker_Login).text(6, 40);
+  EXPECT_NE(other, id);
+  EXPECT_TRUE(std::all_of(other.begin(), other.end(), [](char c) { return c >= '0' && c <= '9'; })) << other;
 }
 
 TEST_F(LoginRoad, LoginReplyFieldsAndItsFailure) {
@@ -148,6 +159,33 @@ TEST_F(LoginRoad, WithdrawalWipesTheAccountAndItsTokenAndRestartsAtTheTitle) {
   EXPECT_TRUE(called("rebuildTitle"));
   // The next player's first request no longer carries the withdrawn account's token.
   EXPECT_EQ(sendAndSettle(P::PN_ApplicationBroker_SaveKey).token(), "null");
+}
+
+TEST_F(LoginRoad, AnUnsubscribeReplyNobodyAskedForChangesNothing) {
+  sendAndSettle(P::PN_ApplicationBroker_Login);
+  LocalSaveMgr::saveAllData();
+  Assets::QID = "g-12345";
+  const size_t rows = engine::LocalStore::open(LocalSaveMgr::saveName).size();
+  ASSERT_NE(rows, 0u);
+  const std::string token = LevelMgr::g_tokenString;
+
+  // One 8-byte packet: Unsubscribe, result 0, with no withdrawal on its way.
+  mgr->isSendState = true;
+  server.push(peer::FakeGameServer::whole(PacketWriter(P::PN_ApplicationObserver_Unsubscribe, P::Success).finish(8)));
+  frames(10);
+  EXPECT_EQ(engine::LocalStore::open(LocalSaveMgr::saveName).size(), rows);
+  EXPECT_EQ(engine::LocalStore::open("saveToken").getText("token"), token);
+  EXPECT_EQ(LevelMgr::g_tokenString, token);
+  EXPECT_EQ(Assets::QID, "g-12345");
+  EXPECT_FALSE(Assets::g_unregistAccount);
+  EXPECT_FALSE(engine::Runtime::instance().exitRequested());
+  EXPECT_FALSE(called("openAppExitWindow"));
+
+  // The answer to a withdrawal that went out is honoured, once.
+  server.loadScript("reply 21 0");
+  sendAndSettle(P::PN_ApplicationBroker_Unsubscribe);
+  EXPECT_EQ(engine::LocalStore::open(LocalSaveMgr::saveName).size(), 0u);
+  EXPECT_FALSE(mgr->withdrawalAsked);
 }
 
 TEST_F(LoginRoad, NoticeErrorOpensTheUpdateOrMaintenanceWindowThroughTheShell) {
