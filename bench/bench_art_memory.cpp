@@ -141,7 +141,7 @@ int busiestStageFixture(const std::string& out) {
   app.step();
   app.screenshot((dir / "run.png").string());
   std::ofstream(out) << (busiest < 0 ? std::string("endless") : std::to_string(busiest)) << " " << busiestMiB << " "
-                     << (titlePicture.expired() ? 1 : 0) << "\n";
+                     << (titlePicture.expired() || !titlePicture.lock()->hasPixels() ? 1 : 0) << "\n";
   entry.reset();
   fs::remove_all(dir);
   return stageLoaded ? 0 : 1;

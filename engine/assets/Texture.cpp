@@ -19,6 +19,9 @@ std::vector<TextureData*>& decodedPictures() {
 }
 size_t decodedTotal = 0;
 uint64_t drawSerial = 0;
+// When the draw in progress (or the last one) began: a use is dated by its draw, so drawing a
+// picture reads no clock.
+double drawBeganMs = 0;
 
 }  // namespace
 
@@ -31,7 +34,7 @@ TextureData::~TextureData() {
 
 bool TextureData::usePixels() {
   lastUseDraw_ = drawSerial;
-  lastUseMs_ = Clock::instance().nowMs();
+  lastUseMs_ = drawBeganMs;
   if (hasPixels()) return true;
   if (stored.empty() || decodeFailed_) return false;
   if (!PictureDecoder::decodePixels(stored, *this, name)) {
@@ -61,6 +64,7 @@ void TextureData::beginDraw(double keepMs) {
     if (d->lastUseDraw_ < drawSerial && now - d->lastUseMs_ >= keepMs) unused.push_back(d);
   for (TextureData* d : unused) d->releasePixels();
   ++drawSerial;
+  drawBeganMs = now;
 }
 
 size_t TextureData::decodedBytes() { return decodedTotal; }

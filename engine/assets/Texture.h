@@ -46,7 +46,7 @@ struct TextureData {
 
   // The pixels, decoded now if they are not held; false (with one log line) when the stored
   // bytes do not decode, and then the picture draws nothing. Marks the picture as used by the
-  // draw in progress.
+  // draw in progress (outside a draw: by the last one).
   bool usePixels();
   bool hasPixels() const { return !pixels.empty(); }
   // Gives a stored picture's decoded pixels (and a backend's copy of them) back; the next use
