@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -89,6 +90,10 @@ class Texture {
   bool rotated() const { return rotated_; }
   const std::shared_ptr<TextureData>& data() const { return data_; }
   const std::string& name() const { return name_; }
+  // Where the pixels that are not fully transparent lie, as fractions of the width and height
+  // of its untrimmed size ({0, 0, 0, 0} when none is). A turned picture counts whole. Found once
+  // per change of the pixels.
+  Rect inkFraction() const;
 
   // A trimmed texture as a picture of its own with its whole frame: its pixels at their offset,
   // transparency around them. For draws that map texture coordinates of their own onto the frame
@@ -104,6 +109,8 @@ class Texture {
   bool rotated_ = false;
   std::string name_;
   mutable std::shared_ptr<Texture> wholeFrame_;
+  mutable std::optional<Rect> ink_;
+  mutable uint64_t inkVersion_ = 0;
 };
 
 }  // namespace engine

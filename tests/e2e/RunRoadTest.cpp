@@ -54,8 +54,8 @@ class RunRoad : public ScriptedRun {
   }
   // Title, garage, map and START!: the lines that bring a run up.
   static std::vector<std::string> toRun() {
-    return {std::to_string(kTitle + 10) + " tap 160 400", std::to_string(kGarage + 10) + " tap 260 442",
-            std::to_string(kLaunch) + " tap 260 442"};
+    return {std::to_string(kTitle + 10) + " tap 160 400", std::to_string(kGarage + 10) + " tap 286 538",
+            std::to_string(kLaunch) + " tap 286 538"};
   }
   static std::vector<std::string> with(std::vector<std::string> lines, const std::vector<std::string>& more) {
     lines.insert(lines.end(), more.begin(), more.end());
@@ -128,13 +128,16 @@ TEST_F(RunRoad, ABankStageClearedIsBookedAtTheServerAndTheBonusWheelFollows) {
   // The whole stage under auto-drive, with the cars' levels of the profile: its ten waves, their
   // tunnels, the boss wave and the clear summary; the closing white fade books the run.
   const std::string drive = std::to_string(kLive + 5) + " harness auto";
+  // The stage at its lowest level, so that the auto-driven car outlives its waves whatever the
+  // draws of the run.
+  const std::string easy = std::to_string(kLive + 5) + " harness level 0";
   // The garage's review offer stands above everything; the player declines it on the map.
   const std::string later = std::to_string(kMap + 3) + " tap 222 289";
   const int end = kLive + 13500;
-  const int status =
-      run(with(toRun(), {shot(kMap, "map"), later, drive, shot(kLive + 50, "run"), shot(kLive + 60 * 60, "mid-stage"),
-                         shot(kLive + 12300, "clear-summary"), shot(kLive + 13400, "bonus-wheel")}),
-          end);
+  const int status = run(
+      with(toRun(), {shot(kMap, "map"), later, drive, easy, shot(kLive + 50, "run"), shot(kLive + 60 * 60, "mid-stage"),
+                     shot(kLive + 11800, "clear-summary"), shot(kLive + 13400, "bonus-wheel")}),
+      end);
   stop = true;
   pump.join();
   ASSERT_EQ(status, 0) << log;
@@ -173,7 +176,7 @@ TEST_F(RunRoad, ABankStageClearedIsBookedAtTheServerAndTheBonusWheelFollows) {
       EXPECT_EQ(fields.at("stage").number, 2);
       EXPECT_EQ(fields.at("lastUnlocked").number, 3);
       EXPECT_EQ(fields.at("stageNumber").number, 2);
-      EXPECT_EQ(fields.at("stageLevel").number, 2);
+      EXPECT_EQ(fields.at("stageLevel").number, 1) << "the level played at, 0, one up for the clear";
       EXPECT_EQ(fields.at("bankLeft").number, 0);
       // The stars follow the coins the run lost before the clear (3 with none lost).
       EXPECT_GE(fields.at("stars").number, 1);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -150,23 +151,32 @@ Layout SheetBuilder::layout(const Sheet& sheet) {
   return *best;
 }
 
-std::string SheetBuilder::atlasXml(const Sheet& sheet, const Layout& layout) {
+std::string SheetBuilder::atlasXml(const Sheet& sheet, const Layout& layout,
+                                   const std::map<std::string, std::string>& said, const std::string& variant) {
   std::vector<Placement> places = layout.places;
   std::sort(places.begin(), places.end(),
             [](const Placement& a, const Placement& b) { return a.image->name < b.image->name; });
-  std::string xml =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TextureAtlas imagePath=\"" + xmlEscape(sheet.name) + ".pix\">\n";
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TextureAtlas imagePath=\"" +
+                    xmlEscape(sheet.stem(variant)) + ".pix\">\n";
   for (const auto& p : places) {
+    const auto lang = said.find(p.image->name);
     const int w = p.trimmed() ? p.trimWidth : p.image->width, h = p.trimmed() ? p.trimHeight : p.image->height;
     xml += "  <SubTexture name=\"" + xmlEscape(p.image->name) + "\" x=\"" + std::to_string(p.x) + "\" y=\"" +
            std::to_string(p.y) + "\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\"";
     if (p.trimmed())
       xml += " frameX=\"" + std::to_string(-p.trimX) + "\" frameY=\"" + std::to_string(-p.trimY) + "\" frameWidth=\"" +
              std::to_string(p.image->width) + "\" frameHeight=\"" + std::to_string(p.image->height) + "\"";
+    if (lang != said.end()) xml += " lang=\"" + xmlEscape(lang->second) + "\"";
     xml += "/>\n";
   }
   xml += "</TextureAtlas>\n";
   return xml;
+}
+
+Image inLanguage(const Image& image, const std::string& variant) {
+  Image im = image;
+  if (!variant.empty() && !im.ownLang) im.params["lang"] = variant;
+  return im;
 }
 
 std::string storedPicture(cairo_surface_t* surface) {
@@ -258,9 +268,10 @@ void throwOnFailure(cairo_surface_t* surface, const std::string& what) {
   if (st != CAIRO_STATUS_SUCCESS) throw std::runtime_error(what + ": " + cairo_status_to_string(st));
 }
 
+using DrawOne = std::function<void(cairo_t*, double x, double y, const Image&)>;
+
 // Draws every picture of an atlas alone, trims it and packs the trimmed pictures onto `page`.
-Layout drawTrimmed(const Sheet& sheet, const Manifest& m, cairo_surface_t*& page) {
-  const Painter& painter = Painter::instance();
+Layout drawTrimmed(const Sheet& sheet, const DrawOne& drawOne, cairo_surface_t*& page) {
   std::vector<Drawn> drawn;
   Sheet trimmed = sheet;
   try {
@@ -270,7 +281,7 @@ Layout drawTrimmed(const Sheet& sheet, const Manifest& m, cairo_surface_t*& page
       d.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, im.width), std::max(1, im.height));
       drawn.push_back(d);
       cairo_t* cr = cairo_create(d.surface);
-      painter.draw(cr, 0, 0, im, m);
+      drawOne(cr, 0, 0, im);
       cairo_destroy(cr);
       throwOnFailure(d.surface, sheet.name + "/" + im.name);
       coverage(drawn.back());
@@ -308,34 +319,60 @@ Layout drawTrimmed(const Sheet& sheet, const Manifest& m, cairo_surface_t*& page
 
 }  // namespace
 
-void SheetBuilder::build(const Sheet& sheet, const Manifest& m, const std::string& outDir) {
+void SheetBuilder::build(const Sheet& sheet, const Manifest& m, const std::string& outDir, const std::string& variant) {
+  const std::string where = sheet.dir + "/" + sheet.stem(variant);
+  const Painter& painter = Painter::instance();
+  std::map<std::string, std::string> said;
+  std::vector<std::string> problems;
+  // One picture in the sheet's language, its words recorded.
+  const DrawOne drawOne = [&](cairo_t* cr, double x, double y, const Image& image) {
+    const Image im = inLanguage(image, variant);
+    const std::string speaks = variant.empty() ? std::string() : im.params.value("lang", variant);
+    Words words(m.languages, speaks);
+    painter.draw(cr, x, y, im, m);
+    const std::string record = words.record();
+    said[im.name] = record;
+    for (const auto& text : words.missing())
+      problems.push_back(where + ": \"" + im.name + "\" has no " + speaks + " words for \"" + text + "\"");
+    if (variant.empty() && sheet.lang.empty() && record != "none" && record != "any")
+      problems.push_back(where + ": \"" + im.name + "\" carries words in " + record +
+                         ", but the sheet is drawn in one language only (list it among the languages' sheets)");
+  };
   Layout l;
   cairo_surface_t* surface = nullptr;
-  if (sheet.single) {
+  if (sheet.single || !variant.empty()) {
+    // A single picture is stored whole; a sheet drawn in each language keeps the same places in
+    // every language, which follow the sizes alone.
     l = layout(sheet);
     surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, l.width, l.height);
     cairo_t* cr = cairo_create(surface);
-    for (const auto& p : l.places) Painter::instance().draw(cr, p.x, p.y, *p.image, m);
+    for (const auto& p : l.places) drawOne(cr, p.x, p.y, *p.image);
     cairo_destroy(cr);
   } else {
-    l = drawTrimmed(sheet, m, surface);
+    l = drawTrimmed(sheet, drawOne, surface);
   }
   const cairo_status_t st = cairo_surface_status(surface);
-  if (st != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    throw std::runtime_error(sheet.name + ": " + cairo_status_to_string(st));
-  }
+  if (st != CAIRO_STATUS_SUCCESS) problems.push_back(where + ": " + cairo_status_to_string(st));
   std::string picture;
-  try {
-    picture = sheet.png ? pngPicture(surface) : storedPicture(surface);
-  } catch (...) {
-    cairo_surface_destroy(surface);
-    throw;
+  if (problems.empty()) {
+    try {
+      picture = sheet.png ? pngPicture(surface) : storedPicture(surface);
+    } catch (const std::exception& e) {
+      problems.push_back(where + ": " + e.what());
+    }
   }
   cairo_surface_destroy(surface);
-  const std::string base = outDir + "/" + sheet.dir + "/" + sheet.name;
+  if (!problems.empty()) {
+    std::string all;
+    for (const auto& line : problems) all += (all.empty() ? "" : "\n") + line;
+    throw std::runtime_error(all);
+  }
+  const std::string base = outDir + "/" + sheet.dir + "/" + sheet.stem(variant);
   writeFileAtomic(base + (sheet.png ? std::string(".png") : std::string(engine::pictureformat::kExtension)), picture);
-  if (!sheet.single) writeFileAtomic(base + ".xml", atlasXml(sheet, l));
+  if (!sheet.single)
+    writeFileAtomic(base + ".xml", atlasXml(sheet, l, said, variant));
+  else
+    writeFileAtomic(base + ".lang", said.begin()->second + "\n");
 }
 
 }  // namespace artgen
