@@ -45,6 +45,10 @@ class Stage : public DisplayObjectContainer {
   // Fingers currently down.
   int activeTouches() const { return static_cast<int>(touches_.size()); }
 
+  // Before the stage's pictures draw, the stored ones that recent draws did not show give their
+  // pixels back (TextureData::beginDraw).
+  void render(Painter& painter, const Matrix& m, float alpha, BlendMode blend) override;
+
   // Touches that hit nothing land on the stage itself.
   DisplayObject* hitTest(Point local, bool forTouch = true) override;
 
