@@ -11,6 +11,7 @@
 #include "StageMgr.h"
 #include "engine/display/MovieClip.h"
 #include "engine/util/Clock.h"
+#include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "game/ingame/PlayScreenFixture.h"
 #include "objects/HeroMissile.h"
@@ -339,6 +340,31 @@ TEST_F(TunnelAndFades, TheRoadDrawsABoxEveryThreeSecondsByStageAndTheTimetableOn
   }
   StageMgr::g_CurStageIdx = 0;
   StageMgr::isInfiniteMode = false;
+}
+
+}  // namespace
+}  // namespace fwtest
+
+namespace fwtest {
+namespace {
+
+TEST_F(TunnelAndFades, ADeathIsBookedOnceThroughTheWhiteFadeEvenWhenTheDeathAsksAgain) {
+  fw::InGame& screen = running();
+  engine::Log::clearRecent();
+  LevelMgr::g_isLiveChance = true;  // the continue offer was made: HP 0 is a death
+  hero().setHP(0);
+  ASSERT_TRUE(stepUntil([] { return LevelMgr::g_isDie; }, 300));
+  ASSERT_TRUE(stepUntil([&] { return screen.runHandedOver(); }, 60 * 12)) << "the die scene, 2 s, then the white";
+  EXPECT_EQ(engine::Log::countContaining("run handed over:, car destroyed"), 1U);
+  EXPECT_EQ(engine::Log::countContaining("SaveGameOver stage"), 1U);
+  // The death sequence starting the run-end fade again while the next screen loads books nothing more.
+  const int32_t savedScreen = Assets::curScreen;
+  Assets::curScreen = 2;
+  screen.onTurnelStartWhiteOverlap();
+  steps(60 * 4);
+  Assets::curScreen = savedScreen;
+  EXPECT_EQ(engine::Log::countContaining("run handed over:"), 1U);
+  EXPECT_EQ(engine::Log::countContaining("SaveGameOver stage"), 1U);
 }
 
 }  // namespace
