@@ -89,7 +89,7 @@ TEST_F(HitLooks, TheBrokenLookComesOnlyBetween30And50PercentOfTheTableEnergy) {
     int32_t hp;
     bool broken;
   };
-  const Row rows[] = {{11, false}, {12, true}, {19, true}, {20, false}, {23, false},
+  const Row rows[] = {{11, false}, {12, true},  {19, true},  {20, false}, {23, false},
                       {24, false}, {35, false}, {36, false}, {79, false}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.hp);
