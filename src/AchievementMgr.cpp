@@ -122,7 +122,7 @@ bool AchievementMgr::unlockedOnPlatform(const std::string& id) {
   const auto record = getById(id);
   if (!record || record->state == 0) return false;
   record->state = 0;
-  LevelMgr::g_Diamond = engine::num::add32(LevelMgr::g_Diamond, 1);
+  LevelMgr::g_Diamond = engine::num::addSat32(LevelMgr::g_Diamond, 1);
   // Saved at once, so a diamond paid by the platform is not lost with the process.
   LocalSaveMgr::saveAllData();
   return true;

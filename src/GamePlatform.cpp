@@ -17,6 +17,7 @@
 #include "engine/platform/Runtime.h"
 #include "engine/platform/WebView.h"
 #include "engine/platform/native/NativeServices.h"
+#include "engine/util/Num.h"
 #include "log.h"
 #include "screens/MainMenu.h"
 #include "screens/store/CashWindowScreen.h"
@@ -187,7 +188,7 @@ void Game::onAchievementUnlocked(const std::string& id) {
   STRUCT_ACHIEVEMENT& record = *it->second;
   if (record.state == 0) return;
   record.state = 0;
-  LevelMgr::g_Diamond += 1;
+  LevelMgr::g_Diamond = engine::num::addSat32(LevelMgr::g_Diamond, 1);
   if (Assets::inCashWindow) Assets::inCashWindow->updatePriceText();
   // Saved at once, so that a diamond earned just before the process ends is not lost.
   LocalSaveMgr::saveAllData();

@@ -646,7 +646,7 @@ void LevelMgr::addExp(int32_t val) {
 
 void LevelMgr::addInGameCoin(int32_t addVal) {
   g_oldCoinCnt = add32(StageMgr::g_coinLoadage, g_inGameCoin);
-  g_CashMoney = add32(g_CashMoney, addVal);
+  g_CashMoney = engine::num::addSat32(g_CashMoney, addVal);
   g_inGameCoin = add32(g_inGameCoin, addVal);
   g_inLevelUpGameCoinCnt = add32(g_inLevelUpGameCoinCnt, addVal);
   if (!hasCoinLabel()) return;

@@ -182,11 +182,11 @@ int32_t gachaMgr::itemGet(int32_t itemType, int32_t itemID, int32_t itemCnt) {
   int32_t answer = 0;
   switch (itemType) {
     case coin:
-      LevelMgr::g_CashMoney = add32(LevelMgr::g_CashMoney, itemCnt);
+      LevelMgr::g_CashMoney = engine::num::addSat32(LevelMgr::g_CashMoney, itemCnt);
       queue(ProtocolOnResult::PN_ApplicationBroker_SavePlayData);
       break;
     case diamond:
-      LevelMgr::g_Diamond = add32(LevelMgr::g_Diamond, itemCnt);
+      LevelMgr::g_Diamond = engine::num::addSat32(LevelMgr::g_Diamond, itemCnt);
       queue(ProtocolOnResult::PN_ApplicationBroker_SavePlayData);
       queue(ProtocolOnResult::PN_ApplicationBroker_HistoryOfDiamond);
       break;
@@ -223,7 +223,7 @@ int32_t gachaMgr::itemEnchantUp(int32_t itemType, int32_t itemID, int32_t itemCn
   if (!info) return -1;
   const int32_t idx = info->idx;
   if (itemType == coin) {
-    LevelMgr::g_CashMoney = add32(LevelMgr::g_CashMoney, itemCnt);
+    LevelMgr::g_CashMoney = engine::num::addSat32(LevelMgr::g_CashMoney, itemCnt);
     queue(ProtocolOnResult::PN_ApplicationBroker_SavePlayData);
   } else if (itemType == car) {
     if (Car1* c = findGarageCar(itemID)) {
@@ -306,7 +306,7 @@ void gachaMgr::resultGachaOpen(int32_t itemType, int32_t itemID, int32_t itemCnt
     itemType = coin;
     itemID = 1;
     itemCnt = refundCoins();
-    LevelMgr::g_CashMoney = add32(LevelMgr::g_CashMoney, itemCnt);
+    LevelMgr::g_CashMoney = engine::num::addSat32(LevelMgr::g_CashMoney, itemCnt);
     if (screens.updatePriceText) screens.updatePriceText();
     LocalSaveMgr::saveAllData();
     queue(ProtocolOnResult::PN_ApplicationBroker_SavePlayData);

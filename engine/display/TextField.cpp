@@ -7,14 +7,15 @@
 
 namespace engine {
 
-TextField::TextField(float width, float height, std::string text, std::string fontName, float fontSize, uint32_t color,
-                     bool bold)
+TextField::TextField(float width, float height, std::string text, std::string fontName, float fontSize,
+                     std::optional<uint32_t> color, bool bold)
     : boxWidth_(width),
       boxHeight_(height),
       text_(std::move(text)),
       fontName_(std::move(fontName)),
       fontSize_(fontSize),
-      color_(color & 0xFFFFFF),
+      color_(color.value_or(0x000000) & 0xFFFFFF),
+      colorSet_(color.has_value()),
       bold_(bold) {}
 
 void TextField::setText(std::string t) {
@@ -27,6 +28,7 @@ void TextField::setFontSize(float s) {
   if (s != fontSize_) fontSize_ = s, invalidate();
 }
 void TextField::setColor(uint32_t rgb) {
+  colorSet_ = true;
   if ((rgb & 0xFFFFFF) != color_) color_ = rgb & 0xFFFFFF, invalidate();
 }
 void TextField::setBold(bool b) {
@@ -95,8 +97,9 @@ void TextField::render(Painter& painter, const Matrix& m, float alpha, BlendMode
     draw(systemText_.get(), 0, 0, systemText_->width(), systemText_->height(), 0xFFFFFF);
     return;
   }
+  const uint32_t tint = colorSet_ ? color_ : 0xFFFFFF;
   for (const auto& g : glyphs_)
-    if (g.texture) draw(g.texture.get(), g.x, g.y, g.width, g.height, color_);
+    if (g.texture) draw(g.texture.get(), g.x, g.y, g.width, g.height, tint);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ namespace engine {
 class TextField : public DisplayObject {
  public:
   TextField(float width, float height, std::string text = {}, std::string fontName = "Verdana", float fontSize = 12,
-            uint32_t color = 0x000000, bool bold = false);
+            std::optional<uint32_t> color = std::nullopt, bool bold = false);
 
   const std::string& text() const { return text_; }
   void setText(std::string t);
@@ -23,8 +24,10 @@ class TextField : public DisplayObject {
   void setFontName(std::string n);
   float fontSize() const { return fontSize_; }
   void setFontSize(float s);
-  // 0xRRGGBB; with a bitmap font, white keeps the font's own colours.
+  // 0xRRGGBB. A bitmap font's glyphs are tinted by it only once it is set (white keeps the
+  // font's own colours); a system-font text is black until then.
   uint32_t color() const { return color_; }
+  bool colorSet() const { return colorSet_; }
   void setColor(uint32_t rgb);
   bool bold() const { return bold_; }
   void setBold(bool b);
@@ -56,6 +59,7 @@ class TextField : public DisplayObject {
   std::string text_, fontName_;
   float fontSize_;
   uint32_t color_;
+  bool colorSet_;
   bool bold_;
   HAlign hAlign_ = HAlign::Center;
   VAlign vAlign_ = VAlign::Center;

@@ -31,6 +31,7 @@
 #include "engine/render/SdlBackend.h"
 #include "engine/util/AppConfig.h"
 #include "engine/util/Clock.h"
+#include "engine/util/DataFolderLock.h"
 #include "engine/util/Embedded.h"
 #include "engine/util/FrameHooks.h"
 #include "engine/util/Log.h"
@@ -266,8 +267,23 @@ int App::main(int argc, char** argv, const Setup& setup) {
     case Parsed::Run:
       break;
   }
+  // One copy of the game to a data folder, locked before anything in it is read or written.
+  const std::string dataDir = options.dataDir.empty() ? AppConfig::instance().dataDir() : options.dataDir;
+  std::string why;
+  switch (DataFolderLock::acquire(dataDir, why)) {
+    case DataFolderLock::Result::Held:
+      break;
+    case DataFolderLock::Result::Busy:
+      std::cerr << "fennowhirl: " << why << "\n";
+      return 2;
+    case DataFolderLock::Result::Failed:
+      // A folder that cannot hold a lock still plays; its saves are only unguarded.
+      std::cerr << "fennowhirl: " << why << "; playing without the data folder lock\n";
+      break;
+  }
   catchTerminationSignals();
   App app(std::move(options));
+  // The lock stays until the process ends: the game's own shutdown still saves after this.
   return app.run(setup);
 }
 

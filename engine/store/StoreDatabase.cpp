@@ -3,12 +3,15 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <limits>
+#include <string_view>
 #include <system_error>
 
 #include "engine/util/Log.h"
@@ -20,8 +23,8 @@ namespace fs = std::filesystem;
 
 constexpr int kBusyTimeoutMs = 100;
 
-// Our one table. SQLite keeps it in the schema as "CREATE TABLE " and this text; a file whose
-// schema holds anything else is not a store database of ours.
+// Our one table, as we create it. A file whose schema holds anything but a table of this layout
+// (however its statement is spelt) is not a store database of ours.
 constexpr std::string_view kTable =
     "local_store (store TEXT NOT NULL, key TEXT NOT NULL, type INTEGER NOT NULL, value, "
     "PRIMARY KEY (store, key)) WITHOUT ROWID";
@@ -279,7 +282,52 @@ std::string StoreDatabase::tryOpen(bool memory) {
     if (rc == SQLITE_DONE) return true;
     sqlError(rc);
     return false;
+  };  // Our table's columns (name, declared type, NOT NULL, place in the primary key) and no row ids.
+  const auto hasOurLayout = [&] {
+    struct Column {
+      const char* name;
+      const char* type;
+      int notNull;
+      int key;
+    };
+    static constexpr Column kColumns[] = {
+        {"store", "TEXT", 1, 1}, {"key", "TEXT", 1, 2}, {"type", "INTEGER", 1, 0}, {"value", "", 0, 0}};
+    const auto same = [](const std::string& a, std::string_view b) {
+      return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+             });
+    };
+    size_t seen = 0;
+    bool match = true;
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(
+            db_, "SELECT name, type, \"notnull\", pk, dflt_value IS NULL FROM pragma_table_info('local_store')", -1,
+            &raw, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(raw);
+      return false;
+    }
+    const Stmt columns(raw);
+    while (sqlite3_step(raw) == SQLITE_ROW) {
+      if (seen >= std::size(kColumns)) {
+        match = false;
+        break;
+      }
+      const Column& c = kColumns[seen++];
+      match = match && same(columnText(raw, 0), c.name) && same(columnText(raw, 1), c.type) &&
+              sqlite3_column_int(raw, 2) == c.notNull && sqlite3_column_int(raw, 3) == c.key &&
+              sqlite3_column_int(raw, 4) == 1;
+    }
+    if (!match || seen != std::size(kColumns)) return false;
+    raw = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT wr FROM pragma_table_list WHERE schema = 'main' AND name = 'local_store'", -1,
+                           &raw, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(raw);
+      return false;
+    }
+    const Stmt list(raw);
+    return sqlite3_step(raw) == SQLITE_ROW && sqlite3_column_int(raw, 0) == 1;
   };
+
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   const int rc = sqlite3_open_v2(memory ? ":memory:" : path_.c_str(), &db_, flags, nullptr);
   bool ours = false;
@@ -297,7 +345,6 @@ std::string StoreDatabase::tryOpen(bool memory) {
     } else {
       std::string verdict;
       std::string foreign;
-      const std::string ourSchema = "CREATE TABLE " + std::string(kTable);
       const auto firstRow = [&](sqlite3_stmt* s) {
         if (verdict.empty()) verdict = columnText(s, 0);
       };
@@ -306,10 +353,12 @@ std::string StoreDatabase::tryOpen(bool memory) {
         return kind == "table" || kind == "index" || kind == "view" || kind == "trigger" ? kind : std::string("object");
       };
       // Exactly our table and nothing beside it: an index, trigger or view on it, or a table of
-      // that name laid out otherwise, would change what our saves do.
+      // that name laid out otherwise, would change what our saves do. The layout is judged by
+      // what SQLite made of the statement, not by its spelling: an older build or the sqlite3
+      // shell may have written the same table in lower case or with other spacing.
       const auto schemaRow = [&](sqlite3_stmt* s) {
         if (columnText(s, 0) == "table" && columnText(s, 1) == "local_store" && columnText(s, 2) == "local_store" &&
-            columnText(s, 3) == ourSchema)
+            hasOurLayout())
           ours = true;
         else if (foreign.empty())
           foreign = columnText(s, 1) == "local_store"

@@ -43,4 +43,13 @@ constexpr int32_t add32(int32_t a, int32_t b) { return wrap32(static_cast<int64_
 constexpr int32_t sub32(int32_t a, int32_t b) { return wrap32(static_cast<int64_t>(a) - b); }
 constexpr int32_t mul32(int32_t a, int32_t b) { return wrap32(static_cast<int64_t>(a) * b); }
 
+// Addition that stops at the 32-bit bounds: a wallet at its top stays full instead of wrapping
+// round to a debt.
+constexpr int32_t addSat32(int32_t a, int32_t b) {
+  const int64_t v = static_cast<int64_t>(a) + b;
+  if (v > INT32_MAX) return INT32_MAX;
+  if (v < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
+
 }  // namespace engine::num

@@ -212,6 +212,9 @@ class SocketMgr : public engine::ListenerOwner {
   int32_t queueIdx = 0;
   SocketData m_object;
   std::array<STRUCT_SENDQUEUE, MAX_SEND_QUEUE_SIZE> sendingQueue;
+  // A withdrawal the player confirmed has gone out and waits for its answer; only then does an
+  // Unsubscribe reply wipe the local stores.
+  bool withdrawalAsked = false;
 
   Shell shell;
 

@@ -141,14 +141,14 @@ bool SocketMgr::SendBuyItem(int32_t itemID) {
     DriverStatMgr::g_haveAutoDrive = 1;
     InputQueue(P::PN_ApplicationBroker_SavePlayData);
   } else if (kind == gachaMgr::coin) {
-    LevelMgr::g_CashMoney = add32(LevelMgr::g_CashMoney, item.coinUp);
+    LevelMgr::g_CashMoney = engine::num::addSat32(LevelMgr::g_CashMoney, item.coinUp);
     InputQueue(P::PN_ApplicationBroker_SavePlayData);
   } else if (kind == gachaMgr::diamond) {
     int32_t diamonds = item.coinUp;
     // A pack outside the holiday table keeps its own amount rather than granting nothing.
     if (Assets::g_hollydayDiscountEvent == 1 && holidayDiamonds(item.coinUp) != 0)
       diamonds = holidayDiamonds(item.coinUp);
-    LevelMgr::g_Diamond = add32(LevelMgr::g_Diamond, diamonds);
+    LevelMgr::g_Diamond = engine::num::addSat32(LevelMgr::g_Diamond, diamonds);
     InputQueue(P::PN_ApplicationBroker_SavePlayData);
     InputQueue(P::PN_ApplicationBroker_HistoryOfDiamond);
   } else if (kind == gachaMgr::key) {

@@ -136,7 +136,7 @@ void SocketMgr::SendGameOver(int32_t isBossClear) {
         attribution.measureAction("level_acheived");
       }
     }
-    LevelMgr::g_CashMoney = engine::num::add32(LevelMgr::g_CashMoney, haul);
+    LevelMgr::g_CashMoney = engine::num::addSat32(LevelMgr::g_CashMoney, haul);
   } else {
     StageMgr::g_CurMonCreateLevel = (StageMgr::g_CurStageIdx + 1) * 10 - 1;
   }

@@ -147,8 +147,10 @@ void SocketMgr::sendUnsubscribe() {
     const auto it = m_object.find("QID");
     if (it != m_object.end() && it->is_string()) account = it->get<std::string>();
   }
-  sendWithToken(*this, P::PN_ApplicationBroker_Unsubscribe,
-                [&](engine::ByteArray& p) { p.writeUtf16Field(account, P::MAX_QUID); });
+  sendWithToken(*this, P::PN_ApplicationBroker_Unsubscribe, [&](engine::ByteArray& p) {
+    p.writeUtf16Field(account, P::MAX_QUID);
+    withdrawalAsked = true;
+  });
 }
 
 void SocketMgr::sendChangeProfile() {

@@ -15,13 +15,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int run(const std::string& args) {
-  const int status = std::system((testsupport::gameExecutable() + " " + args + " 2>/dev/null").c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 class HeadlessRun : public ::testing::Test {
  protected:
+  // Runs the game; a run that names no data folder gets one of its own, so no test touches the
+  // player's saves or waits on another test's copy of the game.
+  int run(const std::string& args) {
+    const std::string data =
+        args.find("--data-dir") == std::string::npos ? " --data-dir " + (dir / "saves").string() : "";
+    const int status = std::system((testsupport::gameExecutable() + " " + args + data + " 2>/dev/null").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
   fs::path write(const std::string& name, const std::string& text) {
     std::ofstream(dir / name) << text;
     return dir / name;

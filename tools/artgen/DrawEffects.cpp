@@ -311,14 +311,17 @@ void crosshair(Canvas& c) {
   const double alpha = c.flag("blink") ? (c.frame() % 2 ? 0.35 : 1.0) : 1.0;
   cairo_set_line_width(cr, std::max(2.0, R * 0.1));
   setColor(cr, col, alpha);
-  cairo_arc(cr, cx, cy, R * 0.75, 0, 2 * M_PI);
+  // a rim lies around a button and keeps its middle clear for the button's words
+  const bool rim = c.flag("rim");
+  cairo_arc(cr, cx, cy, R * (rim ? 0.88 : 0.75), 0, 2 * M_PI);
   cairo_stroke(cr);
   for (int k = 0; k < 4; ++k) {
-    const double ang = a + k * M_PI / 2;
-    cairo_move_to(cr, cx + std::cos(ang) * R * 0.45, cy + std::sin(ang) * R * 0.45);
+    const double ang = a + k * M_PI / 2, from = rim ? 0.76 : 0.45;
+    cairo_move_to(cr, cx + std::cos(ang) * R * from, cy + std::sin(ang) * R * from);
     cairo_line_to(cr, cx + std::cos(ang) * R, cy + std::sin(ang) * R);
   }
   cairo_stroke(cr);
+  if (rim) return;
   cairo_arc(cr, cx, cy, R * 0.1, 0, 2 * M_PI);
   cairo_fill(cr);
 }

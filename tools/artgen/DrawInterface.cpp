@@ -44,6 +44,10 @@ void button(Canvas& c) {
     tx = s + 8;
     tw = c.w - s - 12;
   }
+  // a number the game writes onto the button keeps its end free of words (a price, a reward)
+  const double padLeft = c.num("padLeft", 0), padRight = c.num("padRight", 0);
+  tx += padLeft;
+  tw -= padLeft + padRight;
   const Color text = c.color("textColor", "#ffffff");
   const Color outline = base.shade(0.4);
   drawText(cr, c.label(), tx, (pressed ? 3 : 1), tw, c.h - 5, c.h * 0.42, text, c.lang(), true, &outline);
@@ -303,7 +307,22 @@ void label(Canvas& c) {
     setColor(c.cr, c.color("plateColor", "#00000099"));
     cairo_fill(c.cr);
   }
-  drawText(c.cr, c.label(), 3, 2, c.w - 6, c.h - 4, c.num("size", c.h * 0.6), fill, c.lang(), true, &outline);
+  const std::string words = c.label();
+  const double size = c.num("textSize", c.num("size", c.h * 0.6));
+  const size_t space = words.find(' ');
+  if (c.flag("stack") && space != std::string::npos) {
+    // words that must stay narrow: two short lines, split at the first blank
+    const double half = c.h / 2;
+    drawText(c.cr, words.substr(0, space), 1, -1, c.w - 2, half + 2, size, fill, c.lang(), true, &outline);
+    drawText(c.cr, words.substr(space + 1), 1, half - 1, c.w - 2, half + 2, size, fill, c.lang(), true, &outline);
+    return;
+  }
+  if (c.flag("tight")) {
+    // the letters fill the picture: their line's blank above and below may pass its edges
+    drawText(c.cr, words, 0, -c.h / 4, c.w, c.h * 1.5, size, fill, c.lang(), true, &outline);
+    return;
+  }
+  drawText(c.cr, words, 3, 2, c.w - 6, c.h - 4, size, fill, c.lang(), true, &outline);
 }
 
 // A speech bubble with a tail, holding its words.

@@ -127,8 +127,11 @@ void wall(Canvas& c) {
   }
 }
 
-// A stage background: sky, skyline and roadside ground, coloured by the stage's style.
+// A stage background: sky, skyline and roadside ground, coloured by the stage's style. The run
+// slides it sideways against the car's offset, so it is drawn wider than the 320 px it is seen
+// through: the skyline goes on at the sides and the road stays the width of the view.
 void background(Canvas& c) {
+  constexpr double kView = 320;
   cairo_t* cr = c.cr;
   const Json& s = c.style("stages", c.str("stage", "1"));
   const Color sky = Color::hex(s.value("sky", std::string("#7ec0ee")));
@@ -142,7 +145,7 @@ void background(Canvas& c) {
     verticalGradient(cr, 0, horizon, sky.shade(0.85), sky.shade(1.3));
     cairo_rectangle(cr, 0, 0, c.w, horizon + 2);
     cairo_fill(cr);
-    for (int i = 0; i < 4; ++i) {  // clouds
+    for (int i = 0; i < 4 * c.w / kView; ++i) {  // clouds
       const double x = c.w * noise(seed * 11 + i), y = horizon * (0.15 + 0.4 * noise(seed * 7 + i));
       for (int k = 0; k < 3; ++k) cairo_arc(cr, x + k * 12, y + (k % 2) * 4, 10 + 3 * k, 0, 2 * M_PI);
       cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
@@ -150,18 +153,18 @@ void background(Canvas& c) {
     }
   }
   if (layer == "all" || layer == "far") {
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 16 * c.w / kView + 1; ++i) {
       const double bw = 14 + 18 * noise(seed * 5 + i), bh = 20 + 50 * noise(seed * 3 + i);
-      const double x = i * c.w / 14 - 10;
+      const double x = i * kView / 14 - 10;
       cairo_rectangle(cr, x, horizon - bh, bw, bh + 2);
       setColor(cr, far.shade(0.9 + 0.2 * noise(i)));
       cairo_fill(cr);
     }
   }
   if (layer == "all" || layer == "near") {
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 8 * c.w / kView + 1; ++i) {
       const double bw = 28 + 20 * noise(seed * 13 + i), bh = 40 + 60 * noise(seed * 17 + i);
-      const double x = i * c.w / 7 - 15;
+      const double x = i * kView / 7 - 15;
       cairo_rectangle(cr, x, horizon - bh + 8, bw, bh);
       setColor(cr, nearC.shade(0.85 + 0.3 * noise(i + 40)));
       cairo_fill(cr);
@@ -179,10 +182,11 @@ void background(Canvas& c) {
     cairo_fill(cr);
     if (c.flag("road")) {  // the asphalt that the road marks and the cars run on
       const Color asphalt = Color::hex("#6e6e72");
-      cairo_move_to(cr, c.w * 0.34, horizon);
-      cairo_line_to(cr, c.w * 0.66, horizon);
-      cairo_line_to(cr, c.w * 1.05, c.h);
-      cairo_line_to(cr, c.w * -0.05, c.h);
+      const double left = (c.w - kView) / 2;  // the road keeps its width in the middle of a wide picture
+      cairo_move_to(cr, left + kView * 0.34, horizon);
+      cairo_line_to(cr, left + kView * 0.66, horizon);
+      cairo_line_to(cr, left + kView * 1.05, c.h);
+      cairo_line_to(cr, left + kView * -0.05, c.h);
       cairo_close_path(cr);
       verticalGradient(cr, horizon, c.h, asphalt.shade(0.85), asphalt.shade(1.08));
       cairo_fill(cr);
@@ -251,8 +255,17 @@ void tunnel(Canvas& c) {
       cairo_close_path(cr);
       cairo_restore(cr);
     }
-    setColor(cr, Color::hex("#0b0b10"), std::min(1.0, 0.55 + t));
+    // The walls close in opaque; once the car takes its dark tunnel look (the last half of the
+    // clip) the dark thins to 0.6 over the car, so the dark car and its faces show through the
+    // all-dark frame, and stays whole below it, over the road and the coins the car carries.
+    const Color dark = Color::hex("#0b0b10");
+    const double over = t < 0.5 ? std::min(1.0, 0.55 + t) : 1.0 - 0.8 * (t - 0.5);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, c.h * 0.55, 0, c.h * 0.6);
+    cairo_pattern_add_color_stop_rgba(g, 0, dark.r, dark.g, dark.b, over);
+    cairo_pattern_add_color_stop_rgba(g, 1, dark.r, dark.g, dark.b, std::max(over, std::min(1.0, 0.55 + t)));
+    cairo_set_source(cr, g);
     cairo_fill(cr);
+    cairo_pattern_destroy(g);
     // mouth rim
     if (t < 1) {
       cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);

@@ -26,14 +26,17 @@ struct Glyph {
 
 void FontBuilder::build(const Font& font, const std::string& outDir) {
   const Json& p = font.params;
+  // "size" is the size texts ask for; "drawSize" draws the glyphs smaller within it, for a font whose
+  // texts stand closer together than their nominal size (the clear summary's rows are 20 px apart).
   const int size = p.value("size", 24);
+  const int drawn = p.value("drawSize", size);
   const Color fill = Color::hex(p.value("fill", std::string("#ffffff")));
   const Color fill2 = Color::hex(p.value("fill2", p.value("fill", std::string("#ffffff"))));
   const Color stroke = Color::hex(p.value("stroke", std::string("#000000")));
-  const double strokeWidth = p.value("strokeWidth", size / 8.0);
+  const double strokeWidth = p.value("strokeWidth", drawn / 8.0);
   const std::string family = p.value("family", std::string("Noto Sans CJK KR"));
   const int pad = static_cast<int>(std::ceil(strokeWidth)) + 1;
-  const int cellH = static_cast<int>(std::ceil(size * 1.4)) + 2 * pad;
+  const int cellH = static_cast<int>(std::ceil(drawn * 1.4)) + 2 * pad;
 
   cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
   cairo_t* pcr = cairo_create(probe);
@@ -41,7 +44,7 @@ void FontBuilder::build(const Font& font, const std::string& outDir) {
   PangoFontDescription* fd = pango_font_description_new();
   pango_font_description_set_family(fd, family.c_str());
   pango_font_description_set_weight(fd, PANGO_WEIGHT_HEAVY);
-  pango_font_description_set_absolute_size(fd, size * PANGO_SCALE);
+  pango_font_description_set_absolute_size(fd, drawn * PANGO_SCALE);
   pango_layout_set_font_description(layout, fd);
   pango_font_description_free(fd);
 
@@ -97,7 +100,7 @@ void FontBuilder::build(const Font& font, const std::string& outDir) {
   cairo_destroy(pcr);
   cairo_surface_destroy(probe);
 
-  const int base = static_cast<int>(std::round(size * 1.16)) + pad;
+  const int base = static_cast<int>(std::round(drawn * 1.16)) + pad;
   std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<font>\n";
   xml += "  <info face=\"" + xmlEscape(font.face) + "\" size=\"" + std::to_string(size) +
          "\" bold=\"1\" italic=\"0\" charset=\"\" unicode=\"1\" stretchH=\"100\" smooth=\"1\" aa=\"1\" "

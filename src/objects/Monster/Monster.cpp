@@ -109,8 +109,8 @@ std::shared_ptr<MovieClip> clip(Source src, const std::string& prefix, bool play
 
 std::shared_ptr<TextField> number(float w, float h, float size, bool red = false) {
   const auto font = red ? Assets::getredFont() : Assets::getCoinNumberFont();
-  auto t = std::make_shared<TextField>(w, h, "0", font ? font->name() : std::string("Verdana"), size,
-                                       red ? 0xFFFFFFu : 0x000000u);
+  auto t = std::make_shared<TextField>(w, h, "0", font ? font->name() : std::string("Verdana"), size);
+  if (red) t->setColor(0xFFFFFF);
   t->setPivotX(w / 2);
   t->setPivotY(h / 2);
   return t;

@@ -1,6 +1,7 @@
 #include "screens/InGame/InGame.h"
 
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "AssetResource/AssetPackManager.h"
@@ -73,7 +74,7 @@ std::shared_ptr<engine::Image> makeImage(std::shared_ptr<engine::Texture> textur
 }
 
 std::shared_ptr<engine::TextField> makeText(float w, float h, const std::shared_ptr<engine::BitmapFont>& font,
-                                            float size, uint32_t color = 0x000000) {
+                                            float size, std::optional<uint32_t> color = std::nullopt) {
   return std::make_shared<engine::TextField>(w, h, "0", font ? font->name() : std::string(), size, color);
 }
 
@@ -300,7 +301,13 @@ void InGame::drawGame() {
   m_imgLevelUpInfo = makeImage(localeTexture("레벨업 안내표시"));
   hide(*m_imgLevelUpInfo, false);
 
-  // 12. Tunnel coin counter.
+  // 12. Tunnel coin counter. The tunnel's texts stand centred on their places, like its pictures:
+  // the counter takes the place of the HUD's lap seconds, which it counts down from.
+  auto centred = [](const std::shared_ptr<engine::TextField>& text) {
+    text->setPivotX(text->boxWidth() / 2);
+    text->setPivotY(text->boxHeight() / 2);
+    return text;
+  };
   auto tunnelText = [&](float w, float h, float size) {
     auto text = makeText(w, h, Assets::getTurnelNumberFont(), size, 0xFFFFFF);
     text->setHAlign(engine::HAlign::Right);
@@ -308,15 +315,17 @@ void InGame::drawGame() {
     hide(*text, false);
     return text;
   };
-  m_turnelStageLapTime = tunnelText(300, 50, 15);
+  m_turnelStageLapTime = centred(tunnelText(300, 50, 15));
   place(*m_turnelStageLapTime, 20, 40);
 
-  // 13. Stage-clear summary.
-  m_turnelStageClearLapTime = tunnelText(300, 50, 15);
+  // 13. Stage-clear summary, centred the same way: the lap total's minutes end at x 130, before the
+  // double mark at 140, its seconds at 180, before the mark at 190, and its hundredths at 215; each
+  // row's number ends at 270.
+  m_turnelStageClearLapTime = centred(tunnelText(300, 50, 15));
   place(*m_turnelStageClearLapTime, 30, 100);
-  m_turnelStageClearLapTimeMin = tunnelText(300, 50, 15);
+  m_turnelStageClearLapTimeMin = centred(tunnelText(300, 50, 15));
   place(*m_turnelStageClearLapTimeMin, -20, 100);
-  m_turnelStageClearLapTimeMill = tunnelText(300, 50, 8);
+  m_turnelStageClearLapTimeMill = centred(tunnelText(300, 50, 8));
   place(*m_turnelStageClearLapTimeMill, 65, 110);
   m_turnelStageClearLapTimeCommaMill = makeImage(hud->getTexture("랩타임 콤마"));
   place(*m_turnelStageClearLapTimeCommaMill, 190, 95);
@@ -337,7 +346,7 @@ void InGame::drawGame() {
     vec_imgClearInfo[i] = makeImage(inGameTexture(kClearInfo[i]));
     place(*vec_imgClearInfo[i], 150, kClearInfoImageY[i]);
     hide(*vec_imgClearInfo[i], false);
-    vec_textClearInfo[i] = makeText(100, 50, Assets::getClearFont(), i == 3 ? 29 : 26, 0xFFFFFF);
+    vec_textClearInfo[i] = centred(makeText(100, 50, Assets::getClearFont(), i == 3 ? 29 : 26, 0xFFFFFF));
     vec_textClearInfo[i]->setHAlign(engine::HAlign::Right);
     vec_textClearInfo[i]->setVAlign(engine::VAlign::Center);
     place(*vec_textClearInfo[i], 220, kClearInfoTextY[i]);
@@ -346,7 +355,7 @@ void InGame::drawGame() {
   img_missCoin = makeImage(inGameTexture("coin miss"));
   place(*img_missCoin, 125, 130);
   hide(*img_missCoin, false);
-  text_missCoin = makeText(70, 50, Assets::getTurnelNumberFont(), 8, 0xFFFFFF);
+  text_missCoin = centred(makeText(70, 50, Assets::getTurnelNumberFont(), 8, 0xFFFFFF));
   text_missCoin->setHAlign(engine::HAlign::Center);
   place(*text_missCoin, 170, 122);
   hide(*text_missCoin, false);

@@ -436,7 +436,7 @@ void InGame::onTurnelStageLapTime(bool _visible) {
     clock.delayedCall(1.5, self, [this] { onClearinfo(3); });
     AchievementMgr::checkCoinAchieve();
     m_clearBonus = perfectBonus(lost, LevelMgr::g_inGameCoin, StageMgr::g_coinLoadage);
-    LevelMgr::g_CashMoney = engine::num::add32(LevelMgr::g_CashMoney, m_clearBonus);
+    LevelMgr::g_CashMoney = engine::num::addSat32(LevelMgr::g_CashMoney, m_clearBonus);
     vec_textClearInfo[2]->setText(std::to_string(m_clearBonus));
     clock.delayedCall(1.2, self, [this] { onClearinfo(2); });
     vec_textClearInfo[3]->setText(std::to_string(

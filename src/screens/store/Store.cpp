@@ -16,6 +16,7 @@
 #include "engine/sound/Sound.h"
 #include "engine/store/LocalStore.h"
 #include "engine/util/Log.h"
+#include "engine/util/Num.h"
 #include "gachaMgr.h"
 #include "objects/DriverStat/DriverStatMgr.h"
 #include "objects/PatStat/PatStatMgr.h"
@@ -464,9 +465,9 @@ void Store::onRewardTrigger(int32_t rewardVal) {
   bt_dayReward->removeFromParent(true);
   bt_dayReward = nullptr;
   img_checkReward = nullptr;
-  if (rewardVal == 1) LevelMgr::g_CashMoney += 1000;
-  if (rewardVal == 2) LevelMgr::g_Diamond += 1;
-  if (rewardVal == 3) LevelMgr::g_Diamond += 2;
+  if (rewardVal == 1) LevelMgr::g_CashMoney = engine::num::addSat32(LevelMgr::g_CashMoney, 1000);
+  if (rewardVal == 2) LevelMgr::g_Diamond = engine::num::addSat32(LevelMgr::g_Diamond, 1);
+  if (rewardVal == 3) LevelMgr::g_Diamond = engine::num::addSat32(LevelMgr::g_Diamond, 2);
   if (Assets::inCashWindow) Assets::inCashWindow->updatePriceText();
   LocalSaveMgr::saveAllData();
   queue(ProtocolOnResult::PN_ApplicationBroker_SavePlayData);
@@ -688,7 +689,7 @@ void Store::enabledChangeCarBt(bool val) {
 }
 
 void Store::button_testAddMoneyTrigger() {
-  LevelMgr::g_CashMoney += 1000;
+  LevelMgr::g_CashMoney = engine::num::addSat32(LevelMgr::g_CashMoney, 1000);
   updatePriceText();
 }
 

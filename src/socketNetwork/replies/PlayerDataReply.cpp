@@ -1,5 +1,7 @@
 // PlayerData (1010): the whole player record as the server holds it, written over the local
 // profile; then the stage progress pages are asked for, the profile saved and play entered.
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "Assets.h"
@@ -39,12 +41,33 @@ void putCrew(std::vector<STRUCT_DRIVER_STAT>& slots, int32_t id, int32_t idx, in
   slot.enchant = enchant;
 }
 
-void readCrew(engine::ByteArray& packet, std::vector<STRUCT_DRIVER_STAT>& slots, const char* inventory) {
+// Values of the record outside what the game can hold are brought into range; every one that was
+// changed is named in one log line, so a bad record neither breaks the profile nor goes unseen.
+class RangeCheck {
+ public:
+  int32_t operator()(const std::string& what, int32_t value, int32_t lo, int32_t hi) {
+    const int32_t kept = std::clamp(value, lo, hi);
+    if (kept != value) {
+      m_changed += (m_changed.empty() ? "" : ", ") + what + " " + std::to_string(value) + " -> " + std::to_string(kept);
+    }
+    return kept;
+  }
+  void report() const {
+    if (!m_changed.empty()) log("player record: values out of range were clamped: " + m_changed);
+  }
+
+ private:
+  std::string m_changed;
+};
+
+void readCrew(engine::ByteArray& packet, std::vector<STRUCT_DRIVER_STAT>& slots, const char* inventory,
+              RangeCheck& range) {
   for (int32_t row = 0; row < P::MAX_MAINDRIVER; ++row) {
     const int32_t id = packet.readInt();
     const int32_t idx = packet.readShort();
     const int32_t kind = packet.readShort();
-    const int32_t enchant = packet.readShort();
+    const int32_t enchant =
+        range(std::string(inventory) + " enchant", packet.readShort(), 0, CarMgr::MAX_ITEM_ENCHANT_LV);
     putCrew(slots, id, idx, kind, enchant, inventory);
   }
 }
@@ -57,11 +80,14 @@ void run(engine::ByteArray& packet, int32_t result) {
   const int32_t playerId = packet.readInt();
   const std::string nick = P::readUtf16Text(packet, P::MAX_NICK);
   log("player record", playerId, nick);
+  RangeCheck range;
 
-  LevelMgr::g_CashMoney = packet.readInt();
-  LevelMgr::g_Diamond = packet.readInt();
-  StageMgr::g_CurStageIdx = packet.readShort();
-  StageMgr::g_LastMonCreateLevel = packet.readShort();
+  LevelMgr::g_CashMoney = range("coins", packet.readInt(), 0, INT32_MAX);
+  LevelMgr::g_Diamond = range("diamonds", packet.readInt(), 0, INT32_MAX);
+  // The current stage may be the endless one; the frontier stops one past the last bank stage.
+  StageMgr::g_CurStageIdx =
+      range("current stage", packet.readShort(), 0, std::max(StageMgr::g_LastStage, StageMgr::EVENT_STAGE_NUM));
+  StageMgr::g_LastMonCreateLevel = range("last stage", packet.readShort(), 0, StageMgr::g_LastStage + 1);
   CarMgr::g_curCarID = packet.readInt();
   LevelMgr::g_curMainDriverID = packet.readInt();
   LevelMgr::g_curAsistCharID = packet.readInt();
@@ -72,7 +98,7 @@ void run(engine::ByteArray& packet, int32_t result) {
   LevelMgr::m_FristLoginState = LevelMgr::m_tutorialClearState;
 
   // Locks open up to the last opened lock and up to the last unlocked stage; none closes.
-  StageMgr::g_lastedLockOpenStage = packet.readShort();
+  StageMgr::g_lastedLockOpenStage = range("last opened lock", packet.readShort(), 0, StageMgr::g_LastStage + 1);
   for (const auto& lock : StageMgr::vec_stageLock) {
     if (lock->stage <= StageMgr::g_lastedLockOpenStage || lock->stage <= StageMgr::g_LastMonCreateLevel) {
       lock->isClear = 1;
@@ -93,17 +119,17 @@ void run(engine::ByteArray& packet, int32_t result) {
     car.curCarLevel = row.level;
     car.inLevelUpEXP = row.curExp;
     car.nextCarLevelExp = row.nextExp;
-    car.enchant = row.enchant;
+    car.enchant = range("car enchant", row.enchant, 0, CarMgr::MAX_ITEM_ENCHANT_LV);
     if (row.carIdx == CarMgr::g_curCarID) CarMgr::curCarIndex = i;
   }
 
-  readCrew(packet, DriverStatMgr::g_arrMainDriverCharID, "main driver");
-  readCrew(packet, DriverStatMgr::g_arrAssistDriverCharID, "assistant");
+  readCrew(packet, DriverStatMgr::g_arrMainDriverCharID, "main driver", range);
+  readCrew(packet, DriverStatMgr::g_arrAssistDriverCharID, "assistant", range);
 
   for (int32_t row = 0; row < P::MAX_PET; ++row) {
     const int32_t id = packet.readInt();
     const int32_t idx = packet.readShort();
-    const int32_t enchant = packet.readShort();
+    const int32_t enchant = range("pet enchant", packet.readShort(), 0, PatStatMgr::MAX_PET_LEVEL);
     if (id == 0) continue;
     auto& pets = PatStatMgr::g_vecPetInvenID;
     if (idx < 0 || idx >= static_cast<int32_t>(pets.size())) {
@@ -118,7 +144,7 @@ void run(engine::ByteArray& packet, int32_t result) {
   for (int32_t row = 0; row < P::MAX_ITEM; ++row) {
     (void)packet.readInt();  // the item number: rows 0-3 are the four guns in their order
     const int32_t level = packet.readShort();
-    if (row < 4) levels[row] = level;
+    if (row < 4) levels[row] = range("gun level", level, 0, CommonChar::MAX_GUN_STAT);
   }
   if (CommonChar* guns = CarMgr::curCommonCarData.get()) {
     guns->price_CurLevel_PistolGun = levels[0];
@@ -127,6 +153,7 @@ void run(engine::ByteArray& packet, int32_t result) {
     guns->price_CurLevel_MachineGun = levels[3];
   }
   StageMgr::g_isDiamondBankStage = packet.readShort() == 1;
+  range.report();
 
   // The stars and diamonds follow through the progress pages (20 stages a page).
   if (const auto& mgr = Assets::g_pSocketMgr) {

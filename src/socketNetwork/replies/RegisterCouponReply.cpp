@@ -3,6 +3,7 @@
 #include "LevelMgr.h"
 #include "LocalSaveMgr.h"
 #include "StageMgr.h"
+#include "engine/util/Num.h"
 #include "gachaMgr.h"
 #include "log.h"
 #include "screens/store/CashWindowScreen.h"
@@ -37,7 +38,7 @@ void run(engine::ByteArray& packet, int32_t result) {
     gachaMgr::itemGet(gachaMgr::getItemType(itemId), itemId, quantity);
   else
     log("register coupon: item " + std::to_string(itemId) + " is not in the catalogue; only the coins are granted");
-  LevelMgr::g_CashMoney += kCouponBonusCoins;
+  LevelMgr::g_CashMoney = engine::num::addSat32(LevelMgr::g_CashMoney, kCouponBonusCoins);
   // Saved at once: the grant above saved before the bonus coins were added.
   LocalSaveMgr::saveAllData();
   if (Assets::inCashWindow) Assets::inCashWindow->updatePriceText();

@@ -15,6 +15,14 @@ using P = ProtocolOnResult;
 
 void run(engine::ByteArray&, int32_t result) {
   log("unsubscribe result", result);
+  const auto& mgr = Assets::g_pSocketMgr;
+  // Only the answer to a withdrawal the player confirmed may take the local progress; a reply
+  // nobody asked for (a confused or hostile server) changes nothing.
+  if (!mgr || !mgr->withdrawalAsked) {
+    log("unsubscribe reply without a withdrawal asked: ignored");
+    return;
+  }
+  mgr->withdrawalAsked = false;
   if (result != P::Success) return;
   LocalSaveMgr::allClear();
   // The withdrawn account's token must not go out with the next player's requests.
@@ -30,15 +38,14 @@ void run(engine::ByteArray&, int32_t result) {
   LocalSaveMgr::allClear();
   // Takes effect after this handler: the steps below still run.
   engine::Runtime::instance().exit();
-  const auto& mgr = Assets::g_pSocketMgr;
-  if (mgr && mgr->shell.openAppExitWindow) {
+  if (mgr->shell.openAppExitWindow) {
     mgr->shell.openAppExitWindow();
   } else {
     log("unsubscribe: no message window to open yet (application ends after withdrawal)");
   }
   Assets::g_unregistAccount = true;
   Assets::QID = "null";
-  if (mgr) mgr->checkRestartGame();
+  mgr->checkRestartGame();
 }
 
 }  // namespace

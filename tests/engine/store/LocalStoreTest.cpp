@@ -332,6 +332,46 @@ TEST_F(LocalStoreTest, EmptyFileIsAFreshDatabaseNotABrokenOne) {
   EXPECT_EQ(Log::countContaining("moved it to"), 0u);
 }
 
+TEST_F(LocalStoreTest, OurTableSpeltOtherwiseIsStillOurs) {
+  // The same layout as an older build or the sqlite3 shell would write it.
+  const char* spellings[] = {
+      "create table local_store(store text not null, key text not null, type integer not null, value, "
+      "primary key(store, key)) without rowid",
+      "CREATE TABLE \"local_store\" (\n  store  Text NOT NULL,\n  key TEXT NOT NULL,\n  type INTEGER NOT NULL,\n"
+      "  value,\n  PRIMARY KEY (store, key)\n) WITHOUT ROWID",
+  };
+  for (const char* sql : spellings) {
+    SCOPED_TRACE(sql);
+    LocalStore::closeAll();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    {
+      auto store = LocalStore::open("localsavefennow");
+      store.setInt("g_CashMoney", 38000);
+      store.setText("carName", "Mina");
+      store.setIntArrays("rows", {{1, 2}, {3}});
+      ASSERT_TRUE(store.flush());
+    }
+    LocalStore::closeAll();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(LocalStore::databasePath().c_str(), &db), SQLITE_OK);
+    const std::string rewrite = std::string("ALTER TABLE local_store RENAME TO old_store; ") + sql +
+                                "; INSERT INTO local_store SELECT * FROM old_store; DROP TABLE old_store;";
+    ASSERT_EQ(sqlite3_exec(db, rewrite.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    Log::clearRecent();
+
+    auto store = LocalStore::open("localsavefennow");
+    EXPECT_EQ(store.size(), 3u);
+    EXPECT_EQ(store.getInt("g_CashMoney"), 38000);
+    EXPECT_EQ(store.getText("carName"), "Mina");
+    EXPECT_EQ(Log::countContaining("moved it to"), 0u);
+    EXPECT_TRUE(asideFiles().empty());
+    store.setInt("g_CashMoney", 1);
+    EXPECT_TRUE(store.flush());
+  }
+}
+
 // Lowers this process's limit of open files so that exactly `free` more can be opened.
 bool leaveFreeFileHandles(int free) {
   const auto countFree = [] {

@@ -235,6 +235,72 @@ TEST(ArtBundle, SizesThatFeedGameplay) {
   EXPECT_GT(map->findTexture("스테이지 맵")->width(), 860);
 }
 
+// The pixel at (x, y) of a picture, 0xAARRGGBB.
+uint32_t pixelAt(const engine::Texture& t, int x, int y) {
+  const auto& page = *t.data();
+  const int px = static_cast<int>(t.region().x) + x, py = static_cast<int>(t.region().y) + y;
+  return page.pixels[static_cast<size_t>(py) * static_cast<size_t>(page.width) + static_cast<size_t>(px)];
+}
+
+// Whether a picture draws opaque white (its words' fill) anywhere in columns [x0, x1).
+bool whiteIn(const engine::Texture& t, int x0, int x1) {
+  for (int y = 0; y < static_cast<int>(t.height()); ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint32_t p = pixelAt(t, x, y);
+      if ((p >> 24) >= 0xC0 && ((p >> 16) & 0xFF) >= 0xF0 && ((p >> 8) & 0xFF) >= 0xF0 && (p & 0xFF) >= 0xF0)
+        return true;
+    }
+  return false;
+}
+
+TEST(ArtBundle, RunPicturesFitWhereTheRunPutsThem) {
+  // The far background stands at x 160 on its own centre and slides up to 130 px either way with the
+  // car: at every slide it still covers the 320 px view.
+  std::vector<std::shared_ptr<engine::Texture>> backdrops;
+  for (int n = 101; n <= 120; ++n) backdrops.push_back(page("art/packs/bg" + std::to_string(n) + ".pix"));
+  const auto endless = atlasOf(*sheet("packs", "bg_infinite"));
+  ASSERT_TRUE(endless);
+  for (int layer = 0; layer < 4; ++layer)
+    backdrops.push_back(endless->findTexture("엔드리스 배경 " + std::to_string(layer)));
+  for (const auto& b : backdrops) {
+    ASSERT_TRUE(b);
+    EXPECT_GE(b->width() / 2, 160 + 130) << b->name();
+  }
+
+  // The all-dark tunnel, drawn from (-2, -32) at 2.05 by 2.3: the dark car (about y 140 to 290)
+  // shows through it, and the road below, with the coins the car carries, stays dark.
+  const auto tunnel = atlasOf(*sheet("atlases", "TurnelIn1"));
+  ASSERT_TRUE(tunnel);
+  const auto dark = tunnel->findTexture("터널25");
+  ASSERT_TRUE(dark);
+  auto alphaOnStage = [&](float x, float y) {
+    return pixelAt(*dark, static_cast<int>((x + 2) / 2.05f), static_cast<int>((y + 32) / 2.3f)) >> 24;
+  };
+  for (float x : {60.f, 160.f, 260.f}) {
+    for (float y : {150.f, 216.f, 260.f}) {
+      EXPECT_GE(alphaOnStage(x, y), 0x80u) << x << ", " << y;
+      EXPECT_LE(alphaOnStage(x, y), 0xB4u) << x << ", " << y;
+    }
+    EXPECT_GE(alphaOnStage(x, 330), 0xF0u) << x;
+  }
+
+  // Numbers the game writes onto buttons: the continue price on the right 24 px of its button, the
+  // lesson's reward "10" from x 20 of its button; the buttons' words keep clear of them.
+  for (const char* pack : {"english", "korea"}) {
+    SCOPED_TRACE(pack);
+    const auto words = atlasOf(*sheet("packs", pack));
+    ASSERT_TRUE(words);
+    const auto price = words->findTexture("이어하기-소비");
+    const auto reward = words->findTexture("튜토리얼 보상-버튼");
+    ASSERT_TRUE(price && reward);
+    const int w = static_cast<int>(price->width());
+    EXPECT_TRUE(whiteIn(*price, 0, w - 26)) << "the continue button has its words";
+    EXPECT_FALSE(whiteIn(*price, w - 26, w)) << "words under the price";
+    EXPECT_TRUE(whiteIn(*reward, 56, static_cast<int>(reward->width()))) << "the reward button has its words";
+    EXPECT_FALSE(whiteIn(*reward, 0, 56)) << "words under the reward";
+  }
+}
+
 TEST(ArtBundle, EveryFontHasItsFaceAndGlyphs) {
   for (const auto& f : manifest().fonts) {
     SCOPED_TRACE(f.name);

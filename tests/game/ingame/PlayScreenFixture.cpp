@@ -22,14 +22,14 @@ void PlayScreenTest::TearDown() {
   StartupTest::TearDown();
 }
 
-fw::InGame& PlayScreenTest::built() {
-  start();
+fw::InGame& PlayScreenTest::built(const std::string& locale) {
+  start("2026-03-02T10:00", locale);
   EXPECT_TRUE(stepUntil([] { return fw::Assets::inGame && fw::Assets::inGame->_loadingComplate; }, 900));
   return *fw::Assets::inGame;
 }
 
-fw::InGame& PlayScreenTest::running() {
-  fw::InGame& screen = built();
+fw::InGame& PlayScreenTest::running(const std::string& locale) {
+  fw::InGame& screen = built(locale);
   EXPECT_TRUE(fw::RunHarness::startRun(0));
   EXPECT_TRUE(stepUntil([&] { return !screen.getPause() && screen.getHero()->_textloadComplete; }, 120));
   return screen;

@@ -29,10 +29,11 @@ namespace fwtest {
 class PlayScreenTest : public StartupTest {
  protected:
   void TearDown() override;
-  // Starts the game until the in-game pack has loaded and the play screen has built its scene.
-  fw::InGame& built();
+  // Starts the game (with the device locale `locale`) until the in-game pack has loaded and the play
+  // screen has built its scene.
+  fw::InGame& built(const std::string& locale = "en-US");
   // built(), then a live run of stage 0 with its car ready.
-  fw::InGame& running();
+  fw::InGame& running(const std::string& locale = "en-US");
   // One finger event on the stage.
   void finger(engine::TouchPhase phase, float x, float y, int id = 0);
   fw::Hero& hero() { return *fw::Assets::inGame->getHero(); }

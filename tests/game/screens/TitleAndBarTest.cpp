@@ -14,6 +14,8 @@
 #include "engine/display/Stage.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/render/OffscreenBackend.h"
+#include "engine/render/Renderer.h"
 #include "engine/store/LocalStore.h"
 #include "engine/util/Clock.h"
 #include "engine/util/Log.h"
@@ -207,6 +209,34 @@ TEST_F(Screens, RunStartSceneEndsTwoSecondsAfterTheCatWithTheBombAndAShake) {
 
 // ---------------------------------------------------------------------------------------------------
 // Car keys
+
+// The bar's coin count is a bitmap-font text whose colour nobody sets: its glyphs keep their own
+// colours. Drawn with and without the count, the pixels that change are the glyphs'.
+TEST_F(Screens, TheBarsCoinCountDrawsItsGlyphsOwnColours) {
+  ready();
+  LevelMgr::g_CashMoney = 8808;
+  bar().setVisible(true);
+  bar().updatePriceText();
+  ASSERT_FALSE(bar().price_myMoney->colorSet());
+  engine::OffscreenBackend backend(320, 568, 1);
+  engine::Renderer renderer;
+  auto draw = [&] {
+    renderer.renderStage(app_->stage(), backend);
+    return backend.pixels();
+  };
+  const auto with = draw();
+  bar().price_myMoney->setVisible(false);
+  const auto without = draw();
+  int changed = 0, bright = 0;
+  for (size_t i = 0; i < with.size(); ++i) {
+    if (with[i] == without[i]) continue;
+    ++changed;
+    const uint32_t p = with[i];
+    if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 3 * 96) ++bright;
+  }
+  ASSERT_GT(changed, 40) << "the count draws glyphs";
+  EXPECT_GT(bright, changed / 4) << "the glyphs are drawn in their own colours, not tinted black";
+}
 
 TEST_F(Screens, SpendingTakesExtraKeysFirstAndTurnsTheRow) {
   struct Case {

@@ -150,6 +150,33 @@ TEST_F(LoginRoad, WithdrawalWipesTheAccountAndItsTokenAndRestartsAtTheTitle) {
   EXPECT_EQ(sendAndSettle(P::PN_ApplicationBroker_SaveKey).token(), "null");
 }
 
+TEST_F(LoginRoad, AnUnsubscribeReplyNobodyAskedForChangesNothing) {
+  sendAndSettle(P::PN_ApplicationBroker_Login);
+  LocalSaveMgr::saveAllData();
+  Assets::QID = "g-12345";
+  const size_t rows = engine::LocalStore::open(LocalSaveMgr::saveName).size();
+  ASSERT_NE(rows, 0u);
+  const std::string token = LevelMgr::g_tokenString;
+
+  // One 8-byte packet: Unsubscribe, result 0, with no withdrawal on its way.
+  mgr->isSendState = true;
+  server.push(peer::FakeGameServer::whole(PacketWriter(P::PN_ApplicationObserver_Unsubscribe, P::Success).finish(8)));
+  frames(10);
+  EXPECT_EQ(engine::LocalStore::open(LocalSaveMgr::saveName).size(), rows);
+  EXPECT_EQ(engine::LocalStore::open("saveToken").getText("token"), token);
+  EXPECT_EQ(LevelMgr::g_tokenString, token);
+  EXPECT_EQ(Assets::QID, "g-12345");
+  EXPECT_FALSE(Assets::g_unregistAccount);
+  EXPECT_FALSE(engine::Runtime::instance().exitRequested());
+  EXPECT_FALSE(called("openAppExitWindow"));
+
+  // The answer to a withdrawal that went out is honoured, once.
+  server.loadScript("reply 21 0");
+  sendAndSettle(P::PN_ApplicationBroker_Unsubscribe);
+  EXPECT_EQ(engine::LocalStore::open(LocalSaveMgr::saveName).size(), 0u);
+  EXPECT_FALSE(mgr->withdrawalAsked);
+}
+
 TEST_F(LoginRoad, NoticeErrorOpensTheUpdateOrMaintenanceWindowThroughTheShell) {
   openConnection();
   struct Case {

@@ -152,10 +152,9 @@ TEST_F(PlayerRecord, RestoresTheProfileSavesItAndEntersPlay) {
 
 TEST_F(PlayerRecord, ProgressPagesFollowTheLastUnlockedStageAndAFailureChangesNothing) {
   Record r;
-  r.lastUnlocked = 45;
+  r.lastUnlocked = 14;
   restore(r);
-  // Queued in rising order; the send stack sends the newest first.
-  EXPECT_EQ(progressPagesAsked(), (std::vector<int32_t>{2, 1, 0}));
+  EXPECT_EQ(progressPagesAsked(), (std::vector<int32_t>{0})) << "20 stages a page hold every bank stage";
 
   server.clearRequests();
   shellCalls.clear();
@@ -165,6 +164,40 @@ TEST_F(PlayerRecord, ProgressPagesFollowTheLastUnlockedStageAndAFailureChangesNo
   EXPECT_EQ(LevelMgr::g_CashMoney, 10);
   EXPECT_TRUE(progressPagesAsked().empty());
   EXPECT_TRUE(shellCalls.empty());
+}
+
+TEST_F(PlayerRecord, ValuesOutsideTheirRangesAreClampedWithOneLogLine) {
+  Record r;
+  r.coins = -5;
+  r.diamonds = -300;
+  r.stage = 32767;
+  r.lastUnlocked = 32767;
+  r.lastOpenLock = -2;
+  r.cars[0] = {100, 0, 3, 10, 90, 50};
+  r.drivers[0] = {200, 0, 4, 11};
+  r.pets[0] = {400, 0, 0, 99};
+  r.gunLevels[0] = 32767;
+  r.gunLevels[1] = -1;
+  r.gunLevels[2] = 10;  // the top level is in range
+  restore(r);
+
+  EXPECT_EQ(LevelMgr::g_CashMoney, 0);
+  EXPECT_EQ(LevelMgr::g_Diamond, 0);
+  EXPECT_EQ(StageMgr::g_CurStageIdx, StageMgr::EVENT_STAGE_NUM);
+  EXPECT_EQ(StageMgr::g_LastMonCreateLevel, StageMgr::g_LastStage + 1);
+  EXPECT_EQ(StageMgr::g_lastedLockOpenStage, 0);
+  EXPECT_EQ(CarMgr::vecCars[0]->enchant, CarMgr::MAX_ITEM_ENCHANT_LV);
+  EXPECT_EQ(DriverStatMgr::g_arrMainDriverCharID[0].enchant, CarMgr::MAX_ITEM_ENCHANT_LV);
+  EXPECT_EQ(PatStatMgr::g_vecPetInvenID[0].enchant, PatStatMgr::MAX_PET_LEVEL);
+  EXPECT_EQ(CarMgr::curCommonCarData->price_CurLevel_PistolGun, CommonChar::MAX_GUN_STAT);
+  EXPECT_EQ(CarMgr::curCommonCarData->price_CurLevel_Granade, 0);
+  EXPECT_EQ(CarMgr::curCommonCarData->price_CurLevel_ShotGun, 10);
+  EXPECT_EQ(logged("values out of range were clamped"), 1u);
+  EXPECT_EQ(engine::LocalStore::open(LocalSaveMgr::saveName).getInt("g_CashMoney"), 0);
+
+  // A record in range logs nothing of the kind.
+  restore(Record{});
+  EXPECT_EQ(logged("values out of range were clamped"), 1u);
 }
 
 TEST_F(PlayerRecord, PurchaseRecordTakesWalletKeysAndCarsAndClosesTheBuyWindowEitherWay) {

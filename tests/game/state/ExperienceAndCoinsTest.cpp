@@ -1,9 +1,13 @@
 // Level-ups, the coin count-up over the car, the coin series sounds, the speed step and the sound order.
 #include <algorithm>
 
+#include <climits>
+
 #include "Assets.h"
+#include "LocalSaveMgr.h"
 #include "StateFixture.h"
 #include "engine/display/TextField.h"
+#include "engine/store/LocalStore.h"
 #include "engine/util/Clock.h"
 #include "screens/InGame/InGame.h"
 
@@ -142,6 +146,15 @@ TEST_F(ExperienceAndCoinsTest, CoinsWithoutALabelStillReachTheWallet) {
   EXPECT_EQ(LevelMgr::g_CashMoney, 1001);
   EXPECT_EQ(LevelMgr::g_inGameCoin, 1001);
   EXPECT_FALSE(countingUp());
+}
+
+TEST_F(ExperienceAndCoinsTest, AFullWalletStaysFullAndIsSavedSo) {
+  startRun();
+  LevelMgr::g_CashMoney = INT32_MAX;
+  LevelMgr::addInGameCoin();
+  EXPECT_EQ(LevelMgr::g_CashMoney, INT32_MAX) << "one more coin must not wrap the wallet to a debt";
+  LocalSaveMgr::saveAllData();
+  EXPECT_EQ(engine::LocalStore::open(LocalSaveMgr::saveName).getInt("g_CashMoney"), INT32_MAX);
 }
 
 TEST_F(ExperienceAndCoinsTest, CoinSeriesSoundIndex) {

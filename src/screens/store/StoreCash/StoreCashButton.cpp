@@ -36,7 +36,7 @@ StoreCashButton::StoreCashButton() {
 }
 
 void StoreCashButton::onTrigger() {
-  LevelMgr::g_CashMoney = engine::num::add32(LevelMgr::g_CashMoney, COINS_PER_PRESS);
+  LevelMgr::g_CashMoney = engine::num::addSat32(LevelMgr::g_CashMoney, COINS_PER_PRESS);
 }
 
 void StoreCashButton::destroy() {
