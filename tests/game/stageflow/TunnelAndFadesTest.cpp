@@ -205,6 +205,32 @@ TEST_F(TunnelAndFades, AFullTunnelTrainPaysItsSizeBesideTheSmilingDriverFor1500M
   EXPECT_FALSE(number->visible());
 }
 
+TEST_F(TunnelAndFades, TheClearsFadeMakesTheDarkDriverSmileOnlyOnceTheTunnelIsBlack) {
+  fw::InGame& screen = running();
+  struct Row {
+    const char* name;
+    bool clear, black, smiles;
+  };
+  const Row rows[] = {{"a clear in the black tunnel", true, true, true},
+                      {"a clear before the tunnel is black", true, false, false},
+                      {"a wave's end in the black tunnel", false, true, false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    LevelMgr::g_isStageClear = r.clear;
+    LevelMgr::m_turnelInAllBlack = r.black;
+    screen.getHero()->getCharDark()->setVisible(true);
+    screen.m_CharDark->setVisible(true);
+    screen.m_CharDarkSmile->setVisible(false);
+    screen.onTurnelStartWhiteOverlap();
+    steps(2);
+    EXPECT_EQ(screen.m_CharDarkSmile->visible(), r.smiles);
+    EXPECT_EQ(screen.m_CharDark->visible(), !r.smiles);
+    screen.turnel_outWhite->removeEventListeners(engine::Event::ENTER_FRAME);
+  }
+  LevelMgr::g_isStageClear = false;
+  LevelMgr::m_turnelInAllBlack = false;
+}
+
 TEST_F(TunnelAndFades, TheComboStreakEndsTenLapSecondsInAndOnlyAComboStreakResetsTheCombo) {
   fw::InGame& screen = running();
   Assets::MonMgr->delAllMonster();
