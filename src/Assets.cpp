@@ -57,13 +57,17 @@ void removeIf(AssetPackManager& manager, const AssetPack* pack) {
   gcHint();
 }
 
-// The registry's atlas pictures are embedded as "art/atlases/<stem>.pix" (or .png) with "<stem>.xml";
-// their pictures are named "AtlasTexture<stem>" and their descriptions "AtlasXml<stem>".
+// The registry's atlas pictures are embedded as "art/atlases/<stem>.pix" (or .png) with "<stem>.xml",
+// those with words also in other languages than English ("<stem>@ko.pix"): the player's language is
+// read where the art has it. Their pictures are named "AtlasTexture<stem>" and their descriptions
+// "AtlasXml<stem>".
 constexpr std::string_view kAtlasPicture = "AtlasTexture";
 constexpr std::string_view kAtlasDescription = "AtlasXml";
 
 std::string atlasFile(std::string_view stem, std::string_view ext) {
-  return "art/atlases/" + std::string(stem) + std::string(ext);
+  constexpr std::string_view kDir = "art/atlases";
+  return std::string(kDir) + "/" + AssetPackCatalogue::artStem(kDir, stem, Assets::g_strGlobalLocale) +
+         std::string(ext);
 }
 
 // A font picture "<stem>FontTexture" with its description "<stem>FontXml" (Font2: "Font2Texture",

@@ -41,18 +41,13 @@
 #include "screens/InGame/InGameContinuePlayWindow.h"
 #include "screens/MainMenu.h"
 #include "screens/Map/MapScreen.h"
-#include "screens/Map/MapScreenStage.h"
 #include "screens/UIScreen.h"
-#include "screens/store/BuyWindow.h"
 #include "screens/store/CashWindowScreen.h"
 #include "screens/store/MailboxWindow.h"
 #include "screens/store/SettingWindow.h"
 #include "screens/store/Shop.h"
-#include "screens/store/ShopItem.h"
-#include "screens/store/ShopItemList.h"
 #include "screens/store/Store.h"
 #include "screens/store/UpgradeShop.h"
-#include "screens/store/gacha/gachaBoxItem.h"
 #include "screens/store/gacha/gachaShop.h"
 #include "screens/store/invite/InviteWindow.h"
 #include "screens/tutorialScreen.h"
@@ -178,35 +173,7 @@ void Game::onAddedToStage() {
   // The pack callbacks below do nothing until the socket client exists.
   _socketMgr = SocketMgr::create(self);
   _socketMgr->connect(SocketMgr::SERVER_IP(), SocketMgr::SERVER_PORT());
-  std::weak_ptr<Game> weak = self;
-  _socketMgr->shell.rebuildTitle = [weak] {
-    if (auto game = weak.lock()) game->restartTitle();
-  };
-  _socketMgr->shell.exitRun = [weak] {
-    if (auto game = weak.lock()) game->exitButtonTrigger();
-  };
-  _socketMgr->shell.initStore = [weak](bool gotoShop) {
-    if (auto game = weak.lock()) game->initStore(gotoShop);
-  };
-  _socketMgr->shell.showConnectionLost = [] {
-    if (Assets::loadingInfo) Assets::loadingInfo->onVisible(LoadingInfo::CONNECT_CLOSE);
-  };
-  _socketMgr->shell.showStoreCar = [] {
-    if (Assets::inStore) Assets::inStore->checkStoreCar();
-  };
-  _socketMgr->shell.closeBuyWindow = [] {
-    if (Assets::inShop && Assets::inShop->checkBuyWindow) Assets::inShop->checkBuyWindow->destroyWindow();
-  };
-  _socketMgr->shell.setGachaBoxBadge = [](int32_t count) {
-    if (Assets::inShop && Assets::inShop->bt_gachaItemBox) Assets::inShop->bt_gachaItemBox->setBadge(count);
-  };
-  // Whether the map is in front or not, its page shows the stage progress the server sent.
-  _socketMgr->shell.refreshMapStage = [] {
-    const auto page = Assets::inMap ? Assets::inMap->m_mapScreenStage : nullptr;
-    if (!page) return;
-    page->updateStageBox();
-    page->updateCurStageBox();
-  };
+  fillSocketShell(_socketMgr->shell, self);
 
   // The garage's common windows.
   Store::windows.notEnoughCoins = [] {

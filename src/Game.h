@@ -24,6 +24,7 @@ class WebView;
 namespace fw {
 
 class SocketMgr;
+struct SocketShell;
 class Logo;
 class InGame;
 class MainMenu;
@@ -62,6 +63,9 @@ class Game : public engine::Sprite {
   // The server link's restart at the title, outside a run: hides and destroys the title group and
   // reloads the title pack, whose completion rebuilds it.
   void restartTitle();
+  // Fills every hook through which the game-server client reaches the screens; the hooks that act
+  // through the root controller do nothing once `game` is gone.
+  static void fillSocketShell(SocketShell& shell, const std::weak_ptr<Game>& game);
 
   // ---- From the title into the game ----
   // The title's step into the game: loads the local profile, then the tutorial run or the garage.

@@ -133,6 +133,8 @@ void Game::inGameDel() {
   if (LevelMgr::m_tutorialClearState == 0) show(screenTutorial, false);
   show(_uisreen, false);
   Assets::inGameTouchState = false;
+  // What the run started and left running ends with it.
+  StageMgr::endRun();
   setPauseScreen(false);
   show(pauseButton, false);
 }
@@ -225,6 +227,8 @@ void Game::setRunClocksPaused(bool paused) {
 void Game::pauseSetting() {
   if (InGameContinuePlayWindow::g_PopupState || InGameBuyDiaWindow::g_PopupState) return;
   if (LevelMgr::g_isDie || LevelMgr::m_PlayerHp <= 0) return;
+  // The dark tunnel of a cleared stage takes no pause, from the back key or from the background.
+  if (LevelMgr::m_turnelInAllBlack && LevelMgr::g_isStageClear) return;
   if (pauseButton) pauseButton->removeEventListener(engine::Event::TRIGGERED, this, &Game::pauseButtonTrigger);
   pauseDarkLook_ = LevelMgr::m_turnelInAllBlack;
   const auto& resume = pauseDarkLook_ ? white_continue_bt : continue_button;
@@ -297,7 +301,14 @@ void Game::exitButtonTrigger() {
        {&Assets::soundCH, &Assets::soundCH2, &Assets::soundCH3, &Assets::soundCH4, &Assets::soundCH_Mapmusic})
     stopChannel(*channel);
   if (LevelMgr::m_tutorialClearState != 0) {
-    if (_socketMgr) _socketMgr->SendGameOver(0);
+    // A stage whose clear has begun (the pause opened before its tunnel went dark) is booked as
+    // cleared; the clear's white fade, still rising, then ends with the run.
+    const bool cleared = LevelMgr::g_isStageClear && !LevelMgr::g_isDie;
+    if (screenInGame)
+      screenInGame->handOverRun(cleared,
+                                cleared ? "left from the pause menu, stage clear" : "left from the pause menu");
+    else if (_socketMgr)
+      _socketMgr->SendGameOver(0);
     return;
   }
   if (screenTutorial) screenTutorial->init();

@@ -208,11 +208,17 @@ void StageMgr::updateCreateMonster() {
   }
 }
 
+std::function<void()> StageMgr::withinRun(std::function<void()> call) {
+  return [generation = g_runGeneration, call = std::move(call)] {
+    if (isRunLive(generation)) call();
+  };
+}
+
 void StageMgr::scheduleStageClear(double seconds) {
   const uint32_t generation = g_runGeneration;
   engine::Juggler::defaultJuggler()->delayedCall(seconds, [generation] {
     // A run left (or replaced) since the boss wave ended keeps its result; the clear is dropped.
-    if (generation != g_runGeneration || !Assets::inGameTouchState) {
+    if (!isRunLive(generation) || !Assets::inGameTouchState) {
       log("stage clear of an earlier run dropped");
       return;
     }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -124,7 +125,12 @@ class StageMgr {
   inline static double _TurnelItemPosRanNum = 0;
   inline static int32_t _MoveDir = 1;
   inline static int32_t g_StageTimeMonster = 0;
-  // Counts the runs set up by init: a delayed stage clear that falls due in a later run is dropped.
+  // Numbers the runs: init raises it when a run is set up and endRun when the run is left (the menus
+  // come back). Whatever a run starts that outlives the frame it was started in (frame handlers,
+  // tweens, delayed calls) belongs to the number it was started under and ends with it: it asks
+  // `isRunLive` before it acts (delayed calls through `withinRun`) and stops without acting once the
+  // number has moved on. Run set-up also detaches the previous run's frame handlers outright, so
+  // none of them meets the new run.
   inline static uint32_t g_runGeneration = 0;
 
   // ---- operations ----
@@ -183,6 +189,13 @@ class StageMgr {
   static void onStageClear();
   static void frameCreateTurnelItem();
   static void onCompleteTurnelTutorial();
+  // The run being played has been left: its work ends (see g_runGeneration).
+  static void endRun() { g_runGeneration += 1; }
+  // Whether the run numbered `generation` is still the one being played: no later run set up and
+  // the run not left.
+  static bool isRunLive(uint32_t generation) { return generation == g_runGeneration; }
+  // `call` bound to the run being played now: it does nothing once that run has ended.
+  static std::function<void()> withinRun(std::function<void()> call);
 
  private:
   static void scheduleStageClear(double seconds);

@@ -14,6 +14,7 @@ namespace {
 // One queued pack. Embedded packs are read when they decode, so the queue holds no copies.
 struct Pending {
   std::string name;
+  std::string file;  // the embedded files' stem, for embedded packs
   bool embedded = false;
   std::vector<uint8_t> png;
   std::vector<uint8_t> xml;
@@ -57,10 +58,10 @@ struct AssetManager::State {
     std::span<const uint8_t> png = p.png;
     std::string xml(p.xml.begin(), p.xml.end());
     if (p.embedded) {
-      png = PictureDecoder::findEmbedded(packPath(p.name, ""));
-      xml = Embedded::text(packPath(p.name, ".xml"));
+      png = PictureDecoder::findEmbedded(packPath(p.file, ""));
+      xml = Embedded::text(packPath(p.file, ".xml"));
       if (png.empty()) {
-        Log::write("asset pack " + p.name + label() + ": " + PictureDecoder::embeddedName(packPath(p.name, "")) +
+        Log::write("asset pack " + p.name + label() + ": " + PictureDecoder::embeddedName(packPath(p.file, "")) +
                    " is not embedded");
         return;
       }
@@ -93,14 +94,17 @@ AssetManager::~AssetManager() {
 
 const std::string& AssetManager::name() const { return state_->name; }
 
-void AssetManager::enqueuePack(std::string_view name) {
-  if (!PictureDecoder::hasEmbedded(packPath(name, ""))) {
+void AssetManager::enqueuePack(std::string_view name) { enqueuePack(name, name); }
+
+void AssetManager::enqueuePack(std::string_view name, std::string_view fileStem) {
+  if (!PictureDecoder::hasEmbedded(packPath(fileStem, ""))) {
     Log::write("asset pack " + std::string(name) + state_->label() + ": " +
-               PictureDecoder::embeddedName(packPath(name, "")) + " is not embedded");
+               PictureDecoder::embeddedName(packPath(fileStem, "")) + " is not embedded");
     return;
   }
   Pending p;
   p.name = std::string(name);
+  p.file = std::string(fileStem);
   p.embedded = true;
   state_->queue.push_back(std::move(p));
 }

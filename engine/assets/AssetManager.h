@@ -30,6 +30,9 @@ class AssetManager {
   // Queues the embedded pack: the picture "art/packs/<name>.pix" (or .png), with
   // "art/packs/<name>.xml" when it is an atlas. A pack whose picture is not embedded is logged once and not queued.
   void enqueuePack(std::string_view name);
+  // The same from the files of `fileStem` ("art/packs/<fileStem>.pix", ".xml"), held under `name`:
+  // one of a pack's language variants.
+  void enqueuePack(std::string_view name, std::string_view fileStem);
   // Queues a picture (and its atlas description) from memory; the bytes are copied.
   void enqueue(std::string_view name, std::span<const uint8_t> png, std::span<const uint8_t> xml = {});
   void enqueue(std::string_view name, std::span<const uint8_t> png, std::string_view xml);

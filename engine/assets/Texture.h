@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,10 @@ class Texture {
   bool rotated() const { return rotated_; }
   const std::shared_ptr<TextureData>& data() const { return data_; }
   const std::string& name() const { return name_; }
+  // Where the pixels that are not fully transparent lie, as fractions of the width and height
+  // of its untrimmed size ({0, 0, 0, 0} when none is). A turned picture counts whole. Found once
+  // per change of the pixels.
+  Rect inkFraction() const;
 
  private:
   std::shared_ptr<TextureData> data_;
@@ -57,6 +62,8 @@ class Texture {
   Rect frame_;
   bool rotated_ = false;
   std::string name_;
+  mutable std::optional<Rect> ink_;
+  mutable uint64_t inkVersion_ = 0;
 };
 
 }  // namespace engine

@@ -64,13 +64,19 @@ void TextField::redraw() {
 
 Rect TextField::textBounds() {
   if (dirty_) redraw();
-  if (systemText_) return {0, 0, systemText_->width(), systemText_->height()};
-  if (glyphs_.empty()) return {0, 0, 0, 0};
-  float x0 = glyphs_[0].x, y0 = glyphs_[0].y, x1 = x0 + glyphs_[0].width, y1 = y0 + glyphs_[0].height;
-  for (const auto& g : glyphs_) {
-    x0 = std::min(x0, g.x), y0 = std::min(y0, g.y);
-    x1 = std::max(x1, g.x + g.width), y1 = std::max(y1, g.y + g.height);
-  }
+  bool any = false;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  auto add = [&](const Texture& t, float x, float y, float w, float h) {
+    const Rect f = t.inkFraction();
+    if (f.width <= 0 || f.height <= 0) return;
+    const float gx0 = x + f.x * w, gy0 = y + f.y * h, gx1 = gx0 + f.width * w, gy1 = gy0 + f.height * h;
+    if (!any) x0 = gx0, y0 = gy0, x1 = gx1, y1 = gy1, any = true;
+    x0 = std::min(x0, gx0), y0 = std::min(y0, gy0), x1 = std::max(x1, gx1), y1 = std::max(y1, gy1);
+  };
+  if (systemText_) add(*systemText_, 0, 0, systemText_->width(), systemText_->height());
+  for (const auto& g : glyphs_)
+    if (g.texture) add(*g.texture, g.x, g.y, g.width, g.height);
+  if (!any) return {0, 0, 0, 0};
   return {x0, y0, x1 - x0, y1 - y0};
 }
 

@@ -44,7 +44,8 @@ class TextField : public DisplayObject {
   float boxHeight() const { return boxHeight_; }
   void setWidth(float w) override;
   void setHeight(float h) override;
-  // Where the drawn text lies inside the box.
+  // Where the drawn text lies inside the box: the extent of the glyphs' visible pixels (empty
+  // for no text).
   Rect textBounds();
 
   Rect getBounds(const DisplayObject* targetSpace) const override;

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "AssetResource/AssetPacks.h"
+#include "engine/assets/LanguageVariant.h"
+#include "engine/assets/PictureDecoder.h"
 
 namespace fw {
 
@@ -21,6 +23,19 @@ std::string numbered(std::string_view stem, int32_t n) {
   s += std::to_string(n);
   return s;
 }
+
+// A locale's pack of texts drawn as pictures and the language of its shared pictures with words;
+// any other locale gets the English ones.
+struct LocaleArt {
+  std::string_view locale;
+  const AssetPack* pack;
+  std::string_view lang;
+};
+constexpr LocaleArt kLocaleArt[] = {{"ko-KR", &AssetResource::Embeded_Korea, "ko"},
+                                    {"ja-JP", &AssetResource::Embeded_Japan, "ja"},
+                                    {"zh-CN", &AssetResource::Embeded_China, "zh"},
+                                    {"zh-TW", &AssetResource::Embeded_Taiwan, "tw"},
+                                    {"zh-HK", &AssetResource::Embeded_Taiwan, "tw"}};
 
 }  // namespace
 
@@ -77,15 +92,24 @@ const AssetPack& AssetPackCatalogue::provision(int32_t page) {
 }
 
 const AssetPack& AssetPackCatalogue::locale(std::string_view locale) {
-  if (locale == "ko-KR") return AssetResource::Embeded_Korea;
-  if (locale == "ja-JP") return AssetResource::Embeded_Japan;
-  if (locale == "zh-CN") return AssetResource::Embeded_China;
-  if (locale == "zh-TW" || locale == "zh-HK") return AssetResource::Embeded_Taiwan;
+  for (const LocaleArt& l : kLocaleArt)
+    if (l.locale == locale) return *l.pack;
   return AssetResource::Embeded_English;
 }
 
 const AssetPack& AssetPackCatalogue::itemExplain(std::string_view locale) {
   return locale == "ko-KR" ? AssetResource::Embeded_ItemExplain_Ko : AssetResource::Embeded_ItemExplain_En;
+}
+
+std::string_view AssetPackCatalogue::artLanguage(std::string_view locale) {
+  for (const LocaleArt& l : kLocaleArt)
+    if (l.locale == locale) return l.lang;
+  return "en";
+}
+
+std::string AssetPackCatalogue::artStem(std::string_view dir, std::string_view stem, std::string_view locale) {
+  std::string own = engine::languageVariant(stem, artLanguage(locale));
+  return engine::PictureDecoder::hasEmbedded(std::string(dir) + "/" + own) ? own : std::string(stem);
 }
 
 }  // namespace fw

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "AssetResource/AssetPack.h"
@@ -43,6 +44,14 @@ class AssetPackCatalogue {
   static const AssetPack& locale(std::string_view locale);
   // Korean for ko-KR, English for every other locale.
   static const AssetPack& itemExplain(std::string_view locale);
+
+  // The language of the locale's pictures with words, by the locale pack's rule: ko-KR ko, ja-JP ja,
+  // zh-CN zh, zh-TW and zh-HK tw, any other locale en.
+  static std::string_view artLanguage(std::string_view locale);
+  // The stem of the embedded files of a pack or shared atlas (`stem` in the folder `dir`, such as
+  // "art/packs") that the locale shows: those of its language where the art has them
+  // ("titlemenu@ko"), else the bare ones, which hold the English words every other locale gets.
+  static std::string artStem(std::string_view dir, std::string_view stem, std::string_view locale);
 };
 
 }  // namespace fw

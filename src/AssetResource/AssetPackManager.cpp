@@ -1,8 +1,14 @@
 #include "AssetResource/AssetPackManager.h"
 
+#include "AssetResource/AssetPackCatalogue.h"
 #include "AssetResource/MissingTexture.h"
+#include "Assets.h"
 
 namespace fw {
+
+void AssetPackManager::enqueuePack(const AssetPack& pack) {
+  enqueuePack(pack.name, AssetPackCatalogue::artStem("art/packs", pack.name, Assets::g_strGlobalLocale));
+}
 
 void AssetPackManager::removePack(const AssetPack& pack) {
   if (pack.atlas)

@@ -17,7 +17,9 @@ class AssetPackManager : public engine::AssetManager {
   using engine::AssetManager::AssetManager;
   using engine::AssetManager::enqueuePack;
 
-  void enqueuePack(const AssetPack& pack) { enqueuePack(pack.name); }
+  // Queues the pack in the player's language: its files for the registry's locale where the art
+  // has them, else the bare ones (English words).
+  void enqueuePack(const AssetPack& pack);
   // Releases a pack's atlas (or single picture) at once.
   void removePack(const AssetPack& pack);
 

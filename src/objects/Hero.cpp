@@ -262,6 +262,9 @@ void Hero::initCharInfo() {
   LevelMgr::g_isDie = false;
   _isAttackedDead = false;
   _textloadComplete = false;
+  // The die scene of an earlier run ends here; its delayed calls find another run and do nothing.
+  removeEventListener(engine::Event::ENTER_FRAME, this, &Hero::frameDieScene);
+  LevelMgr::g_groundfps = 30;
 
   int32_t slot = CarMgr::getCurCarIndex();
   if (slot < 0) {

@@ -155,6 +155,8 @@ class Hero : public engine::Sprite {
   void onGetCarSkillEff(int32_t val);
   int32_t onGetCarSkillEffLength() const { return static_cast<int32_t>(vecGetSkillImg.size()); }
   int32_t m_DieSceneStartTime = 0;
+  // The run (StageMgr::g_runGeneration) whose death the die scene plays.
+  uint32_t m_dieSceneRun = 0;
 
   // ---- sticky bombs on the car
   static constexpr int32_t C4_BLOW_MS = 4000;

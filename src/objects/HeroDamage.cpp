@@ -7,6 +7,7 @@
 #include "CarMgr.h"
 #include "Game.h"
 #include "LevelMgr.h"
+#include "StageMgr.h"
 #include "engine/anim/Juggler.h"
 #include "engine/display/Event.h"
 #include "engine/display/Image.h"
@@ -216,7 +217,8 @@ void Hero::checkCarSkinFromHP() {
       !rewardWindowShowing()) {
     freezeRun(true);
     LevelMgr::g_isLiveChance = true;
-    engine::Juggler::defaultJuggler()->delayedCall(kOpenerDelayS, sharedFromThis(), [this] { delayLiveChanceWin(); });
+    engine::Juggler::defaultJuggler()->delayedCall(kOpenerDelayS, sharedFromThis(),
+                                                   StageMgr::withinRun([this] { delayLiveChanceWin(); }));
     return;
   }
   dieNow();
@@ -226,7 +228,8 @@ void Hero::delayLiveChanceWin() {
   const auto& screen = Assets::inGame;
   if (!screen || !screen->visible() || rewardWindowShowing()) return;
   damageFlash(false);
-  engine::Juggler::defaultJuggler()->delayedCall(kWindowDelayS, sharedFromThis(), [this] { popUpLiveChanceWin(); });
+  engine::Juggler::defaultJuggler()->delayedCall(kWindowDelayS, sharedFromThis(),
+                                                 StageMgr::withinRun([this] { popUpLiveChanceWin(); }));
 }
 
 void Hero::popUpLiveChanceWin() {
@@ -237,7 +240,8 @@ void Hero::popUpLiveChanceWin() {
 
 void Hero::dieNow() {
   freezeRun(true);
-  engine::Juggler::defaultJuggler()->delayedCall(kOpenerDelayS, sharedFromThis(), [this] { freezeRun(false); });
+  engine::Juggler::defaultJuggler()->delayedCall(kOpenerDelayS, sharedFromThis(),
+                                                 StageMgr::withinRun([this] { freezeRun(false); }));
   if (LevelMgr::g_gameoverScenePassState) {
     requestWhiteFade();
   } else {
@@ -259,6 +263,7 @@ void Hero::dieNow() {
 
 void Hero::onCarExplosion() {
   m_DieSceneStartTime = now();
+  m_dieSceneRun = StageMgr::g_runGeneration;
   LevelMgr::g_groundfps = kDieStartFps;
   initCarShake();
   addEventListener(engine::Event::ENTER_FRAME, this, &Hero::frameDieScene);
@@ -266,6 +271,11 @@ void Hero::onCarExplosion() {
 }
 
 void Hero::frameDieScene() {
+  // A run left while its car still slows ends its die scene there.
+  if (!StageMgr::isRunLive(m_dieSceneRun)) {
+    removeEventListener(engine::Event::ENTER_FRAME, this, &Hero::frameDieScene);
+    return;
+  }
   const int32_t t = now();
   if (t - m_DieSceneStartTime > kDieStepMs) {
     if (Assets::inGame) Assets::inGame->setRoadFPS(LevelMgr::g_groundfps);
@@ -276,14 +286,17 @@ void Hero::frameDieScene() {
   LevelMgr::g_isEnergyZero = true;
   removeEventListener(engine::Event::ENTER_FRAME, this, &Hero::frameDieScene);
   auto& clock = *engine::Juggler::defaultJuggler();
-  clock.delayedCall(kFadeAfterRoadStopS, sharedFromThis(), [this] { onEnergyZero(); });
-  clock.delayedCall(kWinkAfterRoadStopS, sharedFromThis(), [this] {
-    setCharEmotion(11);
-    engine::Juggler::defaultJuggler()->delayedCall(kWinkS, sharedFromThis(), [this] {
-      setCharEmotion(0);
-      if (dieTutorialImage) dieTutorialImage->setVisible(false);
-    });
-  });
+  // Both belong to the run of this death: set-up of the next run ends them.
+  clock.delayedCall(kFadeAfterRoadStopS, sharedFromThis(), StageMgr::withinRun([this] { onEnergyZero(); }));
+  clock.delayedCall(kWinkAfterRoadStopS, sharedFromThis(), StageMgr::withinRun([this] {
+                      setCharEmotion(11);
+                      engine::Juggler::defaultJuggler()->delayedCall(kWinkS, sharedFromThis(),
+                                                                     StageMgr::withinRun([this] {
+                                                                       setCharEmotion(0);
+                                                                       if (dieTutorialImage)
+                                                                         dieTutorialImage->setVisible(false);
+                                                                     }));
+                    }));
 }
 
 void Hero::onEnergyZero() { requestWhiteFade(); }

@@ -19,6 +19,7 @@
 #include "engine/store/LocalStore.h"
 #include "engine/util/Clock.h"
 #include "engine/util/Random.h"
+#include "engine/util/SecureRandom.h"
 #include "log.h"
 #include "screens/ProvisionWindow.h"
 #include "socketNetwork/ProtocolOnResult.h"
@@ -307,7 +308,8 @@ void MainMenu::button_GuestPlayTrigger() {
   loginButtons(false);
   if (LevelMgr::g_isSaveGuestPlay) return;
   LevelMgr::g_isSaveGuestPlay = true;
-  const std::string id = makeGuestId(engine::Clock::instance().wallTimeMs(), engine::Random::instance().next());
+  // The random part comes from the system's secure source: no seed of the game's chance chooses an account.
+  const std::string id = makeGuestId(engine::Clock::instance().wallTimeMs(), engine::secure::unit());
   Assets::QID = id;
   LevelMgr::g_UDID = id;
   LevelMgr::g_guestUDID = id;

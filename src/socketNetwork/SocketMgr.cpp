@@ -9,11 +9,15 @@
 #include "engine/util/AppConfig.h"
 #include "engine/util/Clock.h"
 #include "log.h"
-#include "screens/Rank/RankWindow.h"
 #include "socketNetwork/ProtocolOnResult.h"
 #include "socketNetwork/SocketEvent.h"
 
 namespace fw {
+
+void SocketShell::logUnset(std::string_view name) {
+  log("server link: no screen hook " + std::string(name) + " set; its effect is skipped");
+}
+
 namespace {
 
 using P = ProtocolOnResult;
@@ -202,7 +206,8 @@ void SocketMgr::connectStep(int32_t protocolNum, SocketData data) {
   const Route* route = findRoute(protocolNum);
   if (!builders_[protocolNum]) {
     log("SendingProcess: no request builder yet", route->step);
-    if (protocolNum == P::PN_ApplicationBroker_StageRank) RankWindow::rankRequestLost();
+    if (protocolNum == P::PN_ApplicationBroker_StageRank)
+      Shell::call(shell.friendRankRequestLost, "friendRankRequestLost");
     return;
   }
   const bool connected = m_socket->connected();
@@ -294,7 +299,7 @@ void SocketMgr::frameSocketProcess() {
     log("frameSocketProcessSock:", m_socket->connected());
     if (m_socket->connected()) m_socket->close();
     // A ranking page that was waiting for its answer will not get it; the list may ask again.
-    if (isSendState) RankWindow::rankRequestLost();
+    if (isSendState) Shell::call(shell.friendRankRequestLost, "friendRankRequestLost");
     isSendState = false;
     m_copyPacket.clear();
     return;
@@ -382,7 +387,7 @@ void SocketMgr::frameOnConnect() {
     if (auto host = host_.lock()) {
       host->removeEventListener(engine::Event::ENTER_FRAME, this, &SocketMgr::frameOnConnect);
     }
-    if (shell.showConnectionLost) shell.showConnectionLost();
+    Shell::call(shell.showConnectionLost, "showConnectionLost");
     return;
   }
   m_socket->connect(m_ip, m_port);
@@ -397,14 +402,14 @@ void SocketMgr::checkRestartGame() {
   LevelMgr::g_usingGameTicket = false;
   Assets::QID = "null";
   if (Assets::curScreen == 2) {
-    if (shell.exitRun) shell.exitRun();
+    Shell::call(shell.exitRun, "exitRun");
     return;
   }
   for (const auto* channel :
        {&Assets::soundCH, &Assets::soundCH2, &Assets::soundCH3, &Assets::soundCH4, &Assets::soundCH_Mapmusic}) {
     if (*channel) (*channel)->stop();
   }
-  if (shell.rebuildTitle) shell.rebuildTitle();
+  Shell::call(shell.rebuildTitle, "rebuildTitle");
   connect(m_ip, m_port);
 }
 

@@ -16,6 +16,7 @@
 #include "engine/net/TcpSocket.h"
 #include "socketNetwork/ProtocolOnResult.h"
 #include "socketNetwork/STURCT_NETWORK/STRUCT_SENDQUEUE.h"
+#include "socketNetwork/SocketShell.h"
 #include "struct/STRUCT_ITEM_LIST.h"
 
 namespace fw {
@@ -34,42 +35,8 @@ class SocketMgr : public engine::ListenerOwner {
   // to the entry's data) through readyToSend / newPacket / sendPacket.
   using Builder = std::function<void(SocketMgr&)>;
 
-  // What the return to the title needs of the shell, filled by whoever owns the screens.
-  struct Shell {
-    // During a run: leave it as the pause menu's exit does (Game.exitButtonTrigger).
-    std::function<void()> exitRun;
-    // On any other screen, once the music and engine channels are stopped: hide the shop, garage,
-    // bottom bar, HUD, roulette and stage map (visibleMapScreen(false)), destroy the title group, purge the title-menu
-    // pack, hint a collection, hang Game.onTickFrame2 on the root's frame event and reload the title-menu pack with
-    // Game.onTitlemenuLoadProcess as its progress callback.
-    std::function<void()> rebuildTitle;
-    // The status overlay's connection-lost notice (LoadingInfo.onVisible(CONNECT_CLOSE)).
-    std::function<void()> showConnectionLost;
-    // After a run is booked: the run's teardown and the menus back (Game.initStore(gotoShop)).
-    std::function<void(bool gotoShop)> initStore;
-
-    // What the server's replies open or refresh on screens that other parts of the game own.
-    // Each is optional: a reply whose screen is not there yet only logs that it had nothing to call.
-    // Message window type 1, a newer version is needed (Game.button_NeedtoUpdateVersionWindowTrigger).
-    std::function<void()> openNeedUpdateWindow;
-    // Message window type 11, the server is under maintenance (Game.button_ServerisDownWindowTrigger).
-    std::function<void()> openServerDownWindow;
-    // Message window type 5, the application ends after a withdrawal (Game.button_appExitWindowTrigger).
-    std::function<void()> openAppExitWindow;
-    // The title's start action (Game.button_mapbtnTrigger): acts only while the title is in front.
-    std::function<void()> enterPlayFromTitle;
-    // The stage map's page, when it exists: its buildings and the current-stage mark
-    // (MapScreenStage.updateStageBox and updateCurStageBox).
-    std::function<void()> refreshMapStage;
-    // The garage's new-mail mark on the mailbox button (Store.addNewIconMailBoxHandler).
-    std::function<void()> addNewMailMark;
-    // After a purchase the server made: the garage shows its current car again (Store.checkStoreCar).
-    std::function<void()> showStoreCar;
-    // The shop's gacha-box button badge (gachaBoxItem.setBadge through Shop.bt_gachaItemBox).
-    std::function<void(int32_t count)> setGachaBoxBadge;
-    // Closes the shop's purchase window if one is open (Shop.checkBuyWindow, BuyWindow.destroyWindow).
-    std::function<void()> closeBuyWindow;
-  };
+  // What the link needs of the screens, filled by Game at start-up (SocketShell.h).
+  using Shell = SocketShell;
 
   // Builds the client, attaches the dispatcher to `host`'s frame event for good and registers
   // it as Assets.g_pSocketMgr. `host` is the root object (Game).

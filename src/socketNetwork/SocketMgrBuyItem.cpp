@@ -16,11 +16,6 @@
 #include "objects/PatStat/PatStatMgr.h"
 #include "objects/PlayerCar/Car1.h"
 #include "objects/SubWeapon/SubWeaponMgr.h"
-#include "screens/store/BuyWindow.h"
-#include "screens/store/CashWindowScreen.h"
-#include "screens/store/Shop.h"
-#include "screens/store/ShopItem.h"
-#include "screens/store/ShopItemList.h"
 #include "socketNetwork/ProtocolOnResult.h"
 #include "socketNetwork/SocketMgr.h"
 
@@ -76,13 +71,6 @@ void grantCrew(std::vector<STRUCT_DRIVER_STAT>& slots, const STRUCT_ITEM_LIST& i
   slot.id = item.itemID;
   slot.idx = item.idx;
   slot.enchant = 0;
-}
-
-void chargeKey() {
-  if (Assets::inCashWindow)
-    Assets::inCashWindow->chargeGameTicket();
-  else
-    LocalSaveMgr::chargeGameTicket();
 }
 
 }  // namespace
@@ -152,7 +140,7 @@ bool SocketMgr::SendBuyItem(int32_t itemID) {
     InputQueue(P::PN_ApplicationBroker_SavePlayData);
     InputQueue(P::PN_ApplicationBroker_HistoryOfDiamond);
   } else if (kind == gachaMgr::key) {
-    for (int32_t i = 0; i < item.keyUp; ++i) chargeKey();
+    for (int32_t i = 0; i < item.keyUp; ++i) LocalSaveMgr::chargeGameTicket();
     InputQueue(P::PN_ApplicationBroker_SaveKey);
   } else if (kind == gachaMgr::car) {
     const auto slot = static_cast<size_t>(carSlotFor(item.itemID));
@@ -188,19 +176,13 @@ bool SocketMgr::SendBuyItem(int32_t itemID) {
     SubWeaponMgr::putInvenSubWeapon(item.itemID);
   }
 
-  const auto& shop = Assets::inShop;
-  if (shop) {
-    // The shop's box button (Shop.bt_gachaItemBox) shows every unopened box.
-    if (shell.setGachaBoxBadge) shell.setGachaBoxBadge(gachaMgr::getTotalgachaCnt());
-    shop->updateGachaBadge();
-  }
-  if (Assets::inCashWindow) Assets::inCashWindow->updateGameTicket();
+  // The shop's box button shows every unopened box.
+  Shell::call(shell.setGachaBoxBadge, "setGachaBoxBadge", gachaMgr::getTotalgachaCnt());
+  Shell::call(shell.updateGameTicket, "updateGameTicket");
   Assets::playSound("buyOk");
-  if (Assets::inCashWindow) Assets::inCashWindow->updatePriceText();
-  if (shop && shop->checkBuyWindow) shop->checkBuyWindow->destroyWindow();
-  if (item.itemID == 10004 && shop && shop->shopItemList) {
-    if (const auto row = shop->shopItemList->row(10004); row && row->bt_buy) row->bt_buy->setEnabled(false);
-  }
+  Shell::call(shell.updatePriceText, "updatePriceText");
+  Shell::call(shell.closeBuyWindow, "closeBuyWindow");
+  Shell::call(shell.refreshShopAfterPurchase, "refreshShopAfterPurchase", item.itemID);
   LocalSaveMgr::saveAllData();
   return true;
 }

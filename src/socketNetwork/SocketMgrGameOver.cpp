@@ -185,10 +185,7 @@ void SocketMgr::SendGameOver(int32_t isBossClear) {
   StageMgr::g_coinLoadage = 0;
 
   const bool toMap = LevelMgr::g_isDie ? !StageMgr::isInfiniteMode : isBossClear != 1;
-  if (shell.initStore)
-    shell.initStore(toMap);
-  else
-    log("run booking: no game to return to");
+  Shell::call(shell.initStore, "initStore", toMap);
   LocalSaveMgr::saveAllData();
   log("run booked and saved: coins " + std::to_string(LevelMgr::g_CashMoney));
 }

@@ -10,7 +10,7 @@
 #include "StageMgr.h"
 #include "engine/store/LocalStore.h"
 #include "engine/util/Clock.h"
-#include "engine/util/Random.h"
+#include "engine/util/SecureRandom.h"
 #include "engine/util/Text.h"
 #include "gachaMgr.h"
 #include "log.h"
@@ -18,7 +18,6 @@
 #include "objects/PatStat/PatStatMgr.h"
 #include "objects/PlayerCar/Car1.h"
 #include "objects/PlayerCar/CommonChar.h"
-#include "screens/store/invite/InviteWindow.h"
 #include "socketNetwork/ProtocolOnResult.h"
 #include "socketNetwork/RequestWriting.h"
 #include "socketNetwork/SocketMgr.h"
@@ -39,11 +38,11 @@ std::string cutToUnits(const std::string& text, size_t units) {
   return engine::text::utf16ToUtf8(u);
 }
 
-// A device id: two draws of [0, 1) x 99999 cut to whole numbers, written one after the other.
+// A device id: two draws of [0, 1) x 99999 cut to whole numbers, written one after the other. The
+// draws come from the system's secure source, so no seed of the game's chance chooses an id.
 std::string newDeviceId() {
-  auto& random = engine::Random::instance();
-  const auto first = static_cast<int32_t>(random.next() * 99999);
-  const auto second = static_cast<int32_t>(random.next() * 99999);
+  const auto first = static_cast<int32_t>(engine::secure::unit() * 99999);
+  const auto second = static_cast<int32_t>(engine::secure::unit() * 99999);
   return std::to_string(first) + std::to_string(second);
 }
 
@@ -180,7 +179,7 @@ void SocketMgr::SendPlayerData() {
     p.writeInt(0);
     p.writeUtf16Field("testnick", P::MAX_NICK);
     writePlayerState(p, StageMgr::g_CurStageIdx);
-    p.writeShort(InviteWindow::g_curInviteCheckCnt);
+    p.writeShort(Shell::call(shell.creditedInvitations, "creditedInvitations"));
     p.writeShort(LevelMgr::m_tutorialClearState);
     p.writeShort(StageMgr::getLastedOpenUnlockStage());
   });

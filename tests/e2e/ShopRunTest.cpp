@@ -92,11 +92,17 @@ TEST_F(ShopRun, ACarForCoinsAndAGoldBoxPackForDiamonds) {
   EXPECT_EQ(log.find("missing texture"), std::string::npos) << log;
 }
 
+// The desktop store answers as a device without billing unless a test asks it to complete.
 TEST_F(ShopRun, ACoinPackForMoneyThroughTheDesktopStore) {
-  for (const bool refused : {false, true}) {
-    SCOPED_TRACE(refused ? "refused" : "completed");
+  const struct {
+    const char* harness;  // the store's answer set by the script, if any
+    bool refused;
+  } cases[] = {{nullptr, true}, {"store accepts", false}, {"store refuses", true}};
+  for (const auto& c : cases) {
+    const bool refused = c.refused;
+    SCOPED_TRACE(c.harness ? c.harness : "default");
     script = {std::to_string(kTitleFrame + 10) + " tap 160 400"};
-    if (refused) script.push_back(std::to_string(kTitleFrame + 11) + " harness store refuses");
+    if (c.harness) script.push_back(std::to_string(kTitleFrame + 11) + " harness " + c.harness);
     at = kTitleFrame + 30;
     ASSERT_TRUE(runTo("garage"));
     tap("Button", "shop", 40);
@@ -109,8 +115,9 @@ TEST_F(ShopRun, ACoinPackForMoneyThroughTheDesktopStore) {
     ASSERT_TRUE(runTo(refused ? "money refused" : "money bought"));
     if (refused) {
       EXPECT_NE(log.find("Failure purchasing coin1"), std::string::npos) << log;
+      EXPECT_NE(log.find("billing is not available on this device"), std::string::npos) << log;
       EXPECT_TRUE(shows("BuyWindow", "buy window")) << "the window waits for a cancel";
-      EXPECT_EQ(storedInt("localsavefennow", "g_CashMoney"), 50000);
+      EXPECT_EQ(storedInt("localsavefennow", "g_CashMoney"), 50000) << "nothing granted";
     } else {
       EXPECT_NE(log.find("Successful purchase of coin1"), std::string::npos) << log;
       EXPECT_NE(log.find("onBuyComplete()!"), std::string::npos);

@@ -38,6 +38,10 @@ TEST_F(TitleFlowRun, FirstGuestGoesFromTheTitleIntoTheTutorialRunStart) {
 
   ASSERT_EQ(run({guest, shot(kTitleFrame + 200, "bomb")}, kTitleFrame + 400), 0) << log;
   EXPECT_NE(log.find("run live on stage 0"), std::string::npos) << log;
+  // The same --seed and date again: the new guest gets an account id of its own.
+  const std::string second = storedText("saveQID", "QID");
+  EXPECT_EQ(second.rfind("t", 0), 0u) << second;
+  EXPECT_NE(second, id) << "no seed of the game's chance chooses an account id";
   // Offline: the login request goes to a server that is not there (or to no request builder yet);
   // the game goes on from the local profile.
   EXPECT_TRUE(log.find("connect error!") != std::string::npos ||

@@ -7,10 +7,12 @@
 #include <stdexcept>
 
 #include "Painter.h"
+#include "SheetBuilder.h"
 
 namespace artgen {
 
-void ContactSheet::build(const Sheet& sheet, const Manifest& m, const std::string& dir, int maxFrames) {
+void ContactSheet::build(const Sheet& sheet, const Manifest& m, const std::string& dir, int maxFrames,
+                         const std::string& variant) {
   const int cell = sheet.single ? 320 : 128, labelH = 30, cols = sheet.single ? 1 : 10;
   std::vector<const Image*> shown;
   for (const auto& im : sheet.images) {
@@ -27,11 +29,11 @@ void ContactSheet::build(const Sheet& sheet, const Manifest& m, const std::strin
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 0.42, 0.42, 0.45);  // road grey, as the game shows most art
   cairo_paint(cr);
-  drawText(cr, sheet.dir + "/" + sheet.name, 8, 4, W - 16, 30, 18, Color::hex("#ffffff"),
+  drawText(cr, sheet.dir + "/" + sheet.stem(variant), 8, 4, W - 16, 30, 18, Color::hex("#ffffff"),
            sheet.lang.empty() ? "ko" : sheet.lang, true, nullptr, false, 0);
   const Painter& painter = Painter::instance();
   for (int i = 0; i < n; ++i) {
-    const Image& im = *shown[i];
+    const Image im = inLanguage(*shown[i], variant);
     const int cx = 8 + (i % cols) * (cell + 8), cy = 40 + (i / cols) * (cell + labelH + 8);
     // checker behind each cell shows transparency
     for (int yy = 0; yy < cell; yy += 16)
@@ -45,11 +47,17 @@ void ContactSheet::build(const Sheet& sheet, const Manifest& m, const std::strin
     cairo_translate(cr, cx + (cell - im.width * s) / 2, cy + (cell - im.height * s) / 2);
     cairo_scale(cr, s, s);
     cairo_push_group(cr);  // a picture may clear its own pixels (window holes): keep that to the picture
-    painter.draw(cr, 0, 0, im, m);
+    std::string said;
+    {
+      Words words(m.languages, variant.empty() ? std::string() : im.params.value("lang", variant));
+      painter.draw(cr, 0, 0, im, m);
+      said = words.record();
+    }
     cairo_pop_group_to_source(cr);
     cairo_paint(cr);
     cairo_restore(cr);
-    const std::string caption = im.name + "  " + std::to_string(im.width) + "x" + std::to_string(im.height);
+    const std::string caption =
+        im.name + "  " + std::to_string(im.width) + "x" + std::to_string(im.height) + "  " + said;
     cairo_rectangle(cr, cx, cy + cell, cell, labelH);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.55);
     cairo_fill(cr);
@@ -58,7 +66,7 @@ void ContactSheet::build(const Sheet& sheet, const Manifest& m, const std::strin
   }
   cairo_destroy(cr);
   std::filesystem::create_directories(dir);
-  const std::string path = dir + "/" + sheet.dir + "_" + sheet.name + ".png";
+  const std::string path = dir + "/" + sheet.dir + "_" + sheet.stem(variant) + ".png";
   if (cairo_surface_write_to_png(surface, path.c_str()) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
     throw std::runtime_error("cannot write " + path);

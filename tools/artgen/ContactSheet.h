@@ -10,7 +10,9 @@ namespace artgen {
 class ContactSheet {
  public:
   // maxFrames > 0 shows at most that many evenly spaced frames of each clip (a shorter review sheet).
-  static void build(const Sheet& sheet, const Manifest& m, const std::string& dir, int maxFrames = 0);
+  // `variant`: one of the sheet's languages (empty: as written).
+  static void build(const Sheet& sheet, const Manifest& m, const std::string& dir, int maxFrames = 0,
+                    const std::string& variant = {});
   // The fifteen player cars assembled from their layers in the run's stacking order, in the normal,
   // tunnel and broken looks, on the road's grey: cars_assembled.png.
   static void buildCars(const Manifest& m, const std::string& dir);

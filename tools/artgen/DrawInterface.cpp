@@ -85,6 +85,20 @@ void panel(Canvas& c) {
              bar ? &outline : nullptr);
   }
   if (!body.empty()) drawText(cr, body, 14, titleH + 10, c.w - 28, c.h - titleH - 20, 13, kInk, c.lang(), false);
+  // `notchW` by `notchH` cut clear from the top left corner, framed, for what stands there.
+  const double nw = c.num("notchW", 0), nh = c.num("notchH", 0);
+  if (nw > 0 && nh > 0) {
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_rectangle(cr, 0, 0, nw, nh);
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_move_to(cr, 1, nh + 1);
+    cairo_line_to(cr, nw + 1, nh + 1);
+    cairo_line_to(cr, nw + 1, 1);
+    setColor(cr, frame.shade(0.5));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+  }
 }
 
 void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
@@ -387,8 +401,10 @@ void vignette(Canvas& c) {
   cairo_pattern_destroy(g);
 }
 
-// Big title words that pop: grow in, hold and fade (LVup, boss warning, clear banners).
+// Big title words that pop: grow in, hold and fade (LVup, boss warning, clear banners). With
+// `textH` the words fill only the top band of that height and the rest stays clear.
 void banner(Canvas& c) {
+  const double band = std::min(c.h, c.num("textH", c.h));
   const double t = c.t();
   const double s = c.frames() > 1 ? (t < 0.25 ? 0.5 + 2 * t : 1.0) : 1.0;
   const double a = c.frames() > 1 && c.flag("fade") ? std::min(1.0, 3 * (1 - t)) : 1.0;
@@ -398,9 +414,9 @@ void banner(Canvas& c) {
   fill.a *= blink ? 0.4 : a;
   outline.a *= blink ? 0.4 : a;
   cairo_save(c.cr);
-  cairo_translate(c.cr, c.w / 2, c.h / 2);
+  cairo_translate(c.cr, c.w / 2, band / 2);
   cairo_scale(c.cr, s, s);
-  drawText(c.cr, c.label(), -c.w / 2, -c.h / 2, c.w, c.h, c.h * 0.55, fill, c.lang(), true, &outline, false);
+  drawText(c.cr, c.label(), -c.w / 2, -band / 2, c.w, band, band * 0.55, fill, c.lang(), true, &outline, false);
   cairo_restore(c.cr);
 }
 
@@ -571,17 +587,22 @@ void explainPage(Canvas& c) {
                                 : "boost";
   roundRect(cr, 1, 1, c.w - 2, c.h - 2, 10);
   fillStroke(cr, Color::hex("#fffaf0"), Color::hex("#8a5a2e"), 2);
-  Image card = c.img;
-  card.draw = "itemCard";
-  card.width = 90;
-  card.height = 90;
-  card.params["style"] = "stat";
-  Painter::instance().draw(cr, (c.w - 90) / 2, 10, card, c.manifest);
+  // A tall page shows the item's card above its words; a short one (under its window's own
+  // picture of the item) only the words.
+  const double top = c.h >= 200 ? 104 : 8;
+  if (c.h >= 200) {
+    Image card = c.img;
+    card.draw = "itemCard";
+    card.width = 90;
+    card.height = 90;
+    card.params["style"] = "stat";
+    Painter::instance().draw(cr, (c.w - 90) / 2, 10, card, c.manifest);
+  }
   const Json& words = c.style("itemWords", kind);
   const Json& explain = c.style("explainWords", kind);
   const std::string title = words.value(c.lang(), std::string(kind)) + " #" + id;
-  drawText(cr, title, 8, 104, c.w - 16, 26, 16, Color::hex("#3a2410"), c.lang());
-  drawText(cr, explain.value(c.lang(), explain.value("en", std::string())), 12, 134, c.w - 24, c.h - 144, 13,
+  drawText(cr, title, 8, top, c.w - 16, 26, 16, Color::hex("#3a2410"), c.lang());
+  drawText(cr, explain.value(c.lang(), explain.value("en", std::string())), 12, top + 30, c.w - 24, c.h - top - 40, 13,
            Color::hex("#404040"), c.lang(), false);
 }
 

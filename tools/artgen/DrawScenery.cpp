@@ -313,7 +313,19 @@ void tunnel(Canvas& c) {
 }
 
 // A bank building of the stage map; "broken" draws it wrecked and robbed; frames make its sign blink.
+void bankBuilding(Canvas& c);
+
+// A bank. With `bankHeight` it stands in the top band of that height in front of the stage's
+// street scene, which fills the whole picture (the title's background).
 void bank(Canvas& c) {
+  const double bankH = c.num("bankHeight", 0);
+  if (bankH <= 0 || bankH >= c.h) return bankBuilding(c);
+  background(c);
+  Canvas top{c.cr, c.w, bankH, c.img, c.manifest};
+  bankBuilding(top);
+}
+
+void bankBuilding(Canvas& c) {
   cairo_t* cr = c.cr;
   const int n = static_cast<int>(c.num("stage", 1));
   const bool broken = c.flag("broken");

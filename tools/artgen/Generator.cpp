@@ -36,6 +36,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The languages a sheet is drawn in: each of its variants, or once as written.
+std::vector<std::string> languagesOf(const Sheet& s) {
+  return s.variants.empty() ? std::vector<std::string>{std::string()} : s.variants;
+}
+
 struct Job {
   std::string key;   // cache file name; empty: always drawn
   std::string hash;  // of the definition and the tool
@@ -72,16 +77,21 @@ Generator::Result Generator::run(const Manifest& m, const Options& o) {
   const std::string& tool = o.fingerprint;
   std::vector<Job> jobs;
   if (!outDir.empty()) {
+    // the languages and their words decide what every sheet says, so they are part of each one's hash
+    const uint64_t words = fnv(m.languages.source.dump(), fnv(tool));
     for (const auto& s : m.sheets) {
-      Job j;
-      j.key = s.dir + "_" + s.name;
-      j.hash = std::to_string(fnv(s.source.dump(), fnv(tool)));
-      j.outputs.push_back(outDir + "/" + s.dir + "/" + s.name + (s.png ? ".png" : ".pix"));
-      if (!s.single) j.outputs.push_back(outDir + "/" + s.dir + "/" + s.name + ".xml");
-      for (const auto& im : s.images) j.weight += long(im.width) * im.height;
-      const Sheet* sp = &s;
-      j.run = [sp, &m, outDir] { SheetBuilder::build(*sp, m, outDir); };
-      jobs.push_back(std::move(j));
+      for (const std::string& variant : languagesOf(s)) {
+        Job j;
+        const std::string stem = s.stem(variant);
+        j.key = s.dir + "_" + stem;
+        j.hash = std::to_string(fnv(s.source.dump(), fnv(variant, words)));
+        j.outputs.push_back(outDir + "/" + s.dir + "/" + stem + (s.png ? ".png" : ".pix"));
+        j.outputs.push_back(outDir + "/" + s.dir + "/" + stem + (s.single ? ".lang" : ".xml"));
+        for (const auto& im : s.images) j.weight += long(im.width) * im.height;
+        const Sheet* sp = &s;
+        j.run = [sp, &m, outDir, variant] { SheetBuilder::build(*sp, m, outDir, variant); };
+        jobs.push_back(std::move(j));
+      }
     }
     for (const auto& f : m.fonts) {
       Job j;
@@ -114,12 +124,16 @@ Generator::Result Generator::run(const Manifest& m, const Options& o) {
     enemies.run = [&m, contactDir] { ContactSheet::buildEnemies(m, contactDir); };
     jobs.push_back(std::move(enemies));
     for (const auto& s : m.sheets) {
-      Job j;
-      j.key.clear();  // contact sheets are always drawn
-      for (const auto& im : s.images) j.weight += long(im.width) * im.height;
-      const Sheet* sp = &s;
-      j.run = [sp, &m, contactDir, contactFrames] { ContactSheet::build(*sp, m, contactDir, contactFrames); };
-      jobs.push_back(std::move(j));
+      for (const std::string& variant : languagesOf(s)) {
+        Job j;
+        j.key.clear();  // contact sheets are always drawn
+        for (const auto& im : s.images) j.weight += long(im.width) * im.height;
+        const Sheet* sp = &s;
+        j.run = [sp, &m, contactDir, contactFrames, variant] {
+          ContactSheet::build(*sp, m, contactDir, contactFrames, variant);
+        };
+        jobs.push_back(std::move(j));
+      }
     }
   }
   std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.weight > b.weight; });

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/assets/LanguageVariant.h"
+
 namespace artgen {
 namespace {
 
@@ -180,7 +182,9 @@ struct Expander {
     Json params = Json::object();
     for (const auto& [k, v] : item.items())
       if (!kStructuralKeys.count(k)) params[k] = v;
-    if (!sheet.lang.empty()) params["lang"] = sheet.lang;
+    // an item that names its own language keeps it; the others speak the sheet's
+    const bool ownLang = item.contains("lang") || (item.contains("vary") && item["vary"].contains("lang"));
+    if (!sheet.lang.empty() && !params.contains("lang")) params["lang"] = sheet.lang;
 
     for (size_t n = 0; n < names.size(); ++n) {
       Json p = params;
@@ -194,7 +198,7 @@ struct Expander {
       p["index"] = static_cast<int>(n);
       const std::string draw = p.value("draw", std::string());
       if (!isClip) {
-        sheet.images.push_back({names[n], w, h, draw, p, "", 0, 1});
+        sheet.images.push_back({names[n], w, h, draw, p, "", 0, 1, ownLang});
         continue;
       }
       Clip clip;
@@ -224,7 +228,7 @@ struct Expander {
       }
       const int count = static_cast<int>(clip.frameNames.size());
       for (int f = 0; f < count; ++f)
-        sheet.images.push_back({clip.frameNames[f], w, h, draw, p, clip.prefix, f, count});
+        sheet.images.push_back({clip.frameNames[f], w, h, draw, p, clip.prefix, f, count, ownLang});
       sheet.clips.push_back(std::move(clip));
     }
   }
@@ -300,6 +304,19 @@ Manifest Manifest::load(const std::string& dir) {
     docs.emplace_back(f, std::move(doc));
   }
 
+  for (const auto& [file, doc] : docs) {
+    if (!doc.contains("languages")) continue;
+    const Json& l = doc["languages"];
+    const std::string where = file.filename().string() + ": languages: ";
+    if (!m.languages.shipped.empty()) throw std::runtime_error(where + "given twice");
+    for (const auto& v : l.value("shipped", Json::array())) m.languages.shipped.push_back(v.get<std::string>());
+    if (m.languages.shipped.empty()) throw std::runtime_error(where + "no \"shipped\" languages");
+    for (const auto& v : l.value("everyLanguage", Json::array()))
+      m.languages.everyLanguage.push_back(v.get<std::string>());
+    m.languages.translations = l.value("translations", Json::object());
+    m.languages.source = l;
+  }
+
   Expander ex{templates, fs::path(dir)};
   for (const auto& [file, doc] : docs) {
     const std::string where = file.filename().string();
@@ -355,7 +372,24 @@ Manifest Manifest::load(const std::string& dir) {
       }
     }
   }
+  // the shared sheets with words, each drawn in every shipped language
+  for (const auto& [file, doc] : docs) {
+    if (!doc.contains("languages")) continue;
+    for (const auto& key : doc["languages"].value("sheets", Json::array())) {
+      const std::string k = key.get<std::string>();
+      const size_t slash = k.find('/');
+      Sheet* found = nullptr;
+      for (auto& s : m.sheets)
+        if (slash != std::string::npos && s.dir == k.substr(0, slash) && s.name == k.substr(slash + 1)) found = &s;
+      if (!found) throw std::runtime_error(file.filename().string() + ": languages: no sheet \"" + k + "\"");
+      found->variants = m.languages.shipped;
+    }
+  }
   return m;
+}
+
+std::string Sheet::stem(const std::string& variant) const {
+  return variants.empty() || variant == variants.front() ? name : engine::languageVariant(name, variant);
 }
 
 std::vector<std::string> Manifest::validate() const {

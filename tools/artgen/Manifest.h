@@ -19,6 +19,9 @@ struct Image {
   std::string clip;  // the clip's prefix, empty for a still
   int frame = 0;     // index within the clip
   int frames = 1;    // frame count of the clip (1 for a still)
+  // The item gives its own language ("lang", or one per name in "vary"): it keeps those words in
+  // every language the sheet is drawn in (the settings window picks one of them by the locale).
+  bool ownLang = false;
 };
 
 // A frame family fetched by prefix.
@@ -36,7 +39,10 @@ struct Clip {
 struct Sheet {
   std::string name;  // file stem: art/<dir>/<name>.pix
   std::string dir;   // "packs" or "atlases"
-  std::string lang;  // ko, ja, en, zh, tw; empty for language-free art
+  std::string lang;  // ko, ja, en, zh, tw: the language its words are written in; empty for language-free art
+  // A shared sheet with words is drawn once per shipped language, same pictures, sizes and places:
+  // the first language under the bare name, each other one under "<name>@<lang>". Empty: drawn once.
+  std::vector<std::string> variants;
   bool single = false;
   // Written as PNG instead of the stored format: for pictures handed outside the game (the desktop's
   // window and menu icon), which only read PNG.
@@ -44,6 +50,18 @@ struct Sheet {
   std::vector<Image> images;
   std::vector<Clip> clips;
   Json source;  // the expanded definition, hashed to decide whether to redraw
+
+  // The file stem of one language of the sheet ("titlemenu", "titlemenu@ko").
+  std::string stem(const std::string& variant) const;
+};
+
+// The languages the game ships and the words of each for the shared sheets (art/70-translations.jsonc).
+struct Languages {
+  std::vector<std::string> shipped;  // the first is the one locales without their own words get
+  // Words that read the same in every language: names, grade letters, marks and the world's signs.
+  std::vector<std::string> everyLanguage;
+  Json translations = Json::object();  // language -> {text as written -> its words in that language}
+  Json source = Json::object();        // hashed into every sheet's drawing
 };
 
 struct Font {
@@ -68,6 +86,7 @@ struct Manifest {
   std::vector<Font> fonts;
   std::vector<Sound> sounds;
   Json styles;  // shared look tables (car models, enemy types, stage colours...)
+  Languages languages;
 
   // Reads every *.jsonc / *.json file of `dir` in name order. Throws std::runtime_error on bad input,
   // with the file and the offending entry in the message.

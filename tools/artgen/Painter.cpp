@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <stdexcept>
 
@@ -56,6 +57,12 @@ bool Canvas::flag(const char* key) const {
 }
 
 std::string Canvas::label() const {
+  // a routine may cut its words into parts before it draws them: they are translated whole here
+  if (const Words* words = Words::current()) return words->translate(writtenLabel(), lang());
+  return writtenLabel();
+}
+
+std::string Canvas::writtenLabel() const {
   if (!img.params.contains("label")) return img.clip.empty() ? img.name : img.clip;
   const Json& v = img.params["label"];
   const Json* chosen = &v;
@@ -149,6 +156,111 @@ void verticalGradient(cairo_t* cr, double y0, double y1, const Color& top, const
 }
 
 namespace {
+
+thread_local Words* tlsWords = nullptr;
+
+bool asciiWordChar(unsigned char ch) { return std::isalnum(ch) != 0; }
+
+// The code points of a UTF-8 text.
+std::u32string codePoints(const std::string& s) {
+  std::u32string out;
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = s[i];
+    const int len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+    for (int k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    out.push_back(cp);
+    i += len;
+  }
+  return out;
+}
+
+bool isKana(char32_t cp) {
+  return (cp >= 0x3040 && cp <= 0x30FF) || (cp >= 0x31F0 && cp <= 0x31FF) || (cp >= 0xFF66 && cp <= 0xFF9F);
+}
+
+// The language a code point's script writes, or nothing for digits, marks and blanks.
+const char* scriptOf(char32_t cp, const std::string& lang) {
+  if ((cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x3130 && cp <= 0x318F)) return "ko";
+  if (isKana(cp)) return "ja";
+  if ((cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0x3400 && cp <= 0x4DBF))
+    return lang == "ja" ? "ja" : lang == "tw" ? "tw" : "zh";
+  if ((cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') || (cp >= 0xC0 && cp <= 0x24F && cp != 0xD7 && cp != 0xF7))
+    return "en";
+  return nullptr;
+}
+
+}  // namespace
+
+std::set<std::string> languagesOf(const std::string& text, const std::string& lang,
+                                  const std::vector<std::string>& everyLanguage, bool* any) {
+  // every-language words count only where they stand as whole words ("S" is no part of "SOLD")
+  std::string rest = text;
+  for (const auto& word : everyLanguage) {
+    if (word.empty()) continue;
+    for (size_t at = rest.find(word); at != std::string::npos; at = rest.find(word, at + 1)) {
+      const bool startsWord = at == 0 || !asciiWordChar(static_cast<unsigned char>(rest[at - 1]));
+      const size_t end = at + word.size();
+      const bool endsWord = end >= rest.size() || !asciiWordChar(static_cast<unsigned char>(rest[end]));
+      if (!startsWord || !endsWord) continue;
+      std::fill(rest.begin() + static_cast<std::ptrdiff_t>(at), rest.begin() + static_cast<std::ptrdiff_t>(end), ' ');
+      if (any) *any = true;
+    }
+  }
+  std::set<std::string> langs;
+  const std::u32string points = codePoints(rest);
+  // Han among kana is Japanese whatever font it is set in
+  const bool kana = std::any_of(points.begin(), points.end(), isKana);
+  for (char32_t cp : points)
+    if (const char* l = scriptOf(cp, kana ? "ja" : lang)) langs.insert(l);
+  return langs;
+}
+
+Words::Words(const Languages& languages, std::string speak)
+    : languages_(languages), speak_(std::move(speak)), outer_(tlsWords) {
+  tlsWords = this;
+}
+
+Words::~Words() { tlsWords = outer_; }
+
+Words* Words::current() { return tlsWords; }
+
+const std::string* Words::wordsFor(const std::string& text, const std::string& lang) const {
+  const std::set<std::string> langs = languagesOf(text, lang, languages_.everyLanguage);
+  if (speak_.empty() || langs.empty() || (langs.size() == 1 && *langs.begin() == speak_)) return &text;
+  if (!languages_.translations.contains(speak_)) return nullptr;
+  const Json& table = languages_.translations[speak_];
+  return table.contains(text) && table[text].is_string() ? table[text].get_ptr<const std::string*>() : nullptr;
+}
+
+std::string Words::translate(const std::string& text, const std::string& lang) const {
+  const std::string* words = wordsFor(text, lang);
+  return words ? *words : text;
+}
+
+std::string Words::say(const std::string& text, const std::string& lang) {
+  const std::string* words = wordsFor(text, lang);
+  if (!words && std::find(missing_.begin(), missing_.end(), text) == missing_.end()) missing_.push_back(text);
+  const std::string out = words ? *words : text;
+  bool any = false;
+  const std::set<std::string> langs =
+      languagesOf(out, words && words != &text ? speak_ : lang, languages_.everyLanguage, &any);
+  seen_.insert(langs.begin(), langs.end());
+  any_ = any_ || any;
+  return out;
+}
+
+std::string Words::record() const {
+  if (seen_.empty()) return any_ ? "any" : "none";
+  std::string out;
+  for (const auto& l : seen_) {
+    if (!out.empty()) out += '+';
+    out += l;
+  }
+  return out;
+}
+
+namespace {
 const char* familyFor(const std::string& lang) {
   if (lang == "ja") return "Noto Sans CJK JP";
   if (lang == "zh") return "Noto Sans CJK SC";
@@ -157,8 +269,24 @@ const char* familyFor(const std::string& lang) {
 }
 }  // namespace
 
-void drawText(cairo_t* cr, const std::string& text, double x, double y, double w, double h, double size,
+namespace {
+
+// Whether every line of a wrapped text begins after a blank where the text has blanks: Hangul may be
+// broken between any two syllables, but a Korean word split over two lines reads badly.
+bool breaksBetweenWords(PangoLayout* layout, const std::string& text) {
+  if (text.find(' ') == std::string::npos) return true;
+  for (GSList* l = pango_layout_get_lines_readonly(layout); l != nullptr; l = l->next) {
+    const int start = static_cast<PangoLayoutLine*>(l->data)->start_index;
+    if (start > 0 && text[start - 1] != ' ' && text[start - 1] != '\n') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void drawText(cairo_t* cr, const std::string& written, double x, double y, double w, double h, double size,
               const Color& fill, const std::string& lang, bool bold, const Color* outline, bool wrap, double align) {
+  const std::string text = Words::current() ? Words::current()->say(written, lang) : written;
   if (text.empty() || w <= 2 || h <= 2) return;
   PangoLayout* layout = pango_cairo_create_layout(cr);
   pango_layout_set_text(layout, text.c_str(), -1);
@@ -166,12 +294,14 @@ void drawText(cairo_t* cr, const std::string& text, double x, double y, double w
                                      : align > 0.75 ? PANGO_ALIGN_RIGHT
                                                     : PANGO_ALIGN_CENTER);
   if (wrap) {
+    // lines break between words only: a word too long for the box makes the text smaller instead
     pango_layout_set_width(layout, static_cast<int>(w * PANGO_SCALE));
-    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
   }
   PangoLanguage* language = pango_language_from_string(lang == "tw" ? "zh-tw" : lang == "zh" ? "zh-cn" : lang.c_str());
   pango_context_set_language(pango_layout_get_context(layout), language);
-  int pw = 0, ph = 0;
+  PangoRectangle ink{}, box{};
+  bool fits = false;
   for (int tries = 0; tries < 40; ++tries) {
     PangoFontDescription* fd = pango_font_description_new();
     pango_font_description_set_family(fd, familyFor(lang));
@@ -179,15 +309,20 @@ void drawText(cairo_t* cr, const std::string& text, double x, double y, double w
     pango_font_description_set_absolute_size(fd, size * PANGO_SCALE);
     pango_layout_set_font_description(layout, fd);
     pango_font_description_free(fd);
-    pango_layout_get_pixel_size(layout, &pw, &ph);
-    if ((pw <= w && ph <= h) || size <= 5) break;
+    pango_layout_get_pixel_extents(layout, &ink, &box);
+    fits = box.width <= w && box.height <= h && ink.x >= box.x - 1 && ink.x + ink.width <= box.x + box.width + 1 &&
+           (!wrap || breaksBetweenWords(layout, text));
+    if (fits || size <= 5) break;
     size *= 0.9;
   }
-  double tx = x + (w - pw) * align;
-  if (wrap) tx = x;  // a wrapping layout aligns within its own width
-  const double ty = y + (h - ph) / 2;
+  // Below a readable size the words are scaled down as a whole rather than cut by the box.
+  const double scale = fits ? 1.0 : std::min(w / std::max(1, box.width), h / std::max(1, box.height));
+  const double tx = x + (w - box.width * scale) * align - box.x * scale;
+  const double ty = y + (h - box.height * scale) / 2 - box.y * scale;
   cairo_save(cr);
-  cairo_move_to(cr, tx, ty);
+  cairo_translate(cr, tx, ty);
+  cairo_scale(cr, scale, scale);
+  cairo_move_to(cr, 0, 0);
   pango_cairo_layout_path(cr, layout);
   if (outline) {
     setColor(cr, *outline);

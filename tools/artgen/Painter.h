@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 #include "Manifest.h"
@@ -40,12 +41,56 @@ struct Canvas {
   // The words of the picture in the sheet's language: "label" (text or per-language object),
   // else the picture's own name.
   std::string label() const;
+  // The same as the item writes it, before translation.
+  std::string writtenLabel() const;
   std::string lang() const { return str("lang", "ko"); }
   // A style table entry, e.g. style("cars", 3).
   const Json& style(const char* table, const std::string& key) const;
 };
 
 using DrawFn = std::function<void(Canvas&)>;
+
+// What one picture says. While a picture is drawn with its Words in scope, every text drawText sets
+// passes through them: a text in another language than the one the picture speaks is replaced by its
+// words from the translations (or noted as missing), and the languages of what is drawn are kept.
+class Words {
+ public:
+  // `speak` empty: the words stay as written and are only recorded.
+  Words(const Languages& languages, std::string speak);
+  ~Words();
+  Words(const Words&) = delete;
+  Words& operator=(const Words&) = delete;
+
+  // The words under drawing on this thread, or null.
+  static Words* current();
+  // The text to draw for `text`, set in the font of `lang`; its language is recorded.
+  std::string say(const std::string& text, const std::string& lang);
+  // The words for `text` in the spoken language, or the text itself where there are none; nothing
+  // is recorded.
+  std::string translate(const std::string& text, const std::string& lang) const;
+  // "none" for a picture without words, "any" for one whose words read the same in every language,
+  // else its language (several joined by "+", in name order).
+  std::string record() const;
+  // Texts in another language that have no words in the spoken one.
+  const std::vector<std::string>& missing() const { return missing_; }
+
+ private:
+  // The words to draw for `text`: the text itself when it needs none, null when the table has none.
+  const std::string* wordsFor(const std::string& text, const std::string& lang) const;
+
+  const Languages& languages_;
+  std::string speak_;
+  std::set<std::string> seen_;
+  bool any_ = false;
+  std::vector<std::string> missing_;
+  Words* outer_;
+};
+
+// The languages a text's words are written in, by their script (Hangul ko, kana ja, Han zh or tw or
+// ja by `lang`, Latin letters en); `any` is set when it holds words of the every-language list, which
+// themselves count for no language. Digits and marks belong to none.
+std::set<std::string> languagesOf(const std::string& text, const std::string& lang,
+                                  const std::vector<std::string>& everyLanguage, bool* any = nullptr);
 
 // A small drawing placed on a bigger canvas by its "at": [x, y, size] as shares of the canvas
 // (a roof ornament on the car's canvas, a pile on the treasure island's layer). False when the
@@ -70,7 +115,8 @@ void setColor(cairo_t* cr, const Color& c, double alphaScale = 1.0);
 void roundRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void fillStroke(cairo_t* cr, const Color& fill, const Color& stroke, double lineWidth);
 void verticalGradient(cairo_t* cr, double y0, double y1, const Color& top, const Color& bottom);
-// Text centred in the box, shrunk until it fits; wraps onto lines when `wrap` is set.
+// Text centred in the box, shrunk until it fits whole: it wraps onto lines between words when `wrap`
+// is set, and is never cut by the box.
 void drawText(cairo_t* cr, const std::string& text, double x, double y, double w, double h, double size,
               const Color& fill, const std::string& lang, bool bold = true, const Color* outline = nullptr,
               bool wrap = true, double align = 0.5);

@@ -149,19 +149,28 @@ Layout SheetBuilder::layout(const Sheet& sheet) {
   return *best;
 }
 
-std::string SheetBuilder::atlasXml(const Sheet& sheet, const Layout& layout) {
+std::string SheetBuilder::atlasXml(const Sheet& sheet, const Layout& layout,
+                                   const std::map<std::string, std::string>& said, const std::string& variant) {
   std::vector<Placement> places = layout.places;
   std::sort(places.begin(), places.end(),
             [](const Placement& a, const Placement& b) { return a.image->name < b.image->name; });
-  std::string xml =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TextureAtlas imagePath=\"" + xmlEscape(sheet.name) + ".pix\">\n";
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TextureAtlas imagePath=\"" +
+                    xmlEscape(sheet.stem(variant)) + ".pix\">\n";
   for (const auto& p : places) {
+    const auto lang = said.find(p.image->name);
     xml += "  <SubTexture name=\"" + xmlEscape(p.image->name) + "\" x=\"" + std::to_string(p.x) + "\" y=\"" +
            std::to_string(p.y) + "\" width=\"" + std::to_string(p.image->width) + "\" height=\"" +
-           std::to_string(p.image->height) + "\"/>\n";
+           std::to_string(p.image->height) + "\"" +
+           (lang == said.end() ? std::string() : " lang=\"" + xmlEscape(lang->second) + "\"") + "/>\n";
   }
   xml += "</TextureAtlas>\n";
   return xml;
+}
+
+Image inLanguage(const Image& image, const std::string& variant) {
+  Image im = image;
+  if (!variant.empty() && !im.ownLang) im.params["lang"] = variant;
+  return im;
 }
 
 std::string storedPicture(cairo_surface_t* surface) {
@@ -210,29 +219,50 @@ std::string pngPicture(cairo_surface_t* surface) {
   return png;
 }
 
-void SheetBuilder::build(const Sheet& sheet, const Manifest& m, const std::string& outDir) {
-  const Layout l = layout(sheet);
+void SheetBuilder::build(const Sheet& sheet, const Manifest& m, const std::string& outDir, const std::string& variant) {
+  const Layout l = layout(sheet);  // the same places in every language: they follow the sizes alone
+  const std::string where = sheet.dir + "/" + sheet.stem(variant);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, l.width, l.height);
   cairo_t* cr = cairo_create(surface);
   const Painter& painter = Painter::instance();
-  for (const auto& p : l.places) painter.draw(cr, p.x, p.y, *p.image, m);
+  std::map<std::string, std::string> said;
+  std::vector<std::string> problems;
+  for (const auto& p : l.places) {
+    const Image im = inLanguage(*p.image, variant);
+    const std::string speaks = variant.empty() ? std::string() : im.params.value("lang", variant);
+    Words words(m.languages, speaks);
+    painter.draw(cr, p.x, p.y, im, m);
+    const std::string record = words.record();
+    said[im.name] = record;
+    for (const auto& text : words.missing())
+      problems.push_back(where + ": \"" + im.name + "\" has no " + speaks + " words for \"" + text + "\"");
+    if (variant.empty() && sheet.lang.empty() && record != "none" && record != "any")
+      problems.push_back(where + ": \"" + im.name + "\" carries words in " + record +
+                         ", but the sheet is drawn in one language only (list it among the languages' sheets)");
+  }
   cairo_destroy(cr);
   const cairo_status_t st = cairo_surface_status(surface);
-  if (st != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    throw std::runtime_error(sheet.name + ": " + cairo_status_to_string(st));
-  }
+  if (st != CAIRO_STATUS_SUCCESS) problems.push_back(where + ": " + cairo_status_to_string(st));
   std::string picture;
-  try {
-    picture = sheet.png ? pngPicture(surface) : storedPicture(surface);
-  } catch (...) {
-    cairo_surface_destroy(surface);
-    throw;
+  if (problems.empty()) {
+    try {
+      picture = sheet.png ? pngPicture(surface) : storedPicture(surface);
+    } catch (const std::exception& e) {
+      problems.push_back(where + ": " + e.what());
+    }
   }
   cairo_surface_destroy(surface);
-  const std::string base = outDir + "/" + sheet.dir + "/" + sheet.name;
+  if (!problems.empty()) {
+    std::string all;
+    for (const auto& line : problems) all += (all.empty() ? "" : "\n") + line;
+    throw std::runtime_error(all);
+  }
+  const std::string base = outDir + "/" + sheet.dir + "/" + sheet.stem(variant);
   writeFileAtomic(base + (sheet.png ? std::string(".png") : std::string(engine::pictureformat::kExtension)), picture);
-  if (!sheet.single) writeFileAtomic(base + ".xml", atlasXml(sheet, l));
+  if (!sheet.single)
+    writeFileAtomic(base + ".xml", atlasXml(sheet, l, said, variant));
+  else
+    writeFileAtomic(base + ".lang", said.begin()->second + "\n");
 }
 
 }  // namespace artgen

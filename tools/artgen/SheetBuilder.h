@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,19 @@ class SheetBuilder {
   // Skyline packing, tallest first, on the bin width that gives the smallest page; pictures stand
   // kPadding apart. Throws when they do not fit one 2048 by 2048 page.
   static Layout layout(const Sheet& sheet);
-  // Draws and writes <outDir>/<sheet.dir>/<sheet.name>.pix (and .xml unless single).
-  static void build(const Sheet& sheet, const Manifest& m, const std::string& outDir);
-  static std::string atlasXml(const Sheet& sheet, const Layout& layout);
+  // Draws and writes <outDir>/<sheet.dir>/<stem>.pix (and .xml unless single; a single picture's
+  // language goes to <stem>.lang) for one of the sheet's languages (empty: a sheet drawn once).
+  // Throws, naming every picture, when a picture has no words in the language it is drawn in, or
+  // when a sheet drawn once carries words of a language without being a language's own sheet.
+  static void build(const Sheet& sheet, const Manifest& m, const std::string& outDir, const std::string& variant = {});
+  // The atlas description; `said` gives each picture's language ("lang" of its SubTexture).
+  static std::string atlasXml(const Sheet& sheet, const Layout& layout,
+                              const std::map<std::string, std::string>& said = {}, const std::string& variant = {});
 };
+
+// One picture as a sheet of one language shows it: the language of its words set to `variant`
+// unless the item keeps its own. `variant` empty: as written.
+Image inLanguage(const Image& image, const std::string& variant);
 
 // A drawn ARGB32 surface as the game's stored picture (engine/assets/PictureFormat.h): straight alpha,
 // un-premultiplied the way cairo's PNG writer does it, so the pixels are those its PNG would give.

@@ -11,7 +11,7 @@
 namespace engine {
 
 DesktopStoreBilling::DesktopStoreBilling()
-    : succeed_(std::string_view(buildSettings::billingDesktopResult) != "failure") {}
+    : succeed_(std::string_view(buildSettings::billingDesktopResult) == "success") {}
 
 std::string DesktopStoreBilling::signatureOf(const std::string& json) {
   const auto d = digest::sha256(json);
@@ -32,7 +32,7 @@ void DesktopStoreBilling::fail(std::string productId, std::string reason) {
 }
 
 void DesktopStoreBilling::purchase(const std::string& productId, const std::string& developerPayload) {
-  if (!succeed_) return fail(productId, "the desktop store is set to refuse purchases");
+  if (!succeed_) return fail(productId, "billing is not available on this device");
   for (const auto& p : owned_)
     if (p.productId == productId) return fail(productId, "item already owned");
   StorePurchase p;

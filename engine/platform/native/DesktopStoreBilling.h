@@ -1,6 +1,7 @@
-// Store billing on the desktop: a purchase completes or fails as the build setting
-// billingDesktopResult says, with a receipt and a signature made here; bought products stay owned
-// until consumed, as in a store.
+// Store billing on the desktop: by default a purchase fails as on a device without billing, and
+// nothing is granted; with the build setting billingDesktopResult "success" (or setPurchasesSucceed)
+// it completes with a receipt and a signature made here; bought products stay owned until consumed,
+// as in a store.
 #pragma once
 
 #include <vector>
@@ -25,7 +26,7 @@ class DesktopStoreBilling : public StoreBilling {
   void testUnavailable() override;
   void testCancel() override;
 
-  // Whether purchases complete (the build setting's value by default).
+  // Whether purchases complete (by default only when the build setting says "success").
   void setPurchasesSucceed(bool succeed) { succeed_ = succeed; }
   const std::vector<StorePurchase>& owned() const { return owned_; }
   // The signature this stand-in gives a receipt: base64 of its SHA-256 (no store key signs here).

@@ -1,6 +1,7 @@
 #include "objects/Monster/Monster.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -396,6 +397,17 @@ void Monster::createCommonLayers() {
     effect_gunFire->stop();
     effect_gunFire->setVisible(false);
   });
+  // A hit's burst and debris play once and go.
+  for (const auto& hit : {damageEffect, effect_gunAttackedSpring, effect_gunAttackedVolt, effect_gunAttackedPart})
+    hit->addEventListener(engine::Event::COMPLETE, this, [raw = hit.get()](engine::Event&) {
+      raw->stop();
+      raw->setVisible(false);
+    });
+  // The shot pose stops on its last frame.
+  if (m_mvCharGunFire)
+    m_mvCharGunFire->addEventListener(engine::Event::COMPLETE, this, [this](engine::Event&) {
+      if (_emotion == 5) m_mvCharGunFire->pause();
+    });
   // A throw pose that has played through releases its projectile and holds its last frame.
   if (m_mvCharGranadeFire)
     m_mvCharGranadeFire->addEventListener(engine::Event::COMPLETE, this, [this](engine::Event&) {
@@ -444,6 +456,11 @@ void Monster::reset() {
   _nMovingX = 0;
   m_BulletCnt = 0;
 
+  // A car back from the pool shows no hit of its last life.
+  for (const auto& hit : {damageEffect, effect_gunAttackedSpring, effect_gunAttackedVolt, effect_gunAttackedPart}) {
+    hit->stop();
+    hit->setVisible(false);
+  }
   setBrokenLook(false);
   setNormalLook(true);
   setDriverVisible(true);
@@ -1020,9 +1037,28 @@ void Monster::onEffectCarShake(int32_t _dir, bool isExplosion) {
 }
 
 void Monster::onAttackedDamageEffect() {
-  damageEffect->setVisible(true);
-  damageEffect->stop();
-  damageEffect->play();
+  auto replay = [](const std::shared_ptr<MovieClip>& mc) {
+    mc->setVisible(true);
+    mc->stop();
+    mc->play();
+  };
+  replay(damageEffect);
+  const std::array<std::shared_ptr<MovieClip>, 3> debris = {effect_gunAttackedSpring, effect_gunAttackedVolt,
+                                                            effect_gunAttackedPart};
+  bool any = false;
+  for (const auto& mc : debris)
+    if (rnd() > 0.5) {
+      replay(mc);
+      any = true;
+    }
+  if (any) return;
+  const double r = rnd();
+  if (r > 0.75)
+    replay(debris[0]);
+  else if (r > 0.5)
+    replay(debris[1]);
+  else if (r > 0.25)
+    replay(debris[2]);
 }
 
 void Monster::onAimPointVisible(bool val) {

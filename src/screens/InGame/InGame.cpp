@@ -498,6 +498,8 @@ std::array<engine::MovieClip*, 9> InGame::roadClips() const {
 void InGame::init() {
   if (ClearWantedWindow* poster = ClearWantedWindow::g_pClearWantedWin) poster->setVisible(false);
   initDataReset();
+  m_run = StageMgr::g_runGeneration;
+  endRunWork();
   m_rewardBoxNextState = false;
   m_rewardBoxRequested = false;
   m_runHandedOver = false;

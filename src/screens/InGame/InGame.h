@@ -88,6 +88,9 @@ class InGame : public engine::Sprite {
   static std::array<int32_t, 2> sceneryFor(int32_t wave);
   // Whether this run has been handed over to its booking (at most once a run).
   bool runHandedOver() const { return m_runHandedOver; }
+  // Books the run, cleared or not, and brings the menus back; a second call books nothing. `how`
+  // names the end in the log.
+  void handOverRun(bool cleared, const char* how);
 
   // ---- the clear summary
   // Stars of a clear by the coins missed, and the perfect bonus (none once a coin was missed).
@@ -240,6 +243,8 @@ class InGame : public engine::Sprite {
   bool m_rewardBoxNextState = false;
   bool m_rewardBoxRequested = false;
   bool m_runHandedOver = false;
+  // The run (StageMgr::g_runGeneration) that init last set up; the tunnel and its fades belong to it.
+  uint32_t m_run = 0;
   int32_t m_clearBonus = 0;
   std::shared_ptr<engine::Image> m_autoPlayHelpInfo;
   int32_t m_autoHelpInfoCnt = 0;
@@ -276,7 +281,10 @@ class InGame : public engine::Sprite {
   void frameCntEndWhiteOverlap();
   void frameTurnelOutDecreaseWhite();
   void onRewardBoxNextState() { m_rewardBoxNextState = true; }
-  void handOverRun();
+  // The run this screen was last set up for is still being played (StageMgr::isRunLive).
+  bool runLive() const;
+  // Detaches the tunnel, fade and clear-summary handlers an earlier run left attached.
+  void endRunWork();
   void onTurnelStageLapTime(bool _visible);
   void showClearSummary(bool v);
   void onClearinfo(size_t line);

@@ -110,6 +110,10 @@ void InGame::onTurnelIn() {
 }
 
 void InGame::frameDarkCarCheck() {
+  if (!runLive()) {
+    turnel_in1->removeEventListener(engine::Event::ENTER_FRAME, this, &InGame::frameDarkCarCheck);
+    return;
+  }
   if (turnel_in1->currentFrame() < turnel_in1->numFrames() - 13) return;
   turnel_in1->removeEventListener(engine::Event::ENTER_FRAME, this, &InGame::frameDarkCarCheck);
   show(m_CharAsistDark, true);
@@ -125,6 +129,7 @@ void InGame::frameDarkCarCheck() {
 
 void InGame::endTurnelFrame() {
   turnel_in1->removeEventListener(engine::Event::COMPLETE, this, &InGame::endTurnelFrame);
+  if (!runLive()) return;
   changeBackImage(-1);
   for (const auto& o : std::initializer_list<std::shared_ptr<engine::DisplayObject>>{
            helicopter, ground_wall_left, ground_wall_right, ground_wallspeedeffect_left, ground_wallspeedeffect_right,
@@ -153,6 +158,10 @@ void InGame::onTurnelBossWarning() {
 }
 
 void InGame::frameTurnelBossWarning() {
+  if (!runLive()) {
+    removeEventListener(engine::Event::ENTER_FRAME, this, &InGame::frameTurnelBossWarning);
+    return;
+  }
   if (now() - _bossWarningStartTime <= 1500) return;
   removeEventListener(engine::Event::ENTER_FRAME, this, &InGame::frameTurnelBossWarning);
   Assets::playSound("bosswarning");
@@ -164,6 +173,10 @@ void InGame::frameTurnelBossWarning() {
 }
 
 void InGame::endBossWarning() {
+  if (!runLive()) {
+    removeEventListener(engine::Event::ENTER_FRAME, this, &InGame::endBossWarning);
+    return;
+  }
   if (now() - _bossWarningTime <= 1200) return;
   removeEventListener(engine::Event::ENTER_FRAME, this, &InGame::endBossWarning);
   if (LevelMgr::m_turnelWhiteOverlap) return;
@@ -191,7 +204,8 @@ void InGame::onTurnelStartWhiteOverlap() {
 
 void InGame::frameTurnelOutWhite() {
   auto& white = *turnel_outWhite;
-  if (Assets::curScreen == 1) {
+  // Back at the title, or the run left from its pause menu: the fade ends without its step.
+  if (Assets::curScreen == 1 || !runLive()) {
     turnel_out_Time = now();
     white.removeEventListener(engine::Event::ENTER_FRAME, this, &InGame::frameTurnelOutWhite);
     white.setAlpha(0);
@@ -205,7 +219,7 @@ void InGame::frameTurnelOutWhite() {
       if (!m_rewardBoxRequested) {
         m_rewardBoxRequested = true;
         engine::Juggler::defaultJuggler()->delayedCall(1, std::static_pointer_cast<InGame>(shared_from_this()),
-                                                       [this] { onRewardBoxNextState(); });
+                                                       StageMgr::withinRun([this] { onRewardBoxNextState(); }));
       }
       if (m_rewardBoxNextState) {
         white.setVisible(true);
@@ -239,25 +253,28 @@ void InGame::frameTurnelOutWhite() {
   white.removeEventListener(engine::Event::ENTER_FRAME, this, &InGame::frameTurnelOutWhite);
   if (LevelMgr::g_isDie || clear) {
     white.addEventListener(engine::Event::ENTER_FRAME, this, &InGame::frameCntEndWhiteOverlap);
-    handOverRun();
+    // Death is tested first.
+    if (LevelMgr::g_isDie)
+      handOverRun(false, "car destroyed");
+    else
+      handOverRun(true, "stage clear");
     return;
   }
   onTurnelOut();
   offTurnelBossWarning();
 }
 
-void InGame::handOverRun() {
+void InGame::handOverRun(bool cleared, const char* how) {
   // A run is booked once: a second run-end fade (the death sequence once more while the next
-  // screen loads) finds it handed over already.
+  // screen loads) or a fade still rising when the run is left finds it handed over already.
   if (m_runHandedOver) {
     log("run already handed over; the second hand-over is ignored");
     return;
   }
   m_runHandedOver = true;
-  const int32_t isBossClear = LevelMgr::g_isDie ? 0 : 1;
-  log("run handed over:", isBossClear == 1 ? "stage clear" : "car destroyed");
+  log("run handed over:", how);
   // The booking books the run and brings the menus back (Game::initStore).
-  if (Assets::g_pSocketMgr) Assets::g_pSocketMgr->SendGameOver(isBossClear);
+  if (Assets::g_pSocketMgr) Assets::g_pSocketMgr->SendGameOver(cleared ? 1 : 0);
 }
 
 void InGame::frameCntEndWhiteOverlap() {
@@ -278,6 +295,12 @@ void InGame::onTurnelStartWhiteOverlap3() {
 }
 
 void InGame::frameTurnelOutWhite3() {
+  if (!runLive()) {
+    turnel_outWhite->removeEventListener(engine::Event::ENTER_FRAME, this, &InGame::frameTurnelOutWhite3);
+    turnel_outWhite->setAlpha(0);
+    turnel_outWhite->setVisible(false);
+    return;
+  }
   if (Assets::curScreen == 1) return;
   if (now() - turnel_out_Time <= 500) return;
   addAlpha(*turnel_outWhite, -0.07);
@@ -296,7 +319,8 @@ void InGame::onTurnelStartWhiteOverlap4() {
 
 void InGame::frameTurnelOutWhite4() {
   auto& white = *turnel_outWhite;
-  if (Assets::curScreen == 1) {
+  // Back at the title, or the run already left (and booked) from its pause menu.
+  if (Assets::curScreen == 1 || !runLive()) {
     turnel_out_Time = now();
     white.removeEventListener(engine::Event::ENTER_FRAME, this, &InGame::frameTurnelOutWhite4);
     white.setAlpha(0);
@@ -310,6 +334,29 @@ void InGame::frameTurnelOutWhite4() {
   white.removeEventListener(engine::Event::ENTER_FRAME, this, &InGame::frameTurnelOutWhite4);
   LevelMgr::m_tutoNoSpawnMonState = false;
   if (Assets::myGame) Assets::myGame->initStore(!LevelMgr::g_isGuestPlay);
+}
+
+bool InGame::runLive() const { return StageMgr::isRunLive(m_run); }
+
+void InGame::endRunWork() {
+  // Frame handlers of the tunnel, the fades and the clear summary that an earlier run left running.
+  if (turnel_in1) {
+    turnel_in1->removeEventListener(engine::Event::ENTER_FRAME, this, &InGame::frameDarkCarCheck);
+    turnel_in1->removeEventListener(engine::Event::COMPLETE, this, &InGame::endTurnelFrame);
+    turnel_in1->stop();
+  }
+  removeEventListener(engine::Event::ENTER_FRAME, this, &InGame::frameTurnelBossWarning);
+  removeEventListener(engine::Event::ENTER_FRAME, this, &InGame::endBossWarning);
+  removeEventListener(engine::Event::ENTER_FRAME, this, &InGame::frameTurnelLapTime);
+  if (turnel_bosswarning) {
+    turnel_bosswarning->stop();
+    turnel_bosswarning->setVisible(false);
+  }
+  if (turnel_outWhite)
+    for (void (InGame::*fade)() :
+         {&InGame::frameTurnelOutWhite, &InGame::frameTurnelOutWhite3, &InGame::frameTurnelOutWhite4,
+          &InGame::frameCntEndWhiteOverlap, &InGame::frameTurnelOutDecreaseWhite})
+      turnel_outWhite->removeEventListener(engine::Event::ENTER_FRAME, this, fade);
 }
 
 // ------------------------------------------------------------------------------------- tunnel out
@@ -343,6 +390,12 @@ void InGame::onTurnelOut() {
 
 void InGame::frameTurnelOutDecreaseWhite() {
   auto& white = *turnel_outWhite;
+  if (!runLive()) {
+    white.removeEventListener(engine::Event::ENTER_FRAME, this, &InGame::frameTurnelOutDecreaseWhite);
+    white.setAlpha(0);
+    white.setVisible(false);
+    return;
+  }
   addAlpha(white, -0.1);
   if (white.alpha() > 0.01) return;
   if (Assets::LapTimeJuggler) Assets::LapTimeJuggler->start();
@@ -431,14 +484,14 @@ void InGame::onTurnelStageLapTime(bool _visible) {
     show(text_missCoin, true);
     auto self = std::static_pointer_cast<InGame>(shared_from_this());
     auto& clock = *engine::Juggler::defaultJuggler();
-    clock.delayedCall(0.4, self, [this] { onClearinfo(0); });
-    clock.delayedCall(0.8, self, [this] { onClearinfo(1); });
-    clock.delayedCall(1.5, self, [this] { onClearinfo(3); });
+    clock.delayedCall(0.4, self, StageMgr::withinRun([this] { onClearinfo(0); }));
+    clock.delayedCall(0.8, self, StageMgr::withinRun([this] { onClearinfo(1); }));
+    clock.delayedCall(1.5, self, StageMgr::withinRun([this] { onClearinfo(3); }));
     AchievementMgr::checkCoinAchieve();
     m_clearBonus = perfectBonus(lost, LevelMgr::g_inGameCoin, StageMgr::g_coinLoadage);
     LevelMgr::g_CashMoney = engine::num::addSat32(LevelMgr::g_CashMoney, m_clearBonus);
     vec_textClearInfo[2]->setText(std::to_string(m_clearBonus));
-    clock.delayedCall(1.2, self, [this] { onClearinfo(2); });
+    clock.delayedCall(1.2, self, StageMgr::withinRun([this] { onClearinfo(2); }));
     vec_textClearInfo[3]->setText(std::to_string(
         engine::num::add32(m_clearBonus, engine::num::add32(LevelMgr::g_inGameCoin, StageMgr::g_coinLoadage))));
     addEventListener(engine::Event::ENTER_FRAME, this, &InGame::frameTurnelLapTime);

@@ -127,6 +127,19 @@ void RunHarness::command(const std::string& words) {
     log("harness:", words);
     return;
   }
+  // "newmail N": the count of new mails that the next Login reply marks on the garage's mailbox.
+  if (words.starts_with("newmail ")) {
+    const std::string count = words.substr(8);
+    int32_t n = 0;
+    const auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), n);
+    if (ec != std::errc() || end != count.data() + count.size() || n < 0) {
+      log("harness: newmail needs a count, not", count);
+      return;
+    }
+    Assets::g_newMailCount = n;
+    log("harness: new mails", n);
+    return;
+  }
   if (words.starts_with("wave ")) {
     spawnWave(words.substr(5));
     return;

@@ -44,7 +44,7 @@ void show(const std::shared_ptr<engine::DisplayObject>& o, bool visible) {
 }
 
 constexpr int32_t GOLD_KEY = 50;
-constexpr float KEY_STEP = 38;
+constexpr float KEY_STEP = 28;
 
 std::shared_ptr<engine::Image> titleImage(const char* name, float x, float y) {
   auto image = std::make_shared<engine::Image>(Assets::mAssetTitleMenuMgr->getTexture(name));
@@ -57,6 +57,8 @@ std::shared_ptr<engine::Image> titleImage(const char* name, float x, float y) {
 std::shared_ptr<engine::TextField> barText(float x, float y, float w) {
   auto text = std::make_shared<engine::TextField>(w, 28, "0", Assets::getFont2()->name(), 24);
   text->setHAlign(engine::HAlign::Left);
+  // A long number shrinks to its box rather than run into the next part.
+  text->setAutoScale(true);
   text->setX(x);
   text->setY(y);
   text->setTouchable(false);
@@ -90,19 +92,22 @@ void CashWindowScreen::build() {
   const auto& global = Assets::mAssetsGlobal;
   const float y0 = STRIP_Y;
 
+  // The strip leaves its top left corner to the screens' own button there (the garage's shop
+  // button, the roulettes' and the shop's exits): the wallet row starts right of it, the key row
+  // runs the whole width below it with next and Start at its right end.
   img_bottomCashLayout = titleImage("상점-하단 레이아웃", 0, y0);
   addChild(img_bottomCashLayout);
-  img_cashSymbol = titleImage("상점 결재 코인 아이콘", 8, y0 + 8);
-  price_myMoney = barText(40, y0 + 8, 96);
-  img_diamondSym = titleImage("icon_diamond", 140, y0 + 8);
-  price_diamond = barText(172, y0 + 8, 96);
+  img_cashSymbol = titleImage("상점 결재 코인 아이콘", 86, y0 + 6);
+  price_myMoney = barText(116, y0 + 6, 96);
+  img_diamondSym = titleImage("icon_diamond", 214, y0 + 6);
+  price_diamond = barText(244, y0 + 6, 70);
   for (const std::shared_ptr<engine::DisplayObject>& o : std::initializer_list<std::shared_ptr<engine::DisplayObject>>{
            img_cashSymbol, price_myMoney, img_diamondSym, price_diamond})
     addChild(o);
 
   // The key row runs right to left: slot 0, the key the next run spends, stands beside key "+".
-  const float keyY = y0 + 46;
-  const float slot0X = 226;
+  const float keyY = y0 + 50;
+  const float slot0X = 172;
   for (size_t i = 0; i < 4; ++i) {
     const float x = slot0X - KEY_STEP * static_cast<float>(i + 1);
     img_game_ticket[i] = titleImage("car key ", x, keyY);
@@ -129,21 +134,22 @@ void CashWindowScreen::build() {
   mv_gold_Key = keyClip("골드 자동차 열쇠");
 
   bt_keyPlus = std::make_shared<engine::Button>(pack->getTexture("열쇠플러스버튼"));
-  bt_keyPlus->setX(266);
-  bt_keyPlus->setY(keyY + 2);
+  bt_keyPlus->setX(slot0X + KEY_STEP + 2);
+  bt_keyPlus->setY(keyY);
   bt_keyPlus->setName("keyPlus");
   bt_keyPlus->addEventListener(engine::Event::TRIGGERED, this, &CashWindowScreen::button_keyPlusTrigger);
   addChild(bt_keyPlus);
-  extraKeyCnt = barText(298, keyY + 4, 22);
+  extraKeyCnt = barText(slot0X + 2 * KEY_STEP + 4, keyY, 22);
   extraKeyCnt->setVisible(false);
   addChild(extraKeyCnt);
 
   KeyTimeInfo = std::make_shared<timeSprite>();
-  KeyTimeInfo->setX(14);
-  KeyTimeInfo->setY(keyY + 6);
+  KeyTimeInfo->setX(6);
+  KeyTimeInfo->setY(keyY + 2);
   addChild(KeyTimeInfo);
 
-  // Prev and the notice button share the left end, next and Start the right end, above the strip.
+  // Prev and the notice button share the left end above the strip, next and Start the key row's
+  // right end.
   auto place = [this](const std::shared_ptr<engine::Button>& b, float x, float y, const char* name,
                       void (CashWindowScreen::*action)()) {
     b->setX(x);
@@ -160,9 +166,9 @@ void CashWindowScreen::build() {
   img_newMsgCnt->setVisible(false);
   if (Assets::g_strGlobalLocale == "ko-KR" && !LevelMgr::g_isSaveGuestPlay) bt_GameCenter->addChild(img_newMsgCnt);
   bt_gameplay = std::make_shared<engine::MovieButton>(global->getTextures("다음 버튼"));
-  place(bt_gameplay, 206, y0 - 60, "nextBt", &CashWindowScreen::button_playTrigger);
+  place(bt_gameplay, 254, keyY - 8, "nextBt", &CashWindowScreen::button_playTrigger);
   bt_goBt = std::make_shared<engine::MovieButton>(global->getTextures("Start_button_down"));
-  place(bt_goBt, 206, y0 - 60, "startBt", &CashWindowScreen::button_playTrigger);
+  place(bt_goBt, 254, keyY - 8, "startBt", &CashWindowScreen::button_playTrigger);
   for (const std::shared_ptr<engine::DisplayObject>& b :
        std::initializer_list<std::shared_ptr<engine::DisplayObject>>{bt_prevBt, bt_GameCenter, bt_gameplay, bt_goBt}) {
     b->setVisible(false);
@@ -288,10 +294,10 @@ void CashWindowScreen::button_playTrigger() {
     bt_keyPlus->setEnabled(false);
     Assets::playSound("buySelect");
     show(Assets::inStore, false);
+    // Key "+" stays off until the loaded map sets the bar's layout for its screen.
     if (Assets::inMap) {
       Assets::inMap->setVisible(true);
       Assets::inMap->init();
-      refreshForScreen();
     }
     // The roulette wheel's reward pop-up goes with the garage.
     if (Assets::inUpgradeShop && Assets::inUpgradeShop->_shopCircle) {

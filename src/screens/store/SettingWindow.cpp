@@ -72,10 +72,11 @@ void SettingWindow::drawGame() {
   };
 
   // The top row: support mail, push notices, close.
-  bt_QALink = placed(std::make_shared<engine::Button>(menuArt(korean() ? "문의하기" : "문의하기E")), -w / 4, top + 30,
-                     "settingQA");
+  // The two buttons of the top row stand side by side left of the close button.
+  bt_QALink = placed(std::make_shared<engine::Button>(menuArt(korean() ? "문의하기" : "문의하기E")), -w / 2 + 62,
+                     top + 30, "settingQA");
   bind(bt_QALink, &SettingWindow::bt_QALinkTrigger);
-  bt_notice = placed(std::make_shared<engine::MovieButton>(Assets::mAssetsGlobal->getTextures("노티")), w / 8, top + 30,
+  bt_notice = placed(std::make_shared<engine::MovieButton>(Assets::mAssetsGlobal->getTextures("노티")), 20, top + 30,
                      "settingNotice");
   bt_notice->stopAnim();
   bt_notice->setFrame(Assets::pushNotice ? 0 : 1);
@@ -84,9 +85,9 @@ void SettingWindow::drawGame() {
       placed(std::make_shared<engine::Button>(menuArt("상점 코인열쇠루비 x")), w / 2 - 24, top + 30, "settingClose");
   bind(bt_close, &SettingWindow::bt_closeTrigger);
 
-  // The main column.
-  const float step = (h - 110) / 7;
-  float y = top + 80;
+  // The main column: one row a button's height and a gap apart.
+  const float step = 46;
+  float y = top + 86;
   bt_rank = placed(std::make_shared<engine::Button>(globalArt("1랭킹버튼")), 0, y, "settingRank");
   bind(bt_rank, &SettingWindow::bt_showRankTrigger);
   y += step;
@@ -108,8 +109,11 @@ void SettingWindow::drawGame() {
   y += step;
   // The member number as the account id stands now ("null" without one).
   bt_myQID = placed(std::make_shared<engine::Button>(menuArt("회원번호"), Assets::QID), 0, y, "settingMemberNumber");
+  // The number is written under its plate, not over the plate's words.
+  const float plateH = bt_myQID->height();
+  bt_myQID->setTextBounds({0, plateH, bt_myQID->width(), 20});
   bind(bt_myQID, &SettingWindow::onTriggerGetMyQID);
-  y += step;
+  y += step + 20;
 
   // The withdrawal confirmation and the coupon entry, hidden, above the main controls.
   img_confirmBack = placed(std::make_shared<engine::Image>(settingArt("종료탈퇴확인창")), 0, 0, "confirmBack", false);
@@ -140,7 +144,7 @@ void SettingWindow::drawGame() {
   const char* warning = korean()                               ? "삭제경고-한글"
                         : Assets::g_strGlobalLocale == "ja-JP" ? "삭제경고-일어"
                                                                : "삭제경고-영어";
-  img_deleteWarning = placed(std::make_shared<engine::Image>(menuArt(warning)), 0, y, "deleteWarning");
+  img_deleteWarning = placed(std::make_shared<engine::Image>(menuArt(warning)), 0, y - 6, "deleteWarning");
   addChild(img_deleteWarning);
   img_copyNotice =
       placed(std::make_shared<engine::Image>(menuArt("설정창 복사 팝업")), 0, bt_myQID->y() - 30, "copyNotice", false);

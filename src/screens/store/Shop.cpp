@@ -125,6 +125,8 @@ void Shop::build() {
   Assets::setCenterMC(mv_leonH.get());
   mv_leonH->setX(160);
   mv_leonH->setY(65);
+  // Drawn over the tabs as decoration only: the tab under it takes the touch.
+  mv_leonH->setTouchable(false);
   addChild(mv_leonH);
   engine::Juggler::defaultJuggler()->add(mv_leonH);
   mv_leonH->play();

@@ -27,6 +27,9 @@
 namespace fw {
 namespace {
 
+// The stat lines stand 15 to 20 px apart: their numbers are drawn small enough not to touch.
+constexpr float kStatTextSize = 15;
+
 using Text = STRUCT_ITEM_LIST;
 
 std::shared_ptr<engine::Texture> title(const std::string& name) { return Assets::mAssetTitleMenuMgr->getTexture(name); }
@@ -170,8 +173,8 @@ std::shared_ptr<engine::Image> ShopItem::place(const std::shared_ptr<engine::Ima
 }
 
 std::shared_ptr<engine::TextField> ShopItem::addText(const std::string& text, const std::string& font, float w, float h,
-                                                     float x, float y) {
-  auto field = std::make_shared<engine::TextField>(w, h, text, font, 24, 0xFFFFFF);
+                                                     float x, float y, float size) {
+  auto field = std::make_shared<engine::TextField>(w, h, text, font, size, 0xFFFFFF);
   Assets::setCenterText(field.get());
   field->setX(x);
   field->setY(y);
@@ -283,13 +286,14 @@ void ShopItem::buildItemRow(const STRUCT_ITEM_LIST& item) {
   // 9. Coin capacity.
   if (item.coinLoadage != 0) {
     place(std::make_shared<engine::Image>(local("싣을 수 있는 돈")), 120, 35);
-    addText(std::to_string(item.coinLoadage), statFont, 70, 50, 170, 38);
+    addText(std::to_string(item.coinLoadage), statFont, 70, 50, 170, 38, kStatTextSize);
     place(std::make_shared<engine::Image>(title("돈적재량 ~")), 180, 35);
     const int64_t most = item.coinLoadage + int64_t{item.coinLoadage} * StageMgr::COIN_LOADAGE_RANDOM / 100;
-    addText(std::to_string(most), statFont, 70, 50, 210, 38);
+    addText(std::to_string(most), statFont, 70, 50, 210, 38, kStatTextSize);
   }
   for (const auto& [i, value] : values)
-    vec_statText.push_back(addText(std::to_string(value), statFont, 70, 50, 210, static_cast<float>(23 + 15 * i)));
+    vec_statText.push_back(
+        addText(std::to_string(value), statFont, 70, 50, 210, static_cast<float>(23 + 15 * i), kStatTextSize));
 
   // 10. Defence grade.
   if (isCar(id) && item.protectCnt > 0) {
@@ -307,7 +311,8 @@ void ShopItem::buildItemRow(const STRUCT_ITEM_LIST& item) {
     auto subLine = [&](const char* picture, int32_t value, bool withValue) {
       place(std::make_shared<engine::Image>(local(picture)), 160, static_cast<float>(20 * k));
       if (withValue) {
-        auto field = addText(std::to_string(value), statFont, 50, 50, 210, static_cast<float>(2 + 20 * k));
+        auto field =
+            addText(std::to_string(value), statFont, 50, 50, 210, static_cast<float>(2 + 20 * k), kStatTextSize);
         field->setHAlign(engine::HAlign::Right);
       }
       ++k;

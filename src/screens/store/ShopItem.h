@@ -79,7 +79,7 @@ class ShopItem : public engine::Sprite {
   void addBuyButton(const STRUCT_ITEM_LIST& item);
   std::shared_ptr<engine::Image> place(const std::shared_ptr<engine::Image>& image, float x, float y);
   std::shared_ptr<engine::TextField> addText(const std::string& text, const std::string& font, float w, float h,
-                                             float x, float y);
+                                             float x, float y, float size = 24);
 };
 
 }  // namespace fw

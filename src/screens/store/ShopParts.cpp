@@ -30,6 +30,8 @@ std::shared_ptr<Car1> ShopParts::buildLiveCar(engine::DisplayObjectContainer& ho
   car->setX(0);
   car->setY(y);
   car->setVisible(true);
+  // A picture only: the row's buttons around it take the touches.
+  car->setTouchable(false);
   car->addLayer();
   if (shadow) car->storeInit();
   car->checkSkinFromRepair();

@@ -361,6 +361,16 @@ void Store::button_changeSubWeaponTrigger(int32_t itemid) {
 }
 
 void Store::updatePriceText() {
+  updateCrewStats();
+  for (size_t i = 0; i < vec_img_Carboy_Driver.size(); ++i)
+    vec_img_Carboy_Driver[i]->setVisible(static_cast<int32_t>(i) == LevelMgr::g_curMainDriverIdx);
+  for (size_t i = 0; i < vec_img_Carboy_Asist.size(); ++i)
+    vec_img_Carboy_Asist[i]->setVisible(static_cast<int32_t>(i) == LevelMgr::g_curAsistCharIdx);
+  updatePetSkin();
+  if (Assets::inCashWindow) Assets::inCashWindow->updatePriceText();
+}
+
+void Store::updateCrewStats() {
   LevelMgr::checkItemChangeStat();
   auto record = [](int32_t id) -> const STRUCT_ITEM_LIST* {
     const auto it = StageMgr::dic_itemInfo.find(id);
@@ -371,8 +381,6 @@ void Store::updatePriceText() {
     return it == byIdx.end() ? 0 : it->second;
   };
 
-  for (size_t i = 0; i < vec_img_Carboy_Driver.size(); ++i)
-    vec_img_Carboy_Driver[i]->setVisible(static_cast<int32_t>(i) == LevelMgr::g_curMainDriverIdx);
   LevelMgr::g_curMainDriverID = idAt(StageMgr::dic_driverItemIdx, LevelMgr::g_curMainDriverIdx);
   if (const STRUCT_ITEM_LIST* driver = record(LevelMgr::g_curMainDriverID)) {
     const int32_t e = std::max(0, DriverStatMgr::getMainDriverEnchantNum(LevelMgr::g_curMainDriverID) - 1);
@@ -381,8 +389,6 @@ void Store::updatePriceText() {
     DriverStatMgr::g_DriverAddGranadePower = driver->enchantGranadePower * e;
   }
 
-  for (size_t i = 0; i < vec_img_Carboy_Asist.size(); ++i)
-    vec_img_Carboy_Asist[i]->setVisible(static_cast<int32_t>(i) == LevelMgr::g_curAsistCharIdx);
   LevelMgr::g_curAsistCharID = idAt(StageMgr::dic_asistItemIdx, LevelMgr::g_curAsistCharIdx);
   if (const STRUCT_ITEM_LIST* assist = record(LevelMgr::g_curAsistCharID)) {
     const int32_t e = std::max(0, DriverStatMgr::getAssistDriverEnchantNum(LevelMgr::g_curAsistCharID) - 1);
@@ -392,8 +398,6 @@ void Store::updatePriceText() {
     DriverStatMgr::g_AssistMachinegunSpeed = assist->enchantMachinegunSpeed * e;
     DriverStatMgr::g_AssistPistolSpeed = assist->enchantPistolSpeed * e;
   }
-  updatePetSkin();
-  if (Assets::inCashWindow) Assets::inCashWindow->updatePriceText();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -407,6 +411,8 @@ void Store::initSkill() {
   for (int32_t i = 0; i < 4; ++i)
     LevelMgr::g_arrItemSlot[static_cast<size_t>(i)] = i < offered ? LevelMgr::specialItem + i : 0;
 
+  // The first panel shows the gun with the crew's and the items' bonuses already summed.
+  updateCrewStats();
   if (m_inventoryWindow) {
     m_inventoryWindow->destroy();
     m_inventoryWindow->init();
@@ -545,12 +551,12 @@ void Store::shopButtonTrigger() {
   if (!Assets::inShop) return;
   Assets::inShop->setVisible(true);
   Assets::inShop->init();
-  int32_t page = Assets::inShop->curItemListPage;
+  // Without a pet the shop opens on the pets; from the invitation page on the cars; else the page
+  // last shown stays where it was scrolled.
   if (PatStatMgr::getCurPetCnt() == 0)
-    page = 3;
-  else if (page == 5)
-    page = 0;
-  Assets::inShop->onTriggerShopPage(page);
+    Assets::inShop->onTriggerShopPage(3);
+  else if (Assets::inShop->curItemListPage == 5)
+    Assets::inShop->onTriggerShopPage(0);
 }
 
 void Store::button_SettingTrigger() {

@@ -53,6 +53,9 @@ class Store : public engine::Sprite {
   void button_changePatTrigger(int32_t itemId = 0);
   void button_changeSubWeaponTrigger(int32_t itemid = 0);
   void updatePriceText();
+  // The stats-changed hook's sums without its display: the items' gun bonuses, the current crew's
+  // ids and their stats.
+  void updateCrewStats();
   void updatePetSkin() {}
 
   // Start boosts: each pays its price when switched on and refunds it when switched off.

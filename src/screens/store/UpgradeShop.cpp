@@ -158,14 +158,25 @@ void UpgradeShop::changeRullet(int32_t rulletNumber, int32_t itemid, int32_t enc
 }
 
 void UpgradeShop::refundUnspentSpin() {
-  if (!_shopCircle || !_shopCircle->isRulletCoinIn || m_paidSpinPrice <= 0) return;
+  if (!_shopCircle || m_paidSpinPrice <= 0) return;
+  shopCircle& wheel = *_shopCircle;
+  const bool turning = wheel.spinState;
+  if (!wheel.isRulletCoinIn && !turning) return;
   if (m_paidInDiamonds)
     LevelMgr::g_Diamond += m_paidSpinPrice;
   else
     LevelMgr::g_CashMoney += m_paidSpinPrice;
-  engine::Log::write("roulette: the unspent spin's " + std::to_string(m_paidSpinPrice) +
-                     (m_paidInDiamonds ? " diamonds" : " coins") + " go back to the wallet");
-  _shopCircle->isRulletCoinIn = false;
+  engine::Log::write(std::string("roulette: the ") + (turning ? "still turning" : "unspent") + " spin's " +
+                     std::to_string(m_paidSpinPrice) + (m_paidInDiamonds ? " diamonds" : " coins") +
+                     " go back to the wallet");
+  wheel.isRulletCoinIn = false;
+  if (turning) {
+    // The wheel stops where it stands and pays nothing; the exits it held open again.
+    wheel.spinState = false;
+    wheel.m_SpeenVal = 0;
+    if (Assets::inShop) Assets::inShop->enabledRulletBt(true);
+    if (Assets::inCashWindow) Assets::inCashWindow->enabledPlayBt(true);
+  }
   m_paidSpinPrice = 0;
   // The exit the paid spin held goes with it.
   if (bt_exit) bt_exit->setEnabled(true);
@@ -174,6 +185,12 @@ void UpgradeShop::refundUnspentSpin() {
 }
 
 int32_t UpgradeShop::wheelItem() const { return _shopCircle ? _shopCircle->m_itemId : 0; }
+
+bool UpgradeShop::itemAtTop() const {
+  const int32_t item = wheelItem();
+  const int32_t e = gachaMgr::getEnchatVal(item);
+  return isGun(item) ? e >= CommonChar::MAX_GUN_STAT : e > CarMgr::MAX_ITEM_ENCHANT_LV;
+}
 
 int32_t UpgradeShop::spinPrice() const {
   switch (curRulletNumber) {
@@ -218,11 +235,8 @@ void UpgradeShop::updateRulletBt() {
   bt_success_rullet->setEnabled(success);
   const int32_t wallet = diamonds ? LevelMgr::g_Diamond : LevelMgr::g_CashMoney;
   bt_start_rullet->setEnabled(wallet >= price);
-  const int32_t item = wheelItem();
-  const int32_t e = gachaMgr::getEnchatVal(item);
   bt_success_rullet->setText(std::to_string(successPrice()));
-  const bool top = isGun(item) ? e >= CommonChar::MAX_GUN_STAT : e > CarMgr::MAX_ITEM_ENCHANT_LV;
-  if (top) {
+  if (itemAtTop()) {
     bt_start_rullet->setEnabled(false);
     bt_success_rullet->setEnabled(false);
   }
@@ -279,13 +293,22 @@ void UpgradeShop::button_startRulletTrigger() {
 void UpgradeShop::button_successRulletTrigger() {
   const int32_t item = wheelItem();
   if (item == 0 || !_shopCircle) return;
+  // An item at the top of its table is sold no further level; nothing is charged.
+  if (itemAtTop()) {
+    engine::Log::write("roulette: item " + std::to_string(item) + " is at its top; no guaranteed success");
+    bt_start_rullet->setEnabled(false);
+    bt_success_rullet->setEnabled(false);
+    return;
+  }
   const int32_t price = successPrice();
   if (LevelMgr::g_Diamond < price) return;
   LevelMgr::g_Diamond -= price;
   refreshBar();
   Assets::playSound("buyOk");
-  // A spin paid while this pop-up is open would go with the wheel its close rebuilds.
+  // Until the pop-up's close rebuilds the wheel at the new level, neither button sells: a spin paid
+  // now would go with that wheel, and a second success would be charged at the old level.
   bt_start_rullet->setEnabled(false);
+  bt_success_rullet->setEnabled(false);
   if (isGun(item)) {
     if (CommonChar* common = CarMgr::curCommonCarData.get()) {
       if (item == 5000) common->addPistoalGunStat(1);

@@ -67,7 +67,7 @@ class UpgradeShop : public engine::Sprite {
   std::shared_ptr<engine::Image> m_imgFingerMid, m_imgFingerDown;
   int32_t m_animTime = 0;
   bool touchState = false;
-  // What the armed spin cost, paid back when its wheel goes before the spin is released.
+  // What the last spin cost, paid back when its wheel goes before that spin has paid out.
   int32_t m_paidSpinPrice = 0;
   bool m_paidInDiamonds = false;
 
@@ -80,9 +80,12 @@ class UpgradeShop : public engine::Sprite {
   void onAnimFingerDown();
   void animFingerDown2();
   void stopFingerHint();
-  // Pays back a spin that was paid and never released when its wheel goes.
+  // Settles the wheel that is about to go: a spin paid and not yet paid out (never released, or
+  // still turning) is paid back, and the wallet saved.
   void refundUnspentSpin();
   int32_t wheelItem() const;
+  // The wheel's item is at the top of its table: a gun at its last level, an enchant past its last.
+  bool itemAtTop() const;
   bool built_ = false;
 };
 

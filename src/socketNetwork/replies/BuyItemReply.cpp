@@ -7,7 +7,6 @@
 #include "engine/sound/Sound.h"
 #include "log.h"
 #include "objects/PlayerCar/Car1.h"
-#include "screens/store/CashWindowScreen.h"
 #include "socketNetwork/SocketMgr.h"
 #include "socketNetwork/replies/Replies.h"
 
@@ -16,11 +15,9 @@ namespace {
 
 using P = ProtocolOnResult;
 
-void closeBuyWindow(const std::shared_ptr<SocketMgr>& mgr) {
-  if (mgr && mgr->shell.closeBuyWindow) mgr->shell.closeBuyWindow();
-}
+void closeBuyWindow() { SocketShell::call(shell().closeBuyWindow, "closeBuyWindow"); }
 
-void applyPurchase(engine::ByteArray& packet, const std::shared_ptr<SocketMgr>& mgr) {
+void applyPurchase(engine::ByteArray& packet) {
   (void)packet.readInt();  // the item id
   LevelMgr::g_CashMoney = packet.readInt();
   if (LevelMgr::g_vecCarKey.size() < static_cast<size_t>(P::MAX_KEY)) LevelMgr::g_vecCarKey.resize(P::MAX_KEY, 0);
@@ -44,20 +41,19 @@ void applyPurchase(engine::ByteArray& packet, const std::shared_ptr<SocketMgr>& 
     car.enchant = row.enchant;
   }
   const int32_t boxes = packet.readShort();
-  if (mgr && mgr->shell.setGachaBoxBadge) mgr->shell.setGachaBoxBadge(boxes);
-  if (mgr && mgr->shell.showStoreCar) mgr->shell.showStoreCar();
+  SocketShell::call(shell().setGachaBoxBadge, "setGachaBoxBadge", boxes);
+  SocketShell::call(shell().showStoreCar, "showStoreCar");
   if (auto sound = Assets::getSound("buyOk")) sound->play();
-  if (Assets::inCashWindow) Assets::inCashWindow->updatePriceText();
-  closeBuyWindow(mgr);
+  SocketShell::call(shell().updatePriceText, "updatePriceText");
+  closeBuyWindow();
 }
 
 void run(engine::ByteArray& packet, int32_t result) {
   log("buy item result", result);
-  const auto& mgr = Assets::g_pSocketMgr;
   if (result == P::Success) {
-    applyPurchase(packet, mgr);
+    applyPurchase(packet);
   } else {
-    closeBuyWindow(mgr);
+    closeBuyWindow();
   }
   if (Assets::loadingInfo) Assets::loadingInfo->offVisible();
 }

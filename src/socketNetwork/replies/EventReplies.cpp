@@ -4,14 +4,6 @@
 #include "StageMgr.h"
 #include "gachaMgr.h"
 #include "log.h"
-#include "screens/EventPopUpWindow.h"
-#include "screens/ExitWindow.h"
-#include "screens/Map/MapScreen.h"
-#include "screens/Map/MapScreenStage.h"
-#include "screens/Map/mapStageBoxStarScore.h"
-#include "screens/store/CashWindowScreen.h"
-#include "screens/store/ShopCircle/shopCircle.h"
-#include "screens/store/Store.h"
 #include "socketNetwork/replies/Replies.h"
 
 namespace fw::replies {
@@ -19,15 +11,13 @@ namespace {
 
 using P = ProtocolOnResult;
 
+// The partner event's prize on the bonus wheel.
+constexpr int32_t kWheelEventPrize = 90;
+
 void eventInfo(engine::ByteArray& packet, int32_t result) {
   log("event info result", result);
   if (result != P::Success) {
-    const auto& map = Assets::inMap;
-    if (map && map->m_mapScreenStage) {
-      for (const auto& box : map->m_mapScreenStage->img_stageBox)
-        if (box) box->setEventOn(false);
-      if (map->bt_eventBt) map->bt_eventBt->setVisible(false);
-    }
+    SocketShell::call(shell().hideMapEvents, "hideMapEvents");
     return;
   }
   for (int32_t row = 0; row < P::MAX_EVENT; ++row) {
@@ -45,7 +35,7 @@ void eventInfo(engine::ByteArray& packet, int32_t result) {
         break;
       case P::EVENT_discountEvent1:
         Assets::g_discountEvent1 = state;
-        if (Assets::inStore) Assets::inStore->setEventOnIcon(state == 1);
+        SocketShell::call(shell().setDiscountEventIcon, "setDiscountEventIcon", state == 1);
         break;
       case P::EVENT_StoreReviewEvent:
         Assets::g_noticeKind4 = state;
@@ -60,13 +50,7 @@ void eventInfo(engine::ByteArray& packet, int32_t result) {
   Assets::g_eventLinkAddr = P::readUtf8Text(packet, P::MAX_LINKADDRESS);
 }
 
-void closeTutorialRewardWindow() {
-  const auto window = ExitWindow::g_TutorialRewardWindow;
-  if (!window) return;
-  window->setVisible(false);
-  window->removeFromParent();
-  window->destroy();
-}
+void closeTutorialRewardWindow() { SocketShell::call(shell().closeTutorialRewardWindow, "closeTutorialRewardWindow"); }
 
 void eventResult(engine::ByteArray& packet, int32_t result) {
   log("event result", result);
@@ -80,20 +64,21 @@ void eventResult(engine::ByteArray& packet, int32_t result) {
   Assets::g_appDownAddr = link;
   switch (type) {
     case P::EVENT_QobeloEvent:
-      if (auto wheel = shopCircle::g_shopCircle) wheel->popUpResultWindow(90, gachaMgr::getItemType(90), 1);
+      SocketShell::call(shell().showWheelPrize, "showWheelPrize", kWheelEventPrize,
+                        gachaMgr::getItemType(kWheelEventPrize), 1);
       break;
     case P::EVENT_TutorialReward:
       LevelMgr::g_tutoRewardGetState = true;
       gachaMgr::itemGet(gachaMgr::diamond, 1, 10);
       Assets::playSound("buyOk");
-      if (Assets::inCashWindow) Assets::inCashWindow->updatePriceText();
+      SocketShell::call(shell().updatePriceText, "updatePriceText");
       closeTutorialRewardWindow();
       break;
     case P::EVENT_TutorialEvent:
     case P::EVENT_FaceBookLikeEvent:
     case P::EVENT_StoreReviewEvent:
       // The review page is the reply's link; the browser opens only plain web addresses.
-      EventPopUpWindow::rewardEvent(type, link);
+      SocketShell::call(shell().rewardEvent, "rewardEvent", type, link);
       break;
     default:
       break;  // the link alone

@@ -3,8 +3,6 @@
 #include "StageMgr.h"
 #include "gachaMgr.h"
 #include "log.h"
-#include "screens/store/CashWindowScreen.h"
-#include "screens/store/MailboxWindow.h"
 #include "socketNetwork/replies/Replies.h"
 
 namespace fw::replies {
@@ -24,11 +22,9 @@ void run(engine::ByteArray& packet, int32_t result) {
     gachaMgr::itemGet(gachaMgr::getItemType(itemId), itemId, quantity);
   else
     log("get attached: item " + std::to_string(itemId) + " is not in the catalogue; nothing granted");
-  if (Assets::inMailWindow) Assets::inMailWindow->deleteButtonList(msgNumber);
-  if (Assets::inCashWindow) {
-    Assets::inCashWindow->updateGameTicket();
-    Assets::inCashWindow->updatePriceText();
-  }
+  SocketShell::call(shell().removeMailRow, "removeMailRow", msgNumber);
+  SocketShell::call(shell().updateGameTicket, "updateGameTicket");
+  SocketShell::call(shell().updatePriceText, "updatePriceText");
 }
 
 }  // namespace

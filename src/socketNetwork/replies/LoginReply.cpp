@@ -5,7 +5,6 @@
 #include "LocalSaveMgr.h"
 #include "engine/store/LocalStore.h"
 #include "log.h"
-#include "screens/store/Store.h"
 #include "socketNetwork/SocketMgr.h"
 #include "socketNetwork/replies/Replies.h"
 
@@ -34,11 +33,7 @@ void run(engine::ByteArray& packet, int32_t result) {
 
   const auto& mgr = Assets::g_pSocketMgr;
   if (Assets::g_newMailCount > 0) {
-    if (mgr && mgr->shell.addNewMailMark) {
-      mgr->shell.addNewMailMark();
-    } else {
-      log("new mail: no garage mark to show it yet");
-    }
+    SocketShell::call(shell().addNewMailMark, "addNewMailMark");
   }
   if (mgr) {
     mgr->isConnectedLoginLoop = true;
@@ -49,7 +44,7 @@ void run(engine::ByteArray& packet, int32_t result) {
     log("login without a profile; stored profile empty:", empty);
     if (mgr) mgr->isConnectedLoginLoop = false;
   }
-  if (Assets::inStore) Assets::inStore->checkTodayReward();
+  SocketShell::call(shell().checkTodayReward, "checkTodayReward");
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // MailBox (1011): the player's mails, five rows a page; the mailbox opens over the garage.
 #include "Assets.h"
 #include "log.h"
-#include "screens/store/MailboxWindow.h"
-#include "screens/store/Store.h"
 #include "socketNetwork/replies/Replies.h"
 
 namespace fw::replies {
@@ -14,7 +12,7 @@ constexpr int32_t kOperatorMail = 3;
 
 void run(engine::ByteArray& packet, int32_t result) {
   log("mailbox result", result);
-  MailboxWindow::deliteminfo();
+  std::vector<STRUCT_MAIL_BOX_ITEM_LIST> mails;
   if (result == P::Success) {
     (void)packet.readShort();  // total pages
     (void)packet.readShort();  // current page
@@ -27,12 +25,11 @@ void run(engine::ByteArray& packet, int32_t result) {
       mail.giftIndex = packet.readInt();
       mail.quantity = packet.readShort();
       mail.isAttached = packet.readShort() != 0;
-      if (mail.msgType != 0) MailboxWindow::vec_item_info.push_back(mail);
+      if (mail.msgType != 0) mails.push_back(std::move(mail));
     }
   }
-  // A failing result opens the mailbox too, empty; a mailbox already shown keeps its rows.
-  if (Assets::inStore && (!Assets::inMailWindow || !Assets::inMailWindow->visible()))
-    Assets::inStore->settingWindowLoadComplete2();
+  // A failing result opens the mailbox too, empty.
+  SocketShell::call(shell().showMailbox, "showMailbox", mails);
 }
 
 }  // namespace

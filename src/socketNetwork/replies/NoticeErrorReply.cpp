@@ -2,7 +2,6 @@
 // which, and for those codes a link follows (where to update, or the maintenance notice).
 #include "Assets.h"
 #include "log.h"
-#include "socketNetwork/SocketMgr.h"
 #include "socketNetwork/replies/Replies.h"
 
 namespace fw::replies {
@@ -13,25 +12,16 @@ using P = ProtocolOnResult;
 bool isMaintenance(int32_t result) { return result >= P::RegularInspection && result <= P::WeakInspection; }
 bool carriesLink(int32_t result) { return result == P::NotMatchProtocolVersion || isMaintenance(result); }
 
-void open(const std::function<void()>& opener, const char* window) {
-  if (opener) {
-    opener();
-  } else {
-    log("notice error: no message window to open yet", window);
-  }
-}
-
 void run(engine::ByteArray& packet, int32_t result) {
   log("notice error.", result);
   if (!carriesLink(result)) return;
   const std::string link = P::readUtf16Text(packet, P::MAX_LINKADDRESS);
-  const auto& mgr = Assets::g_pSocketMgr;
   if (result == P::NotMatchProtocolVersion) {
     Assets::g_appDownAddr = link;
-    open(mgr ? mgr->shell.openNeedUpdateWindow : nullptr, "(newer version needed)");
+    SocketShell::call(shell().openNeedUpdateWindow, "openNeedUpdateWindow");
   } else {
     Assets::g_appCafeNoticeAddr = link;
-    open(mgr ? mgr->shell.openServerDownWindow : nullptr, "(server maintenance)");
+    SocketShell::call(shell().openServerDownWindow, "openServerDownWindow");
   }
 }
 

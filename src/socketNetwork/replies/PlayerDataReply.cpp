@@ -14,7 +14,6 @@
 #include "objects/PatStat/PatStatMgr.h"
 #include "objects/PlayerCar/Car1.h"
 #include "objects/PlayerCar/CommonChar.h"
-#include "screens/store/invite/InviteWindow.h"
 #include "socketNetwork/LoginMgr.h"
 #include "socketNetwork/SocketMgr.h"
 #include "socketNetwork/replies/Replies.h"
@@ -93,7 +92,7 @@ void run(engine::ByteArray& packet, int32_t result) {
   LevelMgr::g_curAsistCharID = packet.readInt();
   PatStatMgr::g_curPatID = packet.readInt();
   DriverStatMgr::g_haveAutoDrive = packet.readShort();
-  InviteWindow::g_curInviteCheckCnt = packet.readShort();
+  SocketShell::call(shell().setCreditedInvitations, "setCreditedInvitations", packet.readShort());
   LevelMgr::m_tutorialClearState = packet.readShort();
   LevelMgr::m_FristLoginState = LevelMgr::m_tutorialClearState;
 
@@ -163,12 +162,7 @@ void run(engine::ByteArray& packet, int32_t result) {
   }
   LoginMgr::loginProcessLevel = 6;
   LocalSaveMgr::saveAllData();
-  const auto& mgr = Assets::g_pSocketMgr;
-  if (mgr && mgr->shell.enterPlayFromTitle) {
-    mgr->shell.enterPlayFromTitle();
-  } else {
-    log("player record: no title start action to enter play yet");
-  }
+  SocketShell::call(shell().enterPlayFromTitle, "enterPlayFromTitle");
   log("end of player record", result);
 }
 

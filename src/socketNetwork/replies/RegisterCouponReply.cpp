@@ -6,11 +6,6 @@
 #include "engine/util/Num.h"
 #include "gachaMgr.h"
 #include "log.h"
-#include "screens/store/CashWindowScreen.h"
-#include "screens/store/SettingWindow.h"
-#include "screens/store/Store.h"
-#include "screens/store/StoreInventory/InventoryPage.h"
-#include "screens/store/StoreInventory/InventoryWindow.h"
 #include "socketNetwork/replies/Replies.h"
 
 namespace fw::replies {
@@ -19,20 +14,16 @@ namespace {
 using P = ProtocolOnResult;
 
 constexpr int32_t kCouponBonusCoins = 5000;
-constexpr int32_t kPistolTrack = 5000;
 
 void run(engine::ByteArray& packet, int32_t result) {
   log("register coupon result", result);
   if (result != P::Success) {
-    if (SettingWindow::g_SettingWindow) SettingWindow::g_SettingWindow->onVisibleCouponError();
+    SocketShell::call(shell().couponRefused, "couponRefused");
     return;
   }
   const int32_t itemId = packet.readInt();
   const int32_t quantity = packet.readShort();
-  if (const auto window = SettingWindow::g_SettingWindow) {
-    window->removeFromParent();
-    window->destroy();
-  }
+  SocketShell::call(shell().closeSettingsWindow, "closeSettingsWindow");
   const bool known = StageMgr::getItemInfo(itemId) != nullptr;
   if (known)
     gachaMgr::itemGet(gachaMgr::getItemType(itemId), itemId, quantity);
@@ -41,16 +32,8 @@ void run(engine::ByteArray& packet, int32_t result) {
   LevelMgr::g_CashMoney = engine::num::addSat32(LevelMgr::g_CashMoney, kCouponBonusCoins);
   // Saved at once: the grant above saved before the bonus coins were added.
   LocalSaveMgr::saveAllData();
-  if (Assets::inCashWindow) Assets::inCashWindow->updatePriceText();
-  const auto& store = Assets::inStore;
-  if (!store) return;
-  if (known) store->popWindowRewardGacha(gachaMgr::getItemType(itemId), itemId, quantity);
-  if (const auto& inventory = store->m_inventoryWindow) {
-    inventory->destroy();
-    inventory->init();
-    if (!inventory->vecInventoryPage.empty()) inventory->vecInventoryPage[0]->onTriggerIcon(kPistolTrack);
-  }
-  if (known && gachaMgr::getItemType(itemId) == gachaMgr::car) store->button_nextCarTrigger(itemId);
+  SocketShell::call(shell().updatePriceText, "updatePriceText");
+  SocketShell::call(shell().showCouponGrant, "showCouponGrant", itemId, quantity, known);
 }
 
 }  // namespace

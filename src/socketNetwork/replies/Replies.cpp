@@ -1,5 +1,8 @@
 #include "socketNetwork/replies/Replies.h"
 
+#include "Assets.h"
+#include "socketNetwork/SocketMgr.h"
+
 namespace fw::replies {
 
 std::vector<std::pair<int32_t, Handler>> all() {
@@ -29,6 +32,11 @@ std::vector<std::pair<int32_t, Handler>> all() {
   for (auto& entry : logOnly()) table.push_back(std::move(entry));
   for (auto& entry : uploadConfirmations()) table.push_back(std::move(entry));
   return table;
+}
+
+const SocketShell& shell() {
+  static const SocketShell none;
+  return Assets::g_pSocketMgr ? Assets::g_pSocketMgr->shell : none;
 }
 
 STRUCT_PLAYER_CAR readCarRow(engine::ByteArray& packet) {

@@ -9,6 +9,7 @@
 #include "engine/net/ByteArray.h"
 #include "socketNetwork/ProtocolOnResult.h"
 #include "socketNetwork/STURCT_NETWORK/STRUCT_PLAYER_CAR.h"
+#include "socketNetwork/SocketShell.h"
 
 namespace fw::replies {
 
@@ -45,6 +46,9 @@ std::vector<std::pair<int32_t, Handler>> all();
 // The token of a Login or ChangeAccount reply (the packet stands at it): the 48 raw bytes into
 // LevelMgr.g_token, the half-read text into g_tokenString, stored; the time stamp after it is skipped.
 void takeLoginToken(engine::ByteArray& packet);
+
+// The game-server client's screen hooks; an empty shell while there is no client.
+const SocketShell& shell();
 
 // One 14-byte car row of a reply.
 STRUCT_PLAYER_CAR readCarRow(engine::ByteArray& packet);

@@ -3,7 +3,6 @@
 #include "Assets.h"
 #include "FriendMgr/FriendListMgr.h"
 #include "log.h"
-#include "screens/store/invite/Invite3PersonWindow.h"
 #include "socketNetwork/replies/Replies.h"
 
 namespace fw::replies {
@@ -15,15 +14,15 @@ void nominationFriend(engine::ByteArray& packet, int32_t result) {
   log("nomination friend result", result);
   if (result != P::Success) return;
   Assets::g_noticeKind2 = 2;
-  std::vector<Invite3PersonWindow::Nominee> nominees;
+  std::vector<STRUCT_NOMINATION_FRIEND> nominees;
   for (int32_t row = 0; row < P::MAX_NOMINATION; ++row) {
-    Invite3PersonWindow::Nominee n;
+    STRUCT_NOMINATION_FRIEND n;
     n.nick = P::readUtf16Text(packet, P::MAX_NICK);
     n.quid = P::readHalfText(packet, P::MAX_QUID);
     (void)P::readUtf16Text(packet, P::MAX_THIMAGE);  // picture address
     nominees.push_back(std::move(n));
   }
-  Invite3PersonWindow::openForNominees(nominees);
+  SocketShell::call(shell().openNominationWindow, "openNominationWindow", nominees);
 }
 
 void confirmation(const char* what, engine::ByteArray&, int32_t result) { log(std::string(what) + " result", result); }

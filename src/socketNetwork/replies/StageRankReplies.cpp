@@ -4,9 +4,6 @@
 #include "FriendMgr/FriendListMgr.h"
 #include "StageMgr.h"
 #include "log.h"
-#include "screens/Map/MapScreen.h"
-#include "screens/Map/MapScreenStage.h"
-#include "screens/Rank/RankWindow.h"
 #include "socketNetwork/replies/Replies.h"
 
 namespace fw::replies {
@@ -52,7 +49,7 @@ void stageRank(engine::ByteArray& packet, int32_t result) {
     }
   }
   // The friend ranking may ask for its next page again, and shows what came.
-  RankWindow::onStageRankReply(result, lastRank);
+  SocketShell::call(shell().showFriendRankPage, "showFriendRankPage", result, lastRank);
 }
 
 void rankDetail(engine::ByteArray& packet, int32_t result) {
@@ -60,7 +57,7 @@ void rankDetail(engine::ByteArray& packet, int32_t result) {
   const int32_t page = packet.readShort();
   if (result != P::Success) return;
   packet.skip(kRankDetailRowBytes * P::MAX_RANKUSER);
-  if (Assets::inMap && Assets::inMap->m_mapScreenStage) Assets::inMap->m_mapScreenStage->updateRankDetailInfo(page);
+  SocketShell::call(shell().showRankDetail, "showRankDetail", page);
 }
 
 }  // namespace

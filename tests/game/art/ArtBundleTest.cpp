@@ -13,6 +13,7 @@
 
 #include "Generator.h"
 #include "Manifest.h"
+#include "Painter.h"
 #include "SheetBuilder.h"
 #include "engine/assets/BitmapFont.h"
 #include "engine/assets/PictureDecoder.h"
@@ -80,9 +81,10 @@ TEST(ArtBundle, HoldsEveryPackAtlasFontAndSoundFile) {
     EXPECT_TRUE(engine::Embedded::has(std::string("art/fonts/") + f + ".fnt")) << f;
     EXPECT_TRUE(engine::Embedded::has(std::string("art/fonts/") + f + ".pix")) << f;
   }
-  // the bundle holds exactly what the manifest names: nothing stale from an older manifest
+  // the bundle holds exactly what the manifest names: nothing stale from an older manifest; every
+  // sheet is a picture with its atlas description (a single picture: its language), once per language
   size_t files = 0;
-  for (const auto& s : manifest().sheets) files += s.single ? 1 : 2;
+  for (const auto& s : manifest().sheets) files += 2 * std::max<size_t>(1, s.variants.size());
   files += manifest().fonts.size() * 2 + manifest().sounds.size();
   EXPECT_EQ(engine::Embedded::list("art/").size(), files);
 }
@@ -572,6 +574,124 @@ TEST_F(ArtFixture, OnlyWhatChangedIsRedrawnAndWhatIsGoneIsRemoved) {
   EXPECT_TRUE(fs::exists(dir / "out/packs/a.pix"));
   o.fingerprint = "new drawing code";
   EXPECT_EQ(run().drawn, 2);
+}
+
+// One shared sheet in two languages: labels written in Korean (one drawn as two lines), a picture
+// without words, a sign and a warning that keeps its own language.
+constexpr const char* kTwoLanguages = R"J({
+  "languages": {"shipped": ["en", "ko"], "sheets": ["packs/t"], "everyLanguage": ["BANK"],
+                "translations": {"en": {"닫기": "CLOSE", "금고 열쇠": "SAFE KEYS"}, "ko": {}}},
+  "sheets": [{"sheet": "t", "dir": "packs", "lang": "ko", "items": [
+    {"img": "닫기 버튼", "size": [60, 24], "draw": "button", "label": "닫기"},
+    {"img": "두 줄", "size": [40, 30], "draw": "label", "label": "금고 열쇠", "stack": true},
+    {"img": "빈 칸", "size": [20, 20], "draw": "overlay", "color": "#ff000080"},
+    {"img": "간판", "size": [60, 20], "draw": "label", "label": "BANK"},
+    {"img": ["경고-영어"], "size": [90, 20], "draw": "label", "vary": {"label": ["Cannot be undone"], "lang": ["en"]}}]}]})J";
+
+// name -> "x y width height lang" of each SubTexture of an atlas description
+std::map<std::string, std::string> subTextures(const fs::path& xml) {
+  std::ifstream in(xml);
+  std::map<std::string, std::string> out;
+  for (std::string line; std::getline(in, line);) {
+    const auto attr = [&](const std::string& key) {
+      const size_t at = line.find(" " + key + "=\"");
+      if (at == std::string::npos) return std::string("-");
+      const size_t from = at + key.size() + 3;
+      return line.substr(from, line.find('"', from) - from);
+    };
+    if (line.find("<SubTexture") == std::string::npos) continue;
+    out[attr("name")] = attr("x") + " " + attr("y") + " " + attr("width") + " " + attr("height") + " " + attr("lang");
+  }
+  return out;
+}
+
+TEST_F(ArtFixture, ASharedSheetIsDrawnInEveryLanguageInTheSamePlacesWithEachPicturesLanguage) {
+  write(kTwoLanguages);
+  artgen::Generator::Options o;
+  o.outDir = (dir / "out").string();
+  o.fingerprint = "test";
+  ASSERT_EQ(artgen::Generator::run(Manifest::load((dir / "art").string()), o).failed, 0);
+  const auto en = subTextures(dir / "out/packs/t.xml"), ko = subTextures(dir / "out/packs/t@ko.xml");
+  const auto place = [](const std::string& s) { return s.substr(0, s.rfind(' ')); };
+  const auto lang = [](const std::string& s) { return s.substr(s.rfind(' ') + 1); };
+  ASSERT_EQ(en.size(), 5u);
+  ASSERT_EQ(ko.size(), 5u);
+  for (const auto& [name, where] : en) EXPECT_EQ(place(where), place(ko.at(name))) << name;
+  EXPECT_EQ(lang(en.at("닫기 버튼")), "en");
+  EXPECT_EQ(lang(ko.at("닫기 버튼")), "ko");
+  EXPECT_EQ(lang(en.at("두 줄")), "en");  // translated whole, then drawn in two parts
+  EXPECT_EQ(lang(en.at("빈 칸")), "none");
+  EXPECT_EQ(lang(ko.at("간판")), "any");
+  EXPECT_EQ(lang(ko.at("경고-영어")), "en");  // its own language in every variant
+  // the English picture shows other words than the Korean one
+  const auto pixels = [&](const char* file) {
+    return engine::PictureDecoder::decode(bytesOf(artgen::readAll(dir / "out/packs" / file)), file)->pixels;
+  };
+  EXPECT_NE(pixels("t.pix"), pixels("t@ko.pix"));
+}
+
+TEST_F(ArtFixture, WordsMissingInAShippedLanguageOrOnASheetDrawnOnceFailTheBuild) {
+  struct Case {
+    const char* what;
+    std::string manifest;
+    std::vector<std::string> named;  // in the error
+  };
+  std::string noWords = kTwoLanguages;
+  noWords.replace(noWords.find(R"("닫기": "CLOSE", )"), std::string(R"("닫기": "CLOSE", )").size(), "");
+  std::string once = kTwoLanguages;
+  once.replace(once.find(R"("packs/t")"), std::string(R"("packs/t")").size(), "");
+  once.replace(once.find(R"("lang": "ko", )"), std::string(R"("lang": "ko", )").size(), "");
+  const Case cases[] = {
+      {"no English words", noWords, {"packs/t", "닫기 버튼", "no en words", "닫기"}},
+      {"a language-free sheet with Korean words", once, {"packs/t", "닫기 버튼", "carries words in ko"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write(c.manifest);
+    const Manifest m = Manifest::load((dir / "art").string());
+    const std::string variant = m.sheets.at(0).variants.empty() ? std::string() : std::string("en");
+    try {
+      artgen::SheetBuilder::build(m.sheets.at(0), m, (dir / "out").string(), variant);
+      ADD_FAILURE() << "drawn";
+    } catch (const std::exception& e) {
+      for (const auto& n : c.named) EXPECT_NE(std::string(e.what()).find(n), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(fs::exists(dir / "out/packs/t.pix"));
+  }
+}
+
+// Words are made smaller until they fit their box whole, however long they are; nothing is cut.
+TEST(ArtWords, ShrinkUntilTheyFitTheirBox) {
+  struct Case {
+    const char* text;
+    double w, h;
+    bool wrap;
+  };
+  const Case cases[] = {{"CONTINUE THE RUN", 40, 12, false},
+                        {"CONTINUE THE RUN", 40, 12, true},
+                        {"Unbreakablewordthatislong", 30, 30, true},
+                        {"보석으로 다음 스테이지를 열까요?", 36, 10, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    constexpr int kW = 120, kH = 80, kX = 20, kY = 20;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW, kH);
+    cairo_t* cr = cairo_create(surface);
+    artgen::drawText(cr, c.text, kX, kY, c.w, c.h, 20, artgen::Color::hex("#ffffff"), "en", true, nullptr, c.wrap);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const auto* px = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface));
+    const int stride = cairo_image_surface_get_stride(surface) / 4;
+    int inside = 0, outside = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        if ((px[y * stride + x] >> 24) == 0) continue;
+        const bool in = x >= kX - 1 && x <= kX + c.w && y >= kY - 1 && y <= kY + c.h;
+        ++(in ? inside : outside);
+      }
+    cairo_surface_destroy(surface);
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0);
+  }
 }
 
 }  // namespace

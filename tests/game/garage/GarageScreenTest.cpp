@@ -1,5 +1,8 @@
 // The garage screen: the live car in its place, switching cars, the crew pictures, the backdrop's
 // piles, the page dots and the buttons that lock themselves for a while.
+#include <map>
+#include <string>
+
 #include "GarageFixture.h"
 #include "engine/display/Image.h"
 #include "engine/platform/UrlOpener.h"
@@ -165,6 +168,31 @@ TEST_F(GarageTest, CrewPicturesAndEnchantBonusesFollowTheSelection) {
   EXPECT_EQ(LevelMgr::g_curMainDriverID, 203);
 }
 
+// In a fresh process the first panel the garage opens, the pistol's, already counts the driver's
+// power bonus and the partner's speed: it reads as it reads after tapping another icon and back.
+TEST_F(GarageTest, TheFirstPanelAfterAStartShowsTheGunWithItsBonuses) {
+  CarMgr::curCommonCarData->price_CurLevel_PistolGun = 2;
+  DriverStatMgr::g_arrAssistDriverCharID[0].enchant = 2;  // the starting partner, +5 pistol speed a step
+  ASSERT_EQ(LevelMgr::g_pistolPowerUpSum, 0) << "nothing summed yet, as after a restart";
+  ASSERT_EQ(DriverStatMgr::g_AssistPistolSpeed, 0);
+  openGarage();
+  const auto shown = [&] {
+    const ItemInfoWindow* panel = openPanel();
+    std::map<std::string, std::string> values;
+    if (panel)
+      for (const auto& row : panel->rows) values[row.label] = row.value;
+    return values;
+  };
+  const auto first = shown();
+  ASSERT_FALSE(first.empty()) << "the garage opens on the pistol's panel";
+  tapItem(5001);
+  tapItem(5000);
+  const auto again = shown();
+  EXPECT_EQ(first, again);
+  EXPECT_EQ(first.at("업그레이드 안내문구-파워="), std::to_string(3 + 2 + 1)) << "base 3, level 2, the driver's 1";
+  EXPECT_GT(DriverStatMgr::g_AssistPistolSpeed, 0);
+}
+
 TEST_F(GarageTest, PetsAndSubWeaponsToggle) {
   gachaMgr::itemGet(gachaMgr::pet, 401, 1);
   gachaMgr::itemGet(gachaMgr::pet, 402, 1);
@@ -206,15 +234,21 @@ TEST_F(GarageTest, TheShopButtonPicksItsPageAndTheBadgeFollowsThePets) {
   stage->addChild(shop);
   openGarage();
   EXPECT_TRUE(store->bt_badgeIcon->visible()) << "no pet owned yet";
+  // The page last shown, at a scroll offset of its own; the page the button opens and where.
   const struct {
     bool ownsPet;
-    int32_t lastPage;
-    int32_t opens;
-  } cases[] = {{false, 1, 3}, {true, 5, 0}, {true, 2, 2}, {true, 0, 0}};
+    int32_t lastPage, lastOffset;
+    int32_t opens, offset;
+    bool rebuilt;
+  } cases[] = {{false, 1, -300, 3, 60, true},
+               {true, 5, 60, 0, 60, true},
+               {true, 2, -400, 2, -400, false},
+               {true, 0, -200, 0, -200, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lastPage);
     if (c.ownsPet && PatStatMgr::getCurPetCnt() == 0) gachaMgr::itemGet(gachaMgr::pet, 401, 1);
-    shop->curItemListPage = c.lastPage;
+    shop->onTriggerShopPage(c.lastPage, c.lastOffset);
+    const auto shown = shop->shopItemList;
     store->setVisible(true);
     store->addLayer();
     EXPECT_EQ(store->bt_badgeIcon->visible(), !c.ownsPet);
@@ -222,6 +256,8 @@ TEST_F(GarageTest, TheShopButtonPicksItsPageAndTheBadgeFollowsThePets) {
     EXPECT_FALSE(store->visible());
     EXPECT_TRUE(shop->visible());
     EXPECT_EQ(shop->curItemListPage, c.opens);
+    EXPECT_EQ(shop->shopItemListLayer->y(), c.offset);
+    EXPECT_EQ(shop->shopItemList != shown, c.rebuilt) << "the page shown is kept, not built again";
     EXPECT_EQ(Assets::curScreen, 5);
   }
   // The event-info reply shows the badge until the next show.

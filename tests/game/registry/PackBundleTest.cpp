@@ -5,12 +5,16 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <pugixml.hpp>
+#include <set>
 
 #include "AssetResource/AssetPackCatalogue.h"
 #include "Assets.h"
 #include "Manifest.h"
 #include "engine/assets/BitmapFont.h"
+#include "engine/assets/PictureDecoder.h"
 #include "engine/sound/SoundSystem.h"
+#include "engine/util/Embedded.h"
 #include "engine/util/Log.h"
 #include "support/Frames.h"
 #include "support/QuietLog.h"
@@ -164,6 +168,125 @@ TEST_F(ArtBundle, TheSharedAtlasesAndFontsHoldWhatTheManifestGivesThem) {
     EXPECT_NE(font->glyph('0'), nullptr) << font->name();
   }
   EXPECT_EQ(engine::Log::countContaining("missing texture"), 0u);
+  EXPECT_EQ(engine::Log::countContaining("not embedded"), 0u);
+}
+
+// ---- the player's language
+
+// The embedded files of a pack or shared atlas (all its languages) whose picture holds exactly the
+// pixels that were loaded: the stem the game chose.
+std::string loadedStem(const std::string& dir, std::string_view name, const engine::TextureData& loaded) {
+  std::vector<std::string> stems{std::string(name)};
+  for (const std::string& file : engine::Embedded::list(dir + "/" + std::string(name) + "@"))
+    if (file.ends_with(".pix")) stems.push_back(file.substr(dir.size() + 1, file.size() - dir.size() - 5));
+  for (const std::string& stem : stems) {
+    const auto data = engine::PictureDecoder::decode(engine::PictureDecoder::findEmbedded(dir + "/" + stem), stem);
+    if (data && data->width == loaded.width && data->height == loaded.height && data->pixels == loaded.pixels)
+      return stem;
+  }
+  return {};
+}
+
+// The language the art generator recorded for each picture of those files: a SubTexture's "lang",
+// or the ".lang" beside a single picture ("" where it recorded none).
+std::map<std::string, std::string> recordedLanguages(const std::string& base, bool atlas) {
+  std::map<std::string, std::string> out;
+  if (!atlas) {
+    std::string lang = engine::Embedded::text(base + ".lang");
+    while (!lang.empty() && (lang.back() == '\n' || lang.back() == ' ')) lang.pop_back();
+    out[base] = lang;
+    return out;
+  }
+  const std::string xml = engine::Embedded::text(base + ".xml");
+  pugi::xml_document doc;
+  doc.load_buffer(xml.data(), xml.size());
+  for (const pugi::xml_node sub : doc.child("TextureAtlas").children("SubTexture"))
+    out[sub.attribute("name").as_string()] = sub.attribute("lang").as_string();
+  return out;
+}
+
+struct LanguageException {
+  std::string_view locale;
+  std::string_view picture;
+  std::string_view reason;
+};
+
+constexpr std::string_view kOwnWarning =
+    "one of the three account-deletion warnings; the settings window shows only the one of the player's language";
+constexpr std::string_view kUpMark =
+    "the Korean pack's own line, Korean words with the mark UP; the locale packs stay as they are";
+
+const LanguageException kLanguageExceptions[] = {
+    {"en-US", "삭제경고-한글", kOwnWarning}, {"en-US", "삭제경고-일어", kOwnWarning},
+    {"ko-KR", "삭제경고-영어", kOwnWarning}, {"ko-KR", "삭제경고-일어", kOwnWarning},
+    {"ko-KR", "권총크리티컬up", kUpMark},    {"ko-KR", "머신건크리티컬up", kUpMark},
+    {"ko-KR", "샷건크리티컬up", kUpMark},    {"ko-KR", "수류탄크리티컬up", kUpMark},
+    {"ko-KR", "수류탄 등장up", kUpMark},     {"ko-KR", "머신건 등장up", kUpMark},
+    {"ko-KR", "샷건 등장up", kUpMark},       {"ko-KR", "명중시 코인up", kUpMark},
+};
+
+// Every pack and shared atlas a player of the locale can be shown, loaded as the game loads it:
+// no picture carries words of another language, but for the exceptions above.
+TEST_F(ArtBundle, NoPictureTheGameLoadsSpeaksAnotherLanguageThanThePlayers) {
+  const std::map<std::string, std::function<std::shared_ptr<RegistryAtlas>()>> atlases = {
+      {"CoinUI", Assets::getAtlasGameCoinUI},       {"PlayerCar0", [] { return Assets::getAtlasPlayerCar(); }},
+      {"BgBuilding", Assets::getAtlasBgBuilding},   {"Enemy", Assets::getAtlasEnemy},
+      {"EffectSpark", Assets::getAtlasEffectSpark}, {"TurnelIn1", Assets::getAtlasTurnelIn1},
+      {"GranadeBomb", Assets::getAtlasGranadeBomb}, {"MissileBomb", Assets::getAtlasMissileBomb},
+      {"Tutorial", Assets::getAtlasTutorial},       {"ItemBox", Assets::getAtlasItemBox}};
+  for (const std::string_view locale : {"en-US", "ko-KR"}) {
+    SCOPED_TRACE(locale);
+    Assets::resetState();
+    Assets::g_strGlobalLocale = std::string(locale);
+    const std::set<std::string> fine = {std::string(AssetPackCatalogue::artLanguage(locale)), "none", "any"};
+    std::set<std::string_view> excepted;
+    const auto check = [&](const std::string& what, const std::map<std::string, std::string>& said) {
+      for (const auto& [picture, lang] : said) {
+        if (fine.count(lang)) continue;
+        const auto* exception =
+            std::find_if(std::begin(kLanguageExceptions), std::end(kLanguageExceptions),
+                         [&](const LanguageException& e) { return e.locale == locale && e.picture == picture; });
+        if (exception != std::end(kLanguageExceptions)) {
+          excepted.insert(exception->picture);
+          continue;
+        }
+        ADD_FAILURE() << what << ": \"" << picture << "\" carries words in "
+                      << (lang.empty() ? std::string("no recorded language") : lang);
+      }
+    };
+    for (const AssetPack* pack : AssetPackCatalogue::all()) {
+      const std::string_view cls = pack->className;
+      // of the locale packs and the item explanations, only the locale's own
+      if (cls.starts_with("Embeded_ItemExplain") && pack != &AssetPackCatalogue::itemExplain(locale)) continue;
+      if (cls.starts_with("Embeded_") && !cls.starts_with("Embeded_ItemExplain") &&
+          pack != &AssetPackCatalogue::locale(locale))
+        continue;
+      AssetPackManager* manager = queueAsTheGameDoes(*pack);
+      ASSERT_NE(manager, nullptr) << cls;
+      loadAll(*manager);
+      const auto atlas = manager->getTextureAtlas(pack->name);
+      const auto texture = pack->atlas ? (atlas ? atlas->texture() : nullptr) : manager->getTexture(pack->name);
+      ASSERT_TRUE(texture && texture->data()) << cls;
+      const std::string stem = loadedStem("art/packs", pack->name, *texture->data());
+      ASSERT_FALSE(stem.empty()) << cls << ": the loaded picture is none of the pack's files";
+      check("packs/" + stem, recordedLanguages("art/packs/" + stem, pack->atlas));
+      manager->purge();
+    }
+    for (const auto& [name, get] : atlases) {
+      const auto atlas = get();
+      ASSERT_TRUE(atlas->texture() && atlas->texture()->data()) << name;
+      const std::string stem = loadedStem("art/atlases", name, *atlas->texture()->data());
+      ASSERT_FALSE(stem.empty()) << name << ": the loaded picture is none of the atlas's files";
+      check("atlases/" + stem, recordedLanguages("art/atlases/" + stem, true));
+    }
+    // an exception that no longer happens is struck from the list
+    for (const LanguageException& e : kLanguageExceptions)
+      if (e.locale == locale) {
+        EXPECT_TRUE(excepted.count(e.picture)) << "\"" << e.picture << "\" is excepted in vain";
+      }
+  }
+  Assets::vecCreateMonType.clear();
+  Assets::resetState();
   EXPECT_EQ(engine::Log::countContaining("not embedded"), 0u);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Game.h"
 #include "engine/display/EventDispatcher.h"
 #include "gachaMgr.h"
 #include "game/garage/GarageFixture.h"
@@ -29,6 +30,7 @@ class RouletteTest : public GarageTest {
     Assets::mStarling = stage;
     root_ = std::make_shared<engine::EventDispatcher>();
     socket = SocketMgr::create(root_);
+    Game::fillSocketShell(socket->shell, {});
     bar = CashWindowScreen::create();
     stage->addChild(bar);
     openGarage();

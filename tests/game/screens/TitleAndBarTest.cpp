@@ -471,6 +471,26 @@ TEST_F(Screens, StartSpendsTheKeyOnlyAfterTwoSecondsThenPlaysTheRunStart) {
   EXPECT_TRUE(title().m_mvTips->visible());
 }
 
+TEST_F(Screens, NextKeepsKeyPlusOffUntilTheMapHasLoaded) {
+  fw::Game& game = ready(Account::Member);
+  LevelMgr::m_tutorialClearState = 1;
+  game.loginCompleteToGamePlay();
+  ASSERT_EQ(Assets::curScreen, 3);
+  ASSERT_TRUE(bar().bt_keyPlus->enabled());
+  bar().bt_gameplay->dispatchEventWith(engine::Event::TRIGGERED, true);
+  int frames = 0;
+  while (Assets::curScreen == 3 && frames < 200) {
+    EXPECT_FALSE(bar().bt_keyPlus->enabled()) << "frame " << frames << " of the map's load";
+    EXPECT_FALSE(bar().bt_gameplay->enabled()) << "frame " << frames;
+    steps(1);
+    ++frames;
+  }
+  ASSERT_EQ(Assets::curScreen, 4) << "the map takes the front once its pack has loaded";
+  EXPECT_GT(frames, 0) << "the map's pack loads over frames";
+  EXPECT_TRUE(bar().bt_keyPlus->enabled());
+  EXPECT_TRUE(bar().bt_goBt->visible());
+}
+
 TEST_F(Screens, StartWithoutAKeyOpensTheKeyNoticeAtOnce) {
   fw::Game& game = ready(Account::Member);
   LevelMgr::m_tutorialClearState = 1;

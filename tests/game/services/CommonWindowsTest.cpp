@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "AssetResource/AssetPacks.h"
+#include "Game.h"
 #include "LocalSaveMgr.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/Runtime.h"
@@ -33,6 +34,7 @@ class CommonWindows : public GarageTest {
     GarageTest::SetUp();
     ASSERT_TRUE(server.start());
     mgr = SocketMgr::create(stage);
+    Game::fillSocketShell(mgr->shell, {});
     mgr->connect("127.0.0.1", server.port());
     Store::windows.settings = [] { SettingWindow::open(); };
     Store::windows.mailbox = [] { MailboxWindow::open(); };

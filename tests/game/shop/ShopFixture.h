@@ -39,6 +39,7 @@ class ShopTest : public GarageTest {
     game = std::make_shared<Game>();
     Assets::myGame = game;
     game->_socketMgr = SocketMgr::create(game);
+    Game::fillSocketShell(game->_socketMgr->shell, game);
     Assets::g_PlatformType = Assets::ANDROID;
     Assets::g_hollydayDiscountEvent = 0;
     Assets::g_discountEvent1 = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AssetResource/AssetPacks.h"
+#include "Game.h"
 #include "engine/display/EventDispatcher.h"
 #include "game/garage/GarageFixture.h"
 #include "socketNetwork/ProtocolOnResult.h"
@@ -21,6 +22,7 @@ class SocialTest : public GarageTest {
     Assets::mStarling = stage;
     root_ = std::make_shared<engine::EventDispatcher>();
     socket = SocketMgr::create(root_);
+    Game::fillSocketShell(socket->shell, {});
   }
 
   void TearDown() override {

@@ -12,6 +12,7 @@
 #include "engine/platform/Runtime.h"
 #include "engine/store/LocalStore.h"
 #include "engine/util/Clock.h"
+#include "engine/util/Random.h"
 #include "game/socket/SocketFixture.h"
 #include "peer/PacketWriter.h"
 #include "socketNetwork/ProtocolOnResult.h"
@@ -32,6 +33,7 @@ class LoginRoad : public GameSocketFixture {
 
 TEST_F(LoginRoad, FreshProfileLogsInWithANewDeviceIdAndEveryLaterRequestCarriesTheToken) {
   ASSERT_EQ(Assets::QID, "null");
+  engine::Random::instance().seed(3);
   const peer::PeerRequest login = sendAndSettle(P::PN_ApplicationBroker_Login);
   const std::string id = login.text(6, 40);
   EXPECT_GE(id.size(), 2u);
@@ -60,6 +62,15 @@ TEST_F(LoginRoad, FreshProfileLogsInWithANewDeviceIdAndEveryLaterRequestCarriesT
   FriendListMgr::g_MyProfile.name = "Mina";
   EXPECT_EQ(sendAndSettle(P::PN_ApplicationBroker_Login).text(6, 40), id);
   EXPECT_EQ(FriendListMgr::g_MyProfile.name, "Mina");
+
+  // Another device with the same seed of the game's chance still gets an id of its own.
+  auto ids = engine::LocalStore::open(LevelMgr::saveID);
+  ids.remove("saveid");
+  ASSERT_TRUE(ids.flush());
+  engine::Random::instance().seed(3);
+  const std::string other = sendAndSettle(P::PN_ApplicationBroker_Login).text(6, 40);
+  EXPECT_NE(other, id);
+  EXPECT_TRUE(std::all_of(other.begin(), other.end(), [](char c) { return c >= '0' && c <= '9'; })) << other;
 }
 
 TEST_F(LoginRoad, LoginReplyFieldsAndItsFailure) {

@@ -7,6 +7,7 @@
 
 #include "Assets.h"
 #include "CarMgr.h"
+#include "Game.h"
 #include "LevelMgr.h"
 #include "LocalSaveMgr.h"
 #include "StageMgr.h"
@@ -44,6 +45,8 @@ void SocketFixture::SetUp() {
   P::resetHandlers();
   mgr = SocketMgr::create(root);
   mgr->connect("127.0.0.1", server.port());
+  // The screens' own hooks, as the running game has them; the ones below are recorded instead.
+  Game::fillSocketShell(mgr->shell, {});
   auto record = [this](const char* name) { return [this, name] { shellCalls.emplace_back(name); }; };
   mgr->shell.rebuildTitle = record("rebuildTitle");
   mgr->shell.showConnectionLost = record("showConnectionLost");

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "Assets.h"
+#include "Game.h"
 #include "LoadingInfo.h"
 #include "StartupFixture.h"
 #include "engine/util/Clock.h"
@@ -26,6 +27,7 @@ class Overlay : public StartupTest {
     host = std::make_shared<engine::Sprite>();
     app_->stage().addChild(host);
     socket = fw::SocketMgr::create(host);
+    fw::Game::fillSocketShell(socket->shell, {});
     socket->shell.rebuildTitle = [this] {
       if (!restartAt) restartAt = now() - requestAt;
     };

@@ -2,6 +2,11 @@
 // wipe of old saves, the locale pack, the existing-user rule and the advertising-id reply.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
 #include "Assets.h"
 #include "EmbeddedTables.h"
 #include "LevelMgr.h"
@@ -242,6 +247,30 @@ TEST_F(StartupTest, ClearedTutorialHasNoOverlay) {
   EXPECT_EQ(LevelMgr::m_tutorialClearState, 1);
   EXPECT_EQ(game.screenTutorial, nullptr);
   EXPECT_EQ(Assets::inTutorial, nullptr);
+}
+
+// The server link knows no screen: every hook through which its replies reach one is set by the
+// start-up itself, and none of its sources includes a screen's header.
+TEST_F(StartupTest, TheServerLinkReachesTheScreensOnlyThroughItsFilledShell) {
+  fw::Game& game = start();
+  ASSERT_NE(game._socketMgr, nullptr);
+  EXPECT_EQ(game._socketMgr->shell.unsetHooks(), std::vector<std::string_view>{});
+
+  namespace fs = std::filesystem;
+  const char* root = std::getenv("FW_SOURCE_DIR");
+  ASSERT_NE(root, nullptr);
+  const fs::path link = fs::path(root) / "src" / "socketNetwork";
+  ASSERT_TRUE(fs::is_directory(link));
+  for (const auto& entry : fs::recursive_directory_iterator(link)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path());
+    int lineNo = 0;
+    for (std::string line; std::getline(in, line);) {
+      ++lineNo;
+      EXPECT_EQ(line.find("#include \"screens/"), std::string::npos)
+          << entry.path().lexically_relative(root).string() << ":" << lineNo << ": " << line;
+    }
+  }
 }
 
 }  // namespace

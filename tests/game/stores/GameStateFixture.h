@@ -16,6 +16,7 @@
 #include "Assets.h"
 #include "CarMgr.h"
 #include "FriendMgr/FriendListMgr.h"
+#include "Game.h"
 #include "LevelMgr.h"
 #include "LocalSaveMgr.h"
 #include "StageMgr.h"
@@ -76,6 +77,7 @@ class GameStateTest : public testsupport::QuietLogTest {
     engine::NativeServices::install(games);
     root_ = std::make_shared<engine::EventDispatcher>();
     socket = SocketMgr::create(root_);
+    Game::fillSocketShell(socket->shell, {});
     engine::Log::clearRecent();
   }
 

@@ -26,6 +26,9 @@ namespace fw {
 
 namespace {
 
+// The panel's rows stand 20 px apart: their numbers are drawn small enough not to touch.
+constexpr float kRowTextSize = 16;
+
 constexpr bool LOCALE = true;
 constexpr bool TITLE = false;
 constexpr const char* POWER = "업그레이드 안내문구-파워=";
@@ -132,7 +135,7 @@ std::shared_ptr<engine::TextField> ItemInfoWindow::addText(const std::string& te
 void ItemInfoWindow::addRow(bool locale, const std::string& label, const std::string& value, int32_t i) {
   const float shift = label == EXP ? -20.0f : 0.0f;
   addPicture(locale, label, -5 + shift, -18.0f + 20.0f * static_cast<float>(i));
-  if (!value.empty()) addText(value, 57, -15.0f + 20.0f * static_cast<float>(i), 24);
+  if (!value.empty()) addText(value, 57, -15.0f + 20.0f * static_cast<float>(i), kRowTextSize);
   rows.push_back({label, value});
 }
 
@@ -151,7 +154,7 @@ void ItemInfoWindow::drawGame() {
     if (m_itemid == 5001) {
       addPicture(LOCALE, POWER, -70, -20);
       rows.push_back({POWER, num(LevelMgr::getStatGranade())});
-      addText(rows.back().value, 70, -8, 26, engine::HAlign::Left);
+      addText(rows.back().value, 70, -8, kRowTextSize + 2, engine::HAlign::Left);
     } else {
       const int32_t power = m_itemid == 5000   ? LevelMgr::getStatPistol()
                             : m_itemid == 5002 ? LevelMgr::getStatShotgun()
@@ -161,12 +164,12 @@ void ItemInfoWindow::drawGame() {
                                                   : LevelMgr::getStatMachinegunSpeed();
       addPicture(LOCALE, POWER, -70, -20);
       rows.push_back({POWER, num(power)});
-      addText(rows.back().value, 70, -8, 26, engine::HAlign::Left);
+      addText(rows.back().value, 70, -8, kRowTextSize + 2, engine::HAlign::Left);
       addPicture(LOCALE, "upgrade_info_shotspeed", -70, 0);
       const auto [whole, decimals] = rateTexts(interval);
-      addText(whole, 13, 12, 24, engine::HAlign::Right);
+      addText(whole, 13, 12, kRowTextSize, engine::HAlign::Right);
       addPicture(TITLE, "statdot", 52, 20);
-      addText(decimals, 90, 12, 24, engine::HAlign::Left);
+      addText(decimals, 90, 12, kRowTextSize, engine::HAlign::Left);
       rows.push_back({"upgrade_info_shotspeed", whole + decimals});
     }
   }
@@ -196,9 +199,9 @@ void ItemInfoWindow::drawGame() {
     const int32_t high = Pat::m_arrBuffCoinMax[e] + record->coinGetPlus - 1;
     const float y = -15.0f + 20.0f * static_cast<float>(i);
     addPicture(LOCALE, "업그레이드 안내문구-펫 코인지원+", -5, y - 3);
-    addText(num(low), 40, y, 24);
+    addText(num(low), 40, y, kRowTextSize);
     addPicture(TITLE, COIN_TILDE, 57, y);
-    addText(num(high), 74, y, 24);
+    addText(num(high), 74, y, kRowTextSize);
     rows.push_back({"업그레이드 안내문구-펫 코인지원+", num(low) + " ~ " + num(high)});
     ++i;
   }
@@ -231,12 +234,12 @@ void ItemInfoWindow::drawGame() {
   itemExplainSlide::runSkillLines(*record, [&](const char* label, int32_t value) { skill(LOCALE, label, value); });
   if (!specialSkill.empty()) {
     addPicture(skillLocale, specialSkill, 10, 20);
-    addText(specialValue, 107, 23, 24, engine::HAlign::Left);
+    addText(specialValue, 107, 23, kRowTextSize, engine::HAlign::Left);
   }
 
   // The enchant row stands in for stat rows when none shows a number.
   if (numbered == 0 && !car && record->coinGetPlus == 0) {
-    if (!isGun(m_itemid) && !sub) addText(num(m_curEnchantNum), 60, 0, 24);
+    if (!isGun(m_itemid) && !sub) addText(num(m_curEnchantNum), 60, 0, kRowTextSize);
     if (record->enchantHp == 0) {
       const char* label = record->enchantGranadePower != 0                               ? GRENADE_POWER
                           : record->enchantAddExp != 0                                   ? EXP
@@ -254,16 +257,16 @@ void ItemInfoWindow::drawGame() {
     const int32_t low = CarMgr::getCarCoinLoadage(CarMgr::curSelectCar ? CarMgr::curSelectCar->carID : 0);
     const int32_t high = low + low * StageMgr::COIN_LOADAGE_RANDOM / 100;
     addPicture(LOCALE, "싣을 수 있는 돈", -50, -5);
-    addText(num(low), 50, 5, 24, engine::HAlign::Left);
+    addText(num(low), 50, 5, kRowTextSize, engine::HAlign::Left);
     addPicture(TITLE, COIN_TILDE, 35, -5);
-    addText(num(high), 92, 5, 24, engine::HAlign::Left);
+    addText(num(high), 92, 5, kRowTextSize, engine::HAlign::Left);
     rows.push_back({"싣을 수 있는 돈", num(low) + " ~ " + num(high)});
   }
 
   if (car) {
     const int32_t level = CarMgr::curSelectCar ? CarMgr::curSelectCar->curCarLevel : 0;
     addPicture(TITLE, "연료 좌측에 표시되는 Lv", -50, -25);
-    addText(num(level), 18, -15, 24);
+    addText(num(level), 18, -15, kRowTextSize);
     rows.push_back({"연료 좌측에 표시되는 Lv", num(level)});
   }
 
@@ -273,7 +276,7 @@ void ItemInfoWindow::drawGame() {
     auto subRow = [&](const char* label, const std::string& value) {
       const float y = static_cast<float>(row) * 20.0f;
       addPicture(LOCALE, label, 0, -20 + y);
-      if (!value.empty()) addText(value, 50, -18 + y, 24);
+      if (!value.empty()) addText(value, 50, -18 + y, kRowTextSize);
       rows.push_back({label, value});
       ++row;
     };
@@ -288,9 +291,9 @@ void ItemInfoWindow::drawGame() {
       const size_t at = static_cast<size_t>(std::clamp(stored, 0, static_cast<int32_t>(mins.size()) - 1));
       const float y = -18.0f + static_cast<float>(row) * 20.0f;
       addPicture(LOCALE, "설명-서브수류탄", 0, y - 2);
-      addText(num(mins[at]), 50, y, 24);
+      addText(num(mins[at]), 50, y, kRowTextSize);
       addPicture(TITLE, COIN_TILDE, 65, y);
-      addText(num(maxs[at]), 80, y, 24);
+      addText(num(maxs[at]), 80, y, kRowTextSize);
       rows.push_back({"설명-서브수류탄", num(mins[at]) + " ~ " + num(maxs[at])});
       ++row;
     }
@@ -310,12 +313,12 @@ void ItemInfoWindow::drawGame() {
   });
   const std::string font = Assets::getSpinFont()->name();
   priceText = std::make_shared<engine::TextField>(90, 34, num(upgradePrice(m_itemid, m_curEnchantNum, record)), font,
-                                                  30, 0xffffff);
+                                                  18, 0xffffff);
   Assets::setCenterText(priceText.get());
   priceText->setX(48);
   priceText->setY(57);
   upgradeButton->addChild(priceText);
-  levelText = std::make_shared<engine::TextField>(60, 38, num(shownLevel), font, 34, 0xffffff);
+  levelText = std::make_shared<engine::TextField>(60, 38, num(shownLevel), font, 26, 0xffffff);
   Assets::setCenterText(levelText.get());
   levelText->setX(45);
   levelText->setY(20);

@@ -35,6 +35,11 @@ bool isCar(int32_t id) { return id >= 100 && id <= 199; }
 gachaOpenWindow::gachaOpenWindow(int32_t itemType, int32_t itemID, int32_t itemCnt, int32_t settingItemid)
     : m_ItemType(itemType), m_ItemID(itemID), m_ItemCnt(itemCnt), m_settingItemid(settingItemid) {
   addEventListener(engine::Event::ADDED_TO_STAGE, this, &gachaOpenWindow::onAddedToStage);
+  addEventListener(engine::Event::REMOVED_FROM_STAGE, this, &gachaOpenWindow::onRemovedFromStage);
+}
+
+void gachaOpenWindow::onRemovedFromStage() {
+  if (g_curGachaOpenWindow.get() == this) g_curGachaOpenWindow = nullptr;
 }
 
 void gachaOpenWindow::onAddedToStage() {

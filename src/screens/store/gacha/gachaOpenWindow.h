@@ -27,7 +27,8 @@ class gachaOpenWindow : public engine::Sprite {
   // How far the stat panel may be pulled down.
   static constexpr float PANEL_DOWN_LIMIT = 80;
 
-  // The pop-up added to the stage last and not yet destroyed; the back key closes it.
+  // The pop-up added to the stage last and neither destroyed nor taken off the stage since; the back
+  // key closes it.
   static inline std::shared_ptr<gachaOpenWindow> g_curGachaOpenWindow;
 
   gachaOpenWindow(int32_t itemType, int32_t itemID, int32_t itemCnt, int32_t settingItemid = 0);
@@ -60,6 +61,8 @@ class gachaOpenWindow : public engine::Sprite {
 
  private:
   void onAddedToStage();
+  // However its host lets it go, a pop-up off the stage no longer takes the back key.
+  void onRemovedFromStage();
   void build();
   void loadCar();
   void buildCar();

@@ -13,6 +13,7 @@
 #include "engine/display/MovieButton.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
+#include "struct/STRUCT_NOMINATION_FRIEND.h"
 
 namespace fw {
 
@@ -21,11 +22,7 @@ class Invite3PersonWindow : public engine::Sprite {
   static constexpr int32_t MAX_PERSON_CNT = 3;
   static constexpr float ROW_DIST = 30;
 
-  // A friend the server nominated: portal id (empty for none) and nickname.
-  struct Nominee {
-    std::string quid;
-    std::string nick;
-  };
+  using Nominee = STRUCT_NOMINATION_FRIEND;
   // The NominationFriend answer's opener: a Korean player gets a window at the stage centre plus
   // (135, 140) on the root, one row per entry in order (at most three), an empty id hiding its row.
   static std::shared_ptr<Invite3PersonWindow> openForNominees(const std::vector<Nominee>& nominees);

@@ -1,0 +1,178 @@
+// Nothing of a run outlives it, on the real start-up: a run left from its pause menu during a white
+// fade leaves nothing over the menus and is booked once; the cleared stage's dark tunnel takes no
+// background pause, and a clear left from a pause is booked as a clear; a run set up while the last
+// car's die scene still plays runs at its road's rate, with no fade and no wink.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Assets.h"
+#include "CarMgr.h"
+#include "LevelMgr.h"
+#include "RunFlowFixture.h"
+#include "StageMgr.h"
+#include "engine/display/MovieClip.h"
+#include "engine/sound/SoundChannel.h"
+#include "engine/util/Log.h"
+#include "objects/Hero.h"
+#include "objects/PlayerCar/Car1.h"
+#include "screens/ExitWindow.h"
+#include "screens/InGame/InGame.h"
+#include "screens/InGame/RunHarness.h"
+#include "screens/Map/MapScreen.h"
+#include "screens/UIScreen.h"
+#include "screens/tutorialScreen.h"
+
+namespace fwtest {
+namespace {
+
+class RunLifecycle : public RunFlow {
+ protected:
+  bool mapUp() { return Assets::curScreen == 4 && Assets::inMap && Assets::inMap->visible() && Assets::inCashWindow; }
+  // Runs booked since the test began (the send queue empties once the server link takes it).
+  static size_t bookings() { return engine::Log::countContaining("SendGameOver,"); }
+  // Nothing of the run stands over the menus.
+  void expectNothingOfTheRunLeft() {
+    EXPECT_FALSE(Assets::inScreenUI && Assets::inScreenUI->visible()) << "the HUD";
+    EXPECT_FALSE(game().pauseButton->visible()) << "the pause button";
+    EXPECT_FALSE(play().visible());
+    EXPECT_FALSE(play().turnel_outWhite->visible()) << "the white";
+    EXPECT_FALSE(Assets::soundCH2 && Assets::soundCH2->playing()) << "the engine loop";
+    EXPECT_FALSE(Assets::sound_turnelEngine && Assets::sound_turnelEngine->playing()) << "the tunnel's engine";
+  }
+};
+
+TEST_F(RunLifecycle, LeavingDuringATunnelsWhiteFadeLeavesNothingOfTheRunOverTheMap) {
+  toGarage();
+  launch(3);
+  // A wave's end as the stage director makes it: the tunnel, dark, then its white fade.
+  LevelMgr::m_turnelIn = true;
+  play().onTurnelIn();
+  ASSERT_TRUE(stepUntil([] { return LevelMgr::m_turnelInAllBlack; }, 200));
+  LevelMgr::m_turnelWhiteOverlap = true;
+  play().onTurnelStartWhiteOverlap();
+  const int32_t fade = now();
+  steps(30);
+  backKey();
+  ASSERT_TRUE(game().white_pause_screen->visible()) << "the dark tunnel's pause";
+  const int32_t lapStart = LevelMgr::g_stageStartLapTime;
+  game().white_exit_button->dispatchEventWith(engine::Event::TRIGGERED, true);
+  EXPECT_EQ(bookings(), 1u);
+  ASSERT_TRUE(stepUntil([&] { return mapUp(); }, 300));
+  // Well past the moment the white would have been full and the next wave's road come.
+  ASSERT_TRUE(stepUntil([&] { return now() - fade > 3500; }, 400));
+  expectNothingOfTheRunLeft();
+  EXPECT_EQ(LevelMgr::g_stageStartLapTime, lapStart) << "the lap clock of a new wave never started";
+  EXPECT_TRUE(Assets::inMap->visible());
+  EXPECT_EQ(bookings(), 1u);
+}
+
+TEST_F(RunLifecycle, LeavingDuringTheLessonsClosingFadeBooksOnceAndBuildsTheMenusOnce) {
+  storeAccount(Account::Member);
+  atTitle();
+  tapTitle();
+  ASSERT_TRUE(stepUntil([&] { return live(); }, 900)) << "the first start goes into the lesson";
+  ASSERT_TRUE(stepUntil([] { return Assets::inTutorial && Assets::inTutorial->visible(); }, 300));
+  LevelMgr::m_PlayerHp = 100;
+  // Leaving the lesson clears it and starts its closing fade under the reward window.
+  game().pauseSetting();
+  game().exit_button->dispatchEventWith(engine::Event::TRIGGERED, true);
+  ASSERT_EQ(LevelMgr::m_tutorialClearState, 1);
+  ASSERT_TRUE(play().turnel_outWhite->visible());
+  EXPECT_EQ(bookings(), 0u);
+  // The back key closes the reward window, the next opens the pause, and the player leaves again.
+  steps(2);
+  ASSERT_TRUE(fw::ExitWindow::g_ExitWindow);
+  backKey();
+  backKey();
+  ASSERT_TRUE(Assets::getPauseState());
+  game().exit_button->dispatchEventWith(engine::Event::TRIGGERED, true);
+  EXPECT_EQ(bookings(), 1u);
+  ASSERT_TRUE(stepUntil([&] { return mapUp(); }, 300));
+  const auto map = Assets::inMap;
+  steps(120);
+  EXPECT_EQ(Assets::inMap.get(), map.get()) << "the menus are built once";
+  EXPECT_TRUE(map->visible());
+  EXPECT_EQ(bookings(), 1u);
+  expectNothingOfTheRunLeft();
+}
+
+TEST_F(RunLifecycle, TheDarkTunnelOfAClearedStageTakesNoPauseFromTheBackground) {
+  toGarage();
+  launch(3);
+  StageMgr::onStageClear();
+  ASSERT_TRUE(stepUntil([] { return LevelMgr::m_turnelInAllBlack; }, 200));
+  app_->deactivate();
+  steps(2);
+  app_->activate();
+  steps(2);
+  EXPECT_FALSE(Assets::getPauseState());
+  EXPECT_FALSE(game().white_pause_screen->visible());
+  EXPECT_FALSE(game().white_exit_button->stage());
+  // The clear goes on to its booking.
+  ASSERT_TRUE(stepUntil([&] { return play().runHandedOver(); }, 60 * 10));
+  EXPECT_EQ(engine::Log::countContaining("run handed over:, stage clear"), 1u);
+}
+
+TEST_F(RunLifecycle, AClearLeftFromAPauseIsBookedAsAClearOnce) {
+  toGarage();
+  launch(3);
+  const int32_t bank = StageMgr::dic_bankData[3].coinLoadage;
+  const int32_t haul = StageMgr::g_coinLoadage;
+  ASSERT_GT(haul, 0);
+  StageMgr::onStageClear();
+  // Away and back while the clear's tunnel is still coming: the pause opens, and the player leaves.
+  steps(2);
+  ASSERT_FALSE(LevelMgr::m_turnelInAllBlack);
+  app_->deactivate();
+  app_->activate();
+  steps(1);
+  ASSERT_TRUE(Assets::getPauseState());
+  game().exit_button->dispatchEventWith(engine::Event::TRIGGERED, true);
+  EXPECT_EQ(bookings(), 1u);
+  EXPECT_EQ(StageMgr::dic_bankData[3].coinLoadage, bank - haul) << "booked as the clear it is";
+  // The clear's white fade ends with the run; nothing books it again.
+  steps(60 * 9);
+  EXPECT_EQ(bookings(), 1u);
+  EXPECT_EQ(engine::Log::countContaining("run handed over:"), 1u);
+  EXPECT_TRUE(mapUp() || Assets::curScreen == 6);
+  expectNothingOfTheRunLeft();
+}
+
+TEST_F(RunLifecycle, ARunSetUpWhileTheLastDieSceneStillPlaysRunsAtItsRoadsRate) {
+  toGarage();
+  launch(3);
+  // A later death of the process: the white fade starts at once and books the run while the
+  // car's die scene slows the road for another second and more.
+  LevelMgr::g_gameoverScenePassState = true;
+  LevelMgr::g_isLiveChance = true;
+  fw::Hero& car = *play().getHero();
+  ASSERT_TRUE(stepUntil([&] { return car._textloadComplete; }, 120));
+  car.setHP(0);
+  ASSERT_TRUE(LevelMgr::g_isDie);
+  ASSERT_TRUE(stepUntil([&] { return play().runHandedOver(); }, 60 * 4));
+  // The next run as soon as the map is up, its road's set-up within the die scene's last second.
+  ASSERT_TRUE(stepUntil([&] { return mapUp(); }, 120));
+  ASSERT_GT(LevelMgr::g_groundfps, 0) << "the die scene still plays";
+  ASSERT_TRUE(fw::RunHarness::startRun(3));
+  ASSERT_TRUE(stepUntil([&] { return live() && car._textloadComplete; }, 300));
+  LevelMgr::m_PlayerHp = 100;
+  bool winked = false, faded = false;
+  for (int i = 0; i < 60 * 4; ++i) {
+    steps(1);
+    winked |= car.getCharEmotion() == 11;
+    faded |= LevelMgr::m_turnelWhiteOverlap;
+  }
+  EXPECT_EQ(LevelMgr::g_groundfps, 30);
+  const auto& tyre = fw::CarMgr::curSelectCar->mv_car_tire_bright;
+  ASSERT_TRUE(tyre);
+  EXPECT_FLOAT_EQ(tyre->fps(), 30) << "the road and the tyres at the road's rate";
+  EXPECT_FALSE(winked) << "the dead car's wink";
+  EXPECT_FALSE(faded) << "no white fade in the new run";
+  EXPECT_FALSE(LevelMgr::m_turnelIn);
+  EXPECT_FALSE(play().runHandedOver());
+  EXPECT_EQ(engine::Log::countContaining("run handed over:"), 1u);
+}
+
+}  // namespace
+}  // namespace fwtest

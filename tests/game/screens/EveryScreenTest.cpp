@@ -1,0 +1,707 @@
+// Every screen and window of the game, reached through the real start-up, headless, in English and
+// in Korean: every visible text and button lies inside the stage, no two of them overlap and every
+// visible button takes the touch at its centre. A text is measured by the glyphs it draws; a button
+// by its picture. The few overlaps that are meant (a number drawn on the button it prices) are
+// listed below with their reasons; anything else fails with the screen's name and both parts.
+//
+// FW_SCREEN_SHOTS=DIR keeps one screenshot per screen under DIR/<locale>/; the ContactSheet test
+// then lays each locale's shots out on DIR/contact-sheet-<locale>.png (scripts/contact-sheets).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Assets.h"
+#include "LevelMgr.h"
+#include "StageMgr.h"
+#include "StartupFixture.h"
+#include "engine/display/Button.h"
+#include "engine/display/Image.h"
+#include "engine/display/Stage.h"
+#include "engine/display/TextField.h"
+#include "engine/render/OffscreenBackend.h"
+#include "engine/render/Renderer.h"
+#include "gachaMgr.h"
+#include "screens/EventPopUpWindow.h"
+#include "screens/ExitWindow.h"
+#include "screens/InGame/InGame.h"
+#include "screens/InGame/InGameBuyDiaWindow.h"
+#include "screens/InGame/InGameBuyDiaWindowButton.h"
+#include "screens/InGame/InGameContinuePlayWindow.h"
+#include "screens/InGame/RunHarness.h"
+#include "screens/InGame/RunPause.h"
+#include "screens/MainMenu.h"
+#include "screens/Map/MapScreen.h"
+#include "screens/Rank/RankWindow.h"
+#include "screens/Rank/WorldRankWindow.h"
+#include "screens/SocialHarness.h"
+#include "screens/store/BuyWindow.h"
+#include "screens/store/CashWindowScreen.h"
+#include "screens/store/ItemExplainWindow.h"
+#include "screens/store/MailboxWindow.h"
+#include "screens/store/SettingWindow.h"
+#include "screens/store/Shop.h"
+#include "screens/store/Store.h"
+#include "screens/store/StoreInventory/InventoryPage.h"
+#include "screens/store/StoreInventory/InventoryWindow.h"
+#include "screens/store/UpgradeShop.h"
+#include "screens/store/gacha/gachaOpenWindow.h"
+#include "screens/store/gacha/gachaShop.h"
+
+namespace fwtest {
+namespace {
+
+namespace fs = std::filesystem;
+using fw::Assets;
+using fw::LevelMgr;
+using fw::StageMgr;
+
+// A visible text or button as the player sees it: where it draws on the stage (inside any clip).
+struct Part {
+  std::string label;
+  engine::Rect box;
+  engine::DisplayObject* object = nullptr;
+  bool button = false;
+};
+
+// An overlap or a placement that is meant, or known and not mended yet. `screen` empty: on every
+// screen. A part matches when its label holds the words given (empty: any part).
+struct Allowed {
+  std::string screen, first, second;
+  const char* reason;
+};
+
+// "(stage)" stands for the stage's edge and "(touch) X" for X taking a button's touch.
+const std::vector<Allowed>& allowed() {
+  static const std::vector<Allowed> list = {
+      // Meant.
+      {"", "button dayReward", "", "the daily-reward board stands over the gun row until it is claimed"},
+      {"", "button icon", "(touch) dayReward", "the daily-reward board stands over the gun row until it is claimed"},
+      {"map", "button [", "(stage)", "the map page scrolls sideways: buildings at its edge run off the screen"},
+      {"map", "button [", "(touch) nothing", "the map page scrolls sideways: buildings at its edge run off the screen"},
+      {"map", "button [", "button [", "neighbouring banks stand where the map puts them, one before the other"},
+      {"map", "button [", "text", "a bank's haul and level are written on its building"},
+      {"map", "button [엔드리스 건물]", "", "the endless bank stands at the page's foot, where the bar lies over it"},
+      {"box screen", "button gacha", "text", "a box's count is written on its box"},
+      {"", "in shop list", "(touch) [상점하단 스크롤]", "a shop row scrolled under the bottom strip hides there"},
+      {"", "in shop list", "(touch) [상점위UI]", "a shop row scrolled under the top strip hides there"},
+      {"shop tab 5", "button gacha", "text", "a box's count is written on its box"},
+      // Not mended yet.
+      {"", "button upgrade in info", "",
+       "not mended yet: a panel opened from another inventory page shows over the first one"},
+      {"", "\" in info", "\" in info", "not mended yet: the item panel's whole and decimal number boxes meet"},
+      {"", "\" in info", "button dayReward", "the daily-reward board stands over the gun row until it is claimed"},
+      {"message window 3", "text \"0\"", "button exitWindowOk", "not mended yet: the Korean stage-unlock price"},
+      {"run HUD", "", "", "the run screens' layout is a separate piece of work"},
+      {"pause menu", "", "", "the run screens' layout is a separate piece of work"},
+  };
+  return list;
+}
+
+bool holds(const std::string& s, const std::string& words) { return s.find(words) != std::string::npos; }
+
+bool isAllowed(const std::string& screen, const std::string& a, const std::string& b) {
+  for (const auto& e : allowed()) {
+    if (!e.screen.empty() && e.screen != screen) continue;
+    if ((holds(a, e.first) && holds(b, e.second)) || (holds(b, e.first) && holds(a, e.second))) return true;
+  }
+  return false;
+}
+
+engine::Rect intersect(const engine::Rect& a, const engine::Rect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+std::string describe(const engine::Rect& r) {
+  std::ostringstream o;
+  o << "(" << static_cast<int>(r.x) << "," << static_cast<int>(r.y) << " " << static_cast<int>(r.width) << "x"
+    << static_cast<int>(r.height) << ")";
+  return o.str();
+}
+
+// The names of the object and its named ancestors, innermost last: "Shop/shop row 107/buy 107".
+std::string path(const engine::DisplayObject& o) {
+  std::vector<std::string> names;
+  for (const engine::DisplayObject* p = &o; p; p = p->parent())
+    if (!p->name().empty()) names.push_back(p->name());
+  std::string out;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (!out.empty()) out += '/';
+    out += *it;
+  }
+  return out;
+}
+
+std::string labelOf(engine::DisplayObject& o) {
+  // Appended piece by piece: one long chain of + trips a false -Wrestrict in GCC 12.
+  std::string out, where;
+  if (auto* t = dynamic_cast<engine::TextField*>(&o)) {
+    out = "text \"";
+    out += t->text();
+    out += '"';
+    where = path(o);
+  } else {
+    out = "button ";
+    if (o.name().empty()) {
+      out += '[';
+      out += o.textureName();
+      out += ']';
+    } else {
+      out += o.name();
+    }
+    if (o.parent()) where = path(*o.parent());
+  }
+  if (!where.empty()) {
+    out += " in ";
+    out += where;
+  }
+  return out;
+}
+
+// Where an object draws on the stage: a text or a picture by its visible pixels, a container by
+// what its shown children draw (a hidden badge does not count), anything else by its box.
+std::optional<engine::Rect> drawnBounds(engine::DisplayObject& o) {
+  if (!o.visible() || o.alpha() <= 0.01f) return std::nullopt;
+  if (auto* t = dynamic_cast<engine::TextField*>(&o)) {
+    if (t->text().empty()) return std::nullopt;
+    const engine::Rect ink = t->textBounds();
+    if (ink.width <= 0 || ink.height <= 0) return std::nullopt;
+    return t->getTransformationMatrix(nullptr).transformRect(ink);
+  }
+  if (auto* c = dynamic_cast<engine::DisplayObjectContainer*>(&o)) {
+    std::optional<engine::Rect> all;
+    for (int i = 0; i < c->numChildren(); ++i) {
+      const auto b = drawnBounds(*c->getChildAt(i));
+      if (!b) continue;
+      if (!all) {
+        all = b;
+        continue;
+      }
+      const float x0 = std::min(all->x, b->x), y0 = std::min(all->y, b->y);
+      const float x1 = std::max(all->x + all->width, b->x + b->width);
+      const float y1 = std::max(all->y + all->height, b->y + b->height);
+      all = engine::Rect{x0, y0, x1 - x0, y1 - y0};
+    }
+    if (all && c->clipRect()) all = intersect(*all, c->getTransformationMatrix(nullptr).transformRect(*c->clipRect()));
+    return all;
+  }
+  if (auto* image = dynamic_cast<engine::Image*>(&o); image && image->texture()) {
+    // A picture by its visible pixels: the clear margin around a drawing is not seen.
+    const engine::Rect f = image->texture()->inkFraction();
+    if (f.width <= 0 || f.height <= 0) return std::nullopt;
+    const engine::Rect q = image->getBounds(image);
+    return image->getTransformationMatrix(nullptr).transformRect(
+        {q.x + f.x * q.width, q.y + f.y * q.height, f.width * q.width, f.height * q.height});
+  }
+  return o.getBounds(nullptr);
+}
+
+// Where the shop's bottom strip starts.
+constexpr float kShopListBottom = 450;
+
+// The texts and buttons drawn from `root` on: the root's own and everything drawn after it
+// (windows over it, the bar). A button's label is part of the button.
+class Collector {
+ public:
+  Collector(engine::DisplayObject* root, float stageWidth, float stageHeight)
+      : root_(root), stageWidth_(stageWidth), stageHeight_(stageHeight) {}
+  std::vector<Part> parts;
+
+  void walk(engine::DisplayObject& o, std::optional<engine::Rect> clip) {
+    if (!o.visible() || o.alpha() <= 0.01f || o.scaleX() == 0 || o.scaleY() == 0) return;
+    const bool isRoot = &o == root_;
+    if (isRoot) inScope_ = true;
+    if (auto* c = dynamic_cast<engine::DisplayObjectContainer*>(&o); c && c->clipRect()) {
+      const engine::Rect r = c->getTransformationMatrix(nullptr).transformRect(*c->clipRect());
+      clip = clip ? intersect(*clip, r) : r;
+    }
+    // The shop's list scrolls between its top strip and its bottom strip, which are drawn over it.
+    if (o.name() == "shop list") {
+      const engine::Rect seen{0, 0, stageWidth_, kShopListBottom};
+      clip = clip ? intersect(*clip, seen) : seen;
+    }
+    if (dynamic_cast<engine::TextField*>(&o) || dynamic_cast<engine::Button*>(&o)) {
+      if (!inScope_) return;
+      if (const auto b = drawnBounds(o)) add(o, *b, clip, dynamic_cast<engine::Button*>(&o) != nullptr);
+      return;
+    }
+    if (auto* c = dynamic_cast<engine::DisplayObjectContainer*>(&o))
+      for (int i = 0; i < c->numChildren(); ++i) walk(*c->getChildAt(i), clip);
+  }
+
+ private:
+  void add(engine::DisplayObject& o, engine::Rect box, const std::optional<engine::Rect>& clip, bool button) {
+    if (clip) box = intersect(box, *clip);
+    if (box.width <= 0.5f || box.height <= 0.5f) return;
+    // Wholly off the stage (the next inventory page, a row scrolled away): not seen.
+    const engine::Rect seen = intersect(box, {0, 0, stageWidth_, stageHeight_});
+    if (seen.width <= 0.5f || seen.height <= 0.5f) return;
+    parts.push_back({labelOf(o), box, &o, button});
+  }
+  engine::DisplayObject* root_;
+  float stageWidth_, stageHeight_;
+  bool inScope_ = false;
+};
+
+bool within(const engine::DisplayObject* o, const engine::DisplayObject* ancestor) {
+  for (; o; o = o->parent())
+    if (o == ancestor) return true;
+  return false;
+}
+bool within(const engine::DisplayObject* o, const std::string& ancestor) {
+  for (; o; o = o->parent())
+    if (o->name() == ancestor) return true;
+  return false;
+}
+
+// The screenshots of a run, per locale in the walk's order, for the contact sheets.
+struct Shot {
+  std::string name;
+  std::vector<uint32_t> pixels;
+};
+std::map<std::string, std::map<int, Shot>>& shots() {
+  static std::map<std::string, std::map<int, Shot>> all;
+  return all;
+}
+
+// One sheet per locale once every test has run: each screen at half size, its name under it.
+class ContactSheets : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    const char* dir = std::getenv("FW_SCREEN_SHOTS");
+    if (!dir) return;
+    constexpr int kColumns = 8, kThumbW = 160, kThumbH = 284, kLabelH = 30, kGap = 6;
+    for (const auto& [locale, list] : shots()) {
+      const int rows = (static_cast<int>(list.size()) + kColumns - 1) / kColumns;
+      const int w = kColumns * (kThumbW + kGap) + kGap, h = rows * (kThumbH + kLabelH + kGap) + kGap;
+      engine::Stage sheet(static_cast<float>(w), static_cast<float>(h));
+      sheet.setColor(0x303030);
+      int i = 0;
+      for (const auto& [number, shot] : list) {
+        const float x = static_cast<float>(kGap + (i % kColumns) * (kThumbW + kGap));
+        const float y = static_cast<float>(kGap + (i / kColumns) * (kThumbH + kLabelH + kGap));
+        auto picture = std::make_shared<engine::Image>(engine::Texture::fromPixels(320, 568, shot.pixels));
+        picture->setScale(0.5f);
+        picture->setX(x);
+        picture->setY(y);
+        sheet.addChild(picture);
+        auto label = std::make_shared<engine::TextField>(static_cast<float>(kThumbW), static_cast<float>(kLabelH),
+                                                         shot.name, "Verdana", 11, 0xFFFFFF);
+        label->setX(x);
+        label->setY(y + kThumbH);
+        sheet.addChild(label);
+        ++i;
+      }
+      engine::OffscreenBackend backend(w, h, 0);
+      engine::Renderer renderer;
+      renderer.renderStage(sheet, backend);
+      const fs::path file = fs::path(dir) / ("contact-sheet-" + locale + ".png");
+      if (!backend.savePng(file.string())) std::fprintf(stderr, "cannot write %s\n", file.string().c_str());
+    }
+  }
+};
+const auto* const kSheets = ::testing::AddGlobalTestEnvironment(new ContactSheets);
+
+class EveryScreen : public StartupTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  std::string locale() const { return GetParam(); }
+
+  fw::Game& ready(Account account) {
+    storeAccount(account);
+    fw::Game& game = start("2026-03-02T10:00", locale());
+    EXPECT_TRUE(untilButtonsDecided());
+    EXPECT_TRUE(stepUntil([&] { return game.screenMainMenu->m_imgTitleName->visible(); }, 120));
+    steps(1);
+    EXPECT_TRUE(
+        stepUntil([&] { return engine::Clock::instance().nowMsInt() > fw::MainMenu::TAP_GUARD_START_MS; }, 300));
+    steps(30);
+    return game;
+  }
+  // A player who has played a while, in the garage.
+  fw::Game& garage() {
+    fw::Game& game = ready(Account::Member);
+    LevelMgr::m_tutorialClearState = 1;
+    LevelMgr::g_CashMoney = 123456;
+    LevelMgr::g_Diamond = 789;
+    StageMgr::g_LastMonCreateLevel = 6;
+    for (const auto& [kind, id] : std::vector<std::pair<int32_t, int32_t>>{
+             {fw::gachaMgr::car, 104}, {fw::gachaMgr::driver, 203}, {fw::gachaMgr::assist, 302}})
+      fw::gachaMgr::itemGet(kind, id, 1);
+    game.loginCompleteToGamePlay();
+    steps(30);
+    return game;
+  }
+
+  engine::Stage& stage() { return app_->stage(); }
+
+  // The topmost shown object of type T (every ancestor visible), if any.
+  template <class T>
+  T* shown() {
+    T* found = nullptr;
+    std::function<void(engine::DisplayObject&)> look = [&](engine::DisplayObject& o) {
+      if (!o.visible()) return;
+      if (auto* t = dynamic_cast<T*>(&o)) found = t;
+      if (auto* c = dynamic_cast<engine::DisplayObjectContainer*>(&o))
+        for (int i = 0; i < c->numChildren(); ++i) look(*c->getChildAt(i));
+    };
+    look(stage());
+    return found;
+  }
+
+  // The visible button of that name (inside the visible object named `inside`), if any.
+  engine::Button* button(const std::string& name, const std::string& inside = {}) {
+    engine::Button* found = nullptr;
+    std::function<void(engine::DisplayObject&)> look = [&](engine::DisplayObject& o) {
+      if (found || !o.visible()) return;
+      if (auto* b = dynamic_cast<engine::Button*>(&o); b && o.name() == name && (inside.empty() || within(b, inside))) {
+        found = b;
+        return;
+      }
+      if (auto* c = dynamic_cast<engine::DisplayObjectContainer*>(&o))
+        for (int i = c->numChildren() - 1; i >= 0 && !found; --i) look(*c->getChildAt(i));
+    };
+    look(stage());
+    return found;
+  }
+  // A tap on the named button where the player's finger goes, or, when something else takes that
+  // touch (the check reports it), its press as the button would give it.
+  bool press(const std::string& name, int settle = 20, const std::string& inside = {}) {
+    engine::Button* b = button(name, inside);
+    EXPECT_NE(b, nullptr) << "no visible button " << name;
+    if (!b) return false;
+    const engine::Rect r = b->getBounds(nullptr);
+    const float x = r.x + r.width / 2, y = r.y + r.height / 2;
+    if (within(stage().hitTest({x, y}, true), b)) {
+      app_->touch(engine::TouchPhase::Began, x, y);
+      steps(1);
+      app_->touch(engine::TouchPhase::Ended, x, y);
+    } else {
+      b->dispatchEventWith(engine::Event::TRIGGERED, true);
+    }
+    steps(settle);
+    return true;
+  }
+  void tapAt(float x, float y, int settle = 20) {
+    app_->touch(engine::TouchPhase::Began, x, y);
+    app_->touch(engine::TouchPhase::Ended, x, y);
+    steps(settle);
+  }
+
+  // Checks the screen drawn from `root` on and keeps its screenshot. A promotion that has opened
+  // over it on its own is checked first, once per kind, and closed.
+  void check(const std::string& screen, engine::DisplayObject* root) {
+    ASSERT_NE(root, nullptr) << screen;
+    if (!dynamic_cast<fw::EventPopUpWindow*>(root))
+      while (auto* promotion = shown<fw::EventPopUpWindow>()) {
+        const std::string name = "promotion " + std::to_string(promotion->m_windowType);
+        if (std::find(seen.begin(), seen.end(), name) == seen.end()) checkOnly(name, promotion);
+        fw::EventPopUpWindow::closeOpen();
+        steps(5);
+        if (shown<fw::EventPopUpWindow>() == promotion) break;
+      }
+    checkOnly(screen, root);
+  }
+  void checkOnly(const std::string& screen, engine::DisplayObject* root) {
+    shoot(screen);
+    Collector collector(root, stage().stageWidth(), stage().stageHeight());
+    collector.walk(stage(), std::nullopt);
+    const auto& parts = collector.parts;
+    std::vector<std::string> faults;
+    const engine::Rect stageBox{0, 0, stage().stageWidth(), stage().stageHeight()};
+    for (const auto& p : parts) {
+      const engine::Rect in = intersect(p.box, stageBox);
+      if ((in.width < p.box.width - 1 || in.height < p.box.height - 1) && !isAllowed(screen, p.label, "(stage)"))
+        faults.push_back(p.label + " " + describe(p.box) + " leaves the stage");
+      if (!p.button || !p.object->touchable()) continue;
+      const float x = p.box.x + p.box.width / 2, y = p.box.y + p.box.height / 2;
+      engine::DisplayObject* hit = stage().hitTest({x, y}, true);
+      if (within(hit, p.object)) continue;
+      std::string by = "nothing";
+      for (engine::DisplayObject* o = hit; o; o = o->parent())
+        if (!o->name().empty() || !o->textureName().empty()) {
+          by = o->name().empty() ? "[" + o->textureName() + "]" : o->name();
+          break;
+        }
+      if (!isAllowed(screen, p.label, "(touch) " + by))
+        faults.push_back(p.label + " " + describe(p.box) + " does not take the touch at its centre: " + by + " does");
+    }
+    for (size_t i = 0; i < parts.size(); ++i)
+      for (size_t j = i + 1; j < parts.size(); ++j) {
+        const engine::Rect o = intersect(parts[i].box, parts[j].box);
+        if (o.width <= 1 || o.height <= 1) continue;
+        if (isAllowed(screen, parts[i].label, parts[j].label)) continue;
+        faults.push_back(parts[i].label + " " + describe(parts[i].box) + " overlaps " + parts[j].label + " " +
+                         describe(parts[j].box));
+      }
+    seen.push_back(screen);
+    if (!faults.empty()) {
+      std::string all;
+      for (const auto& f : faults) all += "\n  " + f;
+      ADD_FAILURE() << locale() << " " << screen << ":" << all;
+    }
+  }
+
+  void shoot(const std::string& screen) {
+    const char* dir = std::getenv("FW_SCREEN_SHOTS");
+    if (!dir) return;
+    const fs::path folder = fs::path(dir) / locale();
+    fs::create_directories(folder);
+    engine::Renderer renderer;
+    renderer.renderStage(stage(), backend);
+    char number[8];
+    std::snprintf(number, sizeof number, "%03d", shotNumber());
+    std::string file = std::string(number) + " " + screen + ".png";
+    std::replace(file.begin(), file.end(), '/', '-');
+    EXPECT_TRUE(backend.savePng((folder / file).string()));
+    shots()[locale()][shotNumber()] = {screen, backend.pixels()};
+  }
+  int shotNumber() const {
+    // Numbered by test, then by step, so the sheet keeps the walk's order.
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const int base = test.rfind("Titles", 0) == 0 ? 0 : test.rfind("Menus", 0) == 0 ? 100 : 200;
+    return base + static_cast<int>(seen.size());
+  }
+
+  std::vector<std::string> seen;
+  engine::OffscreenBackend backend{320, 568, 0};
+};
+
+TEST_P(EveryScreen, Titles) {
+  ready(Account::None);
+  check("title fresh", main_->game->screenMainMenu.get());
+  restartProcess();
+  ready(Account::Guest);
+  check("title returning guest", main_->game->screenMainMenu.get());
+  restartProcess();
+  ready(Account::Member);
+  check("title member", main_->game->screenMainMenu.get());
+}
+
+TEST_P(EveryScreen, Menus) {
+  fw::Game& game = garage();
+  fw::Store& store = *Assets::inStore;
+  check("garage", &store);
+
+  // Each inventory page, swiped in from the right.
+  auto& inventory = *store.m_inventoryWindow;
+  for (int page = 1; page < fw::InventoryWindow::g_AllPage; ++page) {
+    app_->touch(engine::TouchPhase::Began, 250, 300);
+    app_->touch(engine::TouchPhase::Moved, 150, 300);
+    steps(1);
+    app_->touch(engine::TouchPhase::Ended, 150, 300);
+    steps(40);
+    EXPECT_EQ(inventory.curPage, page);
+    check("garage inventory page " + std::to_string(page + 1), &store);
+  }
+  // Back to the first page.
+  for (int page = fw::InventoryWindow::g_AllPage - 1; page > 0; --page) {
+    app_->touch(engine::TouchPhase::Began, 100, 300);
+    app_->touch(engine::TouchPhase::Moved, 200, 300);
+    steps(1);
+    app_->touch(engine::TouchPhase::Ended, 200, 300);
+    steps(40);
+  }
+
+  // The item info panel of each kind of item.
+  const std::pair<const char*, int32_t> kinds[] = {{"car", 104},  {"driver", 203},  {"assistant", 302},
+                                                   {"gun", 5001}, {"boost", 10001}, {"sub-weapon", 7001},
+                                                   {"pet", 401}};
+  for (const auto& [kind, id] : kinds) {
+    bool found = false;
+    for (const auto& page : inventory.vecInventoryPage)
+      for (const int32_t slot : page->vecItemNumber)
+        if (slot == id && !found) page->onPupupItemInfoWindow(id), found = true;
+    if (!found) continue;
+    steps(20);
+    check(std::string("item info ") + kind, &store);
+  }
+
+  // The shop, on each tab.
+  press("shop", 40);
+  fw::Shop& shop = *Assets::inShop;
+  for (int tab = 0; tab < 6; ++tab) {
+    shop.onTriggerShopPage(tab);
+    steps(40);
+    check("shop tab " + std::to_string(tab + 1), &shop);
+  }
+  // The purchase window for coins, for diamonds and for money.
+  const std::pair<const char*, std::pair<int, int32_t>> buys[] = {
+      {"coins", {0, 107}}, {"diamonds", {4, 1007}}, {"money", {4, 1}}};
+  for (const auto& [payment, where] : buys) {
+    shop.onTriggerShopPage(where.first);
+    steps(40);
+    shop.onBuyWindow(where.second);
+    steps(30);
+    check(std::string("purchase window ") + payment,
+          fw::BuyWindow::g_BuyWindow ? fw::BuyWindow::g_BuyWindow.get() : shop.checkBuyWindow.get());
+    press("cancel", 30);
+  }
+  // The item details pop-up of a car row.
+  shop.onTriggerShopPage(0);
+  steps(40);
+  if (press("details", 30, "shop row 107")) {
+    check("item details", fw::ItemExplainWindow::g_ItemExplainWindow.get());
+    press("close", 20, "item details");
+  }
+  press("exit", 30);
+
+  // The roulettes: the gun upgrade from the garage, the car draw and the stage bonus wheel.
+  for (const auto& [wheel, number] :
+       std::vector<std::pair<const char*, int32_t>>{{"gun upgrade", fw::UpgradeShop::GUN_UPGRADE},
+                                                    {"car draw", fw::UpgradeShop::CAR_DRAW},
+                                                    {"stage bonus", fw::UpgradeShop::STAGE_BONUS}}) {
+    store.button_InGachaTrigger(number, number == fw::UpgradeShop::GUN_UPGRADE ? 5001 : 0);
+    steps(40);
+    check(std::string("roulette ") + wheel, Assets::inUpgradeShop.get());
+    press("rulletExit", 30);
+  }
+  // Back in the garage, the shop put away.
+  Assets::inShop->setVisible(false);
+  store.setVisible(true);
+  store.addLayer();
+  steps(10);
+  store.popWindowRewardGacha(fw::gachaMgr::car, 105, 1);
+  steps(40);
+  if (store.m_popWindowRewardGacha) {
+    check("reward pop-up", static_cast<engine::DisplayObject*>(store.m_popWindowRewardGacha.get()));
+    press("gachaClose", 20);
+  }
+
+  // The settings and the mailbox.
+  press("setting", 40);
+  check("settings", fw::SettingWindow::g_SettingWindow.get());
+  press("settingClose", 20);
+  for (int32_t i = 0; i < 3; ++i) {
+    fw::STRUCT_MAIL_BOX_ITEM_LIST mail;
+    mail.msgNumber = 41 + i;
+    mail.giftIndex = i == 1 ? fw::MailboxWindow::KEY_GIFT : fw::MailboxWindow::DIAMOND_GIFT;
+    mail.quantity = 3 + 20 * i;
+    mail.name = i == 2 ? "Friend" : "fennowhirl";
+    fw::MailboxWindow::vec_item_info.push_back(mail);
+  }
+  fw::MailboxWindow::open();
+  steps(30);
+  check("mailbox", shown<fw::MailboxWindow>());
+  press("mailClose", 20);
+  // The promotions.
+  for (int type = 1; type <= 3; ++type) {
+    fw::EventPopUpWindow::open(type);
+    steps(30);
+    auto* promotion = shown<fw::EventPopUpWindow>();
+    ASSERT_NE(promotion, nullptr);
+    const std::string name = "promotion " + std::to_string(promotion->m_windowType);
+    if (std::find(seen.begin(), seen.end(), name) == seen.end()) check(name, promotion);
+    fw::EventPopUpWindow::closeOpen();
+    steps(10);
+  }
+  // The invitation windows.
+  fw::SocialHarness::command("invite 1005");
+  steps(40);
+  if (store.inviteWindow) check("invitation window", store.inviteWindow.get());
+  press("결과창 닫기버튼", 20);
+  store.createFristInviteChanceWindow();
+  steps(40);
+  if (store.inviteChance) check("first-login invitation", store.inviteChance.get());
+  store.closeFristInviteChanceWindow();
+  steps(10);
+  // The box screen.
+  fw::SocialHarness::command("boxes 2 1 1");
+  steps(40);
+  check("box screen", shown<fw::gachaShop>());
+  press("exit 버튼", 30);
+  if (Assets::inShop->visible()) press("exit", 30);
+  store.setVisible(true);
+  store.addLayer();
+  steps(10);
+
+  // Every numbered message window, over the garage.
+  using Opener = void (fw::Game::*)();
+  const Opener openers[] = {&fw::Game::button_ExitWindowTrigger,
+                            &fw::Game::button_NeedtoUpdateVersionWindowTrigger,
+                            &fw::Game::button_TutorialRewardWindowTrigger,
+                            &fw::Game::button_stageLockWindowTrigger,
+                            &fw::Game::button_firstLoginInviteChanceWindowTrigger,
+                            &fw::Game::button_appExitWindowTrigger,
+                            &fw::Game::button_BuytoKeyWindowTrigger,
+                            &fw::Game::button_BuytoCoinWindowTrigger,
+                            &fw::Game::button_ReviewRequestWindowTrigger,
+                            &fw::Game::button_InviteResultWindowTrigger,
+                            &fw::Game::button_DiamondInfoWindowTrigger,
+                            &fw::Game::button_ServerisDownWindowTrigger};
+  for (size_t kind = 0; kind < std::size(openers); ++kind) {
+    (game.*openers[kind])();
+    steps(30);
+    auto window = fw::ExitWindow::g_ExitWindow;
+    check("message window " + std::to_string(kind), window.get());
+    if (window) {
+      window->setVisible(false);
+      window->destroy();
+    }
+    steps(10);
+  }
+
+  // The map, its lock window and the rankings.
+  Assets::inCashWindow->bt_gameplay->dispatchEventWith(engine::Event::TRIGGERED, true);
+  ASSERT_TRUE(stepUntil([] { return Assets::curScreen == 4; }, 200));
+  steps(30);
+  check("map", Assets::inMap.get());
+  tapAt(278, 255, 30);
+  check("map lock window", main_->game->stageLockWindow.get());
+  fw::MapScreen::closeStageLockWindow(false);
+  steps(10);
+  fw::SocialHarness::command("friendrank 8");
+  steps(40);
+  check("friend ranking", shown<fw::RankWindow>());
+  fw::SocialHarness::command("worldrank 12");
+  steps(40);
+  check("world ranking", shown<fw::WorldRankWindow>());
+}
+
+TEST_P(EveryScreen, Run) {
+  garage();
+  ASSERT_TRUE(fw::RunHarness::startRun(0));
+  ASSERT_TRUE(stepUntil([] { return Assets::curScreen == 2 && Assets::inGame && Assets::inGame->visible(); }, 600));
+  steps(240);
+  check("run HUD", main_->game.get());
+  press("pausebt", 10);
+  if (!Assets::getPauseState()) main_->game->pauseSetting();
+  steps(5);
+  check("pause menu", main_->game.get());
+  press("continuebt", 30);
+  LevelMgr::g_Diamond = 5;
+  fw::RunHarness::command("continue");
+  stepUntil([] { return fw::InGameContinuePlayWindow::g_InGameContinuePlayWindow != nullptr; }, 600);
+  steps(30);
+  ASSERT_TRUE(fw::InGameContinuePlayWindow::g_InGameContinuePlayWindow);
+  check("continue offer", fw::InGameContinuePlayWindow::g_InGameContinuePlayWindow);
+  LevelMgr::g_Diamond = 0;
+  fw::InGameContinuePlayWindow::g_InGameContinuePlayWindow->bt_continue->dispatchEventWith(engine::Event::TRIGGERED,
+                                                                                           true);
+  steps(20);
+  ASSERT_TRUE(fw::InGameBuyDiaWindow::g_InGameBuyDiaWindow);
+  check("diamond offer", fw::InGameBuyDiaWindow::g_InGameBuyDiaWindow);
+  fw::InGameBuyDiaWindow::g_InGameBuyDiaWindow->m_packs[0]->bt_buy->dispatchEventWith(engine::Event::TRIGGERED, true);
+  steps(10);
+  if (auto offer = fw::InGameContinuePlayWindow::g_InGameContinuePlayWindow) offer->destroy();
+  fw::setRunPaused(false);
+  steps(10);
+  // The harness books the clear at once: the bonus wheel follows without the summary's count-up.
+  fw::RunHarness::command("clear");
+  steps(400);
+  check("bonus wheel after a clear", main_->game.get());
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, EveryScreen, ::testing::Values("en-US", "ko-KR"),
+                         [](const auto& info) { return std::string(info.param) == "en-US" ? "English" : "Korean"; });
+
+}  // namespace
+}  // namespace fwtest
