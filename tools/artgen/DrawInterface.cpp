@@ -343,7 +343,8 @@ void label(Canvas& c) {
     drawText(c.cr, words, 0, -c.h / 4, c.w, c.h * 1.5, size, fill, c.lang(), true, &outline);
     return;
   }
-  drawText(c.cr, words, 3, 2, c.w - 6, c.h - 4, size, fill, c.lang(), true, &outline);
+  // `align` 0 puts the words at the left, 1 at the right (clear of a picture the game sets beside)
+  drawText(c.cr, words, 3, 2, c.w - 6, c.h - 4, size, fill, c.lang(), true, &outline, true, c.num("align", 0.5));
 }
 
 // A speech bubble with a tail, holding its words.

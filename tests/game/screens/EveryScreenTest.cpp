@@ -104,7 +104,13 @@ const std::vector<Allowed>& allowed() {
       // Not mended yet.
       {"", "button upgrade in info", "",
        "not mended yet: a panel opened from another inventory page shows over the first one"},
-      {"", "\" in info", "\" in info", "not mended yet: the item panel's whole and decimal number boxes meet"},
+      {"item info assistant", "\" in info", "\" in info",
+       "not mended yet: a panel opened from another inventory page shows over the first one"},
+      {"item info gun", "\" in info", "\" in info",
+       "not mended yet: a panel opened from another inventory page shows over the first one"},
+      {"", "text \".", "\" in info",
+       "not mended yet: a rate's whole-number box (right-aligned) and its decimals' box (left-aligned) overlap "
+       "by 3 px where the panel puts them, so their digits touch"},
       {"", "\" in info", "button dayReward", "the daily-reward board stands over the gun row until it is claimed"},
       {"message window 3", "text \"0\"", "button exitWindowOk", "not mended yet: the Korean stage-unlock price"},
   };
