@@ -112,7 +112,6 @@ const std::vector<Allowed>& allowed() {
        "not mended yet: a rate's whole-number box (right-aligned) and its decimals' box (left-aligned) overlap "
        "by 3 px where the panel puts them, so their digits touch"},
       {"", "\" in info", "button dayReward", "the daily-reward board stands over the gun row until it is claimed"},
-      {"message window 3", "text \"0\"", "button exitWindowOk", "not mended yet: the Korean stage-unlock price"},
   };
   return list;
 }
