@@ -1,4 +1,6 @@
-// Peak memory (max RSS) of the art: at the title's first frame, and in a run of the busiest stage.
+// Memory of the art: the peak (max RSS) at the title's first frame and in a run of the busiest
+// stage, and the resident memory (VmRSS) once the title has settled and ten seconds into a run,
+// beside the pixels the pictures hold decoded at those moments.
 //
 // Each figure is taken in a process of its own. The title: the game started headless to its
 // title's first frame. The busiest stage: this program started as a fixture that plays the start
@@ -9,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +32,8 @@
 #include "engine/assets/PictureFormat.h"
 #include "engine/platform/App.h"
 #include "engine/util/Log.h"
+#include "screens/InGame/InGame.h"
+#include "screens/InGame/RunHarness.h"
 #include "screens/MainMenu.h"
 
 namespace {
@@ -136,10 +141,72 @@ int busiestStageFixture(const std::string& out) {
   app.step();
   app.screenshot((dir / "run.png").string());
   std::ofstream(out) << (busiest < 0 ? std::string("endless") : std::to_string(busiest)) << " " << busiestMiB << " "
-                     << (titlePicture.expired() ? 1 : 0) << "\n";
+                     << (titlePicture.expired() || !titlePicture.lock()->hasPixels() ? 1 : 0) << "\n";
   entry.reset();
   fs::remove_all(dir);
   return stageLoaded ? 0 : 1;
+}
+
+// The process's resident memory now, in KiB.
+long residentKiB() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
+  return 0;
+}
+
+// The pictures held decoded now, largest first, as "name:KiB,...".
+std::string heldPictures() {
+  auto held = engine::TextureData::decoded();
+  std::sort(held.begin(), held.end(), [](auto* a, auto* b) { return a->pixels.size() > b->pixels.size(); });
+  std::string out;
+  for (const auto* d : held) {
+    std::string name = d->name;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    out += (out.empty() ? "" : ",") + name + ":" + std::to_string(d->pixels.size() * 4 / 1024);
+  }
+  return out.empty() ? "-" : out;
+}
+
+// The settled fixture: the start played through to the title for five seconds, then a run of the
+// last bank stage for ten, each frame drawn as the window draws it. Writes "TITLE_KIB TITLE_PIXELS_KIB
+// RUN_KIB RUN_PIXELS_KIB", then the pictures held at the title and in the run, to `out`.
+int settledFixture(const std::string& out) {
+  engine::Log::setQuiet(true);
+  const fs::path dir = scratch("settled");
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  engine::App::Options o;
+  o.headless = true;
+  o.dataDir = (dir / "data").string();
+  o.date = "2026-05-04T18:00";
+  o.locale = "en-US";
+  engine::App app(o);
+  if (!app.start()) return 1;
+  auto entry = std::make_unique<fw::Main>(app.stage());
+  const auto drawnFrames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      app.step();
+      app.screenshot((dir / "frame.png").string());
+    }
+  };
+  drawnFrames(300);
+  const long title = residentKiB();
+  const long titlePixels = long(engine::TextureData::decodedBytes() / 1024);
+  const std::string titleHeld = heldPictures();
+  fw::RunHarness::command("startrun " + std::to_string(fw::StageMgr::g_LastStage));
+  fw::RunHarness::command("auto");
+  drawnFrames(600);
+  const long run = residentKiB();
+  const long runPixels = long(engine::TextureData::decodedBytes() / 1024);
+  const bool inRun = fw::Assets::inGame && fw::Assets::inGame->visible();
+  std::ofstream(out) << title << " " << titlePixels << " " << run << " " << runPixels << "\n"
+                     << titleHeld << "\n"
+                     << heldPictures() << "\n";
+  entry.reset();
+  fs::remove_all(dir);
+  return inRun ? 0 : 1;
 }
 
 std::string selfPath() {
@@ -192,10 +259,33 @@ void BM_PeakMemoryOfTheBusiestStage(benchmark::State& state) {
 }
 BENCHMARK(BM_PeakMemoryOfTheBusiestStage)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// Resident memory, not the peak: what the game holds at the settled title and ten seconds into a run.
+void BM_SettledMemory(benchmark::State& state) {
+  const fs::path out = scratch("settled.txt");
+  long title = 0, titlePixels = 0, run = 0, runPixels = 0;
+  std::string titleHeld, runHeld;
+  for (auto _ : state) {
+    const ProcessRun r = runProcess({selfPath(), "--settled", out.string()});
+    std::ifstream in(out);
+    if (r.status != 0 || !(in >> title >> titlePixels >> run >> runPixels >> titleHeld >> runHeld)) {
+      state.SkipWithError("the fixture did not reach the run");
+      break;
+    }
+  }
+  state.SetLabel("title " + titleHeld + " | run " + runHeld);
+  state.counters["title_rss_MiB"] = title / 1024.0;
+  state.counters["title_pixels_MiB"] = titlePixels / 1024.0;
+  state.counters["run_rss_MiB"] = run / 1024.0;
+  state.counters["run_pixels_MiB"] = runPixels / 1024.0;
+  fs::remove(out);
+}
+BENCHMARK(BM_SettledMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--fixture") == 0) return busiestStageFixture(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "--settled") == 0) return settledFixture(argv[2]);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -265,6 +265,7 @@ void BM_RunFrameMemcpy(benchmark::State& state) {
     const int x1 = std::min(kW, static_cast<int>(std::ceil(b.x + b.width)));
     const int y1 = std::min(kH, static_cast<int>(std::ceil(b.y + b.height)));
     if (x1 <= x0 || y1 <= y0) continue;
+    img->texture()->data()->usePixels();
     const auto& d = *img->texture()->data();
     const Rect& r = img->texture()->region();
     const int w = std::min(x1 - x0, d.width);
@@ -395,6 +396,7 @@ void BM_RunFramePixman(benchmark::State& state) {
   pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, frame.data(), kW * 4);
   for (size_t i = 0; i < f.images.size(); ++i) {
     const auto& img = f.images[i];
+    img->texture()->data()->usePixels();
     const auto& d = *img->texture()->data();
     const Rect& r = img->texture()->region();
     uint32_t* base = pictureOf(d) + static_cast<int>(r.y) * d.width + static_cast<int>(r.x);

@@ -99,6 +99,8 @@ void BM_StressFrame(benchmark::State& state) {
   state.counters["missiles"] = static_cast<double>(missilesInAir) / n;
   state.counters["coins"] = static_cast<double>(coinsOnRoad) / n;
   state.counters["cars"] = mgr->getMonsterVecLen();
+  // The bands the drawn frame took (its work decides how many).
+  if (draw) state.counters["bands"] = offscreen.lastBands();
   state.counters["live"] = screen->getPause() || Assets::getPauseState() ? 0 : 1;
   // What the clocks carry each frame: the default one holds the pooled enemy cars' clips.
   state.counters["clk_default"] = engine::Juggler::defaultJuggler()->numObjects();

@@ -432,7 +432,7 @@ std::shared_ptr<engine::Texture> Assets::getTexture(const std::string& name) {
   if (name.starts_with(kAtlasPicture)) {
     const std::string base = atlasFile(std::string_view(name).substr(kAtlasPicture.size()), "");
     if (engine::PictureDecoder::hasEmbedded(base))
-      data = engine::PictureDecoder::decode(engine::PictureDecoder::findEmbedded(base), name);
+      data = engine::PictureDecoder::decodeOnUse(engine::PictureDecoder::findEmbedded(base), name);
   }
   auto texture = data ? engine::Texture::fromData(std::move(data), name) : MissingTexture::texture(name);
   textureCache_.emplace(name, texture);
@@ -480,7 +480,7 @@ const std::shared_ptr<engine::BitmapFont>& Assets::lazyFont(std::shared_ptr<engi
   const std::string picture = engine::PictureDecoder::embeddedName(base);
   std::shared_ptr<engine::TextureData> data;
   if (engine::PictureDecoder::hasEmbedded(base))
-    data = engine::PictureDecoder::decode(engine::PictureDecoder::findEmbedded(base), picture);
+    data = engine::PictureDecoder::decodeOnUse(engine::PictureDecoder::findEmbedded(base), picture);
   auto page = engine::Texture::fromData(std::move(data), picture);
   field = engine::BitmapFont::fromXml(engine::Embedded::text(fontFile(stem, ".fnt")), page);
   if (!field) {

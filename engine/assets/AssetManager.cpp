@@ -66,7 +66,10 @@ struct AssetManager::State {
         return;
       }
     }
-    auto data = PictureDecoder::decode(png, "asset pack " + p.name + label());
+    // Embedded bytes stay for the process, so their pixels can wait for the first draw; bytes
+    // handed over from memory go with the queue entry and decode now.
+    const std::string what = "asset pack " + p.name + label();
+    auto data = p.embedded ? PictureDecoder::decodeOnUse(png, what) : PictureDecoder::decode(png, what);
     if (!data) return;
     data->name = p.name;
     auto texture = Texture::fromData(std::move(data), p.name);
@@ -216,17 +219,33 @@ void AssetManager::addTextureAtlas(const std::string& name, std::shared_ptr<Text
   if (atlas) state_->atlases[name] = std::move(atlas);
 }
 
+namespace {
+
+// What a manager lets go of frees its pixels at once, whoever still holds the picture: an image
+// left on screen decodes them again when it next draws.
+void releasePicture(const std::shared_ptr<Texture>& texture) {
+  if (texture && texture->data()) texture->data()->releasePixels();
+}
+
+}  // namespace
+
 void AssetManager::removeTextureAtlas(std::string_view name, bool /*dispose*/) {
   auto it = state_->atlases.find(name);
-  if (it != state_->atlases.end()) state_->atlases.erase(it);
+  if (it == state_->atlases.end()) return;
+  releasePicture(it->second->texture());
+  state_->atlases.erase(it);
 }
 
 void AssetManager::removeTexture(std::string_view name, bool /*dispose*/) {
   auto it = state_->textures.find(name);
-  if (it != state_->textures.end()) state_->textures.erase(it);
+  if (it == state_->textures.end()) return;
+  releasePicture(it->second);
+  state_->textures.erase(it);
 }
 
 void AssetManager::dispose() {
+  for (const auto& [n, texture] : state_->textures) releasePicture(texture);
+  for (const auto& [n, atlas] : state_->atlases) releasePicture(atlas->texture());
   state_->textures.clear();
   state_->atlases.clear();
 }

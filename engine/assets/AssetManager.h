@@ -56,12 +56,12 @@ class AssetManager {
 
   void addTexture(const std::string& name, std::shared_ptr<Texture> texture);
   void addTextureAtlas(const std::string& name, std::shared_ptr<TextureAtlas> atlas);
-  // The manager lets go of them; their pixels are freed once nothing on screen draws them.
-  // `dispose` is kept for callers that choose; either way the manager no longer hands them out.
+  // The manager lets go of them and their decoded pixels are freed now; an image that still
+  // shows one decodes them again when it draws. `dispose` is kept for callers that choose.
   void removeTextureAtlas(std::string_view name, bool dispose = true);
   void removeTexture(std::string_view name, bool dispose = true);
 
-  // Frees every picture the manager holds; the queue and a running load are left as they are.
+  // Frees every picture the manager holds, pixels included; the queue and a running load are left as they are.
   void dispose();
   // Drops everything and empties the queue; a running load is abandoned and reports no more.
   void purge();

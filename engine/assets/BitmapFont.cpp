@@ -97,7 +97,7 @@ std::shared_ptr<BitmapFont> BitmapFont::loadEmbedded(std::string_view name) {
                " is not embedded");
     return nullptr;
   }
-  auto data = PictureDecoder::decode(PictureDecoder::findEmbedded(base), name);
+  auto data = PictureDecoder::decodeOnUse(PictureDecoder::findEmbedded(base), name);
   if (!data) return nullptr;
   return fromXml(Embedded::text(base + ".fnt"), Texture::fromData(std::move(data), std::string(name)));
 }

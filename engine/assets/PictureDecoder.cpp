@@ -13,6 +13,7 @@
 
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "engine/assets/PictureFormat.h"
@@ -49,28 +50,44 @@ void allocatePixels(std::vector<uint32_t>& pixels, size_t count) {
   pixels.resize(count);
 }
 
-std::shared_ptr<TextureData> decodeStored(std::span<const uint8_t> bytes, std::string_view what) {
-  const auto header = pictureformat::readHeader(bytes);
-  if (!header) {
-    Log::write("cannot decode " + std::string(what) + ": damaged picture header");
-    return nullptr;
-  }
-  auto data = std::make_shared<TextureData>();
-  data->width = static_cast<int>(header->width);
-  data->height = static_cast<int>(header->height);
-  const size_t count = size_t(header->width) * header->height;
-  allocatePixels(data->pixels, count);
+std::optional<pictureformat::Header> storedHeader(std::span<const uint8_t> bytes, std::string_view what) {
+  auto header = pictureformat::readHeader(bytes);
+  if (!header) Log::write("cannot decode " + std::string(what) + ": damaged picture header");
+  return header;
+}
+
+bool decodeStoredPixels(std::span<const uint8_t> bytes, const pictureformat::Header& header, TextureData& data,
+                        std::string_view what) {
+  const size_t count = size_t(header.width) * header.height;
+  std::vector<uint32_t> pixels;
+  allocatePixels(pixels, count);
   const int want = static_cast<int>(count * 4);
   const int got =
       LZ4_decompress_safe(reinterpret_cast<const char*>(bytes.data() + pictureformat::kHeaderSize),
-                          reinterpret_cast<char*>(data->pixels.data()), static_cast<int>(header->packedSize), want);
+                          reinterpret_cast<char*>(pixels.data()), static_cast<int>(header.packedSize), want);
   if (got != want) {
     Log::write("cannot decode " + std::string(what) + ": damaged or cut-short pixels");
-    return nullptr;
+    return false;
   }
   if constexpr (std::endian::native == std::endian::big) {
-    for (uint32_t& p : data->pixels) p = __builtin_bswap32(p);
+    for (uint32_t& p : pixels) p = __builtin_bswap32(p);
   }
+  data.pixels = std::move(pixels);
+  return true;
+}
+
+std::shared_ptr<TextureData> sizedFor(const pictureformat::Header& header) {
+  auto data = std::make_shared<TextureData>();
+  data->width = static_cast<int>(header.width);
+  data->height = static_cast<int>(header.height);
+  return data;
+}
+
+std::shared_ptr<TextureData> decodeStored(std::span<const uint8_t> bytes, std::string_view what) {
+  const auto header = storedHeader(bytes, what);
+  if (!header) return nullptr;
+  auto data = sizedFor(*header);
+  if (!decodeStoredPixels(bytes, *header, *data, what)) return nullptr;
   return data;
 }
 
@@ -127,6 +144,27 @@ std::shared_ptr<TextureData> PictureDecoder::decode(std::span<const uint8_t> byt
   }
   data->name = std::string(what);
   return data;
+}
+
+std::shared_ptr<TextureData> PictureDecoder::decodeOnUse(std::span<const uint8_t> bytes, std::string_view what) {
+  if (!pictureformat::isStored(bytes)) return decode(bytes, what);
+  keepPicturesReturnable();
+  const auto header = storedHeader(bytes, what);
+  if (!header) return nullptr;
+  auto data = sizedFor(*header);
+  data->stored = bytes;
+  data->name = std::string(what);
+  return data;
+}
+
+bool PictureDecoder::decodePixels(std::span<const uint8_t> stored, TextureData& data, std::string_view what) {
+  const auto header = storedHeader(stored, what);
+  if (!header) return false;
+  if (int(header->width) != data.width || int(header->height) != data.height) {
+    Log::write("cannot decode " + std::string(what) + ": stored size differs from the picture's");
+    return false;
+  }
+  return decodeStoredPixels(stored, *header, data, what);
 }
 
 std::span<const uint8_t> PictureDecoder::findEmbedded(std::string_view base) {

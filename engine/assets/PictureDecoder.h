@@ -16,6 +16,12 @@ class PictureDecoder {
  public:
   // Null plus one log line naming `what` when the bytes are no readable picture.
   static std::shared_ptr<TextureData> decode(std::span<const uint8_t> bytes, std::string_view what = "picture");
+  // The same for bytes that live as long as the process (embedded files): a stored picture is only
+  // checked now and decodes on its first use (TextureData::usePixels); a PNG decodes now.
+  static std::shared_ptr<TextureData> decodeOnUse(std::span<const uint8_t> bytes, std::string_view what = "picture");
+  // Decodes stored bytes into the pixels of `data`, whose size they must give. False plus one log
+  // line naming `what` when they do not decode.
+  static bool decodePixels(std::span<const uint8_t> stored, TextureData& data, std::string_view what);
   // Pixels of an SDL surface (any format) as straight-alpha ARGB8888; null when it cannot convert.
   static std::shared_ptr<TextureData> fromSurface(void* sdlSurface);
 

@@ -1,8 +1,75 @@
 #include "engine/assets/Texture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/assets/PictureDecoder.h"
+#include "engine/util/Clock.h"
 
 namespace engine {
+
+namespace {
+
+// Stored pictures whose pixels are decoded now; the stage's draws walk them to give back what
+// nothing shows. One thread, like the display list.
+std::vector<TextureData*>& decodedPictures() {
+  static std::vector<TextureData*> list;
+  return list;
+}
+size_t decodedTotal = 0;
+uint64_t drawSerial = 0;
+// When the draw in progress (or the last one) began: a use is dated by its draw, so drawing a
+// picture reads no clock.
+double drawBeganMs = 0;
+
+}  // namespace
+
+TextureData::~TextureData() {
+  if (!stored.empty() && hasPixels()) {
+    decodedTotal -= pixels.size() * sizeof(uint32_t);
+    std::erase(decodedPictures(), this);
+  }
+}
+
+bool TextureData::usePixels() {
+  lastUseDraw_ = drawSerial;
+  lastUseMs_ = drawBeganMs;
+  if (hasPixels()) return true;
+  if (stored.empty() || decodeFailed_) return false;
+  if (!PictureDecoder::decodePixels(stored, *this, name)) {
+    decodeFailed_ = true;  // logged once; the picture shows nothing
+    return false;
+  }
+  ++version;  // a backend's copy from before a release is stale
+  decodedTotal += pixels.size() * sizeof(uint32_t);
+  decodedPictures().push_back(this);
+  return true;
+}
+
+void TextureData::releasePixels() {
+  if (stored.empty() || !hasPixels()) return;
+  decodedTotal -= pixels.size() * sizeof(uint32_t);
+  std::vector<uint32_t>().swap(pixels);
+  backendHandle.reset();
+  backendOwner = nullptr;
+  backendVersion = 0;
+  std::erase(decodedPictures(), this);
+}
+
+void TextureData::beginDraw(double keepMs) {
+  const double now = Clock::instance().nowMs();
+  std::vector<TextureData*> unused;
+  for (TextureData* d : decodedPictures())
+    if (d->lastUseDraw_ < drawSerial && now - d->lastUseMs_ >= keepMs) unused.push_back(d);
+  for (TextureData* d : unused) d->releasePixels();
+  ++drawSerial;
+  drawBeganMs = now;
+}
+
+size_t TextureData::decodedBytes() { return decodedTotal; }
+
+std::vector<const TextureData*> TextureData::decoded() { return {decodedPictures().begin(), decodedPictures().end()}; }
 
 std::shared_ptr<Texture> Texture::fromData(std::shared_ptr<TextureData> data, std::string name) {
   auto t = std::make_shared<Texture>();
@@ -42,6 +109,8 @@ Rect Texture::inkFraction() const {
   if (ink_ && (!d || d->version == inkVersion_)) return *ink_;
   if (d) inkVersion_ = d->version;
   if (rotated() || !d || d->width <= 0) return *(ink_ = Rect{0, 0, 1, 1});
+  if (!d->usePixels()) return *(ink_ = Rect{0, 0, 0, 0});  // a first read decodes them
+  inkVersion_ = d->version;
   const Rect& r = region_;
   const int rows = static_cast<int>(d->pixels.size()) / d->width;
   const int left = std::max(0, static_cast<int>(r.x)), top = std::max(0, static_cast<int>(r.y));
@@ -60,6 +129,28 @@ Rect Texture::inkFraction() const {
   const float ox = trimmed() ? -frame_.x : 0, oy = trimmed() ? -frame_.y : 0;
   return *(ink_ = Rect{(ox + static_cast<float>(x0) - r.x) / w, (oy + static_cast<float>(y0) - r.y) / h,
                        static_cast<float>(x1 - x0 + 1) / w, static_cast<float>(y1 - y0 + 1) / h});
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::shared_ptr<Texture> Texture::wholeFrame() const {
+  if (wholeFrame_ || !trimmed() || rotated_ || !data_ || !data_->usePixels()) return wholeFrame_;
+  const int fw = static_cast<int>(std::lround(frame_.width)), fh = static_cast<int>(std::lround(frame_.height));
+  const int ox = static_cast<int>(std::lround(-frame_.x)), oy = static_cast<int>(std::lround(-frame_.y));
+  const int rx = static_cast<int>(std::lround(region_.x)), ry = static_cast<int>(std::lround(region_.y));
+  const int rw = std::min(static_cast<int>(std::lround(region_.width)), fw - ox);
+  const int rh = std::min(static_cast<int>(std::lround(region_.height)), fh - oy);
+  if (fw <= 0 || fh <= 0 || ox < 0 || oy < 0 || rx < 0 || ry < 0 || rx + rw > data_->width || ry + rh > data_->height)
+    return nullptr;
+  std::vector<uint32_t> px(static_cast<size_t>(fw) * static_cast<size_t>(fh), 0);
+  for (int y = 0; y < rh; ++y)
+    std::memcpy(&px[static_cast<size_t>(oy + y) * fw + ox],
+                &data_->pixels[static_cast<size_t>(ry + y) * data_->width + rx],
+                static_cast<size_t>(std::max(0, rw)) * sizeof(uint32_t));
+  wholeFrame_ = fromPixels(fw, fh, std::move(px), name_);
+  return wholeFrame_;
 }
 
 }  // namespace engine

@@ -3,9 +3,11 @@
 // and keep their own handle in the picture's cache slot.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,11 +18,25 @@ struct Rect {
   bool contains(float px, float py) const { return px >= x && py >= y && px < x + width && py < y + height; }
 };
 
-// One decoded picture. `pixels` is width*height ARGB8888 (0xAARRGGBB), straight alpha.
+// One picture. `pixels` is width*height ARGB8888 (0xAARRGGBB), straight alpha.
+//
+// A picture read from the game's own stored form keeps those bytes (`stored`, which live as long
+// as the process) and holds its pixels only while they are used: they are decoded by the first
+// draw or read that needs them (`usePixels`) and given back when a draw finds them unused for a
+// while (`beginDraw`) or when their asset manager lets the picture go (`releasePixels`). Its size
+// and name stay; so do atlases and images made from it. Pictures made in memory keep their pixels.
 struct TextureData {
+  TextureData() = default;
+  ~TextureData();
+  TextureData(const TextureData&) = delete;
+  TextureData& operator=(const TextureData&) = delete;
+
   int width = 0;
   int height = 0;
+  // Empty while a stored picture is not decoded.
   std::vector<uint32_t> pixels;
+  // The stored picture the pixels come back from; empty for pictures made in memory.
+  std::span<const uint8_t> stored;
   std::string name;  // for logs and screenshots' tree dumps
   // Bumped whenever pixels change after upload so backends re-upload.
   uint64_t version = 1;
@@ -28,6 +44,29 @@ struct TextureData {
   mutable std::shared_ptr<void> backendHandle;
   mutable const void* backendOwner = nullptr;
   mutable uint64_t backendVersion = 0;
+
+  // The pixels, decoded now if they are not held; false (with one log line) when the stored
+  // bytes do not decode, and then the picture draws nothing. Marks the picture as used by the
+  // draw in progress (outside a draw: by the last one).
+  bool usePixels();
+  bool hasPixels() const { return !pixels.empty(); }
+  // Gives a stored picture's decoded pixels (and a backend's copy of them) back; the next use
+  // decodes them again. Pictures made in memory keep theirs.
+  void releasePixels();
+
+  // Called by the stage before it draws: stored pictures that the last draw did not use and that
+  // no draw has used for `keepMs` of the game clock give their pixels back.
+  static void beginDraw(double keepMs = kKeepMs);
+  static constexpr double kKeepMs = 2000;
+  // Bytes of stored pictures' pixels held decoded now, across the process.
+  static size_t decodedBytes();
+  // The stored pictures held decoded now, for memory reports.
+  static std::vector<const TextureData*> decoded();
+
+ private:
+  bool decodeFailed_ = false;
+  double lastUseMs_ = 0;
+  uint64_t lastUseDraw_ = 0;
 };
 
 class Texture {
@@ -56,12 +95,20 @@ class Texture {
   // per change of the pixels.
   Rect inkFraction() const;
 
+  // A trimmed texture as a picture of its own with its whole frame: its pixels at their offset,
+  // transparency around them. For draws that map texture coordinates of their own onto the frame
+  // (a part of it, a skew, repeats past its edges), which the trimmed pixels alone cannot give.
+  // Made from the trimmed pixels on the first call and kept; null for an untrimmed or turned
+  // texture, or when the pixels cannot be had.
+  std::shared_ptr<Texture> wholeFrame() const;
+
  private:
   std::shared_ptr<TextureData> data_;
   Rect region_;
   Rect frame_;
   bool rotated_ = false;
   std::string name_;
+  mutable std::shared_ptr<Texture> wholeFrame_;
   mutable std::optional<Rect> ink_;
   mutable uint64_t inkVersion_ = 0;
 };

@@ -52,7 +52,7 @@ std::shared_ptr<TextureAtlas> TextureAtlas::loadEmbedded(std::string_view name) 
     Log::write("atlas " + std::string(name) + ": " + PictureDecoder::embeddedName(base) + " or .xml is not embedded");
     return nullptr;
   }
-  auto data = PictureDecoder::decode(PictureDecoder::findEmbedded(base), name);
+  auto data = PictureDecoder::decodeOnUse(PictureDecoder::findEmbedded(base), name);
   if (!data) return nullptr;
   return fromXml(Embedded::text(base + ".xml"), Texture::fromData(std::move(data), std::string(name)), name);
 }

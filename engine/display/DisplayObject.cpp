@@ -21,22 +21,47 @@ float DisplayObject::normalizeAngle(float radians) {
 
 void DisplayObject::setAlpha(float v) {
   if (std::isnan(v)) v = 0;
-  alpha_ = v < 0 ? 0 : (v > 1 ? 1 : v);
+  v = v < 0 ? 0 : (v > 1 ? 1 : v);
+  if (v == alpha_) return;
+  alpha_ = v;
+  changed(false);
+}
+
+void DisplayObject::changed(bool self) {
+  DisplayObject* o = this;
+  if (!self) {
+    if (!parent_) {
+      rootChanged();
+      return;
+    }
+    o = parent_;
+  }
+  for (;; o = o->parent_) {
+    if (!o->visible_ || o->alpha_ <= 0) return;
+    if (!o->parent_) {
+      o->rootChanged();
+      return;
+    }
+  }
 }
 
 Rect DisplayObject::bounds() const { return getBounds(parent_); }
 
 void DisplayObject::setWidth(float w) {
   // Measure at scale 1 so rotation and the current scale do not distort the result.
+  const float before = scaleX_;
   scaleX_ = 1;
   const float actual = width();
   if (actual != 0) scaleX_ = w / actual;
+  if (scaleX_ != before) changed();
 }
 
 void DisplayObject::setHeight(float h) {
+  const float before = scaleY_;
   scaleY_ = 1;
   const float actual = height();
   if (actual != 0) scaleY_ = h / actual;
+  if (scaleY_ != before) changed();
 }
 
 Matrix DisplayObject::transformationMatrix() const {

@@ -24,35 +24,46 @@ class DisplayObject : public EventDispatcher {
 
   float x() const { return x_; }
   float y() const { return y_; }
-  void setX(float v) { x_ = v; }
-  void setY(float v) { y_ = v; }
+  void setX(float v) { set(x_, v); }
+  void setY(float v) { set(y_, v); }
   float pivotX() const { return pivotX_; }
   float pivotY() const { return pivotY_; }
-  void setPivotX(float v) { pivotX_ = v; }
-  void setPivotY(float v) { pivotY_ = v; }
+  void setPivotX(float v) { set(pivotX_, v); }
+  void setPivotY(float v) { set(pivotY_, v); }
   float scaleX() const { return scaleX_; }
   float scaleY() const { return scaleY_; }
-  void setScaleX(float v) { scaleX_ = v; }
-  void setScaleY(float v) { scaleY_ = v; }
-  void setScale(float v) { scaleX_ = scaleY_ = v; }
+  void setScaleX(float v) { set(scaleX_, v); }
+  void setScaleY(float v) { set(scaleY_, v); }
+  void setScale(float v) {
+    set(scaleX_, v);
+    set(scaleY_, v);
+  }
   float skewX() const { return skewX_; }
   float skewY() const { return skewY_; }
-  void setSkewX(float radians) { skewX_ = normalizeAngle(radians); }
-  void setSkewY(float radians) { skewY_ = normalizeAngle(radians); }
+  void setSkewX(float radians) { set(skewX_, normalizeAngle(radians)); }
+  void setSkewY(float radians) { set(skewY_, normalizeAngle(radians)); }
   // Radians; read back within [-pi, pi].
   float rotation() const { return rotation_; }
-  void setRotation(float radians) { rotation_ = normalizeAngle(radians); }
+  void setRotation(float radians) { set(rotation_, normalizeAngle(radians)); }
   // Always within [0, 1].
   float alpha() const { return alpha_; }
   void setAlpha(float v);
   bool visible() const { return visible_; }
-  void setVisible(bool v) { visible_ = v; }
+  void setVisible(bool v) {
+    if (v == visible_) return;
+    visible_ = v;
+    changed(false);
+  }
   bool touchable() const { return touchable_; }
   void setTouchable(bool v) { touchable_ = v; }
   const std::string& name() const { return name_; }
   void setName(std::string n) { name_ = std::move(n); }
   BlendMode blendMode() const { return blendMode_; }
-  void setBlendMode(BlendMode m) { blendMode_ = m; }
+  void setBlendMode(BlendMode m) {
+    if (m == blendMode_) return;
+    blendMode_ = m;
+    changed();
+  }
 
   // Size in the parent's space: includes scale (and rotation). Setting it changes the scale.
   float width() const { return bounds().width; }
@@ -102,6 +113,12 @@ class DisplayObject : public EventDispatcher {
   virtual const DisplayObjectContainer* asContainer() const { return nullptr; }
 
  protected:
+  // What this object draws changed: the stage it shows on, if any, must be drawn again. Nothing
+  // is marked for an object that does not show (itself or an ancestor invisible or of no alpha);
+  // `self` false leaves its own visibility out, for the setters of that visibility.
+  void changed(bool self = true);
+  // Called on the root of a tree in which something shown changed.
+  virtual void rootChanged() {}
   EventDispatcher* bubbleParent() const override;
   void enterFrameListening(bool listening) override;
   // Adds `delta` to the enter-frame count of this branch and every one above it.
@@ -109,6 +126,11 @@ class DisplayObject : public EventDispatcher {
 
  private:
   friend class DisplayObjectContainer;
+  void set(float& field, float v) {
+    if (field == v) return;
+    field = v;
+    changed();
+  }
   float x_ = 0, y_ = 0, pivotX_ = 0, pivotY_ = 0, scaleX_ = 1, scaleY_ = 1;
   float skewX_ = 0, skewY_ = 0, rotation_ = 0, alpha_ = 1;
   bool visible_ = true, touchable_ = true;

@@ -38,6 +38,7 @@ DisplayObject* DisplayObjectContainer::addChildAt(const std::shared_ptr<DisplayO
     children_.erase(children_.begin() + from);
     if (index > numChildren()) index = numChildren();
     children_.insert(children_.begin() + index, keep);
+    if (index != from) changed();
     return child.get();
   }
   if (child->parent_) child->parent_->removeChild(child.get());
@@ -45,6 +46,7 @@ DisplayObject* DisplayObjectContainer::addChildAt(const std::shared_ptr<DisplayO
   children_.insert(children_.begin() + index, keep);
   child->parent_ = this;
   addEnterFrameBranch(child->enterFrameBranch_);
+  changed();
   child->dispatchEventWith(Event::ADDED, true);
   if (stage() && child->parent_ == this) {
     Event e(Event::ADDED_TO_STAGE);
@@ -80,6 +82,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index, 
     child->parent_ = nullptr;
     addEnterFrameBranch(-child->enterFrameBranch_);
     ++removals_;
+    changed();
     if (broadcastDepth_ > 0) removedDuringBroadcast().push_back(child);
   }
   if (dispose) child->dispose();
@@ -116,11 +119,22 @@ void DisplayObjectContainer::setChildIndex(const DisplayObject* child, int index
   children_.erase(children_.begin() + from);
   index = std::clamp(index, 0, numChildren());
   children_.insert(children_.begin() + index, keep);
+  if (index != from) changed();
 }
 
 void DisplayObjectContainer::swapChildren(const DisplayObject* a, const DisplayObject* b) {
   const int i = getChildIndex(a), j = getChildIndex(b);
-  if (i >= 0 && j >= 0) std::swap(children_[i], children_[j]);
+  if (i < 0 || j < 0 || i == j) return;
+  std::swap(children_[i], children_[j]);
+  changed();
+}
+
+void DisplayObjectContainer::setClipRect(std::optional<Rect> r) {
+  const bool same = r.has_value() == clipRect_.has_value() &&
+                    (!r || (r->x == clipRect_->x && r->y == clipRect_->y && r->width == clipRect_->width &&
+                            r->height == clipRect_->height));
+  clipRect_ = r;
+  if (!same) changed();
 }
 
 bool DisplayObjectContainer::contains(const DisplayObject* o) const {

@@ -38,7 +38,7 @@ class DisplayObjectContainer : public DisplayObject {
 
   // A clip rectangle in this container's own space: nothing outside it is drawn or touched.
   const std::optional<Rect>& clipRect() const { return clipRect_; }
-  void setClipRect(std::optional<Rect> r) { clipRect_ = r; }
+  void setClipRect(std::optional<Rect> r);
 
   Rect getBounds(const DisplayObject* targetSpace) const override;
   DisplayObject* hitTest(Point local, bool forTouch = true) override;

@@ -14,19 +14,25 @@ Quad::Quad(float width, float height, uint32_t rgb) : quadWidth_(width), quadHei
 }
 
 void Quad::setColor(uint32_t rgb) {
-  for (auto& v : vertices_) v.rgb = rgb & 0xFFFFFF;
+  for (int i = 0; i < 4; ++i) setVertexColor(i, rgb);
 }
 
 uint32_t Quad::vertexColor(int corner) const { return validCorner(corner) ? vertices_[corner].rgb : 0; }
 
 void Quad::setVertexColor(int corner, uint32_t rgb) {
-  if (validCorner(corner)) vertices_[corner].rgb = rgb & 0xFFFFFF;
+  if (!validCorner(corner) || vertices_[corner].rgb == (rgb & 0xFFFFFF)) return;
+  vertices_[corner].rgb = rgb & 0xFFFFFF;
+  changed();
 }
 
 float Quad::vertexAlpha(int corner) const { return validCorner(corner) ? vertices_[corner].alpha : 0; }
 
 void Quad::setVertexAlpha(int corner, float alpha) {
-  if (validCorner(corner)) vertices_[corner].alpha = std::clamp(alpha, 0.f, 1.f);
+  if (!validCorner(corner)) return;
+  const float a = std::clamp(alpha, 0.f, 1.f);
+  if (a == vertices_[corner].alpha) return;
+  vertices_[corner].alpha = a;
+  changed();
 }
 
 Rect Quad::getBounds(const DisplayObject* targetSpace) const {

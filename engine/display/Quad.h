@@ -27,8 +27,10 @@ class Quad : public DisplayObject {
  protected:
   static bool validCorner(int corner) { return corner >= 0 && corner < 4; }
   void setQuadSize(float w, float h) {
+    if (w == quadWidth_ && h == quadHeight_) return;
     quadWidth_ = w;
     quadHeight_ = h;
+    changed();
   }
   float quadWidth_;
   float quadHeight_;

@@ -32,6 +32,11 @@ void Stage::advanceTime(double passedSeconds) {
   frameTargets_ = std::move(targets);
 }
 
+void Stage::render(Painter& painter, const Matrix& m, float alpha, BlendMode blend) {
+  TextureData::beginDraw();
+  DisplayObjectContainer::render(painter, m, alpha, blend);
+}
+
 DisplayObject* Stage::hitTest(Point local, bool forTouch) {
   if (forTouch && (!visible() || !touchable())) return nullptr;
   if (local.x < 0 || local.y < 0 || local.x > stageWidth_ || local.y > stageHeight_) return nullptr;

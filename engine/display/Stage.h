@@ -24,7 +24,16 @@ class Stage : public DisplayObjectContainer {
   float stageHeight() const { return stageHeight_; }
   // Background colour 0xRRGGBB.
   uint32_t color() const { return color_; }
-  void setColor(uint32_t rgb) { color_ = rgb; }
+  void setColor(uint32_t rgb) {
+    if (rgb == color_) return;
+    color_ = rgb;
+    rootChanged();
+  }
+
+  // Whether anything shown on the stage changed since the last markDrawn(): the look, place,
+  // picture, text or children of a visible object, a clip's frame or the stage's colour.
+  bool changedSinceDrawn() const { return changed_; }
+  void markDrawn() { changed_ = false; }
 
   // Sends the enter-frame event to every object on the stage, shown or hidden, a container
   // before its children and one object's handlers in attach order. Objects that join during the
@@ -36,8 +45,15 @@ class Stage : public DisplayObjectContainer {
   // Fingers currently down.
   int activeTouches() const { return static_cast<int>(touches_.size()); }
 
+  // Before the stage's pictures draw, the stored ones that recent draws did not show give their
+  // pixels back (TextureData::beginDraw).
+  void render(Painter& painter, const Matrix& m, float alpha, BlendMode blend) override;
+
   // Touches that hit nothing land on the stage itself.
   DisplayObject* hitTest(Point local, bool forTouch = true) override;
+
+ protected:
+  void rootChanged() override { changed_ = true; }
 
  private:
   struct FingerState {
@@ -49,6 +65,7 @@ class Stage : public DisplayObjectContainer {
 
   float stageWidth_, stageHeight_;
   uint32_t color_ = 0x000000;
+  bool changed_ = true;
   std::map<int, FingerState> touches_;
   std::vector<DisplayObject*> frameTargets_;
 };

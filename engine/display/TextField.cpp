@@ -88,6 +88,7 @@ void TextField::render(Painter& painter, const Matrix& m, float alpha, BlendMode
   if (dirty_) redraw();
   const BlendMode b = blend == BlendMode::Auto ? BlendMode::Normal : blend;
   auto draw = [&](const Texture* t, float x, float y, float w, float h, uint32_t rgb) {
+    if (!t->data() || !t->data()->usePixels()) return;
     QuadVertex v[4];
     const float uv[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
     for (int i = 0; i < 4; ++i) {

@@ -53,7 +53,10 @@ class TextField : public DisplayObject {
   std::string textureName() const override { return fontName_; }
 
  private:
-  void invalidate() { dirty_ = true; }
+  void invalidate() {
+    dirty_ = true;
+    changed();
+  }
   void redraw();
 
   float boxWidth_, boxHeight_;

@@ -24,6 +24,7 @@
 #include "engine/platform/HeadlessTree.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/TextInput.h"
+#include "engine/render/DrawingPath.h"
 #include "engine/render/FramebufferBackend.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/OffscreenBackend.h"
@@ -65,6 +66,10 @@ bool parseDate(const std::string& s, std::time_t& out) {
   if (t == static_cast<std::time_t>(-1) || tm.tm_mday != d || tm.tm_mon != mo - 1) return false;
   out = t;
   return true;
+}
+
+double monotonicMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // A termination signal (SIGTERM from the session, Ctrl+C in a terminal) ends the loop like a
@@ -332,7 +337,25 @@ bool App::start() {
   }
   if (!options_.script.empty() && !Script::load(options_.script, script_)) return false;
   if (!options_.headless && !openWindow()) return false;
+  if (const char* log = std::getenv("FW_PRESENT_LOG"); log && *log && window_) {
+    presentLogPath_ = log;
+    presentLog_ = std::make_unique<std::vector<Present>>();
+    presentLog_->reserve(1 << 16);
+  }
   return true;
+}
+
+void App::writePresentLog() {
+  if (!presentLog_) return;
+  std::FILE* out = std::fopen(presentLogPath_.c_str(), "w");
+  if (!out) {
+    Log::write("run: cannot write the present log " + presentLogPath_);
+    return;
+  }
+  for (const Present& p : *presentLog_)
+    std::fprintf(out, "%d %.3f %d %.3f\n", p.frame, p.monotonicMs, p.drawn ? 1 : 0, p.workMs);
+  std::fclose(out);
+  presentLog_.reset();
 }
 
 bool App::openWindow() {
@@ -372,29 +395,57 @@ bool App::openWindow() {
     Log::write(std::string("cannot open the window: ") + SDL_GetError());
     return false;
   }
-  sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!sdlRenderer_) {
-    Log::write(std::string("cannot draw in the window: ") + SDL_GetError());
-    return false;
+  // Chosen before any GL exists: where GL could only be drawn in software, none is opened.
+  path_ = DrawingPaths::choose(DrawingPaths::gather(window_));
+  if (path_ == DrawingPath::WindowSurface) {
+    // SDL would otherwise open a GL context to find out whether a texture beats the surface.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_GetWindowSurface(window_)) {
+      windowBackend_ = std::make_unique<FramebufferBackend>(window_);
+    } else {
+      Log::write(std::string("render: the window has no surface (") + SDL_GetError() + "); trying SDL's renderers");
+      path_ = DrawingPath::Gpu;
+    }
   }
-  // Without a GPU, our own drawing beats SDL's software renderer and GL on llvmpipe alike.
-  if (FramebufferBackend::drawsOnCpu(sdlRenderer_)) {
-    Log::write("render: no GPU; frames are drawn on the CPU");
-    windowBackend_ = std::make_unique<FramebufferBackend>(sdlRenderer_);
-  } else {
-    windowBackend_ = std::make_unique<SdlBackend>(sdlRenderer_);
+  if (!windowBackend_) {
+    const Uint32 flags = path_ == DrawingPath::SoftwareRenderer ? SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC
+                                                                : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, flags);
+    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!sdlRenderer_) {
+      Log::write(std::string("cannot draw in the window: ") + SDL_GetError());
+      return false;
+    }
+    // Without a GPU after all, our own drawing beats SDL's software renderer and GL on llvmpipe alike.
+    if (FramebufferBackend::drawsOnCpu(sdlRenderer_)) {
+      windowBackend_ = std::make_unique<FramebufferBackend>(sdlRenderer_);
+      if (path_ == DrawingPath::Gpu)
+        Log::write("render: the GPU renderer draws in software; frames are drawn on the CPU");
+    } else {
+      windowBackend_ = std::make_unique<SdlBackend>(sdlRenderer_);
+    }
+    SDL_RendererInfo info{};
+    // SDL's software renderer says it waits for vsync and never does.
+    vsync_ = SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
+             !(info.flags & SDL_RENDERER_SOFTWARE) && std::strcmp(info.name, "software") != 0;
   }
+  Log::write(std::string("render: frames are drawn on ") + DrawingPaths::name(path_));
   // Set once the renderer exists: an OpenGL renderer may create the window anew.
   // Half the stage: smaller, its buttons are too small to hit.
   SDL_SetWindowMinimumSize(window_, Stage::kWidth / 2, Stage::kHeight / 2);
   setWindowIcon();
-  SDL_RendererInfo info{};
-  vsync_ = SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
   int pw = w, ph = h;
-  SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
+  outputSize(pw, ph);
   Runtime::instance().setScreenSize(pw, ph);
   return true;
+}
+
+void App::outputSize(int& w, int& h) const {
+  if (sdlRenderer_) {
+    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+  } else if (window_) {
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+  }
 }
 
 void App::setWindowIcon() {
@@ -425,6 +476,7 @@ int App::run(const Setup& setup) {
     headlessLoop();
   if (terminationSignal) Log::write("run: stopped by signal " + std::to_string(terminationSignal) + ", saving");
   finish();
+  writePresentLog();
   if (outputFailed_) {
     Log::write("run: a screenshot or tree of the script could not be written (see above)");
     return 1;
@@ -442,8 +494,6 @@ void App::headlessLoop() {
 
 void App::windowLoop() {
   FrameTimer timer;
-  // Frames in a row whose present came back at once although vsync is on (a hidden window).
-  int unpaced = 0;
   while (!finished()) {
     const int due = timer.due(Clock::instance().nowMs());
     // Catching up, only the last step is drawn.
@@ -451,18 +501,39 @@ void App::windowLoop() {
     if (finished()) break;
     if (due == 0) {
       pumpWindow();
-      if (vsync_ && unpaced < 3) {
+      if (presentsWait()) {
         // A display faster than 60 Hz: the same frame again, its present waiting for the display.
         // No sleep on top of vsync, so steps stay on the display's beat.
         render();
       } else {
         // Nothing paces the loop: sleep until the next step.
-        SDL_Delay(static_cast<Uint32>(timer.untilNext()));
-        continue;
+        // Not rounded to whole milliseconds: a step late by one is a frame shown late by one.
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(timer.untilNext()));
       }
     }
-    unpaced = renderMs_ < 1.0 ? unpaced + 1 : 0;
   }
+}
+
+bool App::presentsWait() const { return vsync_ && Clock::instance().nowMs() >= clockPacedUntilMs_; }
+
+void App::notePresent() {
+  ++presents_;
+  const double now = Clock::instance().nowMs();
+  if (presentLog_) {
+    const double at = monotonicMs();
+    presentLog_->push_back({frame_, at, at - workFromMs_, lastDrawn_});
+  }
+  if (vsync_ && lastPresentMs_ >= 0) {
+    // A present that waits for the display comes back a refresh after the one before; a few in
+    // a row much sooner (a hidden window, a driver that ignores the wish) wait for nothing, and
+    // the clock paces the loop until the next look.
+    fastPresents_ = now - lastPresentMs_ < kFastestRefreshMs ? fastPresents_ + 1 : 0;
+    if (fastPresents_ >= 3) {
+      fastPresents_ = 0;
+      clockPacedUntilMs_ = now + kClockPacedMs;
+    }
+  }
+  lastPresentMs_ = now;
 }
 
 bool App::finished() const {
@@ -481,6 +552,7 @@ void App::finish() {
 void App::step() { frame(true); }
 
 void App::frame(bool draw) {
+  if (presentLog_) workFromMs_ = monotonicMs();
   if (window_) pumpWindow();
   runScript(false);
 
@@ -493,7 +565,9 @@ void App::frame(bool draw) {
     stage_->advanceTime(seconds);
     Juggler::defaultJuggler()->advanceTime(seconds);
   }
+  inFrame_ = true;
   if (draw) render();
+  inFrame_ = false;
   runScript(true);
 
   ++frame_;
@@ -548,9 +622,10 @@ void App::runScript(bool outputs) {
 
 void App::render() {
   if (!windowBackend_) return;
-  const double begin = Clock::instance().nowMs();
-  renderer_->renderStage(*stage_, *windowBackend_);
-  renderMs_ = Clock::instance().nowMs() - begin;
+  if (presentLog_ && !inFrame_) workFromMs_ = monotonicMs();
+  lastDrawn_ = renderer_->presentStage(*stage_, *windowBackend_);
+  if (lastDrawn_) ++drawnFrames_;
+  notePresent();
 }
 
 void App::touch(TouchPhase phase, float x, float y, int id) { stage_->touch(id, phase, x, y); }
@@ -656,10 +731,13 @@ void App::handleEvent(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
           int pw = e.window.data1, ph = e.window.data2;
-          if (sdlRenderer_) SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
+          outputSize(pw, ph);
           Runtime::instance().setScreenSize(pw, ph);
           break;
         }
+        case SDL_WINDOWEVENT_EXPOSED:
+          if (windowBackend_) windowBackend_->exposed();
+          break;
         default:
           break;
       }

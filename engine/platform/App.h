@@ -9,9 +9,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/display/Touch.h"
 #include "engine/platform/Script.h"
+#include "engine/render/DrawingPath.h"
 #include "engine/render/Letterbox.h"
 
 struct SDL_Window;
@@ -85,6 +87,11 @@ class App {
   SDL_Window* window() const { return window_; }
   // The running app, if any.
   static App* current() { return current_; }
+  // Frames the window has been shown (drawn, or shown again unchanged) and those drawn.
+  int64_t presents() const { return presents_; }
+  int64_t drawnFrames() const { return drawnFrames_; }
+  // How the window's frames are drawn (chosen when it opens).
+  DrawingPath drawingPath() const { return path_; }
 
   // Input as the window or a script delivers it (stage coordinates).
   void touch(TouchPhase phase, float x, float y, int id = 0);
@@ -109,7 +116,16 @@ class App {
   // The stage point under a window point; nothing on the letterbox bars.
   std::optional<StagePoint> windowToStage(int x, int y) const;
   void runScript(bool outputs);
+  // Draws the window's frame, or shows the last one again when nothing changed.
   void render();
+  void outputSize(int& w, int& h) const;
+  // Whether presents wait for the display, so that the loop may present without sleeping.
+  bool presentsWait() const;
+  void notePresent();
+  // With FW_PRESENT_LOG=FILE in the environment (the window benchmark), each present's frame,
+  // monotonic time in milliseconds, whether it was drawn and the milliseconds of work before it
+  // (the step and the drawing), one a line, written at the end.
+  void writePresentLog();
 
   Options options_;
   std::shared_ptr<Stage> stage_;
@@ -125,8 +141,27 @@ class App {
   bool quit_ = false;
   bool exitingSent_ = false;
   bool mouseDown_ = false;
+  // The renderer was asked to wait for vsync and says it does.
   bool vsync_ = false;
-  double renderMs_ = 0;  // how long the last draw and present took
+  // Presents closer than this wait for no display (240 Hz is 4.2 ms).
+  static constexpr double kFastestRefreshMs = 3.5;
+  // How long presents found not waiting leave the pacing to the clock before they are tried again.
+  static constexpr double kClockPacedMs = 1000;
+  double lastPresentMs_ = -1;
+  int fastPresents_ = 0;
+  double clockPacedUntilMs_ = 0;
+  int64_t presents_ = 0, drawnFrames_ = 0;
+  DrawingPath path_ = DrawingPath::Gpu;
+  bool lastDrawn_ = false;
+  struct Present {
+    int frame;
+    double monotonicMs, workMs;
+    bool drawn;
+  };
+  double workFromMs_ = 0;
+  bool inFrame_ = false;
+  std::unique_ptr<std::vector<Present>> presentLog_;
+  std::string presentLogPath_;
   bool outputFailed_ = false;
   static inline App* current_ = nullptr;
 };

@@ -1,10 +1,10 @@
 #include "engine/render/BandWorkers.h"
 
+#include <algorithm>
+
 namespace engine {
 
-BandWorkers::BandWorkers(int bands) {
-  for (int i = 1; i < bands; ++i) threads_.emplace_back([this, i] { loop(i); });
-}
+BandWorkers::BandWorkers(int maxBands) : maxBands_(std::max(1, maxBands)) {}
 
 BandWorkers::~BandWorkers() {
   {
@@ -15,17 +15,24 @@ BandWorkers::~BandWorkers() {
   for (auto& t : threads_) t.join();
 }
 
-void BandWorkers::run(const std::function<void(int)>& job) {
-  if (threads_.empty()) {
+void BandWorkers::run(const std::function<void(int)>& job, int bands) {
+  bands = std::clamp(bands, 1, maxBands_);
+  if (bands == 1) {
     job(0);
     return;
+  }
+  while (static_cast<int>(threads_.size()) < bands - 1) {
+    const int band = static_cast<int>(threads_.size()) + 1;
+    threads_.emplace_back([this, band] { loop(band); });
   }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     job_ = &job;
-    running_ = static_cast<int>(threads_.size());
+    bands_ = bands;
+    running_ = bands - 1;
     ++round_;
   }
+  // Threads past this round's bands see that it is not theirs and sleep on.
   start_.notify_all();
   job(0);
   std::unique_lock<std::mutex> lock(mutex_);
@@ -39,7 +46,7 @@ void BandWorkers::loop(int band) {
     const std::function<void(int)>* job;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      start_.wait(lock, [&] { return stopping_ || round_ != seen; });
+      start_.wait(lock, [&] { return stopping_ || (round_ != seen && band < bands_); });
       if (stopping_) return;
       seen = round_;
       job = job_;

@@ -11,9 +11,26 @@
 
 namespace engine {
 
+namespace {
+
+// Pixels blended for each band beyond the first: about two milliseconds of one core's drawing,
+// against the wake-up, the hand-over and the caches a thread costs, and the chance on a busy
+// machine that one of them starts late. The title and most screens stay on one thread; a busy
+// run frame or a large window gets more.
+constexpr double kPixelsPerBand = 2e6;
+
+// The area of a triangle in target pixels.
+double area(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c, float sx, float sy) {
+  return std::fabs((double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x)) * 0.5 * sx *
+         sy;
+}
+
+}  // namespace
+
 OffscreenBackend::OffscreenBackend(int width, int height, int threads) : width_(width), height_(height) {
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface_) Log::write(std::string("render: cannot make an offscreen picture: ") + SDL_GetError());
+  fixedBands_ = threads > 0;
   if (threads <= 0) threads = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
   // Bands of fewer than 16 rows are not worth a thread.
   workers_ = std::make_unique<BandWorkers>(std::max(1, std::min(threads, height / 16)));
@@ -38,6 +55,7 @@ void OffscreenBackend::beginFrame(float stageWidth, float stageHeight, uint32_t 
   pending_.clear();
   vertices_.clear();
   indices_.clear();
+  work_ = 0;
   if (!surface_) return;
   const uint32_t fill = 0xFF000000u | (rgb & 0xFFFFFF);
   for (int y = 0; y < height_; ++y) std::fill(row(y), row(y) + width_, fill);
@@ -58,18 +76,28 @@ void OffscreenBackend::draw(const RenderBatch& batch) {
               tex->pixels.size() < static_cast<size_t>(tex->width) * static_cast<size_t>(tex->height)))
     return;
   pending_.push_back({tex, batch.blend, x0, y0, x1, y1, vertices_.size(), indices_.size(), batch.indices.size()});
+  if (!fixedBands_) {
+    // What the batch's triangles cover, each at most its clip: the measure of the frame's work.
+    const double clipArea = double(x1 - x0) * double(y1 - y0);
+    const auto& v = batch.vertices;
+    const auto& ix = batch.indices;
+    for (size_t i = 0; i + 3 <= ix.size(); i += 3)
+      work_ += std::min(clipArea, area(v[ix[i]], v[ix[i + 1]], v[ix[i + 2]], scaleX_, scaleY_));
+  }
   vertices_.insert(vertices_.end(), batch.vertices.begin(), batch.vertices.end());
   indices_.insert(indices_.end(), batch.indices.begin(), batch.indices.end());
 }
 
 void OffscreenBackend::endFrame() {
   if (!surface_ || pending_.empty()) return;
-  workers_->run([this](int band) { drawBand(band); });
+  const int bands = fixedBands_ ? workers_->maxBands() : 1 + static_cast<int>(work_ / kPixelsPerBand);
+  lastBands_ = std::clamp(bands, 1, workers_->maxBands());
+  workers_->run([this](int band) { drawBand(band); }, lastBands_);
   pending_.clear();
 }
 
 void OffscreenBackend::drawBand(int band) {
-  const int bands = workers_->bands();
+  const int bands = lastBands_;
   const int top = height_ * band / bands, bottom = height_ * (band + 1) / bands;
   Rasteriser raster;
   raster.setTarget(row(0), surface_->pitch / 4, width_, height_);

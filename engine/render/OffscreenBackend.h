@@ -19,8 +19,8 @@ namespace engine {
 
 class OffscreenBackend : public RenderBackend {
  public:
-  // `threads` share out each frame's rows (0: as many as the processor has, up to 8). Any
-  // number draws the same pixels.
+  // `threads` share out each frame's rows (0: as many as each frame's work pays for, up to the
+  // processor's count and 8). Any number draws the same pixels.
   explicit OffscreenBackend(int width = 320, int height = 568, int threads = 0);
   ~OffscreenBackend() override;
   OffscreenBackend(const OffscreenBackend&) = delete;
@@ -40,6 +40,9 @@ class OffscreenBackend : public RenderBackend {
   // The last frame's pixels: `height` rows of `pitch` words.
   const uint32_t* frame() const;
   int pitch() const;
+  SDL_Surface* surface() const { return surface_; }
+  // The bands the last frame was drawn in.
+  int lastBands() const { return lastBands_; }
 
   // 0xAARRGGBB of the last frame (drawn by endFrame).
   uint32_t pixel(int x, int y) const;
@@ -66,6 +69,9 @@ class OffscreenBackend : public RenderBackend {
   std::vector<RenderVertex> vertices_;
   std::vector<int> indices_;
   std::unique_ptr<BandWorkers> workers_;
+  bool fixedBands_ = false;  // as many bands as asked, whatever the work
+  double work_ = 0;          // the frame's drawn area in pixels, overdraw counted
+  int lastBands_ = 1;
 };
 
 }  // namespace engine

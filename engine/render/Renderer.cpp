@@ -33,6 +33,27 @@ void Renderer::renderStage(Stage& stage, RenderBackend& backend) {
   backend.endFrame();
 }
 
+bool Renderer::presentStage(Stage& stage, RenderBackend& backend) {
+  if (presentedOn_ == &backend && !stage.changedSinceDrawn() && picturesAsDrawn() && backend.presentAgain())
+    return false;
+  drawn_.clear();
+  recording_ = true;
+  renderStage(stage, backend);
+  recording_ = false;
+  stage.markDrawn();
+  presentedOn_ = &backend;
+  return true;
+}
+
+bool Renderer::picturesAsDrawn() const {
+  for (const Drawn& d : drawn_) {
+    const auto data = d.data.lock();
+    if (!data || data->pixels.data() != d.pixels || data->pixels.size() != d.size || data->version != d.version)
+      return false;
+  }
+  return true;
+}
+
 void Renderer::render(DisplayObject& root, RenderBackend& backend) {
   backend_ = &backend;
   drawCalls_ = 0;
@@ -77,6 +98,10 @@ void Renderer::drawQuad(const Texture* texture, const QuadVertex (&v)[4], const 
                         BlendMode blend) {
   if (texture && !texture->data()) return;
   if (!clips_.empty() && (clips_.back().width <= 0 || clips_.back().height <= 0)) return;
+  if (recording_ && texture && (!batchOpen_ || batch_.texture != texture->data().get())) {
+    const auto& data = texture->data();
+    drawn_.push_back({data, data->pixels.data(), data->pixels.size(), data->version});
+  }
   RenderBatch& b = batchFor(texture ? texture->data().get() : nullptr, blend);
   if (!texture || nearlyInsideOneCopy(v)) {
     const int base = static_cast<int>(b.vertices.size());

@@ -2,6 +2,7 @@
 // a blend mode and a clip rectangle go into one batch.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/display/DisplayObject.h"
@@ -17,6 +18,10 @@ class Renderer : public Painter {
  public:
   // Draws the whole stage as one frame.
   void renderStage(Stage& stage, RenderBackend& backend);
+  // The window's frame: drawn as renderStage draws it, or, when nothing shown on the stage and
+  // none of the pictures the last one drew changed since, the last frame shown again where
+  // `backend` can. True when the frame was drawn.
+  bool presentStage(Stage& stage, RenderBackend& backend);
   // Draws `root` (with its own transform) into a frame already begun on `backend`.
   void render(DisplayObject& root, RenderBackend& backend);
 
@@ -29,6 +34,14 @@ class Renderer : public Painter {
   int drawCalls() const { return drawCalls_; }
 
  private:
+  // A picture the last presented frame drew, as it was then.
+  struct Drawn {
+    std::weak_ptr<TextureData> data;
+    const uint32_t* pixels;
+    size_t size;
+    uint64_t version;
+  };
+  bool picturesAsDrawn() const;
   void flush();
   RenderBatch& batchFor(const TextureData* texture, BlendMode blend);
 
@@ -37,6 +50,9 @@ class Renderer : public Painter {
   bool batchOpen_ = false;
   std::vector<Rect> clips_;
   int drawCalls_ = 0;
+  bool recording_ = false;
+  std::vector<Drawn> drawn_;
+  const RenderBackend* presentedOn_ = nullptr;
 };
 
 }  // namespace engine

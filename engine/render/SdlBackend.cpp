@@ -73,6 +73,13 @@ SDL_Texture* SdlBackend::textureFor(const TextureData& data) {
 }
 
 void SdlBackend::beginFrame(float stageWidth, float stageHeight, uint32_t rgb) {
+  if (!replaying_) {
+    last_.stageWidth = stageWidth;
+    last_.stageHeight = stageHeight;
+    last_.rgb = rgb;
+    last_.used = 0;
+    last_.whole = false;
+  }
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   const Letterbox box = fitStage(w, h, stageWidth, stageHeight);
@@ -94,6 +101,17 @@ void SdlBackend::beginFrame(float stageWidth, float stageHeight, uint32_t rgb) {
 
 void SdlBackend::draw(const RenderBatch& batch) {
   if (batch.indices.empty()) return;
+  if (!replaying_) {
+    // Copied into kept slots, so the frames after the first allocate nothing.
+    if (last_.used == last_.batches.size()) last_.batches.emplace_back();
+    RenderBatch& kept = last_.batches[last_.used++];
+    kept.texture = batch.texture;
+    kept.blend = batch.blend;
+    kept.clipped = batch.clipped;
+    kept.clip = batch.clip;
+    kept.vertices.assign(batch.vertices.begin(), batch.vertices.end());
+    kept.indices.assign(batch.indices.begin(), batch.indices.end());
+  }
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
   if (batch.blend == BlendMode::None) mode = SDL_BLENDMODE_NONE;
   if (batch.blend == BlendMode::Add) mode = SDL_BLENDMODE_ADD;
@@ -121,6 +139,17 @@ void SdlBackend::draw(const RenderBatch& batch) {
 void SdlBackend::endFrame() {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderPresent(renderer_);
+  if (!replaying_) last_.whole = true;
+}
+
+bool SdlBackend::presentAgain() {
+  if (!last_.whole) return false;
+  replaying_ = true;
+  beginFrame(last_.stageWidth, last_.stageHeight, last_.rgb);
+  for (size_t i = 0; i < last_.used; ++i) draw(last_.batches[i]);
+  endFrame();
+  replaying_ = false;
+  return true;
 }
 
 }  // namespace engine

@@ -24,6 +24,8 @@ class SdlBackend : public RenderBackend {
   void beginFrame(float stageWidth, float stageHeight, uint32_t rgb) override;
   void draw(const RenderBatch& batch) override;
   void endFrame() override;
+  // Draws the last frame's batches once more: their pictures are those the renderer checked.
+  bool presentAgain() override;
 
   void invalidateTextures() override;
   SDL_Renderer* renderer() const { return renderer_; }
@@ -34,6 +36,15 @@ class SdlBackend : public RenderBackend {
 
   SDL_Renderer* renderer_;
   std::vector<std::weak_ptr<Handle>> uploaded_;
+  // The last frame, kept to be shown again: the buffer a present leaves behind is undefined.
+  struct Frame {
+    float stageWidth = 0, stageHeight = 0;
+    uint32_t rgb = 0;
+    std::vector<RenderBatch> batches;
+    size_t used = 0;
+    bool whole = false;
+  } last_;
+  bool replaying_ = false;
   int failures_ = 0;
 };
 

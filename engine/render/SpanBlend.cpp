@@ -8,10 +8,33 @@ namespace engine {
 
 namespace {
 
+// Blending and adding leave the frame as it is under a texel of no alpha, or under a tint of
+// none: such texels, and a whole span under such a tint, are passed over. Replacing writes them.
+template <BlendMode Mode>
+constexpr bool kSkipsClear = Mode != BlendMode::None;
+
 template <BlendMode Mode>
 void blendScalar(uint32_t* dst, const uint32_t* src, int n, const Tint& c) {
-  for (int i = 0; i < n; ++i) SpanBlend::pixel(dst[i], src[i], c, Mode);
+  if (kSkipsClear<Mode> && c.a == 0) return;
+  for (int i = 0; i < n; ++i)
+    if (!kSkipsClear<Mode> || (src[i] >> 24) != 0) SpanBlend::pixel(dst[i], src[i], c, Mode);
 }
+
+// Whether none of eight pixels has any alpha.
+__attribute__((target("avx2"))) inline bool clear(__m256i s) {
+  return _mm256_testz_si256(s, _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+}
+
+// Whether all eight pixels are fully opaque. Blended untinted at full alpha, such a texel comes
+// out as itself (a = 255 leaves nothing of the frame), so it is stored as it is.
+__attribute__((target("avx2"))) inline bool opaque(__m256i s) {
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  return _mm256_testc_si256(s, alpha);
+}
+
+// Eight texels that land as they are under this mode and tint when they are opaque.
+template <BlendMode Mode, bool Colours>
+constexpr bool kCopiesOpaque = Mode == BlendMode::Normal && !Colours;
 
 // Four pixels in 16-bit lanes (B, G, R, A each). x / 255 rounded is (x + 128) * 257 >> 16.
 __attribute__((target("avx2"))) inline __m256i div255x16(__m256i x) {
@@ -74,11 +97,19 @@ struct Avx2Tint {
 
 template <BlendMode Mode, bool Colours>
 __attribute__((target("avx2"))) void blendAvx2(uint32_t* dst, const uint32_t* src, int n, const Tint& c) {
+  if (kSkipsClear<Mode> && c.a == 0) return;
   const Avx2Tint t(c);
+  const bool fullAlpha = c.a == 255;
   for (int i = 0; i < n; i += 8) {
     const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
     const __m256i s = i + 8 <= n ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i))
                                  : _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask);
+    // Past n the masked load reads zeros, which count as clear.
+    if (kSkipsClear<Mode> && clear(s)) continue;
+    if (kCopiesOpaque<Mode, Colours> && fullAlpha && i + 8 <= n && opaque(s)) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
+      continue;
+    }
     blendEight<Mode, Colours>(dst + i, s, n - i, t.tint, t.alphaMod);
   }
 }
@@ -86,9 +117,11 @@ __attribute__((target("avx2"))) void blendAvx2(uint32_t* dst, const uint32_t* sr
 template <BlendMode Mode>
 void fetchBlendScalar(uint32_t* dst, const uint32_t* picture, int tw, int th, int64_t u, int64_t du, int64_t v,
                       int64_t dv, int n, const Tint& c) {
+  if (kSkipsClear<Mode> && c.a == 0) return;
   for (int i = 0; i < n; ++i, u += du, v += dv) {
     const int64_t tx = std::clamp<int64_t>(u >> 32, 0, tw - 1), ty = std::clamp<int64_t>(v >> 32, 0, th - 1);
-    SpanBlend::pixel(dst[i], picture[ty * tw + tx], c, Mode);
+    const uint32_t texel = picture[ty * tw + tx];
+    if (!kSkipsClear<Mode> || (texel >> 24) != 0) SpanBlend::pixel(dst[i], texel, c, Mode);
   }
 }
 
@@ -103,7 +136,9 @@ __attribute__((target("avx2"))) inline __m256i wholeParts(__m256i first, __m256i
 template <BlendMode Mode, bool Colours>
 __attribute__((target("avx2"))) void fetchBlendAvx2(uint32_t* dst, const uint32_t* picture, int tw, int th, int64_t u,
                                                     int64_t du, int64_t v, int64_t dv, int n, const Tint& c) {
+  if (kSkipsClear<Mode> && c.a == 0) return;
   const Avx2Tint t(c);
+  const bool fullAlpha = c.a == 255;
   __m256i u0 = _mm256_set_epi64x(u + 3 * du, u + 2 * du, u + du, u);
   __m256i v0 = _mm256_set_epi64x(v + 3 * dv, v + 2 * dv, v + dv, v);
   const __m256i four_u = _mm256_set1_epi64x(4 * du), four_v = _mm256_set1_epi64x(4 * dv);
@@ -112,12 +147,35 @@ __attribute__((target("avx2"))) void fetchBlendAvx2(uint32_t* dst, const uint32_
   const __m256i zero = _mm256_setzero_si256();
   const __m256i maxX = _mm256_set1_epi32(tw - 1), maxY = _mm256_set1_epi32(th - 1), width = _mm256_set1_epi32(tw);
   const auto* base = reinterpret_cast<const int*>(picture);
+  // Along one picture row, magnified or one to one (every image in a window a little larger than
+  // the stage): a group's eight texels lie within eight of the row, so one load and a permute
+  // put them in place instead of a gather.
+  // The row is the same for every lane of every group (whatever a hair of slope float corners
+  // leave in dv) when it is at the span's two ends, the last group's lanes past n included.
+  const int64_t firstRow = std::clamp<int64_t>(v >> 32, 0, th - 1);
+  const int64_t lastRow = std::clamp<int64_t>((v + dv * (((n + 7) & ~7) - 1)) >> 32, 0, th - 1);
+  const bool oneRow = firstRow == lastRow && du >= 0 && du <= (int64_t{1} << 32);
+  const int64_t rowStart = firstRow * tw;
+  const int64_t pictureEnd = static_cast<int64_t>(tw) * th;
   // The last group reaches past n too: its indices are clamped into the picture all the same.
   for (int i = 0; i < n; i += 8) {
     const __m256i tx = _mm256_min_epi32(_mm256_max_epi32(wholeParts(u0, u1), zero), maxX);
-    const __m256i ty = _mm256_min_epi32(_mm256_max_epi32(wholeParts(v0, v1), zero), maxY);
-    const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(ty, width), tx);
-    blendEight<Mode, Colours>(dst + i, _mm256_i32gather_epi32(base, at, 4), n - i, t.tint, t.alphaMod);
+    __m256i s;
+    // Lane 0 holds the group's first and least texel.
+    const int64_t first = rowStart + _mm256_cvtsi256_si32(tx);
+    if (oneRow && first + 8 <= pictureEnd) {
+      const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(picture + first));
+      s = _mm256_permutevar8x32_epi32(eight, _mm256_sub_epi32(tx, _mm256_set1_epi32(_mm256_cvtsi256_si32(tx))));
+    } else {
+      const __m256i ty = _mm256_min_epi32(_mm256_max_epi32(wholeParts(v0, v1), zero), maxY);
+      s = _mm256_i32gather_epi32(base, _mm256_add_epi32(_mm256_mullo_epi32(ty, width), tx), 4);
+    }
+    // Lanes past n hold real texels here; a clear group is passed over only when they are too,
+    // which changes nothing past n either.
+    if (kCopiesOpaque<Mode, Colours> && fullAlpha && i + 8 <= n && opaque(s))
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
+    else if (!kSkipsClear<Mode> || !clear(s))
+      blendEight<Mode, Colours>(dst + i, s, n - i, t.tint, t.alphaMod);
     u0 = _mm256_add_epi64(u0, eight_u), u1 = _mm256_add_epi64(u1, eight_u);
     v0 = _mm256_add_epi64(v0, eight_v), v1 = _mm256_add_epi64(v1, eight_v);
   }

@@ -30,7 +30,8 @@ std::unique_ptr<MixerSoundBackend> MixerSoundBackend::open(std::string& error) {
     error = SDL_GetError();
     return nullptr;
   }
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // No change allowed: SDL converts the mixer's output to whatever the device plays.
+  if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, 512, nullptr, 0) != 0) {
     error = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
@@ -39,13 +40,17 @@ std::unique_ptr<MixerSoundBackend> MixerSoundBackend::open(std::string& error) {
   Uint16 format = 0;
   Mix_QuerySpec(&freq, &format, &channels);
   const int frameBytes = std::max(1, channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8));
-  auto backend = std::unique_ptr<MixerSoundBackend>(new MixerSoundBackend(freq, frameBytes));
+  auto backend = std::unique_ptr<MixerSoundBackend>(new MixerSoundBackend(freq, channels, format, frameBytes));
   backend->voices_.resize(static_cast<size_t>(Mix_AllocateChannels(kInitialVoices)));
   return backend;
 }
 
-MixerSoundBackend::MixerSoundBackend(int frequency, int frameBytes)
-    : frequency_(frequency), frameBytes_(frameBytes), generation_(nextGeneration++) {}
+MixerSoundBackend::MixerSoundBackend(int frequency, int channels, uint16_t format, int frameBytes)
+    : frequency_(frequency),
+      channels_(channels),
+      format_(format),
+      frameBytes_(frameBytes),
+      generation_(nextGeneration++) {}
 
 MixerSoundBackend::~MixerSoundBackend() {
   Mix_HaltChannel(-1);
@@ -57,6 +62,18 @@ MixerSoundBackend::~MixerSoundBackend() {
 std::shared_ptr<Mix_Chunk> MixerSoundBackend::chunkFor(const SoundData& data) {
   auto& cache = data.backendCache();
   if (cache.generation == generation_ && cache.handle) return std::static_pointer_cast<Mix_Chunk>(cache.handle);
+  const auto samples = data.samples();
+  if (!data.floatSamples() && data.bitsPerSample() == 16 && format_ == AUDIO_S16LSB &&
+      data.sampleRate() == frequency_ && data.channels() == channels_ && !samples.empty()) {
+    // The mixer only reads a chunk's samples (effects work on a copy), so the stored ones serve.
+    Mix_Chunk* raw = Mix_QuickLoad_RAW(const_cast<Uint8*>(samples.data()), static_cast<Uint32>(samples.size()));
+    if (raw) {
+      std::shared_ptr<Mix_Chunk> chunk(raw, &Mix_FreeChunk);  // frees the struct, not the samples
+      cache.generation = generation_;
+      cache.handle = chunk;
+      return chunk;
+    }
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(data.bytes().data(), static_cast<int>(data.bytes().size()));
   Mix_Chunk* raw = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
   if (!raw) {

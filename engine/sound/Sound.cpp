@@ -27,7 +27,7 @@ std::shared_ptr<Sound> Sound::fromEmbedded(std::string_view name) {
   auto& entry = cache[std::string(name)];
   auto data = entry.data.lock();
   if (!data || entry.bytes != bytes.data() || entry.size != bytes.size()) {
-    data = SoundData::fromWav(bytes, std::string(name));
+    data = SoundData::overWav(bytes, std::string(name));  // embedded bytes live for the process
     if (!data) return nullptr;
     entry = {bytes.data(), bytes.size(), data};
   }

@@ -18,7 +18,7 @@ class Sound {
  public:
   explicit Sound(std::shared_ptr<const SoundData> data) : data_(std::move(data)) {}
   // The embedded file of that name; null (with one log line) when it is missing or not a WAV.
-  // Sounds made from one file share its bytes.
+  // Sounds made from one file share its bytes, which are read where they are embedded, not copied.
   static std::shared_ptr<Sound> fromEmbedded(std::string_view name);
   // Copies the bytes; null (with one log line) when they are not a WAV.
   static std::shared_ptr<Sound> fromWav(std::span<const uint8_t> wav, std::string name);

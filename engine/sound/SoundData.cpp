@@ -16,6 +16,14 @@ std::atomic<uint64_t> nextSerial{1};
 }  // namespace
 
 std::shared_ptr<const SoundData> SoundData::fromWav(std::span<const uint8_t> wav, std::string name) {
+  return parse(wav, std::move(name), true);
+}
+
+std::shared_ptr<const SoundData> SoundData::overWav(std::span<const uint8_t> wav, std::string name) {
+  return parse(wav, std::move(name), false);
+}
+
+std::shared_ptr<const SoundData> SoundData::parse(std::span<const uint8_t> wav, std::string name, bool copy) {
   const auto fail = [&](const char* why) -> std::shared_ptr<const SoundData> {
     Log::write("sound: " + name + " is not a usable WAV file (" + why + ")");
     return nullptr;
@@ -23,7 +31,7 @@ std::shared_ptr<const SoundData> SoundData::fromWav(std::span<const uint8_t> wav
   if (wav.size() < 12 || std::memcmp(wav.data(), "RIFF", 4) != 0 || std::memcmp(wav.data() + 8, "WAVE", 4) != 0)
     return fail("no RIFF/WAVE header");
   int format = 0, channels = 0, rate = 0, bits = 0, blockAlign = 0;
-  size_t dataBytes = 0;
+  size_t dataBytes = 0, dataOffset = 0;
   bool haveFmt = false, haveData = false;
   size_t pos = 12;
   while (pos + 8 <= wav.size()) {
@@ -43,6 +51,7 @@ std::shared_ptr<const SoundData> SoundData::fromWav(std::span<const uint8_t> wav
       haveFmt = true;
     } else if (std::memcmp(h, "data", 4) == 0) {
       dataBytes = std::min(size, avail);  // a truncated file plays what it has
+      dataOffset = body;
       haveData = true;
       break;
     }
@@ -55,7 +64,15 @@ std::shared_ptr<const SoundData> SoundData::fromWav(std::span<const uint8_t> wav
   if (channels < 1 || rate < 1 || blockAlign < 1 || bits < 8) return fail("bad format fields");
   auto d = std::shared_ptr<SoundData>(new SoundData());
   d->name_ = std::move(name);
-  d->bytes_.assign(wav.begin(), wav.end());
+  if (copy) {
+    d->owned_.assign(wav.begin(), wav.end());
+    d->bytes_ = d->owned_;
+  } else {
+    d->bytes_ = wav;
+  }
+  d->dataOffset_ = dataOffset;
+  d->dataBytes_ = dataBytes - dataBytes % static_cast<size_t>(blockAlign);
+  d->float_ = format == 3;
   d->sampleRate_ = rate;
   d->channels_ = channels;
   d->bitsPerSample_ = bits;

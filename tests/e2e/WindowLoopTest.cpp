@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -181,6 +182,43 @@ TEST(WindowLoop, AWindowOfAnotherShapeLetterboxesTheStageForTheMouseToo) {
   EXPECT_EQ(minW, 160);
   EXPECT_EQ(minH, 284);
   app.finish();
+}
+
+TEST(WindowLoop, PresentsNoFasterThanTheStepsWhereTheRendererDoesNotWait) {
+  // Neither waits for the display: the window surface has no vsync, and SDL's software renderer
+  // says it waits and never does. The loop must sleep to the next step all the same.
+  const struct {
+    const char* renderDriver;
+    DrawingPath path;
+  } cases[] = {{"", DrawingPath::WindowSurface}, {"software", DrawingPath::SoftwareRenderer}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.renderDriver);
+    if (*c.renderDriver)
+      setenv("SDL_RENDER_DRIVER", c.renderDriver, 1);
+    else
+      unsetenv("SDL_RENDER_DRIVER");
+    App::Options o;
+    o.frames = 24;
+    App app(o);
+    auto q = std::make_shared<Quad>(10, 10);
+    int stepped = 0;
+    const auto begin = std::chrono::steady_clock::now();
+    const int code = app.run([&](Stage& stage) {
+      stage.addChild(q);
+      // Half the frames move the quad, half leave the stage as it was.
+      q->addEventListener(Event::ENTER_FRAME, [&](Event&) { q->setX(static_cast<float>(++stepped / 2)); });
+    });
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    unsetenv("SDL_RENDER_DRIVER");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(app.drawingPath(), c.path);
+    EXPECT_EQ(stepped, 24);
+    EXPECT_LE(app.presents(), 24) << "one present a step at most";
+    EXPECT_GE(app.presents(), 20);
+    EXPECT_LT(app.drawnFrames(), app.presents()) << "unchanged frames are shown again, not drawn";
+    EXPECT_GE(app.drawnFrames(), 12);
+    EXPECT_GE(ms, 23 * App::kFrameMs - 10) << "24 steps take their 24 sixtieths of a second";
+  }
 }
 
 TEST(WindowLoop, NoDisplayIsAClearErrorNotAnInvisibleRun) {

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -158,10 +160,14 @@ std::string SheetBuilder::atlasXml(const Sheet& sheet, const Layout& layout,
                     xmlEscape(sheet.stem(variant)) + ".pix\">\n";
   for (const auto& p : places) {
     const auto lang = said.find(p.image->name);
+    const int w = p.trimmed() ? p.trimWidth : p.image->width, h = p.trimmed() ? p.trimHeight : p.image->height;
     xml += "  <SubTexture name=\"" + xmlEscape(p.image->name) + "\" x=\"" + std::to_string(p.x) + "\" y=\"" +
-           std::to_string(p.y) + "\" width=\"" + std::to_string(p.image->width) + "\" height=\"" +
-           std::to_string(p.image->height) + "\"" +
-           (lang == said.end() ? std::string() : " lang=\"" + xmlEscape(lang->second) + "\"") + "/>\n";
+           std::to_string(p.y) + "\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\"";
+    if (p.trimmed())
+      xml += " frameX=\"" + std::to_string(-p.trimX) + "\" frameY=\"" + std::to_string(-p.trimY) + "\" frameWidth=\"" +
+             std::to_string(p.image->width) + "\" frameHeight=\"" + std::to_string(p.image->height) + "\"";
+    if (lang != said.end()) xml += " lang=\"" + xmlEscape(lang->second) + "\"";
+    xml += "/>\n";
   }
   xml += "</TextureAtlas>\n";
   return xml;
@@ -219,19 +225,111 @@ std::string pngPicture(cairo_surface_t* surface) {
   return png;
 }
 
+namespace {
+
+// A picture drawn on a surface of its own, and the rectangle of it that holds any alpha.
+struct Drawn {
+  cairo_surface_t* surface = nullptr;
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+void destroyAll(std::vector<Drawn>& drawn) {
+  for (auto& d : drawn)
+    if (d.surface) cairo_surface_destroy(d.surface);
+  drawn.clear();
+}
+
+// The smallest rectangle around the pixels with any alpha; a picture without any keeps one pixel,
+// so that it still has a place on the page.
+void coverage(Drawn& d) {
+  cairo_surface_flush(d.surface);
+  const int w = cairo_image_surface_get_width(d.surface), h = cairo_image_surface_get_height(d.surface);
+  const int stride = cairo_image_surface_get_stride(d.surface);
+  const unsigned char* rows = cairo_image_surface_get_data(d.surface);
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(rows + size_t(y) * stride);
+    for (int x = 0; x < w; ++x)
+      if (row[x] >> 24) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+  }
+  if (x1 < 0) {
+    d.x = d.y = 0;
+    d.width = d.height = 1;
+    return;
+  }
+  d.x = x0, d.y = y0, d.width = x1 - x0 + 1, d.height = y1 - y0 + 1;
+}
+
+void throwOnFailure(cairo_surface_t* surface, const std::string& what) {
+  const cairo_status_t st = cairo_surface_status(surface);
+  if (st != CAIRO_STATUS_SUCCESS) throw std::runtime_error(what + ": " + cairo_status_to_string(st));
+}
+
+using DrawOne = std::function<void(cairo_t*, double x, double y, const Image&)>;
+
+// Draws every picture of an atlas alone, trims it and packs the trimmed pictures onto `page`.
+Layout drawTrimmed(const Sheet& sheet, const DrawOne& drawOne, cairo_surface_t*& page) {
+  std::vector<Drawn> drawn;
+  Sheet trimmed = sheet;
+  try {
+    for (size_t i = 0; i < sheet.images.size(); ++i) {
+      const Image& im = sheet.images[i];
+      Drawn d;
+      d.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, im.width), std::max(1, im.height));
+      drawn.push_back(d);
+      cairo_t* cr = cairo_create(d.surface);
+      drawOne(cr, 0, 0, im);
+      cairo_destroy(cr);
+      throwOnFailure(d.surface, sheet.name + "/" + im.name);
+      coverage(drawn.back());
+      trimmed.images[i].width = drawn.back().width;
+      trimmed.images[i].height = drawn.back().height;
+    }
+    Layout l = SheetBuilder::layout(trimmed);
+    page = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, l.width, l.height);
+    cairo_t* cr = cairo_create(page);
+    // copied, not blended: the page holds exactly the pixels each picture was drawn with
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    for (auto& p : l.places) {
+      const size_t i = size_t(p.image - trimmed.images.data());
+      const Drawn& d = drawn[i];
+      const Image& whole = sheet.images[i];
+      cairo_set_source_surface(cr, d.surface, p.x - d.x, p.y - d.y);
+      cairo_rectangle(cr, p.x, p.y, d.width, d.height);
+      cairo_fill(cr);
+      if (d.width != whole.width || d.height != whole.height) {
+        p.trimX = d.x, p.trimY = d.y;
+        p.trimWidth = d.width, p.trimHeight = d.height;
+      }
+      p.image = &whole;  // the copy with the trimmed size goes with this function
+    }
+    cairo_destroy(cr);
+    destroyAll(drawn);
+    return l;
+  } catch (...) {
+    destroyAll(drawn);
+    if (page) cairo_surface_destroy(page);
+    page = nullptr;
+    throw;
+  }
+}
+
+}  // namespace
+
 void SheetBuilder::build(const Sheet& sheet, const Manifest& m, const std::string& outDir, const std::string& variant) {
-  const Layout l = layout(sheet);  // the same places in every language: they follow the sizes alone
   const std::string where = sheet.dir + "/" + sheet.stem(variant);
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, l.width, l.height);
-  cairo_t* cr = cairo_create(surface);
   const Painter& painter = Painter::instance();
   std::map<std::string, std::string> said;
   std::vector<std::string> problems;
-  for (const auto& p : l.places) {
-    const Image im = inLanguage(*p.image, variant);
+  // One picture in the sheet's language, its words recorded.
+  const DrawOne drawOne = [&](cairo_t* cr, double x, double y, const Image& image) {
+    const Image im = inLanguage(image, variant);
     const std::string speaks = variant.empty() ? std::string() : im.params.value("lang", variant);
     Words words(m.languages, speaks);
-    painter.draw(cr, p.x, p.y, im, m);
+    painter.draw(cr, x, y, im, m);
     const std::string record = words.record();
     said[im.name] = record;
     for (const auto& text : words.missing())
@@ -239,8 +337,20 @@ void SheetBuilder::build(const Sheet& sheet, const Manifest& m, const std::strin
     if (variant.empty() && sheet.lang.empty() && record != "none" && record != "any")
       problems.push_back(where + ": \"" + im.name + "\" carries words in " + record +
                          ", but the sheet is drawn in one language only (list it among the languages' sheets)");
+  };
+  Layout l;
+  cairo_surface_t* surface = nullptr;
+  if (sheet.single || !variant.empty()) {
+    // A single picture is stored whole; a sheet drawn in each language keeps the same places in
+    // every language, which follow the sizes alone.
+    l = layout(sheet);
+    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, l.width, l.height);
+    cairo_t* cr = cairo_create(surface);
+    for (const auto& p : l.places) drawOne(cr, p.x, p.y, *p.image);
+    cairo_destroy(cr);
+  } else {
+    l = drawTrimmed(sheet, drawOne, surface);
   }
-  cairo_destroy(cr);
   const cairo_status_t st = cairo_surface_status(surface);
   if (st != CAIRO_STATUS_SUCCESS) problems.push_back(where + ": " + cairo_status_to_string(st));
   std::string picture;

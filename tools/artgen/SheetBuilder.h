@@ -15,6 +15,10 @@ namespace artgen {
 struct Placement {
   const Image* image;
   int x, y;
+  // A trimmed picture: the rectangle of its frame (the image's own size) that is stored at x, y
+  // (trimWidth 0: stored whole).
+  int trimX = 0, trimY = 0, trimWidth = 0, trimHeight = 0;
+  bool trimmed() const { return trimWidth > 0; }
 };
 
 struct Layout {
@@ -32,6 +36,9 @@ class SheetBuilder {
   static Layout layout(const Sheet& sheet);
   // Draws and writes <outDir>/<sheet.dir>/<stem>.pix (and .xml unless single; a single picture's
   // language goes to <stem>.lang) for one of the sheet's languages (empty: a sheet drawn once).
+  // The pictures of a sheet drawn once are stored trimmed to the pixels they cover, each with its
+  // offset in its untrimmed frame, so the page holds no transparent margins; a sheet drawn in each
+  // language keeps the same places in all of them and is stored whole, as is a single picture.
   // Throws, naming every picture, when a picture has no words in the language it is drawn in, or
   // when a sheet drawn once carries words of a language without being a language's own sheet.
   static void build(const Sheet& sheet, const Manifest& m, const std::string& outDir, const std::string& variant = {});

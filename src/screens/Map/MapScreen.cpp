@@ -305,6 +305,9 @@ void MapScreen::destroy() {
   }
   removeEventListener(engine::Event::TOUCH, this, &MapScreen::onTouch);
   removeEventListener(engine::Event::ENTER_FRAME, this, &MapScreen::onInertiaFrame);
+  // A destroyed map is no longer the map: the registry would otherwise keep it, its buttons and
+  // their pictures for the whole run.
+  if (Assets::inMap.get() == this) Assets::inMap = nullptr;
 }
 
 }  // namespace fw

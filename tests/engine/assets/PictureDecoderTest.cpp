@@ -2,8 +2,11 @@
 
 #include <lz4.h>
 
+#include "engine/assets/AssetManager.h"
 #include "engine/assets/PictureFormat.h"
+#include "engine/util/Clock.h"
 #include "engine/util/Embedded.h"
+#include "support/Frames.h"
 #include "support/Pictures.h"
 #include "support/QuietLog.h"
 
@@ -123,6 +126,133 @@ TEST_F(Decoder, BadBytesGiveNullAndOneLogLine) {
     EXPECT_EQ(PictureDecoder::decode(c.bytes, c.what), nullptr) << c.what;
     EXPECT_EQ(logged(c.what), before + 1) << c.what;
   }
+}
+
+// Stored pictures hold their pixels only while they are used.
+class PixelsOnUse : public Decoder {
+ protected:
+  void SetUp() override { Clock::instance().setVirtual(true); }
+  void TearDown() override { Clock::instance().reset(); }
+  static std::vector<uint32_t> pattern(size_t n, uint32_t seed) {
+    std::vector<uint32_t> px(n);
+    for (size_t i = 0; i < n; ++i) px[i] = 0xFF000000u | uint32_t(i * 2654435761u + seed);
+    return px;
+  }
+};
+
+TEST_F(PixelsOnUse, DecodeOnFirstUseAndAgainAfterARelease) {
+  const auto px = pattern(16 * 4, 7);
+  const auto bytes = stored(16, 4, px);
+  const size_t before = TextureData::decodedBytes();
+  auto data = PictureDecoder::decodeOnUse(bytes, "lazy");
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->width, 16);
+  EXPECT_EQ(data->height, 4);
+  EXPECT_FALSE(data->hasPixels()) << "nothing decoded before the first use";
+  EXPECT_EQ(TextureData::decodedBytes(), before);
+
+  ASSERT_TRUE(data->usePixels());
+  EXPECT_EQ(data->pixels, px);
+  EXPECT_EQ(TextureData::decodedBytes(), before + px.size() * 4);
+  const uint64_t version = data->version;
+
+  data->releasePixels();
+  EXPECT_FALSE(data->hasPixels());
+  EXPECT_EQ(TextureData::decodedBytes(), before);
+  ASSERT_TRUE(data->usePixels());
+  EXPECT_EQ(data->pixels, px) << "the same pixels come back";
+  EXPECT_GT(data->version, version) << "a backend's copy from before the release is stale";
+  data.reset();
+  EXPECT_EQ(TextureData::decodedBytes(), before) << "a freed picture leaves the count";
+
+  // Pictures made in memory, and PNGs, keep their pixels: nothing could bring them back.
+  auto png = PictureDecoder::decodeOnUse(testsupport::png(3, 3), "png");
+  ASSERT_TRUE(png && png->hasPixels());
+  png->releasePixels();
+  EXPECT_TRUE(png->hasPixels());
+}
+
+TEST_F(PixelsOnUse, DamageShowsAtTheFirstUseOnceAndTheHeaderAtOnce) {
+  auto bytes = stored(16, 16, pattern(256, 1));
+  for (size_t i = pictureformat::kHeaderSize; i < bytes.size(); ++i) bytes[i] = 0xFF;
+  auto data = PictureDecoder::decodeOnUse(bytes, "garbled later");
+  ASSERT_TRUE(data) << "only the header is read at once";
+  EXPECT_FALSE(data->usePixels());
+  EXPECT_FALSE(data->usePixels());
+  EXPECT_EQ(logged("garbled later"), 1u);
+
+  auto cut = stored(16, 16, pattern(256, 1));
+  cut.resize(pictureformat::kHeaderSize - 1);
+  EXPECT_EQ(PictureDecoder::decodeOnUse(cut, "short header"), nullptr);
+  EXPECT_EQ(logged("short header"), 1u);
+}
+
+TEST_F(PixelsOnUse, DrawsGiveBackWhatTheyNoLongerShow) {
+  const auto a = stored(8, 8, pattern(64, 1)), b = stored(8, 8, pattern(64, 2)), c = stored(8, 8, pattern(64, 3));
+  auto shown = PictureDecoder::decodeOnUse(a, "shown");
+  auto hidden = PictureDecoder::decodeOnUse(b, "hidden");
+  auto recent = PictureDecoder::decodeOnUse(c, "recent");
+  TextureData::beginDraw();
+  for (auto* d : {shown.get(), hidden.get(), recent.get()}) d->usePixels();
+  Clock::instance().advance(TextureData::kKeepMs - 100);
+  TextureData::beginDraw();  // shown alone draws
+  shown->usePixels();
+  EXPECT_TRUE(hidden->hasPixels()) << "kept while it was used lately";
+  Clock::instance().advance(50);
+  recent->usePixels();  // read outside a draw
+  Clock::instance().advance(100);
+  TextureData::beginDraw();
+  EXPECT_TRUE(shown->hasPixels()) << "the last draw showed it";
+  EXPECT_FALSE(hidden->hasPixels()) << "no draw showed it for the keep time";
+  EXPECT_TRUE(recent->hasPixels()) << "read lately";
+
+  shown->usePixels();  // this draw shows it again
+
+  // Without a draw nothing is given back, however long it has been: the last frame still shows.
+  Clock::instance().advance(10 * TextureData::kKeepMs);
+  EXPECT_TRUE(shown->hasPixels());
+  EXPECT_TRUE(recent->hasPixels());
+  TextureData::beginDraw();
+  EXPECT_TRUE(shown->hasPixels()) << "the draw before this one showed it";
+  EXPECT_FALSE(recent->hasPixels());
+  TextureData::beginDraw();
+  EXPECT_FALSE(shown->hasPixels());
+}
+
+TEST_F(PixelsOnUse, AManagerFreesThePixelsOfWhatItLetsGo) {
+  Embedded::put("art/packs/lazytest.pix", stored(4, 4, pattern(16, 5)));
+  Embedded::put("art/packs/lazysingle.pix", stored(2, 2, pattern(4, 6)));
+  Embedded::put("art/packs/lazytest.xml",
+                std::string_view("<TextureAtlas><SubTexture name=\"lz a\" x=\"0\" y=\"0\" width=\"2\" height=\"2\"/>"
+                                 "</TextureAtlas>"));
+  const struct {
+    const char* what;
+    void (*let)(AssetManager&);
+  } cases[] = {{"dispose", [](AssetManager& m) { m.dispose(); }},
+               {"purge", [](AssetManager& m) { m.purge(); }},
+               {"remove", [](AssetManager& m) {
+                  m.removeTextureAtlas("lazytest");
+                  m.removeTexture("lazysingle");
+                }}};
+  for (const auto& c : cases) {
+    AssetManager m("lazy");
+    m.enqueuePack("lazytest");
+    m.enqueuePack("lazysingle");
+    bool done = false;
+    m.loadQueue([&](double r) { done = r >= 1; });
+    testsupport::runFrames(3);
+    ASSERT_TRUE(done) << c.what;
+    const auto sub = m.getTexture("lz a"), single = m.getTexture("lazysingle");
+    ASSERT_TRUE(sub && single) << c.what;
+    EXPECT_FALSE(sub->data()->hasPixels()) << c.what << ": a load decodes nothing";
+    ASSERT_TRUE(sub->data()->usePixels() && single->data()->usePixels()) << c.what;
+    c.let(m);
+    EXPECT_FALSE(sub->data()->hasPixels()) << c.what << ": freed although an image may still hold it";
+    EXPECT_FALSE(single->data()->hasPixels()) << c.what;
+    EXPECT_TRUE(sub->data()->usePixels()) << c.what << ": what still shows it decodes it again";
+  }
+  for (const char* f : {"art/packs/lazytest.pix", "art/packs/lazysingle.pix", "art/packs/lazytest.xml"})
+    Embedded::remove(f);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The window's drawing where no GPU is: our frame shown through SDL's renderer, scaled into the
-// stage's letterboxed rectangle.
+// The window's drawing where no GPU is: our frame shown through SDL's renderer or the window's
+// surface, in the stage's letterboxed rectangle.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -56,6 +56,54 @@ TEST(FramebufferBackend, SoftwareRendererCountsAsCpuAndShowsTheFrameLetterboxed)
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
   }
+}
+
+TEST(FramebufferBackend, TheWindowSurfaceShowsTheFrameAndPutsItBackWhenExposed) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Window* window = SDL_CreateWindow("test", 0, 0, 96, 96, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  ASSERT_NE(surface, nullptr) << SDL_GetError();
+  auto at = [&](int x, int y) {
+    return static_cast<const uint32_t*>(surface->pixels)[y * (surface->pitch / 4) + x] & 0xFFFFFF;
+  };
+  {
+    FramebufferBackend backend(window);
+    auto stage = std::make_shared<Stage>(32, 48);
+    stage->setColor(0x102030);
+    auto q = std::make_shared<Quad>(8, 8, 0xE04020);
+    q->setX(16);
+    q->setY(24);
+    stage->addChild(q);
+    Renderer r;
+    EXPECT_FALSE(backend.presentAgain()) << "no frame yet";
+    ASSERT_TRUE(r.presentStage(*stage, backend));
+    // Scale 2, the stage from x 16: stage (16..24, 24..32) is window (48..64, 48..64).
+    EXPECT_EQ(at(56, 56), 0xE04020u);
+    EXPECT_EQ(at(30, 56), 0x102030u);
+    EXPECT_EQ(at(8, 56), 0u) << "the bars are black";
+    EXPECT_EQ(at(90, 56), 0u) << "the bars are black";
+    // Unchanged, the surface keeps the frame; uncovered, the window gets it back.
+    SDL_FillRect(surface, nullptr, 0);
+    EXPECT_FALSE(r.presentStage(*stage, backend));
+    EXPECT_EQ(at(56, 56), 0u);
+    backend.exposed();
+    EXPECT_FALSE(r.presentStage(*stage, backend));
+    EXPECT_EQ(at(56, 56), 0xE04020u);
+    // Another size is drawn anew, letterboxed for it.
+    SDL_SetWindowSize(window, 64, 48);
+    surface = SDL_GetWindowSurface(window);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(r.presentStage(*stage, backend));
+    // Scale 1 from x 16: stage (16..24, 24..32) is window (32..40, 24..32).
+    EXPECT_EQ(at(36, 28), 0xE04020u);
+    EXPECT_EQ(at(20, 28), 0x102030u);
+    EXPECT_EQ(at(8, 20), 0u);
+  }
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace

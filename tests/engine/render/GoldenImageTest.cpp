@@ -339,6 +339,49 @@ TEST(GoldenImage, FastSpansMatchThePerPixelRule) {
          flat->setRotation(-0.8f);
          s.addChild(flat);
        }},
+      {"clear and opaque runs in every mode, tint and alpha", 240, 140,
+       [&](Stage& s, const std::shared_ptr<Texture>&) {
+         // Runs of clear texels (colour bytes set, so a write would show), opaque ones, and
+         // partial alpha between, each longer than a group of eight.
+         std::vector<uint32_t> px(45 * 21);
+         for (int y = 0; y < 21; ++y)
+           for (int x = 0; x < 45; ++x)
+             px[y * 45 + x] = x < 12    ? 0x00FF00FFu + static_cast<uint32_t>(y)
+                              : x < 29  ? 0xFF000000u | static_cast<uint32_t>(x * 5 << 16 | y * 9 << 8 | 0x40)
+                              : x == 29 ? 0x00FFFFFFu
+                                        : static_cast<uint32_t>((x * 6) << 24) | 0x80C020u;
+         const auto sprite = Texture::fromPixels(45, 21, std::move(px), "runs");
+         const BlendMode modes[] = {BlendMode::Normal, BlendMode::Add, BlendMode::None};
+         for (int m = 0; m < 3; ++m)
+           for (int k = 0; k < 4; ++k) {
+             auto img = image(s, sprite, 3.3f + k * 58, 2.6f + m * 46);
+             img->setBlendMode(modes[m]);
+             if (k == 1) img->setColor(0xC08040);
+             if (k == 2)
+               for (int corner = 0; corner < 4; ++corner) img->setVertexAlpha(corner, 0);
+             if (k == 3) {
+               // fetched texels: scaled and turned a little
+               img->setScale(1.2f);
+               img->setRotation(0.05f);
+             }
+             if (k == 0) img->setAlpha(m == 0 ? 1.f : 0.6f);
+           }
+       }},
+      {"upright pictures magnified a little, shrunk and mirrored, in every mode", 260, 150,
+       [&](Stage& s, const std::shared_ptr<Texture>& t) {
+         // As every picture of a window a little larger than the stage: rows fetched in place.
+         const float scales[][2] = {{1.27f, 1.27f}, {1.f, 1.6f}, {2.9f, 1.f}, {0.8f, 0.8f}, {-1.27f, 1.27f}};
+         const BlendMode modes[] = {BlendMode::Normal, BlendMode::Add, BlendMode::None};
+         for (int m = 0; m < 3; ++m)
+           for (int k = 0; k < 5; ++k) {
+             auto img = image(s, t, 2.3f + k * 52 + (scales[k][0] < 0 ? 47 : 0), 1.7f + m * 49);
+             img->setScaleX(scales[k][0]);
+             img->setScaleY(scales[k][1]);
+             img->setBlendMode(modes[m]);
+             if (k == 1) img->setColor(0x80C0FF);
+             if (k == 2) img->setAlpha(0.7f);
+           }
+       }},
       {"spans longer than a fetch and corners far off the frame", 600, 40,
        [&](Stage& s, const std::shared_ptr<Texture>& t) {
          auto wide = image(s, t, -3.3f, 2.4f);

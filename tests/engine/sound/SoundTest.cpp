@@ -5,6 +5,7 @@
 #include <limits>
 #include <thread>
 
+#include "engine/sound/MixerSoundBackend.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundSystem.h"
 #include "engine/util/Clock.h"
@@ -59,6 +60,8 @@ TEST(SoundData, EmbeddedSoundsShareTheirBytes) {
   auto b = Sound::fromEmbedded("art/sounds/testShared.wav");
   ASSERT_TRUE(a && b);
   EXPECT_EQ(a->data(), b->data());
+  EXPECT_EQ(a->data()->bytes().data(), engine::Embedded::find("art/sounds/testShared.wav").data())
+      << "read where it is embedded, not copied";
   EXPECT_NEAR(a->length(), 400, 0.1);
   engine::Embedded::remove("art/sounds/testShared.wav");
 }
@@ -212,6 +215,29 @@ TEST(MixerSound, PlaysOnTheDummyDriverOrFallsBackWithOneLogLine) {
   loop->stop();
   EXPECT_FALSE(loop->playing());
   sys.shutdown();
+}
+
+TEST(MixerSound, PlaysStoredSamplesInPlaceAndConvertsOnlyOtherFormats) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  std::string error;
+  auto mixer = engine::MixerSoundBackend::open(error);
+  if (!mixer) GTEST_SKIP() << "no audio device here: " << error;
+  const struct {
+    const char* what;
+    std::vector<uint8_t> wav;
+    bool inPlace;
+  } cases[] = {{"stored format", testsupport::wav(300), true},
+               {"44.1 kHz stereo", testsupport::wav(300, 44100, 2), false}};
+  for (const auto& c : cases) {
+    const auto data = engine::SoundData::fromWav(c.wav, c.what);
+    ASSERT_TRUE(data) << c.what;
+    const auto chunk = mixer->chunkFor(*data);
+    ASSERT_TRUE(chunk) << c.what;
+    EXPECT_EQ(chunk->abuf == data->samples().data(), c.inPlace) << c.what;
+    // 300 ms in the mixer's format either way: 22050 frames a second of one 16-bit sample.
+    EXPECT_NEAR(double(chunk->alen), 0.3 * engine::MixerSoundBackend::kRate * 2, 4) << c.what;
+    EXPECT_EQ(mixer->chunkFor(*data), chunk) << c.what << ": made once";
+  }
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ constexpr float kStageW = engine::Stage::kWidth, kStageH = engine::Stage::kHeigh
 // The pixels of a picture that are not clear, as a box in the picture's own pixels (empty when none).
 Rect inkOf(const engine::Texture& texture) {
   const Rect& r = texture.region();
+  if (!texture.data()->usePixels()) return {};  // pictures decode on their first use
   const auto& page = *texture.data();
   int x0 = INT32_MAX, y0 = INT32_MAX, x1 = -1, y1 = -1;
   for (int y = 0; y < static_cast<int>(r.height); ++y)

@@ -175,7 +175,8 @@ TEST_F(ArtBundle, TheSharedAtlasesAndFontsHoldWhatTheManifestGivesThem) {
 
 // The embedded files of a pack or shared atlas (all its languages) whose picture holds exactly the
 // pixels that were loaded: the stem the game chose.
-std::string loadedStem(const std::string& dir, std::string_view name, const engine::TextureData& loaded) {
+std::string loadedStem(const std::string& dir, std::string_view name, engine::TextureData& loaded) {
+  loaded.usePixels();  // pictures decode on their first use
   std::vector<std::string> stems{std::string(name)};
   for (const std::string& file : engine::Embedded::list(dir + "/" + std::string(name) + "@"))
     if (file.ends_with(".pix")) stems.push_back(file.substr(dir.size() + 1, file.size() - dir.size() - 5));

@@ -245,6 +245,7 @@ TEST_F(PackChain, RestartRebuildsOnlyTheTitleGroup) {
   const std::weak_ptr<fw::MainMenu> oldTitle = game.screenMainMenu;
   const std::weak_ptr<fw::Store> oldStore = game.storeMenu;
   const std::weak_ptr<fw::CashWindowScreen> oldBar = game.screenCashWindow;
+  const std::weak_ptr<fw::MapScreen> oldMap = game.screenMap;
   const auto inGameAtlas = Assets::mAssetMgr->getTextureAtlas("bg_road2");
   const size_t childrenBefore = static_cast<size_t>(game.numChildren());
 
@@ -252,6 +253,8 @@ TEST_F(PackChain, RestartRebuildsOnlyTheTitleGroup) {
   EXPECT_EQ(Assets::QID, "null");
   EXPECT_EQ(game.screenMainMenu, nullptr);
   EXPECT_EQ(game.storeMenu, nullptr);
+  EXPECT_TRUE(oldMap.expired()) << "nothing keeps the destroyed map, its buttons or their pictures";
+  EXPECT_EQ(Assets::inMap, nullptr);
   EXPECT_TRUE(tickerAttached());
   ASSERT_TRUE(untilButtonsDecided());
 
