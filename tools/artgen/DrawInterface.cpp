@@ -36,21 +36,26 @@ void button(Canvas& c) {
     const double s = c.h * 0.6;
     Image sub = c.img;
     sub.params["icon"] = icon;
+    // `iconRight` stands the icon at the right end, leaving the left for what the game writes
+    const bool right = c.flag("iconRight");
     cairo_save(cr);
-    cairo_translate(cr, 6, (c.h - s) / 2);
+    cairo_translate(cr, right ? c.w - s - 6 : 6, (c.h - s) / 2);
     Canvas ic{cr, s, s, sub, c.manifest};
     iconInto(ic);
     cairo_restore(cr);
-    tx = s + 8;
+    tx = right ? 6 : s + 8;
     tw = c.w - s - 12;
   }
   // a number the game writes onto the button keeps its end free of words (a price, a reward)
   const double padLeft = c.num("padLeft", 0), padRight = c.num("padRight", 0);
   tx += padLeft;
   tw -= padLeft + padRight;
+  // with `textH` the words fill only the top band of that height: the game writes below it
+  const double band = std::min(c.h - 5, c.num("textH", c.h - 5));
+  const double size = band < c.h - 5 ? band * 0.8 : c.h * 0.42;
   const Color text = c.color("textColor", "#ffffff");
   const Color outline = base.shade(0.4);
-  drawText(cr, c.label(), tx, (pressed ? 3 : 1), tw, c.h - 5, c.h * 0.42, text, c.lang(), true, &outline);
+  drawText(cr, c.label(), tx, (pressed ? 3 : 1), tw, band, size, text, c.lang(), true, &outline);
 }
 
 // A window or panel: a framed board with a title strip and optional body text.
@@ -81,7 +86,9 @@ void panel(Canvas& c) {
     const Color outline = frame.shade(0.5);
     // a title bar carries its words at the top; a plain board centres them
     const double th = bar || !body.empty() ? titleH : c.h - 16;
-    drawText(cr, title, 12, 8, c.w - 24, th, std::min(20.0, th * 0.6), bar ? kWhite : kInk, c.lang(), true,
+    // `titleW` keeps the title to the bar's left part, clear of a button the game puts at its right
+    const double tw = std::min(c.w - 24, c.num("titleW", c.w - 24));
+    drawText(cr, title, 12, 8, tw, th, std::min(20.0, th * 0.6), bar ? kWhite : kInk, c.lang(), true,
              bar ? &outline : nullptr);
   }
   if (!body.empty()) drawText(cr, body, 14, titleH + 10, c.w - 28, c.h - titleH - 20, 13, kInk, c.lang(), false);
@@ -336,7 +343,8 @@ void label(Canvas& c) {
     drawText(c.cr, words, 0, -c.h / 4, c.w, c.h * 1.5, size, fill, c.lang(), true, &outline);
     return;
   }
-  drawText(c.cr, words, 3, 2, c.w - 6, c.h - 4, size, fill, c.lang(), true, &outline);
+  // `align` 0 puts the words at the left, 1 at the right (clear of a picture the game sets beside)
+  drawText(c.cr, words, 3, 2, c.w - 6, c.h - 4, size, fill, c.lang(), true, &outline, true, c.num("align", 0.5));
 }
 
 // A speech bubble with a tail, holding its words.
@@ -349,7 +357,9 @@ void bubble(Canvas& c) {
   cairo_line_to(cr, c.w * 0.2, c.h - 2);
   cairo_line_to(cr, c.w * 0.38, c.h - tail - 3);
   fillStroke(cr, fill, Color::hex("#404040"), 2);
-  drawText(cr, c.label(), 8, 4, c.w - 16, c.h - tail - 8, 15, Color::hex("#2a2a2a"), c.lang(), true);
+  // with `textH` the words keep to a top band of that height: the game writes its numbers below
+  const double band = std::min(c.h - tail - 8, c.num("textH", c.h - tail - 8));
+  drawText(cr, c.label(), 8, 4, c.w - 16, band, 15, Color::hex("#2a2a2a"), c.lang(), true);
 }
 
 // A gauge bar or its end cap.

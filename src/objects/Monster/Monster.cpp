@@ -336,6 +336,7 @@ void Monster::createCommonLayers() {
   m_damagePlusMark->setY(-70);
   addChild(m_damagePlusMark);
   m_alphaDamageText = number(120, 30, 24);
+  m_alphaDamageText->setName("damage number");
   m_alphaDamageText->setX(25);
   m_alphaDamageText->setY(-70);
   addChild(m_alphaDamageText);
@@ -364,6 +365,7 @@ void Monster::createCommonLayers() {
   m_hpText = number(80, 30, 24);
   m_hpRedText = number(80, 30, 24, true);
   for (const auto& t : {m_subHpDamageText, m_subHpDamageText2, m_hpText, m_hpRedText}) {
+    t->setName("damage number");
     t->setY(-70);
     t->setVisible(false);
     addChild(t);

@@ -95,7 +95,8 @@ void MailboxWindow::drawGame() {
   restack();
 
   if (!vec_item_info.empty()) {
-    const float height = std::max(imgContainer->height(), windowHeight - 2 * gapY);
+    // As tall as the rows' pitch makes the list, the same as every later arrangement.
+    const float height = std::max(static_cast<float>(vec_item_list.size()) * pitch(), windowHeight - 2 * gapY);
     background = std::make_shared<engine::Quad>(windowWidth - 2 * gapX, height, 0xFFFFFF);
     imgContainer->addChildAt(background, 0);
   }

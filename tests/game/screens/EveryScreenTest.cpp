@@ -76,6 +76,8 @@ struct Part {
 struct Allowed {
   std::string screen, first, second;
   const char* reason;
+  // Only when both parts belong to one item (they share a parent): a badge on its own box.
+  bool sameItem = false;
 };
 
 // "(stage)" stands for the stage's edge and "(touch) X" for X taking a button's touch.
@@ -89,27 +91,38 @@ const std::vector<Allowed>& allowed() {
       {"map", "button [", "button [", "neighbouring banks stand where the map puts them, one before the other"},
       {"map", "button [", "text", "a bank's haul and level are written on its building"},
       {"map", "button [엔드리스 건물]", "", "the endless bank stands at the page's foot, where the bar lies over it"},
-      {"box screen", "button gacha", "text", "a box's count is written on its box"},
+      {"box screen", "button gacha", "text", "a box's count is written on its own box", true},
       {"", "in shop list", "(touch) [상점하단 스크롤]", "a shop row scrolled under the bottom strip hides there"},
       {"", "in shop list", "(touch) [상점위UI]", "a shop row scrolled under the top strip hides there"},
-      {"shop tab 5", "button gacha", "text", "a box's count is written on its box"},
+      {"shop tab 5", "button gacha", "text", "a box's count is written on its own box", true},
+      {"run HUD", "in damage number", "in damage number",
+       "a hit's number rises from where it struck and fades within a second: quick hits on one car stack"},
+      {"pause menu", "in damage number", "",
+       "the pause holds the run as it stood: a hit's number waits under the menu drawn over it"},
+      {"pause menu", "button granadebt", "(touch) [pause_scene]",
+       "the pause cover takes every touch but its own menu's"},
       // Not mended yet.
       {"", "button upgrade in info", "",
        "not mended yet: a panel opened from another inventory page shows over the first one"},
-      {"", "\" in info", "\" in info", "not mended yet: the item panel's whole and decimal number boxes meet"},
+      {"item info assistant", "\" in info", "\" in info",
+       "not mended yet: a panel opened from another inventory page shows over the first one"},
+      {"item info gun", "\" in info", "\" in info",
+       "not mended yet: a panel opened from another inventory page shows over the first one"},
+      {"", "text \".", "\" in info",
+       "not mended yet: a rate's whole-number box (right-aligned) and its decimals' box (left-aligned) overlap "
+       "by 3 px where the panel puts them, so their digits touch"},
       {"", "\" in info", "button dayReward", "the daily-reward board stands over the gun row until it is claimed"},
-      {"message window 3", "text \"0\"", "button exitWindowOk", "not mended yet: the Korean stage-unlock price"},
-      {"run HUD", "", "", "the run screens' layout is a separate piece of work"},
-      {"pause menu", "", "", "the run screens' layout is a separate piece of work"},
   };
   return list;
 }
 
 bool holds(const std::string& s, const std::string& words) { return s.find(words) != std::string::npos; }
 
-bool isAllowed(const std::string& screen, const std::string& a, const std::string& b) {
+bool isAllowed(const std::string& screen, const std::string& a, const std::string& b,
+               const engine::DisplayObject* first = nullptr, const engine::DisplayObject* second = nullptr) {
   for (const auto& e : allowed()) {
     if (!e.screen.empty() && e.screen != screen) continue;
+    if (e.sameItem && (!first || !second || first->parent() != second->parent())) continue;
     if ((holds(a, e.first) && holds(b, e.second)) || (holds(b, e.first) && holds(a, e.second))) return true;
   }
   return false;
@@ -205,16 +218,49 @@ std::optional<engine::Rect> drawnBounds(engine::DisplayObject& o) {
   return o.getBounds(nullptr);
 }
 
+// Where a button's picture carries its own words: the letters artgen draws on a face, white or in
+// its dark ink, as a box in the picture's untrimmed size. None when the face has no words.
+bool letter(uint32_t argb, uint32_t ink) {
+  for (const int shift : {16, 8, 0})
+    if (std::abs(static_cast<int>((argb >> shift) & 0xFF) - static_cast<int>((ink >> shift) & 0xFF)) > 10) return false;
+  return true;
+}
+std::optional<engine::Rect> wordInk(const engine::Texture& t) {
+  const auto& d = t.data();
+  if (!d || t.rotated() || d->width <= 0) return std::nullopt;
+  const engine::Rect& r = t.region();
+  const int rows = static_cast<int>(d->pixels.size()) / d->width;
+  const int left = std::max(0, static_cast<int>(r.x)), top = std::max(0, static_cast<int>(r.y));
+  const int right = std::min(d->width, static_cast<int>(r.x + r.width));
+  const int bottom = std::min(rows, static_cast<int>(r.y + r.height));
+  int x0 = right, y0 = bottom, x1 = left - 1, y1 = top - 1, count = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) {
+      const uint32_t p = d->pixels[static_cast<size_t>(y) * static_cast<size_t>(d->width) + static_cast<size_t>(x)];
+      if ((p >> 24) < 0xC0 || !(letter(p, 0xFFFFFF) || letter(p, 0x3A2410))) continue;
+      x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y), ++count;
+    }
+  // A few white pixels are a highlight, not words.
+  if (count < 20) return std::nullopt;
+  const float ox = t.trimmed() ? -t.frame().x : 0, oy = t.trimmed() ? -t.frame().y : 0;
+  return engine::Rect{ox + static_cast<float>(x0) - r.x, oy + static_cast<float>(y0) - r.y,
+                      static_cast<float>(x1 - x0 + 1), static_cast<float>(y1 - y0 + 1)};
+}
+
 // Where the shop's bottom strip starts.
 constexpr float kShopListBottom = 450;
 
 // The texts and buttons drawn from `root` on: the root's own and everything drawn after it
-// (windows over it, the bar). A button's label is part of the button.
+// (windows over it, the bar). A button's label is part of the button; what a button carries is
+// checked against the rest of that button on its own.
 class Collector {
  public:
   Collector(engine::DisplayObject* root, float stageWidth, float stageHeight)
       : root_(root), stageWidth_(stageWidth), stageHeight_(stageHeight) {}
   std::vector<Part> parts;
+  // What a button carries, each against the others: its texts, its other pictures and the words
+  // of its face. A button's parts are one control, so these meet only each other.
+  std::vector<std::pair<Part, Part>> within;
 
   void walk(engine::DisplayObject& o, std::optional<engine::Rect> clip) {
     if (!o.visible() || o.alpha() <= 0.01f || o.scaleX() == 0 || o.scaleY() == 0) return;
@@ -232,6 +278,7 @@ class Collector {
     if (dynamic_cast<engine::TextField*>(&o) || dynamic_cast<engine::Button*>(&o)) {
       if (!inScope_) return;
       if (const auto b = drawnBounds(o)) add(o, *b, clip, dynamic_cast<engine::Button*>(&o) != nullptr);
+      if (auto* button = dynamic_cast<engine::Button*>(&o)) inside(*button, clip);
       return;
     }
     if (auto* c = dynamic_cast<engine::DisplayObjectContainer*>(&o))
@@ -246,6 +293,46 @@ class Collector {
     const engine::Rect seen = intersect(box, {0, 0, stageWidth_, stageHeight_});
     if (seen.width <= 0.5f || seen.height <= 0.5f) return;
     parts.push_back({labelOf(o), box, &o, button});
+  }
+  // A price or a name written on a button must not lie on the words drawn into its face, nor on
+  // another of its pictures or texts.
+  void inside(engine::Button& button, const std::optional<engine::Rect>& clip) {
+    std::vector<Part> texts, pictures;
+    const std::string name = labelOf(button);
+    std::function<void(engine::DisplayObject&)> look = [&](engine::DisplayObject& o) {
+      if (!o.visible() || o.alpha() <= 0.01f) return;
+      auto seen = [&](engine::Rect box) -> std::optional<engine::Rect> {
+        if (clip) box = intersect(box, *clip);
+        if (box.width <= 0.5f || box.height <= 0.5f) return std::nullopt;
+        return box;
+      };
+      if (dynamic_cast<engine::TextField*>(&o)) {
+        if (const auto b = drawnBounds(o); b && seen(*b)) texts.push_back({labelOf(o), *seen(*b), &o, false});
+        return;
+      }
+      if (auto* image = dynamic_cast<engine::Image*>(&o); image && image->texture()) {
+        const auto& texture = *image->texture();
+        const bool face = texture.name() == button.textureName();
+        if (face) {
+          if (const auto w = wordInk(texture)) {
+            const engine::Rect q = image->getBounds(image);
+            const float sx = q.width / texture.width(), sy = q.height / texture.height();
+            const engine::Rect box = image->getTransformationMatrix(nullptr).transformRect(
+                {q.x + w->x * sx, q.y + w->y * sy, w->width * sx, w->height * sy});
+            if (const auto b = seen(box)) pictures.push_back({"the words of " + name, *b, &o, false});
+          }
+        } else if (const auto b = drawnBounds(o); b && seen(*b)) {
+          pictures.push_back({"picture [" + texture.name() + "] in " + name, *seen(*b), &o, false});
+        }
+      }
+      if (auto* c = dynamic_cast<engine::DisplayObjectContainer*>(&o))
+        for (int i = 0; i < c->numChildren(); ++i) look(*c->getChildAt(i));
+    };
+    look(button);
+    for (size_t i = 0; i < texts.size(); ++i) {
+      for (size_t j = i + 1; j < texts.size(); ++j) within.emplace_back(texts[i], texts[j]);
+      for (const auto& p : pictures) within.emplace_back(texts[i], p);
+    }
   }
   engine::DisplayObject* root_;
   float stageWidth_, stageHeight_;
@@ -438,10 +525,15 @@ class EveryScreen : public StartupTest, public ::testing::WithParamInterface<con
       for (size_t j = i + 1; j < parts.size(); ++j) {
         const engine::Rect o = intersect(parts[i].box, parts[j].box);
         if (o.width <= 1 || o.height <= 1) continue;
-        if (isAllowed(screen, parts[i].label, parts[j].label)) continue;
+        if (isAllowed(screen, parts[i].label, parts[j].label, parts[i].object, parts[j].object)) continue;
         faults.push_back(parts[i].label + " " + describe(parts[i].box) + " overlaps " + parts[j].label + " " +
                          describe(parts[j].box));
       }
+    for (const auto& [a, b] : collector.within) {
+      const engine::Rect o = intersect(a.box, b.box);
+      if (o.width <= 1 || o.height <= 1 || isAllowed(screen, a.label, b.label)) continue;
+      faults.push_back(a.label + " " + describe(a.box) + " lies on " + b.label + " " + describe(b.box));
+    }
     seen.push_back(screen);
     if (!faults.empty()) {
       std::string all;
