@@ -12,10 +12,11 @@ namespace engine {
 namespace {
 
 // Stored pictures whose pixels are decoded now; the stage's draws walk them to give back what
-// nothing shows. One thread, like the display list.
+// nothing shows. One thread, like the display list. Never destroyed: pictures held by other
+// statics (the fonts of the registry) still leave it while the process ends.
 std::vector<TextureData*>& decodedPictures() {
-  static std::vector<TextureData*> list;
-  return list;
+  static auto* const list = new std::vector<TextureData*>();
+  return *list;
 }
 size_t decodedTotal = 0;
 uint64_t drawSerial = 0;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 
 #include "Generator.h"
@@ -460,10 +461,22 @@ TEST_F(ArtFixture, PicturesAreWrittenWithStraightAlpha) {
   const auto data = engine::PictureDecoder::decode(
       std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(stored.data()), stored.size()), "t.pix");
   ASSERT_TRUE(data);
-  const auto layout = artgen::SheetBuilder::layout(m.sheets[0]);
-  for (const auto& p : layout.places) {
-    const uint32_t px = data->pixels[(p.y + 1) * data->width + p.x + 1];
-    if (p.image->name == "half red") {
+  // Where the page keeps each picture, as its description says (the page is stored trimmed).
+  std::ifstream xmlIn(dir / "out/packs/t.xml");
+  const std::string xml((std::istreambuf_iterator<char>(xmlIn)), std::istreambuf_iterator<char>());
+  const std::regex sub(R"re(<SubTexture name="([^"]*)" x="(\d+)" y="(\d+)" width="(\d+)" height="(\d+)")re");
+  int seen = 0;
+  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), sub); it != std::sregex_iterator(); ++it) {
+    const std::string name = (*it)[1];
+    const int x = std::stoi((*it)[2]), y = std::stoi((*it)[3]), w = std::stoi((*it)[4]), h = std::stoi((*it)[5]);
+    SCOPED_TRACE(name);
+    ++seen;
+    if (w == 0 || h == 0) continue;  // nothing of it is stored
+    ASSERT_LE(x + w, data->width);
+    ASSERT_LE(y + h, data->height);
+    const uint32_t px =
+        data->pixels[static_cast<size_t>(y + std::min(1, h - 1)) * data->width + x + std::min(1, w - 1)];
+    if (name == "half red") {
       EXPECT_NEAR(int(px >> 24), 0x80, 1);
       EXPECT_EQ((px >> 16) & 0xff, 0xffu);  // full red, not darkened by its alpha
       EXPECT_EQ(px & 0xffff, 0u);
@@ -471,6 +484,7 @@ TEST_F(ArtFixture, PicturesAreWrittenWithStraightAlpha) {
       EXPECT_EQ(px >> 24, 0u);
     }
   }
+  EXPECT_EQ(seen, 2);
 }
 
 namespace {
