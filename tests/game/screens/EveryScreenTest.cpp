@@ -102,12 +102,6 @@ const std::vector<Allowed>& allowed() {
       {"pause menu", "button granadebt", "(touch) [pause_scene]",
        "the pause cover takes every touch but its own menu's"},
       // Not mended yet.
-      {"", "button upgrade in info", "",
-       "not mended yet: a panel opened from another inventory page shows over the first one"},
-      {"item info assistant", "\" in info", "\" in info",
-       "not mended yet: a panel opened from another inventory page shows over the first one"},
-      {"item info gun", "\" in info", "\" in info",
-       "not mended yet: a panel opened from another inventory page shows over the first one"},
       {"", "text \".", "\" in info",
        "not mended yet: a rate's whole-number box (right-aligned) and its decimals' box (left-aligned) overlap "
        "by 3 px where the panel puts them, so their digits touch"},
@@ -603,7 +597,8 @@ TEST_P(EveryScreen, Menus) {
     steps(40);
   }
 
-  // The item info panel of each kind of item.
+  // The item info panel of each kind of item, opened by a tap on its icon as the player does: the
+  // tap puts away the panel another page opened before.
   const std::pair<const char*, int32_t> kinds[] = {{"car", 104},  {"driver", 203},  {"assistant", 302},
                                                    {"gun", 5001}, {"boost", 10001}, {"sub-weapon", 7001},
                                                    {"pet", 401}};
@@ -611,7 +606,7 @@ TEST_P(EveryScreen, Menus) {
     bool found = false;
     for (const auto& page : inventory.vecInventoryPage)
       for (const int32_t slot : page->vecItemNumber)
-        if (slot == id && !found) page->onPupupItemInfoWindow(id), found = true;
+        if (slot == id && !found) page->onTriggerIcon(id), found = true;
     if (!found) continue;
     steps(20);
     check(std::string("item info ") + kind, &store);
