@@ -71,7 +71,7 @@ struct Part {
   bool button = false;
 };
 
-// An overlap or a placement that is meant, or known and not mended yet. `screen` empty: on every
+// An overlap or a placement that is meant. `screen` empty: on every
 // screen. A part matches when its label holds the words given (empty: any part).
 struct Allowed {
   std::string screen, first, second;
@@ -101,10 +101,6 @@ const std::vector<Allowed>& allowed() {
        "the pause holds the run as it stood: a hit's number waits under the menu drawn over it"},
       {"pause menu", "button granadebt", "(touch) [pause_scene]",
        "the pause cover takes every touch but its own menu's"},
-      // Not mended yet.
-      {"", "text \".", "\" in info",
-       "not mended yet: a rate's whole-number box (right-aligned) and its decimals' box (left-aligned) overlap "
-       "by 3 px where the panel puts them, so their digits touch"},
       {"", "\" in info", "button dayReward", "the daily-reward board stands over the gun row until it is claimed"},
   };
   return list;
