@@ -39,6 +39,7 @@
 #include "screens/InGame/RunPause.h"
 #include "screens/MainMenu.h"
 #include "screens/Map/MapScreen.h"
+#include "screens/Map/MapScreenStage.h"
 #include "screens/Rank/RankWindow.h"
 #include "screens/Rank/WorldRankWindow.h"
 #include "screens/SocialHarness.h"
@@ -54,6 +55,7 @@
 #include "screens/store/UpgradeShop.h"
 #include "screens/store/gacha/gachaOpenWindow.h"
 #include "screens/store/gacha/gachaShop.h"
+#include "screens/store/invite/InviteWindow.h"
 
 namespace fwtest {
 namespace {
@@ -467,11 +469,6 @@ class EveryScreen : public StartupTest, public ::testing::WithParamInterface<con
     steps(settle);
     return true;
   }
-  void tapAt(float x, float y, int settle = 20) {
-    app_->touch(engine::TouchPhase::Began, x, y);
-    app_->touch(engine::TouchPhase::Ended, x, y);
-    steps(settle);
-  }
 
   // Checks the screen drawn from `root` on and keeps its screenshot. A promotion that has opened
   // over it on its own is checked first, once per kind, and closed.
@@ -737,9 +734,24 @@ TEST_P(EveryScreen, Menus) {
   ASSERT_TRUE(stepUntil([] { return Assets::curScreen == 4; }, 200));
   steps(30);
   check("map", Assets::inMap.get());
-  tapAt(278, 255, 30);
+  // The lock window: the player has reached a locked stage with too few invitations, and the map
+  // marks its stages again.
+  const int32_t reached = StageMgr::g_LastMonCreateLevel, current = StageMgr::g_CurStageIdx;
+  fw::STRUCT_STAGE_LOCK_TABLE* lock = StageMgr::getStageLock(4);
+  ASSERT_NE(lock, nullptr);
+  const int32_t opened = lock->isClear, invited = fw::InviteWindow::g_curInviteCheckCnt;
+  StageMgr::g_LastMonCreateLevel = StageMgr::g_CurStageIdx = 4;
+  lock->isClear = 0;
+  fw::InviteWindow::g_curInviteCheckCnt = lock->inviteCnt - 1;
+  ASSERT_NE(Assets::inMap->m_mapScreenStage, nullptr);
+  Assets::inMap->m_mapScreenStage->updateCurStageBox();
+  steps(30);
   check("map lock window", main_->game->stageLockWindow.get());
   fw::MapScreen::closeStageLockWindow(false);
+  StageMgr::g_LastMonCreateLevel = reached, StageMgr::g_CurStageIdx = current;
+  lock->isClear = opened;
+  fw::InviteWindow::g_curInviteCheckCnt = invited;
+  Assets::inMap->m_mapScreenStage->updateCurStageBox();
   steps(10);
   fw::SocialHarness::command("friendrank 8");
   steps(40);
