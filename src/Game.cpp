@@ -162,6 +162,13 @@ void Game::onAddedToStage() {
   // An opened box shows its prize on the box screen, else on the shop's box rows.
   gachaMgr::screens.popWindowRewardGacha = gachaShop::showPrize;
   gachaMgr::screens.updateGachaBadge = gachaShop::updateBadges;
+  // A prize refunded as coins and a box's key cost reach the bottom bar while it exists.
+  gachaMgr::screens.updatePriceText = [] {
+    if (Assets::inCashWindow) Assets::inCashWindow->updatePriceText();
+  };
+  gachaMgr::screens.useGameTicket = [] {
+    if (Assets::inCashWindow) Assets::inCashWindow->useGameTicket();
+  };
 
   // The pack callbacks below do nothing until the socket client exists.
   _socketMgr = SocketMgr::create(self);
@@ -169,6 +176,9 @@ void Game::onAddedToStage() {
   fillSocketShell(_socketMgr->shell, self);
 
   // The garage's common windows.
+  Store::windows.notEnoughCoins = [] {
+    if (Assets::myGame) Assets::myGame->button_BuytoCoinWindowTrigger();
+  };
   Store::windows.settings = [] { SettingWindow::open(); };
   Store::windows.mailbox = [] { MailboxWindow::open(); };
   Store::windows.promotion = [](int32_t type) { EventPopUpWindow::open(type); };

@@ -44,6 +44,7 @@ class tutorialScreen : public engine::Sprite {
   std::shared_ptr<engine::Image> m_getEnergy;
 
  private:
+  friend struct tutorialProbe;  // tests set the lesson's step
   void onAddedToStage();
   void followCar();
   void bob();

@@ -16,7 +16,7 @@ class CrewRun : public ScriptedRun {
  protected:
   CrewRun() : ScriptedRun("fw_e2e_crew") {}
 
-  // Pet 401 at enchant 2, the left machine gun 5004 and the right shotgun 5008, 3 diamonds.
+  // Pet 401 at enchant 2, the left machine gun 5004 and the right shotgun 5008, 3 diamonds, auto-drive owned.
   static void storeCrew() {
     auto profile = engine::LocalStore::open("localsavefennow");
     engine::IntArrays pets(30, engine::IntArray{0, 0, -1});
@@ -30,6 +30,7 @@ class CrewRun : public ScriptedRun {
     profile.setInt("g_curSubLeftID", 5004);
     profile.setInt("g_curSubRightID", 5008);
     profile.setInt("g_Diamond", 3);
+    profile.setInt("g_haveAutoDrive", 1);  // the run shows its auto button, which the player presses
     ASSERT_TRUE(profile.flush());
   }
   double xOf(const std::string& cls) const {
@@ -45,10 +46,10 @@ TEST_F(CrewRun, AutoDriveThroughAWaveWithThePetAndBothSubWeapons) {
     storeTutorialCleared();
     storeCrew();
   });
-  const std::vector<std::string> script = {"40 harness startrun 0", "41 harness auto", "60 harness wave 2 4 3 7 102",
+  const std::vector<std::string> script = {"40 harness startrun 0", "50 tap 30 70", "60 harness wave 2 4 3 7 102",
                                            shot(200, "wave"), shot(420, "later")};
   ASSERT_EQ(run(script, 420), 0) << log;
-  EXPECT_NE(log.find("harness: auto-drive on"), std::string::npos) << log;
+  EXPECT_TRUE(showsTexture("자동전투 링")) << "the run's auto button switched auto-drive on";
   EXPECT_NE(log.find("harness: wave of, 5"), std::string::npos) << log;
   EXPECT_EQ(log.find("missing texture"), std::string::npos) << log;
   EXPECT_TRUE(showsTexture("팻01-")) << "the pet rides on the car";
@@ -64,7 +65,7 @@ TEST_F(CrewRun, APaidContinueIsStoredBeforeTheRunEnds) {
     storeCrew();
   });
   // Where the offer's continue button stands: a first run up to the offer.
-  const std::vector<std::string> upToOffer = {"40 harness startrun 0", "41 harness auto", "60 harness wave 2 4",
+  const std::vector<std::string> upToOffer = {"40 harness startrun 0", "50 tap 30 70", "60 harness wave 2 4",
                                               "200 harness continue"};
   // The death check opens the offer 0.9 s after the last HP.
   ASSERT_EQ(run(upToOffer, 270), 0) << log;
@@ -77,7 +78,7 @@ TEST_F(CrewRun, APaidContinueIsStoredBeforeTheRunEnds) {
   fs::copy(dir / "seed", data, fs::copy_options::recursive);
   {
     std::ofstream out(dir / "c.txt");
-    out << "40 harness startrun 0\n41 harness auto\n60 harness wave 2 4\n200 harness continue\n"
+    out << "40 harness startrun 0\n50 tap 30 70\n60 harness wave 2 4\n200 harness continue\n"
         << shot(270, "offer") << "\n"
         << tap << "\n"
         << shot(285, "continued") << "\n";

@@ -114,7 +114,14 @@ TEST_F(RunRoad, AFreshProfileLearnsToSteerMeetsThePoliceAndLeavesTheLessonForThe
 }
 
 TEST_F(RunRoad, ABankStageClearedIsBookedAtTheServerAndTheBonusWheelFollows) {
-  seed([] { storePlayer(2, 2, 50); });
+  seed([] {
+    storePlayer(2, 2, 50);
+    // The player owns auto-drive and left it on: the run shows its auto button and drives itself.
+    auto profile = engine::LocalStore::open("localsavefennow");
+    profile.setInt("g_haveAutoDrive", 1);
+    profile.setBool("g_isAutoPlay", true);
+    ASSERT_TRUE(profile.flush());
+  });
   peer::FakeGameServer server;
   ASSERT_TRUE(server.start());
   std::atomic<bool> stop = false;
@@ -127,17 +134,16 @@ TEST_F(RunRoad, ABankStageClearedIsBookedAtTheServerAndTheBonusWheelFollows) {
   extraFlags = " --server 127.0.0.1:" + std::to_string(server.port());
   // The whole stage under auto-drive, with the cars' levels of the profile: its ten waves, their
   // tunnels, the boss wave and the clear summary; the closing white fade books the run.
-  const std::string drive = std::to_string(kLive + 5) + " harness auto";
   // The stage at its lowest level, so that the auto-driven car outlives its waves whatever the
   // draws of the run.
   const std::string easy = std::to_string(kLive + 5) + " harness level 0";
   // The garage's review offer stands above everything; the player declines it on the map.
   const std::string later = std::to_string(kMap + 3) + " tap 222 289";
   const int end = kLive + 13500;
-  const int status = run(
-      with(toRun(), {shot(kMap, "map"), later, drive, easy, shot(kLive + 50, "run"), shot(kLive + 60 * 60, "mid-stage"),
-                     shot(kLive + 11800, "clear-summary"), shot(kLive + 13400, "bonus-wheel")}),
-      end);
+  const int status =
+      run(with(toRun(), {shot(kMap, "map"), later, easy, shot(kLive + 50, "run"), shot(kLive + 60 * 60, "mid-stage"),
+                         shot(kLive + 11800, "clear-summary"), shot(kLive + 13400, "bonus-wheel")}),
+          end);
   stop = true;
   pump.join();
   ASSERT_EQ(status, 0) << log;

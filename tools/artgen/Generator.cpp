@@ -77,7 +77,8 @@ Generator::Result Generator::run(const Manifest& m, const Options& o) {
   const std::string& tool = o.fingerprint;
   std::vector<Job> jobs;
   if (!outDir.empty()) {
-    // the languages and their words decide what every sheet says, so they are part of each one's hash
+    // the languages and their words decide what every sheet says, so they are part of each one's hash;
+    // every language's words, since a sheet drawn per language is trimmed to what all of them cover
     const uint64_t words = fnv(m.languages.source.dump(), fnv(tool));
     for (const auto& s : m.sheets) {
       for (const std::string& variant : languagesOf(s)) {

@@ -239,13 +239,13 @@ void destroyAll(std::vector<Drawn>& drawn) {
   drawn.clear();
 }
 
-// The smallest rectangle around the pixels with any alpha; a picture without any keeps one pixel,
-// so that it still has a place on the page.
-void coverage(Drawn& d) {
-  cairo_surface_flush(d.surface);
-  const int w = cairo_image_surface_get_width(d.surface), h = cairo_image_surface_get_height(d.surface);
-  const int stride = cairo_image_surface_get_stride(d.surface);
-  const unsigned char* rows = cairo_image_surface_get_data(d.surface);
+// The smallest rectangle around the pixels with any alpha, widened to take in the rectangle
+// already in `d` when `d` covers something (the same picture in another language).
+bool coverage(Drawn& d, cairo_surface_t* surface, bool widen) {
+  cairo_surface_flush(surface);
+  const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char* rows = cairo_image_surface_get_data(surface);
   int x0 = w, y0 = h, x1 = -1, y1 = -1;
   for (int y = 0; y < h; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(rows + size_t(y) * stride);
@@ -255,12 +255,13 @@ void coverage(Drawn& d) {
         y0 = std::min(y0, y), y1 = std::max(y1, y);
       }
   }
-  if (x1 < 0) {
-    d.x = d.y = 0;
-    d.width = d.height = 1;
-    return;
+  if (x1 < 0) return widen;
+  if (widen) {
+    x0 = std::min(x0, d.x), y0 = std::min(y0, d.y);
+    x1 = std::max(x1, d.x + d.width - 1), y1 = std::max(y1, d.y + d.height - 1);
   }
   d.x = x0, d.y = y0, d.width = x1 - x0 + 1, d.height = y1 - y0 + 1;
+  return true;
 }
 
 void throwOnFailure(cairo_surface_t* surface, const std::string& what) {
@@ -271,7 +272,10 @@ void throwOnFailure(cairo_surface_t* surface, const std::string& what) {
 using DrawOne = std::function<void(cairo_t*, double x, double y, const Image&)>;
 
 // Draws every picture of an atlas alone, trims it and packs the trimmed pictures onto `page`.
-Layout drawTrimmed(const Sheet& sheet, const DrawOne& drawOne, cairo_surface_t*& page) {
+// `alsoIn` draws the same picture in each other language the sheet is drawn in: a picture keeps
+// the rectangle that covers its pixels in every language, so all languages share one layout.
+Layout drawTrimmed(const Sheet& sheet, const DrawOne& drawOne, const std::vector<DrawOne>& alsoIn,
+                   cairo_surface_t*& page) {
   std::vector<Drawn> drawn;
   Sheet trimmed = sheet;
   try {
@@ -284,7 +288,21 @@ Layout drawTrimmed(const Sheet& sheet, const DrawOne& drawOne, cairo_surface_t*&
       drawOne(cr, 0, 0, im);
       cairo_destroy(cr);
       throwOnFailure(d.surface, sheet.name + "/" + im.name);
-      coverage(drawn.back());
+      bool covers = coverage(drawn.back(), drawn.back().surface, false);
+      for (const DrawOne& other : alsoIn) {
+        cairo_surface_t* s =
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, im.width), std::max(1, im.height));
+        cairo_t* ocr = cairo_create(s);
+        other(ocr, 0, 0, im);
+        cairo_destroy(ocr);
+        const cairo_status_t st = cairo_surface_status(s);
+        if (st == CAIRO_STATUS_SUCCESS) covers = coverage(drawn.back(), s, covers);
+        cairo_surface_destroy(s);
+        if (st != CAIRO_STATUS_SUCCESS)
+          throw std::runtime_error(sheet.name + "/" + im.name + ": " + cairo_status_to_string(st));
+      }
+      // a picture without any pixels keeps one, so that it still has a place on the page
+      if (!covers) drawn.back().x = drawn.back().y = 0, drawn.back().width = drawn.back().height = 1;
       trimmed.images[i].width = drawn.back().width;
       trimmed.images[i].height = drawn.back().height;
     }
@@ -340,16 +358,25 @@ void SheetBuilder::build(const Sheet& sheet, const Manifest& m, const std::strin
   };
   Layout l;
   cairo_surface_t* surface = nullptr;
-  if (sheet.single || !variant.empty()) {
-    // A single picture is stored whole; a sheet drawn in each language keeps the same places in
-    // every language, which follow the sizes alone.
+  if (sheet.single) {
     l = layout(sheet);
     surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, l.width, l.height);
     cairo_t* cr = cairo_create(surface);
-    for (const auto& p : l.places) drawOne(cr, p.x, p.y, *p.image);
+    drawOne(cr, 0, 0, sheet.images.at(0));
     cairo_destroy(cr);
   } else {
-    l = drawTrimmed(sheet, drawOne, surface);
+    // The other languages' drawings only widen the rectangles; their words are checked by their
+    // own variant's build.
+    std::vector<DrawOne> alsoIn;
+    for (const std::string& other : sheet.variants) {
+      if (variant.empty() || other == variant) continue;
+      alsoIn.push_back([&m, &painter, other](cairo_t* cr, double x, double y, const Image& image) {
+        const Image im = inLanguage(image, other);
+        Words words(m.languages, im.params.value("lang", other));
+        painter.draw(cr, x, y, im, m);
+      });
+    }
+    l = drawTrimmed(sheet, drawOne, alsoIn, surface);
   }
   const cairo_status_t st = cairo_surface_status(surface);
   if (st != CAIRO_STATUS_SUCCESS) problems.push_back(where + ": " + cairo_status_to_string(st));

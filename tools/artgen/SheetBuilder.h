@@ -36,9 +36,10 @@ class SheetBuilder {
   static Layout layout(const Sheet& sheet);
   // Draws and writes <outDir>/<sheet.dir>/<stem>.pix (and .xml unless single; a single picture's
   // language goes to <stem>.lang) for one of the sheet's languages (empty: a sheet drawn once).
-  // The pictures of a sheet drawn once are stored trimmed to the pixels they cover, each with its
-  // offset in its untrimmed frame, so the page holds no transparent margins; a sheet drawn in each
-  // language keeps the same places in all of them and is stored whole, as is a single picture.
+  // The pictures of an atlas are stored trimmed to the pixels they cover, each with its offset in
+  // its untrimmed frame, so the page holds no transparent margins; a sheet drawn in each language
+  // trims each picture to what it covers in any of them, so every language has the same places. A
+  // single picture is stored whole.
   // Throws, naming every picture, when a picture has no words in the language it is drawn in, or
   // when a sheet drawn once carries words of a language without being a language's own sheet.
   static void build(const Sheet& sheet, const Manifest& m, const std::string& outDir, const std::string& variant = {});

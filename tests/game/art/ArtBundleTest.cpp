@@ -630,6 +630,96 @@ TEST_F(ArtFixture, ASharedSheetIsDrawnInEveryLanguageInTheSamePlacesWithEachPict
   EXPECT_NE(pixels("t.pix"), pixels("t@ko.pix"));
 }
 
+// Each picture of a shared sheet is stored trimmed to the pixels it covers in any language: the
+// rectangle takes in every language's drawing and nothing more, and each variant's page holds that
+// language's drawing at its offset.
+TEST_F(ArtFixture, ASharedSheetIsTrimmedToWhatEveryLanguageCovers) {
+  write(kTwoLanguages);
+  artgen::Generator::Options o;
+  o.outDir = (dir / "out").string();
+  o.fingerprint = "test";
+  const Manifest m = Manifest::load((dir / "art").string());
+  ASSERT_EQ(artgen::Generator::run(m, o).failed, 0);
+  struct Box {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    void add(int x, int y) { x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y); }
+    void add(const Box& b) {
+      if (b.x1 >= 0) add(b.x0, b.y0), add(b.x1, b.y1);
+    }
+    bool operator==(const Box&) const = default;
+    std::string text() const {
+      return std::to_string(x0) + "," + std::to_string(y0) + " to " + std::to_string(x1) + "," + std::to_string(y1);
+    }
+  };
+  // The picture drawn alone, whole, the way its language's sheet draws it; alpha only.
+  const auto alone = [&](const artgen::Image& image, const std::string& lang) {
+    const artgen::Image im = artgen::inLanguage(image, lang);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, im.width, im.height);
+    cairo_t* cr = cairo_create(surface);
+    {
+      artgen::Words words(m.languages, im.params.value("lang", lang));
+      artgen::Painter::instance().draw(cr, 0, 0, im, m);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const int stride = cairo_image_surface_get_stride(surface) / 4;
+    const auto* px = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface));
+    std::vector<bool> ink(size_t(im.width) * im.height);
+    for (int y = 0; y < im.height; ++y)
+      for (int x = 0; x < im.width; ++x) ink[size_t(y) * im.width + x] = (px[y * stride + x] >> 24) != 0;
+    cairo_surface_destroy(surface);
+    return ink;
+  };
+  const std::map<std::string, std::string> files = {{"en", "t"}, {"ko", "t@ko"}};
+  std::map<std::string, std::shared_ptr<engine::TextureData>> pages;
+  std::map<std::string, std::string> xml;
+  for (const auto& [lang, stem] : files) {
+    const std::string pix = stem + ".pix";
+    pages[lang] = engine::PictureDecoder::decode(bytesOf(artgen::readAll(dir / "out/packs" / pix)), pix);
+    ASSERT_TRUE(pages[lang]);
+    xml[lang] = artgen::readAll(dir / "out/packs" / (stem + ".xml"));
+  }
+  const auto attr = [](const std::string& text, const std::string& name, const std::string& key, int otherwise) {
+    const size_t line = text.find("name=\"" + name + "\"");
+    const size_t end = text.find('\n', line);
+    const size_t at = text.find(" " + key + "=\"", line);
+    return at < end ? std::stoi(text.substr(at + key.size() + 3)) : otherwise;
+  };
+  bool widened = false;  // some picture covers more in one language than in the other
+  for (const artgen::Image& im : m.sheets.at(0).images) {
+    SCOPED_TRACE(im.name);
+    const std::string& en = xml.at("en");
+    const int x = attr(en, im.name, "x", 0), y = attr(en, im.name, "y", 0);
+    const int w = attr(en, im.name, "width", 0), h = attr(en, im.name, "height", 0);
+    const int fx = -attr(en, im.name, "frameX", 0), fy = -attr(en, im.name, "frameY", 0);
+    std::map<std::string, std::vector<bool>> ink;
+    Box all;
+    for (const auto& [lang, stem] : files) {
+      ink[lang] = alone(im, lang);
+      Box own;
+      for (int py = 0; py < im.height; ++py)
+        for (int px = 0; px < im.width; ++px)
+          if (ink[lang][size_t(py) * im.width + px]) own.add(px, py);
+      all.add(own);
+      widened = widened || (own.x1 >= 0 && !(own == Box{fx, fy, fx + w - 1, fy + h - 1}));
+    }
+    if (all.x1 < 0) all = {0, 0, 0, 0};  // a picture with no pixels keeps one
+    EXPECT_EQ(all.text(), (Box{fx, fy, fx + w - 1, fy + h - 1}).text());
+    for (const auto& [lang, stem] : files) {
+      SCOPED_TRACE(lang);
+      const engine::TextureData& page = *pages.at(lang);
+      int wrong = 0;
+      for (int py = 0; py < h; ++py)
+        for (int px = 0; px < w; ++px) {
+          const bool stored = (page.pixels[size_t(y + py) * page.width + x + px] >> 24) != 0;
+          wrong += stored != ink[lang][size_t(fy + py) * im.width + fx + px];
+        }
+      EXPECT_EQ(wrong, 0);
+    }
+  }
+  EXPECT_TRUE(widened);
+}
+
 TEST_F(ArtFixture, WordsMissingInAShippedLanguageOrOnASheetDrawnOnceFailTheBuild) {
   struct Case {
     const char* what;

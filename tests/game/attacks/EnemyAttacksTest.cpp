@@ -244,7 +244,7 @@ TEST_F(AttackTest, AnAnnouncedBurstLightsAFlamePerBulletAfterItsWarning) {
   ASSERT_TRUE(boss);
   mgr->setMonsterLayer();
   boss->addBullet(60);
-  EXPECT_EQ(boss->m_BulletCnt, Monster::MAX_TEMP_BULLET_CNT);
+  EXPECT_EQ(boss->m_BulletCnt, 50);
   boss->m_BulletCnt = 0;
   boss->addBullet(10 + 2 * (7 / 5));
   boss->_BossAI->setActionState(true);

@@ -68,7 +68,7 @@ TEST_F(PlayScreenTest, ThrowsAreMoreThan400MsApartAndTheSpecialWaits4000MsAfterI
   ASSERT_TRUE(stepUntil([&] { return !hero().getGranadeFireState(); }, 60));
   screen.onGranadeFire();
   ASSERT_TRUE(stepUntil([&] { return hero().getGranadeFireState(); }, 60));
-  EXPECT_GT(hero().m_GranadeDelayTime - first, fw::InGame::GRANADE_THROW_GAP_MS);
+  EXPECT_GT(hero().m_GranadeDelayTime - first, 400);
 
   // A missile load soon after the last start of the special waits for its 4000 ms.
   const int32_t now = engine::Clock::instance().nowMsInt();
@@ -77,7 +77,7 @@ TEST_F(PlayScreenTest, ThrowsAreMoreThan400MsApartAndTheSpecialWaits4000MsAfterI
   screen.onMissileFire();
   EXPECT_TRUE(InGameProbe::missileWaiting(screen));
   ASSERT_TRUE(stepUntil([&] { return hero().m_MissileFireState; }, 400));
-  EXPECT_GT(hero().m_MissileDelayTime - (now - 1000), fw::Hero::TIME_MISSILE_DELAY);
+  EXPECT_GT(hero().m_MissileDelayTime - (now - 1000), 4000);
   // An empty load ends the request and the special's face.
   LevelMgr::g_MissileCnt = 0;
   steps(1);

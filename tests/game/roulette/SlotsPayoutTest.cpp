@@ -1,7 +1,9 @@
 // The disc's slots: the candidate list of each wheel kind, the seeded shuffle, the draw wheels'
 // replacement of owned items, and the payout of each kind with its messages in queue order.
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <numbers>
 
 #include "RouletteFixture.h"
 #include "engine/util/Random.h"
@@ -297,14 +299,20 @@ TEST_F(Payout, TheDiscShowsEachSlotsPictureInItsSector) {
   openWheel(4, 5000, 0);
   const RulletCircle& d = disc();
   ASSERT_EQ(d.m_GunItem.size(), 8u);
+  // Each slot's place on the disc and its picture's turn, clockwise.
+  constexpr float kPlaces[8][3] = {{30, -70, 30},  {70, -30, 65},  {70, 30, 120},   {30, 70, 155},
+                                   {-30, 70, 210}, {-70, 30, 255}, {-70, -30, 300}, {-30, -70, 330}};
   std::map<int32_t, int> counts;
   for (size_t s = 0; s < 8; ++s) {
     const int32_t id = d.resultItemNumber[s];
     ++counts[id];
     const auto& picture = d.m_GunItem[s];
     EXPECT_EQ(picture->textureName(), STRUCT_ITEM_LIST::text(StageMgr::dic_itemInfo.at(id).upgradeImg));
-    EXPECT_FLOAT_EQ(picture->x(), RulletCircle::SLOT_PLACES[s][0]);
-    EXPECT_FLOAT_EQ(picture->y(), RulletCircle::SLOT_PLACES[s][1]);
+    EXPECT_FLOAT_EQ(picture->x(), kPlaces[s][0]);
+    EXPECT_FLOAT_EQ(picture->y(), kPlaces[s][1]);
+    // The display keeps a turn within half a circle either way.
+    EXPECT_NEAR(std::remainder(picture->rotation() - kPlaces[s][2] * std::numbers::pi / 180, 2 * std::numbers::pi), 0,
+                1e-5);
     EXPECT_TRUE(picture->visible());
   }
   EXPECT_EQ(counts, (std::map<int32_t, int>{{5000, 5}, {8, 2}, {11, 1}}));

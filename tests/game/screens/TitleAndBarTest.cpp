@@ -192,8 +192,8 @@ TEST_F(Screens, RunStartSceneEndsTwoSecondsAfterTheCatWithTheBombAndAShake) {
   ASSERT_TRUE(stepUntil([&] { return !title().m_mvTitleCat; }, 600)) << "the cat clip ends";
   const int32_t catEnd = title().m_TitleCatFrameTime;
   ASSERT_TRUE(stepUntil([&] { return title().m_mvTitleCarbomb1->isPlaying(); }, 600));
-  EXPECT_GT(now() - catEnd, fw::MainMenu::CAT_TO_BOMB_MS);
-  EXPECT_LE(now() - catEnd, fw::MainMenu::CAT_TO_BOMB_MS + 40);
+  EXPECT_GT(now() - catEnd, 2000);
+  EXPECT_LE(now() - catEnd, 2000 + 40);
   // The shake moves the whole game and ends where it began.
   std::vector<float> ys;
   for (int i = 0; i < 10; ++i) {
@@ -459,8 +459,8 @@ TEST_F(Screens, StartSpendsTheKeyOnlyAfterTwoSecondsThenPlaysTheRunStart) {
   EXPECT_FALSE(bar().bt_goBt->enabled());
   EXPECT_TRUE(LevelMgr::g_usingGameTicket);
   ASSERT_TRUE(stepUntil([&] { return !LevelMgr::g_usingGameTicket; }, 200));
-  EXPECT_GT(now() - pressed, CashWindowScreen::LAUNCH_WAIT_MS);
-  EXPECT_LE(now() - pressed, CashWindowScreen::LAUNCH_WAIT_MS + 34);
+  EXPECT_GT(now() - pressed, 2000);
+  EXPECT_LE(now() - pressed, 2000 + 34);
   EXPECT_EQ(LevelMgr::g_vecCarKey, (Slots{20, 30, 40, 50, 0}));
   EXPECT_EQ(LevelMgr::g_lastKeyUseNum, 10);
   EXPECT_EQ(engine::LocalStore::open(LocalSaveMgr::saveKeyDataName).getInt("g_basicKeyPlayCnt").value_or(0), 4);
@@ -721,7 +721,7 @@ TEST_F(Screens, TermsDocumentsReplaceEachOtherAndScrollWithinBounds) {
   // Dragging up moves the content at most to 200 above its height.
   app_->touch(engine::TouchPhase::Began, 100, 200);
   app_->touch(engine::TouchPhase::Moved, 100, -5000);
-  EXPECT_EQ(window->content->y(), fw::ProvisionWindow::SCROLL_SPAN - window->content->height());
+  EXPECT_EQ(window->content->y(), 200 - window->content->height());
   app_->touch(engine::TouchPhase::Ended, 100, -5000);
   window->onTriggerInfo(1);
   ASSERT_TRUE(stepUntil([&] { return window->pages.size() == 2; }, 20));

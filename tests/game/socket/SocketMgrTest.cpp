@@ -244,8 +244,8 @@ TEST_F(Receive, IdleCloseDropsALateReply) {
   ASSERT_TRUE(mgr->isSendState);
   const int32_t sentAt = mgr->socketSendTimer;
   ASSERT_TRUE(frameUntil([&] { return !mgr->m_socket->connected(); }, 400));
-  EXPECT_GT(engine::Clock::instance().nowMsInt() - sentAt, SocketMgr::KEEP_ALIVE_TIME);
-  EXPECT_LT(engine::Clock::instance().nowMsInt() - sentAt, SocketMgr::KEEP_ALIVE_TIME + 50);
+  EXPECT_GT(engine::Clock::instance().nowMsInt() - sentAt, 3700);
+  EXPECT_LT(engine::Clock::instance().nowMsInt() - sentAt, 3700 + 50);
   EXPECT_FALSE(mgr->isSendState);
   EXPECT_EQ(logged("frameSocketProcessSock:"), 1u);
   frames(30);
