@@ -105,7 +105,10 @@ void mapStageBoxStarScore::build() {
   const auto& global = Assets::mAssetsGlobal;
   const bool endless = isEndless();
   const MapScreenStage::Position pos = MapScreenStage::positionOf(m_MapIdx, endless ? -1 : m_stageNum);
-  const float limit = m_pMapStage ? m_pMapStage->backgroundWidth() : 0;
+  // Bubbles keep to the part of the page the screen can show: held at its right stop, the page's
+  // last (right stop − screen width) pixels stay past the screen's edge.
+  const float hidden = Assets::stageWidth > 0 ? MapScreen::PAGE_RIGHT_STOP - static_cast<float>(Assets::stageWidth) : 0;
+  const float limit = m_pMapStage ? m_pMapStage->backgroundWidth() - std::max(0.f, hidden) : 0;
   engine::Sprite* back = m_pMapStage ? m_pMapStage->backLayer.get() : this;
   engine::Sprite* front = m_pMapStage ? m_pMapStage->frontLayer.get() : this;
 

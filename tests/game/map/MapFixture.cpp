@@ -40,6 +40,8 @@ void MapTest::SetUp() {
   engine::SoundSystem::instance().useSilent();
   test::resetAllGameState();
   StageMgr::initStageJson();
+  // The game's screen width, which the map's bubbles keep to.
+  Assets::stageWidth = 320;
   Assets::mAssetTitleMenuMgr->enqueuePack(AssetResource::EmbededAssets_Titlemenu);
   loadAll(*Assets::mAssetTitleMenuMgr);
   Assets::mAssetsGlobal->enqueuePack(AssetPackCatalogue::locale("ko-KR"));

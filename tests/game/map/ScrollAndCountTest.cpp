@@ -35,6 +35,25 @@ TEST_F(MapTest, OpeningScrollsTheCurrentBuildingToX210UnlessAnEdgeHoldsIt) {
   EXPECT_GT(map->m_mapScreenStage->width(), 860) << "the town reaches past the last bank";
 }
 
+// The current bank's bubble, its name plate and its numbers lie on the screen where the opening
+// scrolls the page: the building at x 210, or the page held at one of its edges.
+TEST_F(MapTest, TheCurrentBanksBubbleLiesOnTheScreenWhereTheOpeningScrollsThePage) {
+  StageMgr::g_LastMonCreateLevel = 15;
+  for (const int32_t current : {0, 3, 7, 9, 13, 14}) {
+    StageMgr::g_CurStageIdx = current;
+    openMap();
+    auto& b = box(current);
+    ASSERT_TRUE(shows(b.img_baseCoinLoadage.get())) << "stage " << current;
+    for (const engine::DisplayObject* o : {static_cast<const engine::DisplayObject*>(b.img_baseCoinLoadage.get()),
+                                           static_cast<const engine::DisplayObject*>(b.img_bankName.get()),
+                                           static_cast<const engine::DisplayObject*>(b.text_coinLoadage.get())}) {
+      const engine::Rect r = o->getBounds(nullptr);
+      EXPECT_GE(r.x, 0) << "stage " << current << " " << o->name();
+      EXPECT_LE(r.x + r.width, 320) << "stage " << current << " " << o->name();
+    }
+  }
+}
+
 TEST_F(MapTest, ClampKeepsTheLeftEdgeInAndStopsTheRightEdgeAt350) {
   struct Case {
     float x, width, want;

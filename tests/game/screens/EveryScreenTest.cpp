@@ -39,6 +39,7 @@
 #include "screens/InGame/RunPause.h"
 #include "screens/MainMenu.h"
 #include "screens/Map/MapScreen.h"
+#include "screens/Map/MapScreenStage.h"
 #include "screens/Rank/RankWindow.h"
 #include "screens/Rank/WorldRankWindow.h"
 #include "screens/SocialHarness.h"
@@ -54,6 +55,7 @@
 #include "screens/store/UpgradeShop.h"
 #include "screens/store/gacha/gachaOpenWindow.h"
 #include "screens/store/gacha/gachaShop.h"
+#include "screens/store/invite/InviteWindow.h"
 
 namespace fwtest {
 namespace {
@@ -71,7 +73,7 @@ struct Part {
   bool button = false;
 };
 
-// An overlap or a placement that is meant, or known and not mended yet. `screen` empty: on every
+// An overlap or a placement that is meant. `screen` empty: on every
 // screen. A part matches when its label holds the words given (empty: any part).
 struct Allowed {
   std::string screen, first, second;
@@ -101,16 +103,6 @@ const std::vector<Allowed>& allowed() {
        "the pause holds the run as it stood: a hit's number waits under the menu drawn over it"},
       {"pause menu", "button granadebt", "(touch) [pause_scene]",
        "the pause cover takes every touch but its own menu's"},
-      // Not mended yet.
-      {"", "button upgrade in info", "",
-       "not mended yet: a panel opened from another inventory page shows over the first one"},
-      {"item info assistant", "\" in info", "\" in info",
-       "not mended yet: a panel opened from another inventory page shows over the first one"},
-      {"item info gun", "\" in info", "\" in info",
-       "not mended yet: a panel opened from another inventory page shows over the first one"},
-      {"", "text \".", "\" in info",
-       "not mended yet: a rate's whole-number box (right-aligned) and its decimals' box (left-aligned) overlap "
-       "by 3 px where the panel puts them, so their digits touch"},
       {"", "\" in info", "button dayReward", "the daily-reward board stands over the gun row until it is claimed"},
   };
   return list;
@@ -477,11 +469,6 @@ class EveryScreen : public StartupTest, public ::testing::WithParamInterface<con
     steps(settle);
     return true;
   }
-  void tapAt(float x, float y, int settle = 20) {
-    app_->touch(engine::TouchPhase::Began, x, y);
-    app_->touch(engine::TouchPhase::Ended, x, y);
-    steps(settle);
-  }
 
   // Checks the screen drawn from `root` on and keeps its screenshot. A promotion that has opened
   // over it on its own is checked first, once per kind, and closed.
@@ -603,7 +590,8 @@ TEST_P(EveryScreen, Menus) {
     steps(40);
   }
 
-  // The item info panel of each kind of item.
+  // The item info panel of each kind of item, opened by a tap on its icon as the player does: the
+  // tap puts away the panel another page opened before.
   const std::pair<const char*, int32_t> kinds[] = {{"car", 104},  {"driver", 203},  {"assistant", 302},
                                                    {"gun", 5001}, {"boost", 10001}, {"sub-weapon", 7001},
                                                    {"pet", 401}};
@@ -611,7 +599,7 @@ TEST_P(EveryScreen, Menus) {
     bool found = false;
     for (const auto& page : inventory.vecInventoryPage)
       for (const int32_t slot : page->vecItemNumber)
-        if (slot == id && !found) page->onPupupItemInfoWindow(id), found = true;
+        if (slot == id && !found) page->onTriggerIcon(id), found = true;
     if (!found) continue;
     steps(20);
     check(std::string("item info ") + kind, &store);
@@ -746,9 +734,24 @@ TEST_P(EveryScreen, Menus) {
   ASSERT_TRUE(stepUntil([] { return Assets::curScreen == 4; }, 200));
   steps(30);
   check("map", Assets::inMap.get());
-  tapAt(278, 255, 30);
+  // The lock window: the player has reached a locked stage with too few invitations, and the map
+  // marks its stages again.
+  const int32_t reached = StageMgr::g_LastMonCreateLevel, current = StageMgr::g_CurStageIdx;
+  fw::STRUCT_STAGE_LOCK_TABLE* lock = StageMgr::getStageLock(4);
+  ASSERT_NE(lock, nullptr);
+  const int32_t opened = lock->isClear, invited = fw::InviteWindow::g_curInviteCheckCnt;
+  StageMgr::g_LastMonCreateLevel = StageMgr::g_CurStageIdx = 4;
+  lock->isClear = 0;
+  fw::InviteWindow::g_curInviteCheckCnt = lock->inviteCnt - 1;
+  ASSERT_NE(Assets::inMap->m_mapScreenStage, nullptr);
+  Assets::inMap->m_mapScreenStage->updateCurStageBox();
+  steps(30);
   check("map lock window", main_->game->stageLockWindow.get());
   fw::MapScreen::closeStageLockWindow(false);
+  StageMgr::g_LastMonCreateLevel = reached, StageMgr::g_CurStageIdx = current;
+  lock->isClear = opened;
+  fw::InviteWindow::g_curInviteCheckCnt = invited;
+  Assets::inMap->m_mapScreenStage->updateCurStageBox();
   steps(10);
   fw::SocialHarness::command("friendrank 8");
   steps(40);

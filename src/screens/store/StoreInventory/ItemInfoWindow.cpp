@@ -28,6 +28,8 @@ namespace {
 
 // The panel's rows stand 20 px apart: their numbers are drawn small enough not to touch.
 constexpr float kRowTextSize = 16;
+// The rate's two boxes: 70 px wide, the whole number ends at x 48 and its decimals start at 55.
+constexpr float kRateBoxWidth = 70;
 
 constexpr bool LOCALE = true;
 constexpr bool TITLE = false;
@@ -121,8 +123,8 @@ std::shared_ptr<engine::Image> ItemInfoWindow::addPicture(bool locale, const std
 }
 
 std::shared_ptr<engine::TextField> ItemInfoWindow::addText(const std::string& text, float x, float y, float size,
-                                                           engine::HAlign align) {
-  auto field = std::make_shared<engine::TextField>(80, 30, text, Assets::getStatFont()->name(), size, 0xffffff);
+                                                           engine::HAlign align, float width) {
+  auto field = std::make_shared<engine::TextField>(width, 30, text, Assets::getStatFont()->name(), size, 0xffffff);
   // The box is centred on (x, y); the alignment places the words inside it.
   Assets::setCenterText(field.get());
   field->setHAlign(align);
@@ -167,9 +169,11 @@ void ItemInfoWindow::drawGame() {
       addText(rows.back().value, 70, -8, kRowTextSize + 2, engine::HAlign::Left);
       addPicture(LOCALE, "upgrade_info_shotspeed", -70, 0);
       const auto [whole, decimals] = rateTexts(interval);
-      addText(whole, 13, 12, kRowTextSize, engine::HAlign::Right);
+      // Narrower boxes on the same centres: the whole number ends and the decimals start on either
+      // side of the dot, a few pixels apart.
+      addText(whole, 13, 12, kRowTextSize, engine::HAlign::Right, kRateBoxWidth);
       addPicture(TITLE, "statdot", 52, 20);
-      addText(decimals, 90, 12, kRowTextSize, engine::HAlign::Left);
+      addText(decimals, 90, 12, kRowTextSize, engine::HAlign::Left, kRateBoxWidth);
       rows.push_back({"upgrade_info_shotspeed", whole + decimals});
     }
   }

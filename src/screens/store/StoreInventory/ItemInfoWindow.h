@@ -53,7 +53,7 @@ class ItemInfoWindow : public engine::Sprite {
   void onAddedToStage();
   std::shared_ptr<engine::Image> addPicture(bool locale, const std::string& name, float x, float y);
   std::shared_ptr<engine::TextField> addText(const std::string& text, float x, float y, float size,
-                                             engine::HAlign align = engine::HAlign::Center);
+                                             engine::HAlign align = engine::HAlign::Center, float width = 80);
   void addRow(bool locale, const std::string& label, const std::string& value, int32_t i);
   bool drawn_ = false;
 };
