@@ -717,8 +717,9 @@ TEST_P(EveryScreen, Menus) {
                             &fw::Game::button_InviteResultWindowTrigger,
                             &fw::Game::button_DiamondInfoWindowTrigger,
                             &fw::Game::button_ServerisDownWindowTrigger};
-  for (size_t kind = 0; kind < std::size(openers); ++kind) {
-    (game.*openers[kind])();
+  size_t kind = 0;
+  for (const Opener open : openers) {
+    (game.*open)();
     steps(30);
     auto window = fw::ExitWindow::g_ExitWindow;
     check("message window " + std::to_string(kind), window.get());
@@ -727,6 +728,7 @@ TEST_P(EveryScreen, Menus) {
       window->destroy();
     }
     steps(10);
+    ++kind;
   }
 
   // The map, its lock window and the rankings.
