@@ -82,10 +82,10 @@ void stepUntil(engine::App& app, const std::function<bool()>& done) {
   for (int i = 0; i < 600 && !done(); ++i) app.step();
 }
 
-// The fixture: writes "STAGE PACK_MIB TITLE_PICTURE_FREED" to `out`.
-int busiestStageFixture(const std::string& out) {
+// A quiet headless game on a fresh data folder in `dir`, at the date and in the language every
+// fixture uses.
+engine::App::Options fixtureOptions(const fs::path& dir) {
   engine::Log::setQuiet(true);
-  const fs::path dir = scratch("fixture");
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   engine::App::Options o;
@@ -93,7 +93,13 @@ int busiestStageFixture(const std::string& out) {
   o.dataDir = (dir / "data").string();
   o.date = "2026-05-04T18:00";
   o.locale = "en-US";
-  engine::App app(o);
+  return o;
+}
+
+// The fixture: writes "STAGE PACK_MIB TITLE_PICTURE_FREED" to `out`.
+int busiestStageFixture(const std::string& out) {
+  const fs::path dir = scratch("fixture");
+  engine::App app(fixtureOptions(dir));
   if (!app.start()) return 1;
   auto entry = std::make_unique<fw::Main>(app.stage());
   stepUntil(app, [] { return Assets::inScreenMainMenu && Assets::inScreenMainMenu->visible(); });
@@ -173,16 +179,8 @@ std::string heldPictures() {
 // last bank stage for ten, each frame drawn as the window draws it. Writes "TITLE_KIB TITLE_PIXELS_KIB
 // RUN_KIB RUN_PIXELS_KIB", then the pictures held at the title and in the run, to `out`.
 int settledFixture(const std::string& out) {
-  engine::Log::setQuiet(true);
   const fs::path dir = scratch("settled");
-  fs::remove_all(dir);
-  fs::create_directories(dir / "data");
-  engine::App::Options o;
-  o.headless = true;
-  o.dataDir = (dir / "data").string();
-  o.date = "2026-05-04T18:00";
-  o.locale = "en-US";
-  engine::App app(o);
+  engine::App app(fixtureOptions(dir));
   if (!app.start()) return 1;
   auto entry = std::make_unique<fw::Main>(app.stage());
   const auto drawnFrames = [&](int n) {

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -47,18 +49,24 @@ TEST(DataFolderLock, ASecondCopyOnTheSameFolderExitsTwoAndChangesNothing) {
 
   const std::string game = testsupport::gameExecutable();
   const std::string common = " --headless --seed 3 --date 2026-05-04T18:00 --locale en-US --data-dir " + data.string();
-  // The first copy plays on real time for a while.
+  // The first copy plays on real time until it is told to stop, however slow the machine.
+  const std::string firstLog = (scratch / "first.txt").string();
   const pid_t first = ::fork();
   ASSERT_GE(first, 0);
   if (first == 0) {
-    const std::string cmd =
-        game + common + " --frames 400 --frame-ms 10 --log " + (scratch / "first.txt").string() + " 2>/dev/null";
-    ::_exit(std::system(cmd.c_str()) == 0 ? 0 : 1);
+    ::freopen("/dev/null", "w", stderr);
+    ::execl(game.c_str(), game.c_str(), "--headless", "--seed", "3", "--date", "2026-05-04T18:00", "--locale", "en-US",
+            "--data-dir", data.c_str(), "--frames", "100000000", "--frame-ms", "10", "--log", firstLog.c_str(),
+            static_cast<char*>(nullptr));
+    ::_exit(127);
   }
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!lockHeld(data) && std::chrono::steady_clock::now() < until)
+  // Polled until the first copy holds its folder, or has ended without ever holding it.
+  bool held = false;
+  for (int poll = 0; poll < 6000 && !(held = lockHeld(data)); ++poll) {
+    if (::waitpid(first, nullptr, WNOHANG) == first) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(lockHeld(data)) << "the first copy holds its data folder";
+  }
+  ASSERT_TRUE(held) << "the first copy holds its data folder";
 
   // The second copy, started with the first one still running, would commit its own wallet.
   const std::string cmd = game + common + " --frames 30 --log " + (scratch / "second.txt").string() + " 2>" +
@@ -70,6 +78,8 @@ TEST(DataFolderLock, ASecondCopyOnTheSameFolderExitsTwoAndChangesNothing) {
   EXPECT_NE(said.find("already running with the data folder " + data.string()), std::string::npos) << said;
   EXPECT_TRUE(testsupport::readFile(scratch / "second.txt").empty()) << "the second copy started nothing";
 
+  // Stopped as a session ends it: the first copy saves and leaves.
+  ASSERT_EQ(::kill(first, SIGTERM), 0);
   int firstStatus = 0;
   ASSERT_EQ(::waitpid(first, &firstStatus, 0), first);
   EXPECT_TRUE(WIFEXITED(firstStatus) && WEXITSTATUS(firstStatus) == 0);

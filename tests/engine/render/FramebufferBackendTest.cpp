@@ -13,6 +13,17 @@
 namespace engine {
 namespace {
 
+// A 32x48 stage of colour 0x102030 with an 8x8 quad of 0xE04020 at (16, 24).
+std::shared_ptr<Stage> quadOnStage() {
+  auto stage = std::make_shared<Stage>(32, 48);
+  stage->setColor(0x102030);
+  auto q = std::make_shared<Quad>(8, 8, 0xE04020);
+  q->setX(16);
+  q->setY(24);
+  stage->addChild(q);
+  return stage;
+}
+
 TEST(FramebufferBackend, SoftwareRendererCountsAsCpuAndShowsTheFrameLetterboxed) {
   struct Case {
     int width, height;  // the window
@@ -29,12 +40,7 @@ TEST(FramebufferBackend, SoftwareRendererCountsAsCpuAndShowsTheFrameLetterboxed)
     };
     {
       FramebufferBackend backend(sdl);
-      auto stage = std::make_shared<Stage>(32, 48);
-      stage->setColor(0x102030);
-      auto q = std::make_shared<Quad>(8, 8, 0xE04020);
-      q->setX(16);
-      q->setY(24);
-      stage->addChild(q);
+      auto stage = quadOnStage();
       Renderer r;
       for (int frame = 0; frame < 2; ++frame) {
         SCOPED_TRACE(frame);
@@ -71,12 +77,7 @@ TEST(FramebufferBackend, TheWindowSurfaceShowsTheFrameAndPutsItBackWhenExposed) 
   };
   {
     FramebufferBackend backend(window);
-    auto stage = std::make_shared<Stage>(32, 48);
-    stage->setColor(0x102030);
-    auto q = std::make_shared<Quad>(8, 8, 0xE04020);
-    q->setX(16);
-    q->setY(24);
-    stage->addChild(q);
+    auto stage = quadOnStage();
     Renderer r;
     EXPECT_FALSE(backend.presentAgain()) << "no frame yet";
     ASSERT_TRUE(r.presentStage(*stage, backend));

@@ -141,13 +141,17 @@ TEST_F(ArtBundle, EveryPackLoadsThroughItsManagerWithEveryNameTheManifestGivesIt
   EXPECT_EQ(engine::Log::countContaining("not embedded"), 0u);
 }
 
+// The ten shared atlases by stem, each with the getter the game builds it through.
+std::map<std::string, std::function<std::shared_ptr<RegistryAtlas>()>> sharedAtlasGetters() {
+  return {{"CoinUI", Assets::getAtlasGameCoinUI},       {"PlayerCar0", [] { return Assets::getAtlasPlayerCar(); }},
+          {"BgBuilding", Assets::getAtlasBgBuilding},   {"Enemy", Assets::getAtlasEnemy},
+          {"EffectSpark", Assets::getAtlasEffectSpark}, {"TurnelIn1", Assets::getAtlasTurnelIn1},
+          {"GranadeBomb", Assets::getAtlasGranadeBomb}, {"MissileBomb", Assets::getAtlasMissileBomb},
+          {"Tutorial", Assets::getAtlasTutorial},       {"ItemBox", Assets::getAtlasItemBox}};
+}
+
 TEST_F(ArtBundle, TheSharedAtlasesAndFontsHoldWhatTheManifestGivesThem) {
-  const std::map<std::string, std::function<std::shared_ptr<RegistryAtlas>()>> atlases = {
-      {"CoinUI", Assets::getAtlasGameCoinUI},       {"PlayerCar0", [] { return Assets::getAtlasPlayerCar(); }},
-      {"BgBuilding", Assets::getAtlasBgBuilding},   {"Enemy", Assets::getAtlasEnemy},
-      {"EffectSpark", Assets::getAtlasEffectSpark}, {"TurnelIn1", Assets::getAtlasTurnelIn1},
-      {"GranadeBomb", Assets::getAtlasGranadeBomb}, {"MissileBomb", Assets::getAtlasMissileBomb},
-      {"Tutorial", Assets::getAtlasTutorial},       {"ItemBox", Assets::getAtlasItemBox}};
+  const auto atlases = sharedAtlasGetters();
   size_t seen = 0;
   for (const artgen::Sheet& sheet : manifest().sheets) {
     if (sheet.dir != "atlases") continue;
@@ -229,12 +233,7 @@ const LanguageException kLanguageExceptions[] = {
 // Every pack and shared atlas a player of the locale can be shown, loaded as the game loads it:
 // no picture carries words of another language, but for the exceptions above.
 TEST_F(ArtBundle, NoPictureTheGameLoadsSpeaksAnotherLanguageThanThePlayers) {
-  const std::map<std::string, std::function<std::shared_ptr<RegistryAtlas>()>> atlases = {
-      {"CoinUI", Assets::getAtlasGameCoinUI},       {"PlayerCar0", [] { return Assets::getAtlasPlayerCar(); }},
-      {"BgBuilding", Assets::getAtlasBgBuilding},   {"Enemy", Assets::getAtlasEnemy},
-      {"EffectSpark", Assets::getAtlasEffectSpark}, {"TurnelIn1", Assets::getAtlasTurnelIn1},
-      {"GranadeBomb", Assets::getAtlasGranadeBomb}, {"MissileBomb", Assets::getAtlasMissileBomb},
-      {"Tutorial", Assets::getAtlasTutorial},       {"ItemBox", Assets::getAtlasItemBox}};
+  const auto atlases = sharedAtlasGetters();
   for (const std::string_view locale : {"en-US", "ko-KR"}) {
     SCOPED_TRACE(locale);
     Assets::resetState();

@@ -20,6 +20,7 @@
 
 #include "Assets.h"
 #include "LevelMgr.h"
+#include "MessageWindowOpeners.h"
 #include "StageMgr.h"
 #include "StartupFixture.h"
 #include "engine/display/Button.h"
@@ -704,21 +705,8 @@ TEST_P(EveryScreen, Menus) {
   steps(10);
 
   // Every numbered message window, over the garage.
-  using Opener = void (fw::Game::*)();
-  const Opener openers[] = {&fw::Game::button_ExitWindowTrigger,
-                            &fw::Game::button_NeedtoUpdateVersionWindowTrigger,
-                            &fw::Game::button_TutorialRewardWindowTrigger,
-                            &fw::Game::button_stageLockWindowTrigger,
-                            &fw::Game::button_firstLoginInviteChanceWindowTrigger,
-                            &fw::Game::button_appExitWindowTrigger,
-                            &fw::Game::button_BuytoKeyWindowTrigger,
-                            &fw::Game::button_BuytoCoinWindowTrigger,
-                            &fw::Game::button_ReviewRequestWindowTrigger,
-                            &fw::Game::button_InviteResultWindowTrigger,
-                            &fw::Game::button_DiamondInfoWindowTrigger,
-                            &fw::Game::button_ServerisDownWindowTrigger};
   size_t kind = 0;
-  for (const Opener open : openers) {
+  for (const auto open : fw::test::kMessageWindowOpeners) {
     (game.*open)();
     steps(30);
     auto window = fw::ExitWindow::g_ExitWindow;

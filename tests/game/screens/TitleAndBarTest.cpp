@@ -9,6 +9,7 @@
 #include "FriendMgr/FriendListMgr.h"
 #include "LevelMgr.h"
 #include "LocalSaveMgr.h"
+#include "MessageWindowOpeners.h"
 #include "StageMgr.h"
 #include "StartupFixture.h"
 #include "engine/display/Stage.h"
@@ -549,20 +550,7 @@ TEST_F(Screens, OpenersRefuseAndStackByTheirRules) {
       } else if (s.request == -2) {
         game.stageLockWindow->destroy();
       } else {
-        using Opener = void (fw::Game::*)();
-        const Opener openers[] = {&fw::Game::button_ExitWindowTrigger,
-                                  &fw::Game::button_NeedtoUpdateVersionWindowTrigger,
-                                  &fw::Game::button_TutorialRewardWindowTrigger,
-                                  &fw::Game::button_stageLockWindowTrigger,
-                                  &fw::Game::button_firstLoginInviteChanceWindowTrigger,
-                                  &fw::Game::button_appExitWindowTrigger,
-                                  &fw::Game::button_BuytoKeyWindowTrigger,
-                                  &fw::Game::button_BuytoCoinWindowTrigger,
-                                  &fw::Game::button_ReviewRequestWindowTrigger,
-                                  &fw::Game::button_InviteResultWindowTrigger,
-                                  &fw::Game::button_DiamondInfoWindowTrigger,
-                                  &fw::Game::button_ServerisDownWindowTrigger};
-        (game.*openers[s.request])();
+        (game.*fw::test::kMessageWindowOpeners[static_cast<size_t>(s.request)])();
       }
       if (s.settle) settle();
     }
