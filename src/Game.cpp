@@ -304,10 +304,18 @@ void Game::logoProgress(double per) {
 
 void Game::loadTitlePack() {
   Assets::mAssetTitleMenuMgr->enqueuePack(AssetResource::EmbededAssets_Titlemenu);
+  decodeTitleAhead();
   std::weak_ptr<Game> weak = std::static_pointer_cast<Game>(shared_from_this());
   Assets::mAssetTitleMenuMgr->loadQueue([weak](double ratio) {
     if (auto game = weak.lock()) game->onTitlemenuLoadProcess(ratio);
   });
+}
+
+void Game::decodeTitleAhead() {
+  // The title's first frame shows its sheet and the words of the player's language: they decode
+  // on helper threads while the loads before it go on and the loop waits for that frame.
+  Assets::mAssetTitleMenuMgr->decodeAhead(AssetResource::EmbededAssets_Titlemenu.name);
+  Assets::mAssetsGlobal->decodeAhead(AssetPackCatalogue::locale(Assets::g_strGlobalLocale).name);
 }
 
 void Game::onTickFrame() {
@@ -324,6 +332,7 @@ void Game::onTitlemenuLoadProcess(double ratio) {
     return;
   }
   if (ratio < 1) return;
+  decodeTitleAhead();
   screenMainMenu = MainMenu::create();
   screenMainMenu->setTouchable(true);
   initScreenMainMenu();

@@ -233,6 +233,7 @@ class Game : public engine::Sprite {
   void createTitleGroupScreens();
   // Loads the title pack with onTitlemenuLoadProcess as its progress callback.
   void loadTitlePack();
+  void decodeTitleAhead();
   template <class T>
   std::shared_ptr<T> addHidden(std::shared_ptr<T> screen) {
     addChild(screen);

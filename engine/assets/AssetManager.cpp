@@ -18,6 +18,8 @@ struct Pending {
   bool embedded = false;
   std::vector<uint8_t> png;
   std::vector<uint8_t> xml;
+  // An embedded pack's picture made before its turn, to decode ahead (AssetManager::decodeAhead).
+  std::shared_ptr<TextureData> early;
 };
 
 struct Load {
@@ -69,7 +71,9 @@ struct AssetManager::State {
     // Embedded bytes stay for the process, so their pixels can wait for the first draw; bytes
     // handed over from memory go with the queue entry and decode now.
     const std::string what = "asset pack " + p.name + label();
-    auto data = p.embedded ? PictureDecoder::decodeOnUse(png, what) : PictureDecoder::decode(png, what);
+    auto data = p.early      ? p.early
+                : p.embedded ? PictureDecoder::decodeOnUse(png, what)
+                             : PictureDecoder::decode(png, what);
     if (!data) return;
     data->name = p.name;
     auto texture = Texture::fromData(std::move(data), p.name);
@@ -140,6 +144,30 @@ void AssetManager::loadQueue(Progress onProgress) {
     *id = FrameHooks::add([weak, id](double) { pump(weak, id); });
     state_->hookId = *id;
   }
+}
+
+void AssetManager::decodeAhead(std::string_view name) {
+  State& s = *state_;
+  std::shared_ptr<Texture> picture;
+  if (auto a = s.atlases.find(name); a != s.atlases.end()) picture = a->second->texture();
+  if (auto t = s.textures.find(name); t != s.textures.end()) picture = t->second;
+  if (picture && picture->data()) {
+    picture->data()->decodeAhead();
+    return;
+  }
+  // Still to load: the picture is made now from its embedded bytes and waits in the queue.
+  auto ahead = [&](Pending& p) {
+    if (p.name != name || !p.embedded) return;
+    if (!p.early) {
+      const auto png = PictureDecoder::findEmbedded(packPath(p.file, ""));
+      if (png.empty()) return;  // its turn says so
+      p.early = PictureDecoder::decodeOnUse(png, "asset pack " + p.name + s.label());
+    }
+    if (p.early) p.early->decodeAhead();
+  };
+  for (Pending& p : s.queue) ahead(p);
+  for (const auto& load : s.loads)
+    for (size_t i = load->done; i < load->items.size(); ++i) ahead(load->items[i]);
 }
 
 void AssetManager::pump(const std::weak_ptr<State>& weak, const std::shared_ptr<int>& hookId) {

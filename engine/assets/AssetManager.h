@@ -54,6 +54,11 @@ class AssetManager {
   std::vector<std::string> getTextureNames(std::string_view prefix = {}) const;
   std::shared_ptr<TextureAtlas> getTextureAtlas(std::string_view name) const;
 
+  // The picture of pack `name`, loaded or still queued, starts decoding now off the frame (see
+  // TextureData::decodeAhead), for a screen that shows it as soon as it is loaded; the load keeps
+  // its turn and its progress. Nothing when this manager neither holds nor queues the pack.
+  void decodeAhead(std::string_view name);
+
   void addTexture(const std::string& name, std::shared_ptr<Texture> texture);
   void addTextureAtlas(const std::string& name, std::shared_ptr<TextureAtlas> atlas);
   // The manager lets go of them and their decoded pixels are freed now; an image that still

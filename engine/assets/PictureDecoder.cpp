@@ -56,8 +56,8 @@ std::optional<pictureformat::Header> storedHeader(std::span<const uint8_t> bytes
   return header;
 }
 
-bool decodeStoredPixels(std::span<const uint8_t> bytes, const pictureformat::Header& header, TextureData& data,
-                        std::string_view what) {
+// The pixels behind a read header; false when they are damaged or cut short. Writes no log line.
+bool unpackPixels(std::span<const uint8_t> bytes, const pictureformat::Header& header, std::vector<uint32_t>& out) {
   const size_t count = size_t(header.width) * header.height;
   std::vector<uint32_t> pixels;
   allocatePixels(pixels, count);
@@ -65,12 +65,20 @@ bool decodeStoredPixels(std::span<const uint8_t> bytes, const pictureformat::Hea
   const int got =
       LZ4_decompress_safe(reinterpret_cast<const char*>(bytes.data() + pictureformat::kHeaderSize),
                           reinterpret_cast<char*>(pixels.data()), static_cast<int>(header.packedSize), want);
-  if (got != want) {
-    Log::write("cannot decode " + std::string(what) + ": damaged or cut-short pixels");
-    return false;
-  }
+  if (got != want) return false;
   if constexpr (std::endian::native == std::endian::big) {
     for (uint32_t& p : pixels) p = __builtin_bswap32(p);
+  }
+  out = std::move(pixels);
+  return true;
+}
+
+bool decodeStoredPixels(std::span<const uint8_t> bytes, const pictureformat::Header& header, TextureData& data,
+                        std::string_view what) {
+  std::vector<uint32_t> pixels;
+  if (!unpackPixels(bytes, header, pixels)) {
+    Log::write("cannot decode " + std::string(what) + ": damaged or cut-short pixels");
+    return false;
   }
   data.pixels = std::move(pixels);
   return true;
@@ -165,6 +173,14 @@ bool PictureDecoder::decodePixels(std::span<const uint8_t> stored, TextureData& 
     return false;
   }
   return decodeStoredPixels(stored, *header, data, what);
+}
+
+std::vector<uint32_t> PictureDecoder::unpackPixels(std::span<const uint8_t> stored, int width, int height) {
+  const auto header = pictureformat::readHeader(stored);
+  if (!header || int(header->width) != width || int(header->height) != height) return {};
+  std::vector<uint32_t> pixels;
+  engine::unpackPixels(stored, *header, pixels);
+  return pixels;
 }
 
 std::span<const uint8_t> PictureDecoder::findEmbedded(std::string_view base) {

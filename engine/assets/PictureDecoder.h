@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/assets/Texture.h"
 
@@ -22,6 +23,9 @@ class PictureDecoder {
   // Decodes stored bytes into the pixels of `data`, whose size they must give. False plus one log
   // line naming `what` when they do not decode.
   static bool decodePixels(std::span<const uint8_t> stored, TextureData& data, std::string_view what);
+  // The same for a helper thread: the pixels of stored bytes of that size, and no log line;
+  // empty when they do not decode (decodePixels then says why).
+  static std::vector<uint32_t> unpackPixels(std::span<const uint8_t> stored, int width, int height);
   // Pixels of an SDL surface (any format) as straight-alpha ARGB8888; null when it cannot convert.
   static std::shared_ptr<TextureData> fromSurface(void* sdlSurface);
 

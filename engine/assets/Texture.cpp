@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "engine/assets/PictureDecoder.h"
 #include "engine/util/Clock.h"
@@ -26,6 +29,21 @@ double drawBeganMs = 0;
 
 }  // namespace
 
+// A decode begun ahead of its first use. The helper thread holds it too, so a picture released
+// or destroyed meanwhile leaves it to finish into memory that goes with the last holder.
+struct TextureData::Ahead {
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  std::vector<uint32_t> pixels;
+
+  std::vector<uint32_t> take() {
+    std::unique_lock lock(mutex);
+    finished.wait(lock, [this] { return done; });
+    return std::move(pixels);
+  }
+};
+
 TextureData::~TextureData() {
   if (!stored.empty() && hasPixels()) {
     decodedTotal -= pixels.size() * sizeof(uint32_t);
@@ -38,7 +56,9 @@ bool TextureData::usePixels() {
   lastUseMs_ = drawBeganMs;
   if (hasPixels()) return true;
   if (stored.empty() || decodeFailed_) return false;
-  if (!PictureDecoder::decodePixels(stored, *this, name)) {
+  if (auto ahead = std::move(ahead_)) pixels = ahead->take();
+  // Pixels that did not decode ahead are decoded again here, which says why.
+  if (!hasPixels() && !PictureDecoder::decodePixels(stored, *this, name)) {
     decodeFailed_ = true;  // logged once; the picture shows nothing
     return false;
   }
@@ -48,7 +68,21 @@ bool TextureData::usePixels() {
   return true;
 }
 
+void TextureData::decodeAhead() {
+  if (hasPixels() || stored.empty() || decodeFailed_ || ahead_) return;
+  auto ahead = std::make_shared<Ahead>();
+  ahead_ = ahead;
+  std::thread([ahead, bytes = stored, w = width, h = height] {
+    auto pixels = PictureDecoder::unpackPixels(bytes, w, h);
+    const std::lock_guard lock(ahead->mutex);
+    ahead->pixels = std::move(pixels);
+    ahead->done = true;
+    ahead->finished.notify_all();
+  }).detach();
+}
+
 void TextureData::releasePixels() {
+  ahead_.reset();
   if (stored.empty() || !hasPixels()) return;
   decodedTotal -= pixels.size() * sizeof(uint32_t);
   std::vector<uint32_t>().swap(pixels);

@@ -53,6 +53,11 @@ struct TextureData {
   // Gives a stored picture's decoded pixels (and a backend's copy of them) back; the next use
   // decodes them again. Pictures made in memory keep theirs.
   void releasePixels();
+  // For a stored picture that a draw is about to need: its pixels start decoding now on a helper
+  // thread of their own, and the first use takes them (waiting for the rest) instead of decoding
+  // them itself. Nothing for a picture that holds its pixels, has no stored bytes or is decoding.
+  void decodeAhead();
+  bool decodingAhead() const { return ahead_ != nullptr; }
 
   // Called by the stage before it draws: stored pictures that the last draw did not use and that
   // no draw has used for `keepMs` of the game clock give their pixels back.
@@ -64,6 +69,8 @@ struct TextureData {
   static std::vector<const TextureData*> decoded();
 
  private:
+  struct Ahead;
+  std::shared_ptr<Ahead> ahead_;
   bool decodeFailed_ = false;
   double lastUseMs_ = 0;
   uint64_t lastUseDraw_ = 0;

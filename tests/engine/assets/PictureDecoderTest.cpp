@@ -187,6 +187,48 @@ TEST_F(PixelsOnUse, DamageShowsAtTheFirstUseOnceAndTheHeaderAtOnce) {
   EXPECT_EQ(logged("short header"), 1u);
 }
 
+TEST_F(PixelsOnUse, DecodedAheadTheFirstUseTakesThePixels) {
+  const auto px = pattern(32 * 8, 3);
+  const auto bytes = stored(32, 8, px);
+  auto damaged = bytes;
+  for (size_t i = pictureformat::kHeaderSize; i < damaged.size(); ++i) damaged[i] = 0xFF;
+  const size_t before = TextureData::decodedBytes();
+
+  auto ahead = PictureDecoder::decodeOnUse(bytes, "ahead");
+  ahead->decodeAhead();
+  EXPECT_TRUE(ahead->decodingAhead());
+  EXPECT_FALSE(ahead->hasPixels()) << "the pixels wait for their first use";
+  EXPECT_EQ(TextureData::decodedBytes(), before);
+  const uint64_t version = ahead->version;
+  ASSERT_TRUE(ahead->usePixels());
+  EXPECT_EQ(ahead->pixels, px);
+  EXPECT_FALSE(ahead->decodingAhead());
+  EXPECT_GT(ahead->version, version);
+  EXPECT_EQ(TextureData::decodedBytes(), before + px.size() * 4) << "counted as any decoded picture";
+  ahead->decodeAhead();
+  EXPECT_FALSE(ahead->decodingAhead()) << "a picture that holds its pixels has nothing to decode";
+
+  // Let go while decoding: nothing stays, and the next use decodes on its own.
+  auto released = PictureDecoder::decodeOnUse(bytes, "released");
+  released->decodeAhead();
+  released->releasePixels();
+  EXPECT_FALSE(released->decodingAhead());
+  ASSERT_TRUE(released->usePixels());
+  EXPECT_EQ(released->pixels, px);
+  auto dropped = PictureDecoder::decodeOnUse(bytes, "dropped");
+  dropped->decodeAhead();
+  dropped.reset();  // the helper finishes into memory of its own
+
+  // Damage is told once, by the first use, as without the decode ahead.
+  auto garbled = PictureDecoder::decodeOnUse(damaged, "garbled ahead");
+  garbled->decodeAhead();
+  EXPECT_FALSE(garbled->usePixels());
+  EXPECT_FALSE(garbled->usePixels());
+  EXPECT_EQ(logged("garbled ahead"), 1u);
+  garbled->decodeAhead();
+  EXPECT_FALSE(garbled->decodingAhead()) << "a picture that failed is not tried again";
+}
+
 TEST_F(PixelsOnUse, DrawsGiveBackWhatTheyNoLongerShow) {
   const auto a = stored(8, 8, pattern(64, 1)), b = stored(8, 8, pattern(64, 2)), c = stored(8, 8, pattern(64, 3));
   auto shown = PictureDecoder::decodeOnUse(a, "shown");
@@ -252,6 +294,46 @@ TEST_F(PixelsOnUse, AManagerFreesThePixelsOfWhatItLetsGo) {
     EXPECT_TRUE(sub->data()->usePixels()) << c.what << ": what still shows it decodes it again";
   }
   for (const char* f : {"art/packs/lazytest.pix", "art/packs/lazysingle.pix", "art/packs/lazytest.xml"})
+    Embedded::remove(f);
+}
+
+TEST_F(PixelsOnUse, AManagerDecodesAPackAheadWhereverItIsInItsLoad) {
+  const auto first = pattern(16, 8), second = pattern(36, 9), third = pattern(4, 10);
+  Embedded::put("art/packs/aheadfirst.pix", stored(4, 4, first));
+  Embedded::put("art/packs/aheadsecond.pix", stored(6, 6, second));
+  Embedded::put("art/packs/aheadthird.pix", stored(2, 2, third));
+  AssetManager m("ahead");
+  m.enqueuePack("aheadfirst");
+  m.enqueuePack("aheadsecond");
+  m.decodeAhead("aheadsecond");  // queued
+  std::vector<double> progress;
+  m.loadQueue([&](double r) { progress.push_back(r); });
+  m.enqueuePack("aheadthird");
+  m.decodeAhead("aheadnone");  // neither held nor queued
+  testsupport::runFrames(1);
+  ASSERT_EQ(progress, (std::vector<double>{0.5})) << "one pack a frame, in the order queued";
+  EXPECT_FALSE(m.hasTexture("aheadsecond")) << "its turn is still to come";
+  m.decodeAhead("aheadfirst");  // loaded
+  testsupport::runFrames(2);
+  EXPECT_EQ(progress, (std::vector<double>{0.5, 1.0}));
+
+  const auto a = m.getTexture("aheadfirst")->data(), b = m.getTexture("aheadsecond")->data();
+  EXPECT_TRUE(a->decodingAhead());
+  EXPECT_TRUE(b->decodingAhead()) << "the picture made ahead is the one installed";
+  ASSERT_TRUE(a->usePixels() && b->usePixels());
+  EXPECT_EQ(a->pixels, first);
+  EXPECT_EQ(b->pixels, second);
+
+  m.decodeAhead("aheadthird");  // queued, no load taken it yet
+  bool done = false;
+  m.loadQueue([&](double r) { done = r >= 1; });
+  testsupport::runFrames(2);
+  ASSERT_TRUE(done);
+  const auto c = m.getTexture("aheadthird")->data();
+  EXPECT_TRUE(c->decodingAhead());
+  ASSERT_TRUE(c->usePixels());
+  EXPECT_EQ(c->pixels, third);
+  for (const char* f : {"art/packs/aheadfirst.pix", "art/packs/aheadsecond.pix", "art/packs/aheadthird.pix"})
     Embedded::remove(f);
 }
 
