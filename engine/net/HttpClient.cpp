@@ -6,13 +6,55 @@
 #include <cctype>
 #include <cstdint>
 #include <map>
+#include <string>
 
 #include "engine/util/FrameHooks.h"
 #include "engine/util/Log.h"
+#include "engine/util/SharedLibrary.h"
 #include "engine/util/Text.h"
 
 namespace engine {
 namespace {
+
+// What we use of libcurl, opened with the first transfer.
+struct Curl {
+  decltype(&::curl_global_init) global_init = nullptr;
+  decltype(&::curl_multi_init) multi_init = nullptr;
+  decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+  decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+  decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+  decltype(&::curl_multi_perform) multi_perform = nullptr;
+  decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+  decltype(&::curl_easy_init) easy_init = nullptr;
+  decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+  decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+  decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+  decltype(&::curl_slist_append) slist_append = nullptr;
+  decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+
+  // The functions, and the library started once they are all there.
+  bool bind(void* lib, std::string& error) {
+    using SharedLibrary::bind;
+    const bool all =
+        bind(lib, "curl_global_init", global_init, error) && bind(lib, "curl_multi_init", multi_init, error) &&
+        bind(lib, "curl_multi_cleanup", multi_cleanup, error) &&
+        bind(lib, "curl_multi_add_handle", multi_add_handle, error) &&
+        bind(lib, "curl_multi_remove_handle", multi_remove_handle, error) &&
+        bind(lib, "curl_multi_perform", multi_perform, error) &&
+        bind(lib, "curl_multi_info_read", multi_info_read, error) && bind(lib, "curl_easy_init", easy_init, error) &&
+        bind(lib, "curl_easy_cleanup", easy_cleanup, error) && bind(lib, "curl_easy_setopt", easy_setopt, error) &&
+        bind(lib, "curl_easy_getinfo", easy_getinfo, error) && bind(lib, "curl_easy_strerror", easy_strerror, error) &&
+        bind(lib, "curl_slist_append", slist_append, error) && bind(lib, "curl_slist_free_all", slist_free_all, error);
+    if (all) global_init(CURL_GLOBAL_DEFAULT);
+    return all;
+  }
+};
+
+Curl loadedCurl;
+
+// The library once it has loaded, which every transfer handle implies.
+const Curl& curl() { return loadedCurl; }
 
 struct Transfer {
   int id = 0;
@@ -31,8 +73,8 @@ struct Transfer {
   char errorText[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
-    if (easy) curl_easy_cleanup(easy);
-    if (headers) curl_slist_free_all(headers);
+    if (easy) curl().easy_cleanup(easy);
+    if (headers) curl().slist_free_all(headers);
   }
 };
 
@@ -54,15 +96,22 @@ class Transfers {
  public:
   Transfers() {
     Log::removeWatcher(0);  // the log must outlive us
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
   }
   ~Transfers() {
     transfersGone = true;
     for (auto& [id, t] : all_)
-      if (t->easy) curl_multi_remove_handle(multi_, t->easy);
+      if (t->easy) curl().multi_remove_handle(multi_, t->easy);
     all_.clear();
-    curl_multi_cleanup(multi_);
+    if (multi_) curl().multi_cleanup(multi_);
+  }
+
+  // libcurl open and the multi handle made, at the first transfer; false with the reason.
+  bool ready(std::string& error) {
+    if (multi_) return true;
+    if (!SharedLibrary::load(SharedLibrary::kCurl, loadedCurl, error)) return false;
+    multi_ = curl().multi_init();
+    if (!multi_) error = "libcurl has no multi handle";
+    return multi_ != nullptr;
   }
 
   int add(std::unique_ptr<Transfer> t) {
@@ -73,8 +122,8 @@ class Transfers {
     const int id = nextId_++;
     t->id = id;
     if (t->easy) {
-      curl_easy_setopt(t->easy, CURLOPT_PRIVATE, reinterpret_cast<void*>(static_cast<intptr_t>(id)));
-      if (curl_multi_add_handle(multi_, t->easy) != CURLM_OK) t->refusal = "cannot start the transfer";
+      curl().easy_setopt(t->easy, CURLOPT_PRIVATE, reinterpret_cast<void*>(static_cast<intptr_t>(id)));
+      if (curl().multi_add_handle(multi_, t->easy) != CURLM_OK) t->refusal = "cannot start the transfer";
     }
     all_.emplace(id, std::move(t));
     return id;
@@ -108,7 +157,7 @@ class Transfers {
 
  private:
   std::map<int, std::unique_ptr<Transfer>>::iterator drop(std::map<int, std::unique_ptr<Transfer>>::iterator it) {
-    if (it->second->easy) curl_multi_remove_handle(multi_, it->second->easy);
+    if (it->second->easy) curl().multi_remove_handle(multi_, it->second->easy);
     return all_.erase(it);
   }
 
@@ -117,7 +166,7 @@ class Transfers {
     if (it == all_.end()) return nullptr;
     std::unique_ptr<Transfer> t = std::move(it->second);
     all_.erase(it);
-    if (t->easy) curl_multi_remove_handle(multi_, t->easy);
+    if (t->easy) curl().multi_remove_handle(multi_, t->easy);
     return t;
   }
 
@@ -128,12 +177,12 @@ class Transfers {
     for (const auto& [id, t] : all_)
       if (!t->refusal.empty()) done.emplace_back(id, CURLE_OK);
     int running = 0;
-    curl_multi_perform(multi_, &running);
+    if (multi_) curl().multi_perform(multi_, &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+    while (CURLMsg* msg = multi_ ? curl().multi_info_read(multi_, &left) : nullptr) {
       if (msg->msg != CURLMSG_DONE) continue;
       void* priv = nullptr;
-      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
+      curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
       done.emplace_back(static_cast<int>(reinterpret_cast<intptr_t>(priv)), msg->data.result);
     }
     for (const auto& [id, result] : done) {
@@ -147,7 +196,7 @@ class Transfers {
     std::string reason = t.refusal;
     if (reason.empty() && result == CURLE_OK) {
       long status = 0;
-      curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+      curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
       if (t.onComplete) t.onComplete(static_cast<int>(status), t.reply);
       return;
     }
@@ -157,7 +206,7 @@ class Transfers {
       } else if (result == CURLE_OPERATION_TIMEDOUT) {
         reason = "timed out";
       } else {
-        reason = t.errorText[0] ? t.errorText : curl_easy_strerror(result);
+        reason = t.errorText[0] ? t.errorText : curl().easy_strerror(result);
       }
     }
     Log::write("http: " + t.method + " " + t.logUrl + " failed: " + reason);
@@ -236,34 +285,38 @@ int HttpClient::start(std::string method, const std::string& url, std::string bo
     t->refusal = "only http and https addresses are fetched";
     return Transfers::instance().add(std::move(t));
   }
-  t->easy = curl_easy_init();
+  if (std::string why; !Transfers::instance().ready(why)) {
+    t->refusal = "cannot start the transfer (" + why + ")";
+    return Transfers::instance().add(std::move(t));
+  }
+  t->easy = curl().easy_init();
   if (!t->easy) {
     t->refusal = "cannot start the transfer";
     return Transfers::instance().add(std::move(t));
   }
   CURL* e = t->easy;
-  curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-  curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onReplyBytes);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-  if (t->options.timeoutMs > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(t->options.timeoutMs));
+  curl().easy_setopt(e, CURLOPT_URL, url.c_str());
+  curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl().easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+  curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl().easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+  curl().easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+  curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+  curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &onReplyBytes);
+  curl().easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+  if (t->options.timeoutMs > 0) curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(t->options.timeoutMs));
   if (t->options.connectTimeoutMs > 0)
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(t->options.connectTimeoutMs));
+    curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(t->options.connectTimeoutMs));
   if (t->method == "POST") {
-    curl_easy_setopt(e, CURLOPT_POST, 1L);
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size()));
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.c_str());
+    curl().easy_setopt(e, CURLOPT_POST, 1L);
+    curl().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size()));
+    curl().easy_setopt(e, CURLOPT_POSTFIELDS, t->body.c_str());
     // No "Expect: 100-continue" round trip before larger bodies.
-    t->headers = curl_slist_append(t->headers, "Expect:");
-    if (!contentType.empty()) t->headers = curl_slist_append(t->headers, ("Content-Type: " + contentType).c_str());
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    t->headers = curl().slist_append(t->headers, "Expect:");
+    if (!contentType.empty()) t->headers = curl().slist_append(t->headers, ("Content-Type: " + contentType).c_str());
+    curl().easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
   }
   return Transfers::instance().add(std::move(t));
 }

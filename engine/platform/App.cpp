@@ -37,6 +37,7 @@
 #include "engine/util/FrameHooks.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
+#include "engine/util/SharedLibrary.h"
 
 namespace engine {
 
@@ -437,6 +438,11 @@ bool App::openWindow() {
   int pw = w, ph = h;
   outputSize(pw, ph);
   Runtime::instance().setScreenSize(pw, ph);
+  // Sound starts with the title and transfers with the game's first requests: their libraries
+  // open on helper threads while the game sets up and waits for its first frames. Not earlier:
+  // SDL opens libraries of its own while it connects to the display, and would wait for these.
+  SharedLibrary::preload(SharedLibrary::kMixer);
+  SharedLibrary::preload(SharedLibrary::kCurl);
   return true;
 }
 
