@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/assets/PictureDecoder.h"
+#include "engine/util/AppConfig.h"
 #include "engine/util/Clock.h"
 
 namespace engine {
@@ -69,6 +70,8 @@ bool TextureData::usePixels() {
 }
 
 void TextureData::decodeAhead() {
+  // Headless runs draw only for screenshots: there a picture is decoded when one shows it.
+  if (AppConfig::instance().headless) return;
   if (hasPixels() || stored.empty() || decodeFailed_ || ahead_) return;
   auto ahead = std::make_shared<Ahead>();
   ahead_ = ahead;

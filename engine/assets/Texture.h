@@ -55,7 +55,8 @@ struct TextureData {
   void releasePixels();
   // For a stored picture that a draw is about to need: its pixels start decoding now on a helper
   // thread of their own, and the first use takes them (waiting for the rest) instead of decoding
-  // them itself. Nothing for a picture that holds its pixels, has no stored bytes or is decoding.
+  // them itself. Nothing for a picture that holds its pixels, has no stored bytes or is decoding,
+  // nor in headless runs, which decode only what a screenshot shows.
   void decodeAhead();
   bool decodingAhead() const { return ahead_ != nullptr; }
 

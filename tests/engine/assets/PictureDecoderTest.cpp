@@ -4,6 +4,7 @@
 
 #include "engine/assets/AssetManager.h"
 #include "engine/assets/PictureFormat.h"
+#include "engine/util/AppConfig.h"
 #include "engine/util/Clock.h"
 #include "engine/util/Embedded.h"
 #include "support/Frames.h"
@@ -227,6 +228,13 @@ TEST_F(PixelsOnUse, DecodedAheadTheFirstUseTakesThePixels) {
   EXPECT_EQ(logged("garbled ahead"), 1u);
   garbled->decodeAhead();
   EXPECT_FALSE(garbled->decodingAhead()) << "a picture that failed is not tried again";
+
+  // Headless runs decode only what a screenshot shows.
+  AppConfig::instance().headless = true;
+  auto headless = PictureDecoder::decodeOnUse(bytes, "headless");
+  headless->decodeAhead();
+  AppConfig::instance().headless = false;
+  EXPECT_FALSE(headless->decodingAhead());
 }
 
 TEST_F(PixelsOnUse, DrawsGiveBackWhatTheyNoLongerShow) {
