@@ -28,6 +28,7 @@ void DisplayObject::setAlpha(float v) {
 }
 
 void DisplayObject::changed(bool self) {
+  if (unchangedStages_ == 0) return;
   DisplayObject* o = this;
   if (!self) {
     if (!parent_) {

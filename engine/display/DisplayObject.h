@@ -119,6 +119,9 @@ class DisplayObject : public EventDispatcher {
   void changed(bool self = true);
   // Called on the root of a tree in which something shown changed.
   virtual void rootChanged() {}
+  // Stages drawn and unchanged since: while there is none, every root that listens for changes
+  // has heard of one already, and a change need not look for its root.
+  static inline int unchangedStages_ = 0;
   EventDispatcher* bubbleParent() const override;
   void enterFrameListening(bool listening) override;
   // Adds `delta` to the enter-frame count of this branch and every one above it.

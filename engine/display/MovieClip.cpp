@@ -112,8 +112,8 @@ void MovieClip::setTexPos(int corner, float x, float y) {
 
 void MovieClip::advanceTime(double seconds) {
   if (!playing_ || seconds <= 0 || frames_.empty()) return;
-  // A complete handler may drop the clip's last owner.
-  std::shared_ptr<DisplayObject> self = sharedFromThis();
+  // A frame's sound or the complete handler may drop the clip's last owner: held from then on.
+  std::shared_ptr<DisplayObject> self;
   const int previousFrame = currentFrame_;
   double rest = 0;
   bool dispatchComplete = false;
@@ -134,6 +134,7 @@ void MovieClip::advanceTime(double seconds) {
       }
       ++currentFrame_;
       if (frames_[currentFrame_].sound) {
+        if (!self) self = sharedFromThis();
         auto sound = frames_[currentFrame_].sound;
         sound();
       }
@@ -141,7 +142,10 @@ void MovieClip::advanceTime(double seconds) {
     if (currentFrame_ == finalFrame && currentTime_ == totalTime_) dispatchComplete = true;
   }
   if (currentFrame_ != previousFrame) showFrame();
-  if (dispatchComplete) dispatchEventWith(Event::COMPLETE);
+  if (dispatchComplete) {
+    if (!self) self = sharedFromThis();
+    dispatchEventWith(Event::COMPLETE);
+  }
   if (loop_ && rest > 0 && playing_) advanceTime(rest);
 }
 

@@ -19,6 +19,9 @@ class Stage : public DisplayObjectContainer {
   static constexpr float kHeight = 568;
 
   explicit Stage(float width = kWidth, float height = kHeight) : stageWidth_(width), stageHeight_(height) {}
+  ~Stage() override {
+    if (!changed_) --unchangedStages_;
+  }
 
   float stageWidth() const { return stageWidth_; }
   float stageHeight() const { return stageHeight_; }
@@ -33,7 +36,10 @@ class Stage : public DisplayObjectContainer {
   // Whether anything shown on the stage changed since the last markDrawn(): the look, place,
   // picture, text or children of a visible object, a clip's frame or the stage's colour.
   bool changedSinceDrawn() const { return changed_; }
-  void markDrawn() { changed_ = false; }
+  void markDrawn() {
+    if (changed_) ++unchangedStages_;
+    changed_ = false;
+  }
 
   // Sends the enter-frame event to every object on the stage, shown or hidden, a container
   // before its children and one object's handlers in attach order. Objects that join during the
@@ -53,7 +59,10 @@ class Stage : public DisplayObjectContainer {
   DisplayObject* hitTest(Point local, bool forTouch = true) override;
 
  protected:
-  void rootChanged() override { changed_ = true; }
+  void rootChanged() override {
+    if (!changed_) --unchangedStages_;
+    changed_ = true;
+  }
 
  private:
   struct FingerState {

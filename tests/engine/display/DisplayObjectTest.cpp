@@ -26,6 +26,45 @@ std::shared_ptr<Quad> quad(const std::string& name, float w = 10, float h = 10) 
   return q;
 }
 
+TEST(DisplayObject, EachStageHearsOfItsOwnChangesWhicheverStagesWereDrawn) {
+  auto a = std::make_shared<Stage>(), b = std::make_shared<Stage>();
+  auto onA = std::make_shared<Quad>(10, 10), onB = std::make_shared<Quad>(10, 10);
+  a->addChild(onA);
+  b->addChild(onB);
+  EXPECT_TRUE(a->changedSinceDrawn() && b->changedSinceDrawn()) << "a new stage is still to draw";
+  a->markDrawn();
+  onB->setX(1);  // b, never drawn, has changed anyway
+  onA->setX(1);
+  EXPECT_TRUE(a->changedSinceDrawn());
+  a->markDrawn();
+  b->markDrawn();
+  b->markDrawn();  // twice: still one stage drawn
+  onB->setX(2);
+  EXPECT_FALSE(a->changedSinceDrawn());
+  EXPECT_TRUE(b->changedSinceDrawn());
+  onA->setVisible(false);
+  EXPECT_TRUE(a->changedSinceDrawn());
+  {
+    // Stages that go, drawn or not, leave the others as they were.
+    auto drawn = std::make_shared<Stage>(), undrawn = std::make_shared<Stage>();
+    drawn->markDrawn();
+  }
+  a->markDrawn();
+  b->markDrawn();
+  onA->setVisible(true);
+  EXPECT_TRUE(a->changedSinceDrawn());
+  EXPECT_FALSE(b->changedSinceDrawn());
+  onB->setY(3);
+  EXPECT_TRUE(b->changedSinceDrawn());
+  a->markDrawn();
+  auto hidden = std::make_shared<Quad>(5, 5);
+  hidden->setVisible(false);
+  a->addChild(hidden);
+  a->markDrawn();
+  hidden->setX(4);
+  EXPECT_FALSE(a->changedSinceDrawn()) << "what does not show changes nothing on the stage";
+}
+
 TEST(DisplayObject, AlphaStaysWithinZeroAndOne) {
   const struct {
     float in, out;
