@@ -17,6 +17,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Assets.h"
@@ -111,6 +112,8 @@ const std::vector<Allowed>& allowed() {
       {"", "\" in info", "button dayReward", "the daily-reward board stands over the gun row until it is claimed"},
       {"", "words of [title logo-Fennow wite]", "words of [title logo-Fennow]",
        "the white logo flashes over the logo it copies, on the same spot"},
+      {"reward pop-up pet", "text", "text",
+       "a pet's coin range is written where the first stat line's number stands, over it when the pet has one"},
       {"", "words of [적", "",
        "an enemy car drives on the road, in from the stage's edges, and what it carries goes with it"},
   };
@@ -455,8 +458,11 @@ class EveryScreen : public StartupTest, public ::testing::WithParamInterface<con
     LevelMgr::g_CashMoney = 123456;
     LevelMgr::g_Diamond = 789;
     StageMgr::g_LastMonCreateLevel = 6;
-    for (const auto& [kind, id] : std::vector<std::pair<int32_t, int32_t>>{
-             {fw::gachaMgr::car, 104}, {fw::gachaMgr::driver, 203}, {fw::gachaMgr::assist, 302}})
+    for (const auto& [kind, id] : std::vector<std::pair<int32_t, int32_t>>{{fw::gachaMgr::car, 104},
+                                                                           {fw::gachaMgr::driver, 203},
+                                                                           {fw::gachaMgr::assist, 302},
+                                                                           {fw::gachaMgr::pet, 409},
+                                                                           {fw::gachaMgr::subWeapon, 5009}})
       fw::gachaMgr::itemGet(kind, id, 1);
     game.loginCompleteToGamePlay();
     steps(30);
@@ -638,8 +644,8 @@ TEST_P(EveryScreen, Menus) {
   // The item info panel of each kind of item, opened by a tap on its icon as the player does: the
   // tap puts away the panel another page opened before.
   const std::pair<const char*, int32_t> kinds[] = {{"car", 104},  {"driver", 203},  {"assistant", 302},
-                                                   {"gun", 5001}, {"boost", 10001}, {"sub-weapon", 7001},
-                                                   {"pet", 401}};
+                                                   {"gun", 5001}, {"boost", 10001}, {"sub-weapon", 5009},
+                                                   {"pet", 409}};
   for (const auto& [kind, id] : kinds) {
     bool found = false;
     for (const auto& page : inventory.vecInventoryPage)
@@ -681,12 +687,14 @@ TEST_P(EveryScreen, Menus) {
           fw::BuyWindow::g_BuyWindow ? fw::BuyWindow::g_BuyWindow.get() : shop.checkBuyWindow.get());
     press("cancel", 30);
   }
-  // The item details pop-up of a car row.
-  shop.onTriggerShopPage(0);
-  steps(40);
-  if (press("details", 30, "shop row 107")) {
-    check("item details", fw::ItemExplainWindow::g_ItemExplainWindow.get());
-    press("close", 20, "item details");
+  // The item details pop-up of a car, a pet (its coin range) and a sub-weapon (its grenade range).
+  for (const auto& [what, tab, id] : {std::tuple{"car", 0, 107}, {"pet", 3, 409}, {"sub-weapon", 3, 5009}}) {
+    shop.onTriggerShopPage(tab);
+    steps(40);
+    if (press("details", 30, "shop row " + std::to_string(id))) {
+      check(std::string("item details ") + what, fw::ItemExplainWindow::g_ItemExplainWindow.get());
+      press("close", 20, "item details");
+    }
   }
   press("exit", 30);
 
@@ -705,11 +713,17 @@ TEST_P(EveryScreen, Menus) {
   store.setVisible(true);
   store.addLayer();
   steps(10);
-  store.popWindowRewardGacha(fw::gachaMgr::car, 105, 1);
-  steps(40);
-  if (store.m_popWindowRewardGacha) {
-    check("reward pop-up", static_cast<engine::DisplayObject*>(store.m_popWindowRewardGacha.get()));
-    press("gachaClose", 20);
+  // The reward pop-up of a car, and of a pet and a sub-weapon, whose stats show a range.
+  for (const auto& [what, kind, id] : {std::tuple{"", fw::gachaMgr::car, 105},
+                                       {" pet", fw::gachaMgr::pet, 409},
+                                       {" sub-weapon", fw::gachaMgr::subWeapon, 5009}}) {
+    store.popWindowRewardGacha(kind, id, 1);
+    steps(40);
+    if (store.m_popWindowRewardGacha) {
+      check(std::string("reward pop-up") + what,
+            static_cast<engine::DisplayObject*>(store.m_popWindowRewardGacha.get()));
+      press("gachaClose", 20);
+    }
   }
 
   // The settings and the mailbox.
