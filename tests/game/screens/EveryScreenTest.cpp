@@ -34,6 +34,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/util/Embedded.h"
 #include "gachaMgr.h"
+#include "objects/SubWeapon/SubWeaponMgr.h"
 #include "screens/EventPopUpWindow.h"
 #include "screens/ExitWindow.h"
 #include "screens/InGame/InGame.h"
@@ -461,9 +462,12 @@ class EveryScreen : public StartupTest, public ::testing::WithParamInterface<con
     for (const auto& [kind, id] : std::vector<std::pair<int32_t, int32_t>>{{fw::gachaMgr::car, 104},
                                                                            {fw::gachaMgr::driver, 203},
                                                                            {fw::gachaMgr::assist, 302},
-                                                                           {fw::gachaMgr::pet, 409},
-                                                                           {fw::gachaMgr::subWeapon, 5009}})
+                                                                           {fw::gachaMgr::pet, 409}})
       fw::gachaMgr::itemGet(kind, id, 1);
+    // A sub-weapon in the first slot, as a purchase leaves it.
+    fw::SubWeaponMgr::init();
+    fw::SubWeaponMgr::g_haveSubWeapon[0].id = 5009;
+    fw::SubWeaponMgr::g_haveSubWeapon[0].enchant = 0;
     game.loginCompleteToGamePlay();
     steps(30);
     return game;
