@@ -115,6 +115,7 @@ const std::vector<Allowed>& allowed() {
        "the white logo flashes over the logo it copies, on the same spot"},
       {"reward pop-up pet", "text", "text",
        "a pet's coin range is written where the first stat line's number stands, over it when the pet has one"},
+      {"", "words of [coin color", "", "coins burst from a wreck in a heap and scatter over the road"},
       {"", "words of [적", "",
        "an enemy car drives on the road, in from the stage's edges, and what it carries goes with it"},
   };
