@@ -827,6 +827,8 @@ TEST_P(EveryScreen, Menus) {
 
 TEST_P(EveryScreen, Run) {
   garage();
+  // The player answers the garage's offer before the bar's Start can be reached.
+  fw::EventPopUpWindow::closeOpen();
   ASSERT_TRUE(fw::RunHarness::startRun(0));
   ASSERT_TRUE(stepUntil([] { return Assets::curScreen == 2 && Assets::inGame && Assets::inGame->visible(); }, 600));
   steps(240);

@@ -512,6 +512,19 @@ TEST_F(Screens, APromotionTakesEveryTouchUntilItIsAnswered) {
     app_->touch(engine::TouchPhase::Ended, x, y);
     steps(60);
   };
+  // The veil dims the garage around the offer's frame.
+  engine::OffscreenBackend backend(320, 568, 0);
+  engine::Renderer renderer;
+  const auto brightness = [&] {
+    renderer.renderStage(app_->stage(), backend);
+    const uint32_t p = backend.pixels()[size_t{430} * 320 + 40];
+    return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+  };
+  const auto dimmed = brightness();
+  offer->setVisible(false);
+  const auto clear = brightness();
+  offer->setVisible(true);
+  EXPECT_LT(dimmed * 10, clear * 7) << "with the offer " << dimmed << ", without " << clear;
   tap(*bar().bt_gameplay);
   EXPECT_EQ(Assets::curScreen, 3);
   EXPECT_EQ(Assets::inEventPopUpWindow, offer);
