@@ -1,5 +1,8 @@
 #include "screens/EventPopUpWindow.h"
 
+#include "engine/display/Quad.h"
+#include "engine/display/Stage.h"
+
 #include "AssetResource/AssetPackManager.h"
 #include "Assets.h"
 #include "engine/display/Stage.h"
@@ -81,6 +84,14 @@ void EventPopUpWindow::drawGame() {
   }
   drawn_ = true;
   const Offer& offer = kOffers[m_windowType];
+  // The offer waits for an answer: a veil over the whole stage takes every other touch, so no
+  // screen behind it (the bar's Next and Start among them) moves on with the offer still open.
+  auto veil = std::make_shared<engine::Quad>(engine::Stage::kWidth, engine::Stage::kHeight, 0x000000);
+  veil->setAlpha(0.45f);
+  veil->setX(-static_cast<float>(Assets::stageWCenter));
+  veil->setY(-static_cast<float>(Assets::stageHCenter));
+  veil->setName("promotionVeil");
+  addChild(veil);
   img_window = std::make_shared<engine::Image>(art(offer, offer.window));
   Assets::setCenterImage(img_window.get());
   addChild(img_window);

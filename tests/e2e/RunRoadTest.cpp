@@ -137,11 +137,9 @@ TEST_F(RunRoad, ABankStageClearedIsBookedAtTheServerAndTheBonusWheelFollows) {
   // The stage at its lowest level, so that the auto-driven car outlives its waves whatever the
   // draws of the run.
   const std::string easy = std::to_string(kLive + 5) + " harness level 0";
-  // The garage's review offer stands above everything; the player declines it on the map.
-  const std::string later = std::to_string(kMap + 3) + " tap 222 289";
   const int end = kLive + 13500;
   const int status =
-      run(with(toRun(), {shot(kMap, "map"), later, easy, shot(kLive + 50, "run"), shot(kLive + 60 * 60, "mid-stage"),
+      run(with(toRun(), {shot(kMap, "map"), easy, shot(kLive + 50, "run"), shot(kLive + 60 * 60, "mid-stage"),
                          shot(kLive + 11800, "clear-summary"), shot(kLive + 13400, "bonus-wheel")}),
           end);
   stop = true;

@@ -91,11 +91,16 @@ class ScriptedRun : public ::testing::Test {
     ASSERT_TRUE(account.flush());
   }
   // A player who has played before: the tutorial is cleared and a profile is stored (with an empty
-  // profile the title replays the tutorial).
+  // profile the title replays the tutorial). The garage's three offers were shown on this device
+  // before, so none waits for an answer over the garage.
   static void storeTutorialCleared() {
     auto shared = engine::LocalStore::open("fennowhirlSaveData5");
     shared.setInt("tutorialState", 1);
     ASSERT_TRUE(shared.flush());
+    auto offers = engine::LocalStore::open("savePopUp");
+    for (const char* key : {"g_EventPopupState1", "g_EventPopupState2", "g_EventPopupState3"})
+      offers.setBool(key, true);
+    ASSERT_TRUE(offers.flush());
     auto profile = engine::LocalStore::open("localsavefennow");
     profile.setInt("g_CashMoney", 1234);
     profile.setInt("g_Diamond", 56);

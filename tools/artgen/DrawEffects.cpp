@@ -96,7 +96,8 @@ void explosion(Canvas& c) {
 void sparks(Canvas& c) {
   cairo_t* cr = c.cr;
   const double t = c.t();
-  const double cx = c.w / 2, cy = c.h * c.num("cy", 0.5), R = std::min(c.w, c.h) / 2;
+  // `reach` shrinks the burst to a share of the picture's half size
+  const double cx = c.w / 2, cy = c.h * c.num("cy", 0.5), R = std::min(c.w, c.h) / 2 * c.num("reach", 1);
   const Color col = c.color("color", "#ffe066");
   const int count = static_cast<int>(c.num("count", 9));
   const double spread = c.num("spread", 2 * M_PI);

@@ -85,7 +85,8 @@ void panel(Canvas& c) {
     const bool bar = c.flag("titleBar");
     const Color outline = frame.shade(0.5);
     // a title bar carries its words at the top; a plain board centres them
-    const double th = bar || !body.empty() ? titleH : c.h - 16;
+    // `titleH` keeps a board's words to a top band of that height, clear of what the game sets below
+    const double th = c.num("titleH", bar || !body.empty() ? titleH : c.h - 16);
     // `titleW` keeps the title to the bar's left part, clear of a button the game puts at its right
     const double tw = std::min(c.w - 24, c.num("titleW", c.w - 24));
     drawText(cr, title, 12, 8, tw, th, std::min(20.0, th * 0.6), bar ? kWhite : kInk, c.lang(), true,
@@ -343,8 +344,34 @@ void label(Canvas& c) {
     drawText(c.cr, words, 0, -c.h / 4, c.w, c.h * 1.5, size, fill, c.lang(), true, &outline);
     return;
   }
-  // `align` 0 puts the words at the left, 1 at the right (clear of a picture the game sets beside)
-  drawText(c.cr, words, 3, 2, c.w - 6, c.h - 4, size, fill, c.lang(), true, &outline, true, c.num("align", 0.5));
+  if (c.img.params.contains("textBox")) {
+    // `textBox` [x, y, w, h]: the words keep to that part of the picture, wrapped, clear of what the
+    // game sets over the rest of it
+    const Json& b = c.img.params["textBox"];
+    drawText(c.cr, words, b[0].get<double>(), b[1].get<double>(), b[2].get<double>(), b[3].get<double>(), size, fill,
+             c.lang(), true, &outline, true, c.num("align", 0.5));
+    return;
+  }
+  // `align` 0 puts the words at the left, 1 at the right (clear of a picture the game sets beside);
+  // `padRight` keeps that many pixels at the right free for a number the game writes there
+  drawText(c.cr, words, 3, 2, c.w - 6 - c.num("padRight", 0), c.h - 4, size, fill, c.lang(), true, &outline, true,
+           c.num("align", 0.5));
+}
+
+// A shield with a count beside it ("×2"): how many hits a car shrugs off, in no language's words.
+void guard(Canvas& c) {
+  cairo_t* cr = c.cr;
+  const double h = c.h - 2, w = h * 0.82, x = 1, y = 1;
+  cairo_move_to(cr, x, y + h * 0.15);
+  cairo_line_to(cr, x + w / 2, y);
+  cairo_line_to(cr, x + w, y + h * 0.15);
+  cairo_curve_to(cr, x + w, y + h * 0.6, x + w * 0.75, y + h * 0.85, x + w / 2, y + h);
+  cairo_curve_to(cr, x + w * 0.25, y + h * 0.85, x, y + h * 0.6, x, y + h * 0.15);
+  cairo_close_path(cr);
+  fillStroke(cr, c.color("color", "#8ad8ff"), Color::hex("#1d4a7a"), 1.5);
+  const Color outline = Color::hex("#3a2410");
+  drawText(cr, c.label(), x + w + 1, 0, c.w - w - 2, c.h, c.h * 0.75, Color::hex("#ffffff"), c.lang(), true, &outline,
+           false, 0.5);
 }
 
 // A speech bubble with a tail, holding its words.
@@ -457,6 +484,7 @@ void registerInterface(Painter& p) {
   p.add("panel", panel);
   p.add("icon", icon);
   p.add("label", label);
+  p.add("guard", guard);
   p.add("bubble", bubble);
   p.add("gauge", gauge);
   p.add("page", page);

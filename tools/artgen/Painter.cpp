@@ -250,6 +250,21 @@ std::string Words::say(const std::string& text, const std::string& lang) {
   return out;
 }
 
+void Words::drew(double x0, double y0, double x1, double y1) {
+  const int left = static_cast<int>(std::floor(x0)), top = static_cast<int>(std::floor(y0));
+  const int right = static_cast<int>(std::ceil(x1)), bottom = static_cast<int>(std::ceil(y1));
+  if (right > left && bottom > top) boxes_.push_back({left, top, right - left, bottom - top});
+}
+
+std::string Words::boxes() const {
+  std::string out;
+  for (const auto& b : boxes_) {
+    if (!out.empty()) out += ';';
+    out += std::to_string(b[0]) + ' ' + std::to_string(b[1]) + ' ' + std::to_string(b[2]) + ' ' + std::to_string(b[3]);
+  }
+  return out;
+}
+
 std::string Words::record() const {
   if (seen_.empty()) return any_ ? "any" : "none";
   std::string out;
@@ -319,6 +334,20 @@ void drawText(cairo_t* cr, const std::string& written, double x, double y, doubl
   const double scale = fits ? 1.0 : std::min(w / std::max(1, box.width), h / std::max(1, box.height));
   const double tx = x + (w - box.width * scale) * align - box.x * scale;
   const double ty = y + (h - box.height * scale) / 2 - box.y * scale;
+  if (Words* words = Words::current(); words && ink.width > 0 && ink.height > 0) {
+    // the inked box on the picture's surface, the outline's half width around it
+    const double pad = outline ? std::max(1.5, size / 7) / 2 : 0;
+    double xs[2] = {tx + (ink.x - pad) * scale, tx + (ink.x + ink.width + pad) * scale};
+    double ys[2] = {ty + (ink.y - pad) * scale, ty + (ink.y + ink.height + pad) * scale};
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (double cx : xs)
+      for (double cy : ys) {
+        double dx = cx, dy = cy;
+        cairo_user_to_device(cr, &dx, &dy);
+        x0 = std::min(x0, dx), x1 = std::max(x1, dx), y0 = std::min(y0, dy), y1 = std::max(y1, dy);
+      }
+    words->drew(x0, y0, x1, y1);
+  }
   cairo_save(cr);
   cairo_translate(cr, tx, ty);
   cairo_scale(cr, scale, scale);

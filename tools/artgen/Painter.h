@@ -3,6 +3,7 @@
 
 #include <cairo.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <set>
@@ -73,6 +74,10 @@ class Words {
   std::string record() const;
   // Texts in another language that have no words in the spoken one.
   const std::vector<std::string>& missing() const { return missing_; }
+  // Where a text was drawn: its inked box on the picture's own surface.
+  void drew(double x0, double y0, double x1, double y1);
+  // Each drawn text's box, whole pixels around it, "x y w h" joined by ";" (empty without words).
+  std::string boxes() const;
 
  private:
   // The words to draw for `text`: the text itself when it needs none, null when the table has none.
@@ -83,6 +88,7 @@ class Words {
   std::set<std::string> seen_;
   bool any_ = false;
   std::vector<std::string> missing_;
+  std::vector<std::array<int, 4>> boxes_;
   Words* outer_;
 };
 

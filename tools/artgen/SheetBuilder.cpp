@@ -151,8 +151,8 @@ Layout SheetBuilder::layout(const Sheet& sheet) {
   return *best;
 }
 
-std::string SheetBuilder::atlasXml(const Sheet& sheet, const Layout& layout,
-                                   const std::map<std::string, std::string>& said, const std::string& variant) {
+std::string SheetBuilder::atlasXml(const Sheet& sheet, const Layout& layout, const std::map<std::string, Said>& said,
+                                   const std::string& variant) {
   std::vector<Placement> places = layout.places;
   std::sort(places.begin(), places.end(),
             [](const Placement& a, const Placement& b) { return a.image->name < b.image->name; });
@@ -166,7 +166,10 @@ std::string SheetBuilder::atlasXml(const Sheet& sheet, const Layout& layout,
     if (p.trimmed())
       xml += " frameX=\"" + std::to_string(-p.trimX) + "\" frameY=\"" + std::to_string(-p.trimY) + "\" frameWidth=\"" +
              std::to_string(p.image->width) + "\" frameHeight=\"" + std::to_string(p.image->height) + "\"";
-    if (lang != said.end()) xml += " lang=\"" + xmlEscape(lang->second) + "\"";
+    if (lang != said.end()) {
+      xml += " lang=\"" + xmlEscape(lang->second.lang) + "\"";
+      if (!lang->second.words.empty()) xml += " words=\"" + lang->second.words + "\"";
+    }
     xml += "/>\n";
   }
   xml += "</TextureAtlas>\n";
@@ -340,7 +343,7 @@ Layout drawTrimmed(const Sheet& sheet, const DrawOne& drawOne, const std::vector
 void SheetBuilder::build(const Sheet& sheet, const Manifest& m, const std::string& outDir, const std::string& variant) {
   const std::string where = sheet.dir + "/" + sheet.stem(variant);
   const Painter& painter = Painter::instance();
-  std::map<std::string, std::string> said;
+  std::map<std::string, Said> said;
   std::vector<std::string> problems;
   // One picture in the sheet's language, its words recorded.
   const DrawOne drawOne = [&](cairo_t* cr, double x, double y, const Image& image) {
@@ -349,7 +352,7 @@ void SheetBuilder::build(const Sheet& sheet, const Manifest& m, const std::strin
     Words words(m.languages, speaks);
     painter.draw(cr, x, y, im, m);
     const std::string record = words.record();
-    said[im.name] = record;
+    said[im.name] = {record, words.boxes()};
     for (const auto& text : words.missing())
       problems.push_back(where + ": \"" + im.name + "\" has no " + speaks + " words for \"" + text + "\"");
     if (variant.empty() && sheet.lang.empty() && record != "none" && record != "any")
@@ -398,8 +401,10 @@ void SheetBuilder::build(const Sheet& sheet, const Manifest& m, const std::strin
   writeFileAtomic(base + (sheet.png ? std::string(".png") : std::string(engine::pictureformat::kExtension)), picture);
   if (!sheet.single)
     writeFileAtomic(base + ".xml", atlasXml(sheet, l, said, variant));
-  else
-    writeFileAtomic(base + ".lang", said.begin()->second + "\n");
+  else {
+    writeFileAtomic(base + ".lang", said.begin()->second.lang + "\n");
+    if (!said.begin()->second.words.empty()) writeFileAtomic(base + ".words", said.begin()->second.words + "\n");
+  }
 }
 
 }  // namespace artgen

@@ -43,9 +43,15 @@ class SheetBuilder {
   // Throws, naming every picture, when a picture has no words in the language it is drawn in, or
   // when a sheet drawn once carries words of a language without being a language's own sheet.
   static void build(const Sheet& sheet, const Manifest& m, const std::string& outDir, const std::string& variant = {});
-  // The atlas description; `said` gives each picture's language ("lang" of its SubTexture).
-  static std::string atlasXml(const Sheet& sheet, const Layout& layout,
-                              const std::map<std::string, std::string>& said = {}, const std::string& variant = {});
+  // What a picture's words are: their language and where each text lies in its untrimmed frame.
+  struct Said {
+    std::string lang;
+    std::string words;  // "x y w h" a text, joined by ";"
+  };
+  // The atlas description; `said` gives each picture's language ("lang" of its SubTexture) and
+  // where its words are drawn ("words").
+  static std::string atlasXml(const Sheet& sheet, const Layout& layout, const std::map<std::string, Said>& said = {},
+                              const std::string& variant = {});
 };
 
 // One picture as a sheet of one language shows it: the language of its words set to `variant`

@@ -83,6 +83,8 @@ void SettingWindow::drawGame() {
   bind(bt_notice, &SettingWindow::bt_NoticeSetTrigger);
   bt_close =
       placed(std::make_shared<engine::Button>(menuArt("상점 코인열쇠루비 x")), w / 2 - 24, top + 30, "settingClose");
+  // The close mark is the shop's small multiplication mark: drawn larger here, so a finger finds it.
+  bt_close->setScale(2.0f);
   bind(bt_close, &SettingWindow::bt_closeTrigger);
 
   // The main column: one row a button's height and a gap apart.

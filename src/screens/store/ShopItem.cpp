@@ -29,6 +29,8 @@ namespace {
 
 // The stat lines stand 15 to 20 px apart: their numbers are drawn small enough not to touch.
 constexpr float kStatTextSize = 15;
+// The coin capacity's two numbers stand 40 px apart with the tilde between them.
+constexpr float kLoadTextSize = 13;
 
 using Text = STRUCT_ITEM_LIST;
 
@@ -174,8 +176,10 @@ std::shared_ptr<engine::Image> ShopItem::place(const std::shared_ptr<engine::Ima
 
 std::shared_ptr<engine::TextField> ShopItem::addText(const std::string& text, const std::string& font, float w, float h,
                                                      float x, float y, float size) {
+  // Centred both ways in its box, the box centred on its place: a value stands on its label's line.
   auto field = std::make_shared<engine::TextField>(w, h, text, font, size, 0xFFFFFF);
   Assets::setCenterText(field.get());
+  field->setVAlign(engine::VAlign::Center);
   field->setX(x);
   field->setY(y);
   addChild(field);
@@ -223,7 +227,8 @@ void ShopItem::buildItemRow(const STRUCT_ITEM_LIST& item) {
     auto box = std::make_shared<gachaBoxItem>(gachaMgr::Gold);
     addChild(box);
     vec_gachaBox.push_back(box);
-    place(std::make_shared<engine::Image>(title("상점물건 설명-금금고")), 90, 0);
+    // The description lies over the box button's corner: the box takes the touch.
+    place(std::make_shared<engine::Image>(title("상점물건 설명-금금고")), 90, 0)->setTouchable(false);
   } else if (id == 24 && Assets::g_discountEvent1 == 1) {
     img_item = place(std::make_shared<engine::Image>(title("이벤트 상점 상품")), 20, 0);
     img_amountInfo = place(std::make_shared<engine::Image>(title("이벤트 상점 상품 정보")), 170, 20);
@@ -286,10 +291,10 @@ void ShopItem::buildItemRow(const STRUCT_ITEM_LIST& item) {
   // 9. Coin capacity.
   if (item.coinLoadage != 0) {
     place(std::make_shared<engine::Image>(local("싣을 수 있는 돈")), 120, 35);
-    addText(std::to_string(item.coinLoadage), statFont, 70, 50, 170, 38, kStatTextSize);
+    addText(std::to_string(item.coinLoadage), statFont, 70, 50, 170, 38, kLoadTextSize);
     place(std::make_shared<engine::Image>(title("돈적재량 ~")), 180, 35);
     const int64_t most = item.coinLoadage + int64_t{item.coinLoadage} * StageMgr::COIN_LOADAGE_RANDOM / 100;
-    addText(std::to_string(most), statFont, 70, 50, 210, 38, kStatTextSize);
+    addText(std::to_string(most), statFont, 70, 50, 210, 38, kLoadTextSize);
   }
   for (const auto& [i, value] : values)
     vec_statText.push_back(

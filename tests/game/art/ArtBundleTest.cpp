@@ -11,6 +11,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 
 #include "Generator.h"
 #include "Manifest.h"
@@ -732,6 +733,75 @@ TEST_F(ArtFixture, ASharedSheetIsTrimmedToWhatEveryLanguageCovers) {
     }
   }
   EXPECT_TRUE(widened);
+}
+
+// Where each text of a picture is drawn is recorded with the picture ("words", one box a text, in the
+// untrimmed frame): the screens' layout checks read a picture's words there. A label's only pixels are
+// its words, so its stored (trimmed) rectangle is what the boxes must cover.
+TEST_F(ArtFixture, EachTextOfAPictureIsRecordedWhereItIsDrawn) {
+  write(R"J({"sheets": [{"sheet": "w", "dir": "packs", "lang": "en", "items": [
+      {"img": "corner", "size": [80, 40], "draw": "label", "label": "OK", "textBox": [40, 20, 38, 18]},
+      {"img": "two lines", "size": [60, 30], "draw": "label", "label": "SAFE KEYS", "stack": true},
+      {"img": "blank", "size": [20, 20], "draw": "overlay", "color": "#ff000080"}]}]})J");
+  artgen::Generator::Options o;
+  o.outDir = (dir / "out").string();
+  o.fingerprint = "test";
+  ASSERT_EQ(artgen::Generator::run(Manifest::load((dir / "art").string()), o).failed, 0);
+  const std::string xml = artgen::readAll(dir / "out/packs/w.xml");
+  const auto attr = [&](const std::string& name, const std::string& key) {
+    const size_t line = xml.find("name=\"" + name + "\"");
+    const size_t end = xml.find('\n', line);
+    const size_t at = xml.find(" " + key + "=\"", line);
+    if (line == std::string::npos || at > end) return std::string();
+    return xml.substr(at + key.size() + 3, xml.find('"', at + key.size() + 3) - at - key.size() - 3);
+  };
+  struct Box {
+    int x, y, w, h;
+  };
+  const auto boxes = [&](const std::string& name) {
+    std::vector<Box> out;
+    std::istringstream in(attr(name, "words"));
+    for (std::string one; std::getline(in, one, ';');) {
+      Box b{};
+      std::istringstream(one) >> b.x >> b.y >> b.w >> b.h;
+      out.push_back(b);
+    }
+    return out;
+  };
+  // The stored pixels, in the frame: -frameX, -frameY and the stored size.
+  const auto ink = [&](const std::string& name) {
+    return Box{-std::stoi(attr(name, "frameX")), -std::stoi(attr(name, "frameY")), std::stoi(attr(name, "width")),
+               std::stoi(attr(name, "height"))};
+  };
+  const auto covers = [](const std::vector<Box>& words, const Box& pixels) {
+    int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+    for (const Box& b : words)
+      x0 = std::min(x0, b.x), y0 = std::min(y0, b.y), x1 = std::max(x1, b.x + b.w), y1 = std::max(y1, b.y + b.h);
+    // the words' boxes take in every stored pixel, give or take the edge of a glyph's shading
+    EXPECT_LE(x0, pixels.x + 1);
+    EXPECT_LE(y0, pixels.y + 1);
+    EXPECT_GE(x1, pixels.x + pixels.w - 1);
+    EXPECT_GE(y1, pixels.y + pixels.h - 1);
+    // and hardly more
+    EXPECT_GE(x0, pixels.x - 3);
+    EXPECT_GE(y0, pixels.y - 3);
+    EXPECT_LE(x1, pixels.x + pixels.w + 3);
+    EXPECT_LE(y1, pixels.y + pixels.h + 3);
+  };
+
+  const auto corner = boxes("corner");
+  ASSERT_EQ(corner.size(), 1u);
+  EXPECT_GE(corner[0].x, 38);  // inside its text box
+  EXPECT_GE(corner[0].y, 18);
+  covers(corner, ink("corner"));
+
+  const auto stacked = boxes("two lines");
+  ASSERT_EQ(stacked.size(), 2u);
+  EXPECT_GT(stacked[1].y, stacked[0].y);  // the second line under the first
+  covers(stacked, ink("two lines"));
+
+  EXPECT_EQ(attr("blank", "words"), "");
+  EXPECT_EQ(attr("blank", "lang"), "none");
 }
 
 TEST_F(ArtFixture, WordsMissingInAShippedLanguageOrOnASheetDrawnOnceFailTheBuild) {

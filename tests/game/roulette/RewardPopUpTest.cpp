@@ -57,12 +57,14 @@ TEST_F(PopUp, CountSoundAndBadgeFollowTheKind) {
   };
   const Case cases[] = {
       {"coins", 9, gachaMgr::coin, 200, "200", "buyOk", nullptr},
-      {"one diamond", 20, gachaMgr::diamond, 1, "1", "buyOk", "C class"},
+      {"one diamond", 20, gachaMgr::diamond, 1, "1", "buyOk", nullptr},  // packs have no grade
       {"a gun", 5000, gachaMgr::gun, 10, nullptr, "rulletSucc", nullptr},
+      {"a C driver", 204, gachaMgr::driver, 1, nullptr, "rulletSucc", "C class"},
       {"an SS driver", 205, gachaMgr::driver, 1, nullptr, "rulletSucc", "SSclass"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    StageMgr::dic_itemInfo.at(204).itemClass = 1;
     StageMgr::dic_itemInfo.at(205).itemClass = 4;
     gachaOpenWindow* p = open(c.id, c.type, c.count);
     ASSERT_NE(p, nullptr);

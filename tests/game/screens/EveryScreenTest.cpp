@@ -7,6 +7,7 @@
 // FW_SCREEN_SHOTS=DIR keeps one screenshot per screen under DIR/<locale>/; the ContactSheet test
 // then lays each locale's shots out on DIR/contact-sheet-<locale>.png (scripts/contact-sheets).
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Assets.h"
@@ -23,13 +25,16 @@
 #include "MessageWindowOpeners.h"
 #include "StageMgr.h"
 #include "StartupFixture.h"
+#include "engine/assets/PictureDecoder.h"
 #include "engine/display/Button.h"
 #include "engine/display/Image.h"
 #include "engine/display/Stage.h"
 #include "engine/display/TextField.h"
 #include "engine/render/OffscreenBackend.h"
 #include "engine/render/Renderer.h"
+#include "engine/util/Embedded.h"
 #include "gachaMgr.h"
+#include "objects/SubWeapon/SubWeaponMgr.h"
 #include "screens/EventPopUpWindow.h"
 #include "screens/ExitWindow.h"
 #include "screens/InGame/InGame.h"
@@ -50,6 +55,7 @@
 #include "screens/store/MailboxWindow.h"
 #include "screens/store/SettingWindow.h"
 #include "screens/store/Shop.h"
+#include "screens/store/ShopItemList.h"
 #include "screens/store/Store.h"
 #include "screens/store/StoreInventory/InventoryPage.h"
 #include "screens/store/StoreInventory/InventoryWindow.h"
@@ -93,10 +99,10 @@ const std::vector<Allowed>& allowed() {
       {"map", "button [", "(touch) nothing", "the map page scrolls sideways: buildings at its edge run off the screen"},
       {"map", "button [", "button [", "neighbouring banks stand where the map puts them, one before the other"},
       {"map", "button [", "text", "a bank's haul and level are written on its building"},
+      {"map", "은행-건물", "은행]", "a bank's name plate stands on the pavement at its building's foot"},
       {"map", "button [엔드리스 건물]", "", "the endless bank stands at the page's foot, where the bar lies over it"},
       {"box screen", "button gacha", "text", "a box's count is written on its own box", true},
       {"", "in shop list", "(touch) [상점하단 스크롤]", "a shop row scrolled under the bottom strip hides there"},
-      {"", "in shop list", "(touch) [상점위UI]", "a shop row scrolled under the top strip hides there"},
       {"shop tab 5", "button gacha", "text", "a box's count is written on its own box", true},
       {"run HUD", "in damage number", "in damage number",
        "a hit's number rises from where it struck and fades within a second: quick hits on one car stack"},
@@ -105,6 +111,13 @@ const std::vector<Allowed>& allowed() {
       {"pause menu", "button granadebt", "(touch) [pause_scene]",
        "the pause cover takes every touch but its own menu's"},
       {"", "\" in info", "button dayReward", "the daily-reward board stands over the gun row until it is claimed"},
+      {"", "words of [title logo-Fennow wite]", "words of [title logo-Fennow]",
+       "the white logo flashes over the logo it copies, on the same spot"},
+      {"reward pop-up pet", "text", "text",
+       "a pet's coin range is written where the first stat line's number stands, over it when the pet has one"},
+      {"", "words of [coin color", "", "coins burst from a wreck in a heap and scatter over the road"},
+      {"", "words of [적", "",
+       "an enemy car drives on the road, in from the stage's edges, and what it carries goes with it"},
   };
   return list;
 }
@@ -155,6 +168,9 @@ std::string labelOf(engine::DisplayObject& o) {
     out += t->text();
     out += '"';
     where = path(o);
+  } else if (dynamic_cast<engine::Image*>(&o)) {
+    out = "words of [" + o.textureName() + "]";
+    if (o.parent()) where = path(*o.parent());
   } else {
     out = "button ";
     if (o.name().empty()) {
@@ -211,37 +227,70 @@ std::optional<engine::Rect> drawnBounds(engine::DisplayObject& o) {
   return o.getBounds(nullptr);
 }
 
-// Where a button's picture carries its own words: the letters artgen draws on a face, white or in
-// its dark ink, as a box in the picture's untrimmed size. None when the face has no words.
-bool letter(uint32_t argb, uint32_t ink) {
-  for (const int shift : {16, 8, 0})
-    if (std::abs(static_cast<int>((argb >> shift) & 0xFF) - static_cast<int>((ink >> shift) & 0xFF)) > 10) return false;
-  return true;
+// Where each text drawn into a picture lies, in its untrimmed frame, as the art generator recorded
+// it ("words" of a SubTexture, a ".words" beside a single picture). Pictures are told apart by the
+// stored bytes they decode from.
+using WordBoxes = std::vector<engine::Rect>;
+std::vector<engine::Rect> parseBoxes(const std::string& said) {
+  std::vector<engine::Rect> out;
+  std::istringstream in(said);
+  std::string one;
+  while (std::getline(in, one, ';')) {
+    std::istringstream box(one);
+    engine::Rect r;
+    if (box >> r.x >> r.y >> r.width >> r.height) out.push_back(r);
+  }
+  return out;
 }
-std::optional<engine::Rect> wordInk(const engine::Texture& t) {
-  const auto& d = t.data();
-  if (!d || t.rotated() || d->width <= 0) return std::nullopt;
-  const engine::Rect& r = t.region();
-  const int rows = static_cast<int>(d->pixels.size()) / d->width;
-  const int left = std::max(0, static_cast<int>(r.x)), top = std::max(0, static_cast<int>(r.y));
-  const int right = std::min(d->width, static_cast<int>(r.x + r.width));
-  const int bottom = std::min(rows, static_cast<int>(r.y + r.height));
-  int x0 = right, y0 = bottom, x1 = left - 1, y1 = top - 1, count = 0;
-  for (int y = top; y < bottom; ++y)
-    for (int x = left; x < right; ++x) {
-      const uint32_t p = d->pixels[static_cast<size_t>(y) * static_cast<size_t>(d->width) + static_cast<size_t>(x)];
-      if ((p >> 24) < 0xC0 || !(letter(p, 0xFFFFFF) || letter(p, 0x3A2410))) continue;
-      x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y), ++count;
+const WordBoxes* recordedWords(const engine::Texture& t) {
+  using Sheet = std::map<std::string, WordBoxes>;
+  static const std::map<const uint8_t*, Sheet> all = [] {
+    std::map<const uint8_t*, Sheet> out;
+    for (const std::string& file : engine::Embedded::list("art/")) {
+      if (!file.ends_with(".pix") && !file.ends_with(".png")) continue;
+      const std::string stem = file.substr(0, file.size() - 4);
+      const auto bytes = engine::PictureDecoder::findEmbedded(stem);
+      if (bytes.empty()) continue;
+      Sheet& sheet = out[bytes.data()];
+      if (const std::string xml = engine::Embedded::text(stem + ".xml"); !xml.empty()) {
+        pugi::xml_document doc;
+        doc.load_buffer(xml.data(), xml.size());
+        for (const pugi::xml_node sub : doc.child("TextureAtlas").children("SubTexture"))
+          if (auto boxes = parseBoxes(sub.attribute("words").as_string()); !boxes.empty())
+            sheet[sub.attribute("name").as_string()] = std::move(boxes);
+      } else if (auto boxes = parseBoxes(engine::Embedded::text(stem + ".words")); !boxes.empty()) {
+        sheet[""] = std::move(boxes);
+      }
     }
-  // A few white pixels are a highlight, not words.
-  if (count < 20) return std::nullopt;
-  const float ox = t.trimmed() ? -t.frame().x : 0, oy = t.trimmed() ? -t.frame().y : 0;
-  return engine::Rect{ox + static_cast<float>(x0) - r.x, oy + static_cast<float>(y0) - r.y,
-                      static_cast<float>(x1 - x0 + 1), static_cast<float>(y1 - y0 + 1)};
+    return out;
+  }();
+  const auto& d = t.data();
+  if (!d || d->stored.empty()) return nullptr;
+  const auto sheet = all.find(d->stored.data());
+  if (sheet == all.end()) return nullptr;
+  const bool whole = t.region().x == 0 && t.region().y == 0 && t.region().width == static_cast<float>(d->width) &&
+                     t.region().height == static_cast<float>(d->height);
+  const auto words = sheet->second.find(sheet->second.count("") && whole ? std::string() : t.name());
+  return words == sheet->second.end() ? nullptr : &words->second;
 }
 
-// Where the shop's bottom strip starts.
-constexpr float kShopListBottom = 450;
+// The stage boxes of the words drawn into an image's picture.
+std::vector<engine::Rect> wordsOn(engine::Image& image) {
+  std::vector<engine::Rect> out;
+  const auto& texture = image.texture();
+  if (!texture) return out;
+  const WordBoxes* words = recordedWords(*texture);
+  if (!words) return out;
+  const engine::Rect q = image.getBounds(&image);
+  const float sx = q.width / texture->width(), sy = q.height / texture->height();
+  for (const engine::Rect& w : *words)
+    out.push_back(image.getTransformationMatrix(nullptr).transformRect(
+        {q.x + w.x * sx, q.y + w.y * sy, w.width * sx, w.height * sy}));
+  return out;
+}
+
+// Where the shop's list shows: below its top strip, above its bottom strip.
+constexpr float kShopListTop = 80, kShopListBottom = 450;
 
 // The texts and buttons drawn from `root` on: the root's own and everything drawn after it
 // (windows over it, the bar). A button's label is part of the button; what a button carries is
@@ -265,7 +314,7 @@ class Collector {
     }
     // The shop's list scrolls between its top strip and its bottom strip, which are drawn over it.
     if (o.name() == "shop list") {
-      const engine::Rect seen{0, 0, stageWidth_, kShopListBottom};
+      const engine::Rect seen{0, kShopListTop, stageWidth_, kShopListBottom - kShopListTop};
       clip = clip ? intersect(*clip, seen) : seen;
     }
     if (dynamic_cast<engine::TextField*>(&o) || dynamic_cast<engine::Button*>(&o)) {
@@ -274,6 +323,9 @@ class Collector {
       if (auto* button = dynamic_cast<engine::Button*>(&o)) inside(*button, clip);
       return;
     }
+    // The words drawn into a picture are read like a text.
+    if (auto* image = dynamic_cast<engine::Image*>(&o); image && inScope_)
+      for (const engine::Rect& box : wordsOn(*image)) add(o, box, clip, false);
     if (auto* c = dynamic_cast<engine::DisplayObjectContainer*>(&o))
       for (int i = 0; i < c->numChildren(); ++i) walk(*c->getChildAt(i), clip);
   }
@@ -307,13 +359,8 @@ class Collector {
         const auto& texture = *image->texture();
         const bool face = texture.name() == button.textureName();
         if (face) {
-          if (const auto w = wordInk(texture)) {
-            const engine::Rect q = image->getBounds(image);
-            const float sx = q.width / texture.width(), sy = q.height / texture.height();
-            const engine::Rect box = image->getTransformationMatrix(nullptr).transformRect(
-                {q.x + w->x * sx, q.y + w->y * sy, w->width * sx, w->height * sy});
+          for (const engine::Rect& box : wordsOn(*image))
             if (const auto b = seen(box)) pictures.push_back({"the words of " + name, *b, &o, false});
-          }
         } else if (const auto b = drawnBounds(o); b && seen(*b)) {
           pictures.push_back({"picture [" + texture.name() + "] in " + name, *seen(*b), &o, false});
         }
@@ -413,9 +460,15 @@ class EveryScreen : public StartupTest, public ::testing::WithParamInterface<con
     LevelMgr::g_CashMoney = 123456;
     LevelMgr::g_Diamond = 789;
     StageMgr::g_LastMonCreateLevel = 6;
-    for (const auto& [kind, id] : std::vector<std::pair<int32_t, int32_t>>{
-             {fw::gachaMgr::car, 104}, {fw::gachaMgr::driver, 203}, {fw::gachaMgr::assist, 302}})
+    for (const auto& [kind, id] : std::vector<std::pair<int32_t, int32_t>>{{fw::gachaMgr::car, 104},
+                                                                           {fw::gachaMgr::driver, 203},
+                                                                           {fw::gachaMgr::assist, 302},
+                                                                           {fw::gachaMgr::pet, 409}})
       fw::gachaMgr::itemGet(kind, id, 1);
+    // A sub-weapon in the first slot, as a purchase leaves it.
+    fw::SubWeaponMgr::init();
+    fw::SubWeaponMgr::g_haveSubWeapon[0].id = 5009;
+    fw::SubWeaponMgr::g_haveSubWeapon[0].enchant = 0;
     game.loginCompleteToGamePlay();
     steps(30);
     return game;
@@ -511,6 +564,8 @@ class EveryScreen : public StartupTest, public ::testing::WithParamInterface<con
     }
     for (size_t i = 0; i < parts.size(); ++i)
       for (size_t j = i + 1; j < parts.size(); ++j) {
+        // A picture's own texts were laid out together when it was drawn.
+        if (parts[i].object == parts[j].object) continue;
         const engine::Rect o = intersect(parts[i].box, parts[j].box);
         if (o.width <= 1 || o.height <= 1) continue;
         if (isAllowed(screen, parts[i].label, parts[j].label, parts[i].object, parts[j].object)) continue;
@@ -594,8 +649,8 @@ TEST_P(EveryScreen, Menus) {
   // The item info panel of each kind of item, opened by a tap on its icon as the player does: the
   // tap puts away the panel another page opened before.
   const std::pair<const char*, int32_t> kinds[] = {{"car", 104},  {"driver", 203},  {"assistant", 302},
-                                                   {"gun", 5001}, {"boost", 10001}, {"sub-weapon", 7001},
-                                                   {"pet", 401}};
+                                                   {"gun", 5001}, {"boost", 10001}, {"sub-weapon", 5009},
+                                                   {"pet", 409}};
   for (const auto& [kind, id] : kinds) {
     bool found = false;
     for (const auto& page : inventory.vecInventoryPage)
@@ -613,6 +668,17 @@ TEST_P(EveryScreen, Menus) {
     shop.onTriggerShopPage(tab);
     steps(40);
     check("shop tab " + std::to_string(tab + 1), &shop);
+    // Scrolled down a screen at a time to its foot, where the player's drag stops.
+    float y = fw::Shop::TOP_Y;
+    for (int page = 2;; ++page) {
+      const float next = fw::Shop::clampOffset(y - 300, fw::Shop::DRAG_BOTTOM, shop.shopItemList->lastYpos);
+      if (next >= y) break;
+      y = next;
+      shop.shopItemListLayer->setY(y);
+      steps(5);
+      check("shop tab " + std::to_string(tab + 1) + " scrolled " + std::to_string(page), &shop);
+    }
+    shop.shopItemListLayer->setY(fw::Shop::TOP_Y);
   }
   // The purchase window for coins, for diamonds and for money.
   const std::pair<const char*, std::pair<int, int32_t>> buys[] = {
@@ -626,12 +692,14 @@ TEST_P(EveryScreen, Menus) {
           fw::BuyWindow::g_BuyWindow ? fw::BuyWindow::g_BuyWindow.get() : shop.checkBuyWindow.get());
     press("cancel", 30);
   }
-  // The item details pop-up of a car row.
-  shop.onTriggerShopPage(0);
-  steps(40);
-  if (press("details", 30, "shop row 107")) {
-    check("item details", fw::ItemExplainWindow::g_ItemExplainWindow.get());
-    press("close", 20, "item details");
+  // The item details pop-up of a car, a pet (its coin range) and a sub-weapon (its grenade range).
+  for (const auto& [what, tab, id] : {std::tuple{"car", 0, 107}, {"pet", 3, 409}, {"sub-weapon", 3, 5009}}) {
+    shop.onTriggerShopPage(tab);
+    steps(40);
+    if (press("details", 30, "shop row " + std::to_string(id))) {
+      check(std::string("item details ") + what, fw::ItemExplainWindow::g_ItemExplainWindow.get());
+      press("close", 20, "item details");
+    }
   }
   press("exit", 30);
 
@@ -650,11 +718,17 @@ TEST_P(EveryScreen, Menus) {
   store.setVisible(true);
   store.addLayer();
   steps(10);
-  store.popWindowRewardGacha(fw::gachaMgr::car, 105, 1);
-  steps(40);
-  if (store.m_popWindowRewardGacha) {
-    check("reward pop-up", static_cast<engine::DisplayObject*>(store.m_popWindowRewardGacha.get()));
-    press("gachaClose", 20);
+  // The reward pop-up of a car, and of a pet and a sub-weapon, whose stats show a range.
+  for (const auto& [what, kind, id] : {std::tuple{"", fw::gachaMgr::car, 105},
+                                       {" pet", fw::gachaMgr::pet, 409},
+                                       {" sub-weapon", fw::gachaMgr::subWeapon, 5009}}) {
+    store.popWindowRewardGacha(kind, id, 1);
+    steps(40);
+    if (store.m_popWindowRewardGacha) {
+      check(std::string("reward pop-up") + what,
+            static_cast<engine::DisplayObject*>(store.m_popWindowRewardGacha.get()));
+      press("gachaClose", 20);
+    }
   }
 
   // The settings and the mailbox.
@@ -753,6 +827,8 @@ TEST_P(EveryScreen, Menus) {
 
 TEST_P(EveryScreen, Run) {
   garage();
+  // The player answers the garage's offer before the bar's Start can be reached.
+  fw::EventPopUpWindow::closeOpen();
   ASSERT_TRUE(fw::RunHarness::startRun(0));
   ASSERT_TRUE(stepUntil([] { return Assets::curScreen == 2 && Assets::inGame && Assets::inGame->visible(); }, 600));
   steps(240);

@@ -20,6 +20,7 @@
 #include "engine/store/LocalStore.h"
 #include "engine/util/Clock.h"
 #include "engine/util/Log.h"
+#include "screens/EventPopUpWindow.h"
 #include "screens/ExitWindow.h"
 #include "screens/MainMenu.h"
 #include "screens/ProvisionWindow.h"
@@ -490,6 +491,48 @@ TEST_F(Screens, NextKeepsKeyPlusOffUntilTheMapHasLoaded) {
   EXPECT_GT(frames, 0) << "the map's pack loads over frames";
   EXPECT_TRUE(bar().bt_keyPlus->enabled());
   EXPECT_TRUE(bar().bt_goBt->visible());
+}
+
+// A promotion waits for its answer: a tap on the bar's Next beside its frame goes nowhere, so no
+// run can start with the offer still standing over the road; once declined, Next leads on.
+TEST_F(Screens, APromotionTakesEveryTouchUntilItIsAnswered) {
+  fw::Game& game = ready(Account::Member);
+  LevelMgr::m_tutorialClearState = 1;
+  StageMgr::g_LastMonCreateLevel = 6;  // the social-network offer's stage
+  game.loginCompleteToGamePlay();
+  steps(30);
+  ASSERT_EQ(Assets::curScreen, 3);
+  const auto offer = Assets::inEventPopUpWindow;
+  ASSERT_TRUE(offer) << "the garage opens an offer";
+  const auto tap = [&](engine::DisplayObject& o) {
+    const engine::Rect r = o.getBounds(nullptr);
+    const float x = r.x + r.width / 2, y = r.y + r.height / 2;
+    app_->touch(engine::TouchPhase::Began, x, y);
+    steps(1);
+    app_->touch(engine::TouchPhase::Ended, x, y);
+    steps(60);
+  };
+  // The veil dims the garage around the offer's frame.
+  engine::OffscreenBackend backend(320, 568, 0);
+  engine::Renderer renderer;
+  const auto brightness = [&] {
+    renderer.renderStage(app_->stage(), backend);
+    const uint32_t p = backend.pixels()[size_t{430} * 320 + 40];
+    return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+  };
+  const auto dimmed = brightness();
+  offer->setVisible(false);
+  const auto clear = brightness();
+  offer->setVisible(true);
+  EXPECT_LT(dimmed * 10, clear * 7) << "with the offer " << dimmed << ", without " << clear;
+  tap(*bar().bt_gameplay);
+  EXPECT_EQ(Assets::curScreen, 3);
+  EXPECT_EQ(Assets::inEventPopUpWindow, offer);
+  tap(*offer->bt_exit);
+  EXPECT_EQ(Assets::inEventPopUpWindow, nullptr);
+  tap(*bar().bt_gameplay);
+  stepUntil([] { return Assets::curScreen == 4; }, 200);
+  EXPECT_EQ(Assets::curScreen, 4);
 }
 
 TEST_F(Screens, StartWithoutAKeyOpensTheKeyNoticeAtOnce) {

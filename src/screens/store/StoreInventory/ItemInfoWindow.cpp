@@ -28,6 +28,8 @@ namespace {
 
 // The panel's rows stand 20 px apart: their numbers are drawn small enough not to touch.
 constexpr float kRowTextSize = 16;
+// The tilde picture draws its mark this far right of its centre.
+constexpr float kTildeMarkOffset = 7;
 // The rate's two boxes: 70 px wide, the whole number ends at x 48 and its decimals start at 55.
 constexpr float kRateBoxWidth = 70;
 
@@ -203,9 +205,10 @@ void ItemInfoWindow::drawGame() {
     const int32_t high = Pat::m_arrBuffCoinMax[e] + record->coinGetPlus - 1;
     const float y = -15.0f + 20.0f * static_cast<float>(i);
     addPicture(LOCALE, "업그레이드 안내문구-펫 코인지원+", -5, y - 3);
-    addText(num(low), 40, y, kRowTextSize);
-    addPicture(TITLE, COIN_TILDE, 57, y);
-    addText(num(high), 74, y, kRowTextSize);
+    // "low ~ high" centred where a row's value stands; the tilde's mark lies right of its centre
+    addText(num(low), 43, y, kRowTextSize);
+    addPicture(TITLE, COIN_TILDE, 57 - kTildeMarkOffset, y);
+    addText(num(high), 71, y, kRowTextSize);
     rows.push_back({"업그레이드 안내문구-펫 코인지원+", num(low) + " ~ " + num(high)});
     ++i;
   }
@@ -261,7 +264,8 @@ void ItemInfoWindow::drawGame() {
     const int32_t low = CarMgr::getCarCoinLoadage(CarMgr::curSelectCar ? CarMgr::curSelectCar->carID : 0);
     const int32_t high = low + low * StageMgr::COIN_LOADAGE_RANDOM / 100;
     addPicture(LOCALE, "싣을 수 있는 돈", -50, -5);
-    addText(num(low), 50, 5, kRowTextSize, engine::HAlign::Left);
+    // a box wide enough that the number ends before the tilde at its left
+    addText(num(low), 50, 5, kRowTextSize, engine::HAlign::Left, 100);
     addPicture(TITLE, COIN_TILDE, 35, -5);
     addText(num(high), 92, 5, kRowTextSize, engine::HAlign::Left);
     rows.push_back({"싣을 수 있는 돈", num(low) + " ~ " + num(high)});
@@ -296,7 +300,7 @@ void ItemInfoWindow::drawGame() {
       const float y = -18.0f + static_cast<float>(row) * 20.0f;
       addPicture(LOCALE, "설명-서브수류탄", 0, y - 2);
       addText(num(mins[at]), 50, y, kRowTextSize);
-      addPicture(TITLE, COIN_TILDE, 65, y);
+      addPicture(TITLE, COIN_TILDE, 65 - kTildeMarkOffset, y);
       addText(num(maxs[at]), 80, y, kRowTextSize);
       rows.push_back({"설명-서브수류탄", num(mins[at]) + " ~ " + num(maxs[at])});
       ++row;

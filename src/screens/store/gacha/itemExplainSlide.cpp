@@ -30,6 +30,8 @@ constexpr int RUN = 3;
 
 constexpr const char* COIN_TILDE = "돈적재량 ~";
 constexpr float kTextW = 70, kTextH = 50;
+// A range's two numbers stand 30 to 40 px apart with the tilde between them: drawn smaller.
+constexpr float kRangeTextSize = 18;
 
 const std::shared_ptr<AssetPackManager>& atlasOf(int atlas) {
   switch (atlas) {
@@ -86,9 +88,9 @@ std::shared_ptr<engine::Image> itemExplainSlide::picture(int atlas, const std::s
 }
 
 std::shared_ptr<engine::TextField> itemExplainSlide::number(const std::string& text, float x, float y, bool statFont,
-                                                            float width) {
+                                                            float width, float size) {
   const auto& font = statFont ? Assets::getStatFont() : Assets::getCoinNumberFont();
-  auto field = std::make_shared<engine::TextField>(width, kTextH, text, font->name(), 24, 0xffffff);
+  auto field = std::make_shared<engine::TextField>(width, kTextH, text, font->name(), size, 0xffffff);
   Assets::setCenterText(field.get());
   field->setX(x);
   field->setY(y);
@@ -183,9 +185,9 @@ void itemExplainSlide::build() {
       const int32_t low = Pat::m_arrBuffCoinMin[m] + record->coinGetPlus - 1;
       const int32_t high = Pat::m_arrBuffCoinMax[m] + record->coinGetPlus - 1;
       addStat(LOCALE, "업그레이드 안내문구-펫 코인지원+", "");
-      text_patskillTextMin = number(num(low), 40, 30, false);
+      text_patskillTextMin = number(num(low), 40, 30, false, kTextW, kRangeTextSize);
       img_patskillWave = picture(TITLE, COIN_TILDE, 50, 25, false);
-      text_patskillTextMax = number(num(high), 80, 30, false);
+      text_patskillTextMax = number(num(high), 80, 30, false, kTextW, kRangeTextSize);
       vecStatPlus.push_back(img_patskillWave);
       rows.back().value = num(low) + " ~ " + num(high);
     }
@@ -292,9 +294,9 @@ void itemExplainSlide::build() {
     const auto& maxs = SubWeaponMgr::g_arrAddMaxGranade;
     const size_t at = static_cast<size_t>(std::min(e, static_cast<int32_t>(mins.size()) - 1));
     const float y = 20.0f * static_cast<float>(k - 1);
-    text_SubWeaponTextMin = number(num(mins[at]), 50, 3 + y, true);
+    text_SubWeaponTextMin = number(num(mins[at]), 50, 3 + y, true, kTextW, kRangeTextSize);
     img_SubWeaponWave = picture(TITLE, COIN_TILDE, 50, -4 + y, false);
-    text_SubWeaponTextMax = number(num(maxs[at]), 80, 3 + y, true);
+    text_SubWeaponTextMax = number(num(maxs[at]), 80, 3 + y, true, kTextW, kRangeTextSize);
     rows[grenadeRow].value = num(mins[at]) + " ~ " + num(maxs[at]);
   }
 }

@@ -65,7 +65,8 @@ class itemExplainSlide : public engine::Sprite {
   void onAddedToStage();
   void build();
   std::shared_ptr<engine::Image> picture(int atlas, const std::string& name, float x, float y, bool centre = true);
-  std::shared_ptr<engine::TextField> number(const std::string& text, float x, float y, bool statFont, float width = 70);
+  std::shared_ptr<engine::TextField> number(const std::string& text, float x, float y, bool statFont, float width = 70,
+                                            float size = 24);
   bool built_ = false;
 };
 

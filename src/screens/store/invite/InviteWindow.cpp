@@ -60,8 +60,9 @@ void InviteWindow::drawGame() {
   textCheckCnt = parts::text({70, 50, Assets::getCoinNumberFont()->name(), 24, 0xFFFFFF},
                              std::to_string(g_curInviteCheckCnt), 80, 10);
   addChild(textCheckCnt);
-  // The player closes the window with this button or the back key.
-  bt_close = parts::button(title, "결과창 닫기버튼", 0, 212);
+  // The player closes the window with this button or the back key; it stands inside the frame's
+  // foot, above the shop's bottom strip where the shop's list holds the window.
+  bt_close = parts::button(title, "결과창 닫기버튼", 0, 182);
   bt_close->addEventListener(engine::Event::TRIGGERED, this, &InviteWindow::bt_closeTrigger);
   addChild(bt_close);
 }
