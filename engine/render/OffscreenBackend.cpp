@@ -13,11 +13,11 @@ namespace engine {
 
 namespace {
 
-// Pixels blended for each band beyond the first: about two milliseconds of one core's drawing,
-// against the wake-up, the hand-over and the caches a thread costs, and the chance on a busy
-// machine that one of them starts late. The title and most screens stay on one thread; a busy
-// run frame or a large window gets more.
-constexpr double kPixelsPerBand = 2e6;
+// Pixels blended for each band beyond the first: about two and a half milliseconds of one core's
+// drawing on a machine whose caches other programs share, against the wake-up, the hand-over and
+// the caches a thread costs, and the chance on a busy machine that one of them starts late. The
+// title and most screens stay on one thread; a busy run frame or a large window gets more.
+constexpr double kPixelsPerBand = 1.1e6;
 
 // The area of a triangle in target pixels.
 double area(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c, float sx, float sy) {
