@@ -344,18 +344,15 @@ void label(Canvas& c) {
     drawText(c.cr, words, 0, -c.h / 4, c.w, c.h * 1.5, size, fill, c.lang(), true, &outline);
     return;
   }
+  // The words' box: the picture less a small margin, `padRight` pixels at the right kept free for a
+  // number the game writes there; or `textBox` [x, y, w, h], the part of the picture clear of what the
+  // game sets over the rest. `align` 0 puts the words at the left, 1 at the right.
+  double x = 3, y = 2, w = c.w - 6 - c.num("padRight", 0), h = c.h - 4;
   if (c.img.params.contains("textBox")) {
-    // `textBox` [x, y, w, h]: the words keep to that part of the picture, wrapped, clear of what the
-    // game sets over the rest of it
     const Json& b = c.img.params["textBox"];
-    drawText(c.cr, words, b[0].get<double>(), b[1].get<double>(), b[2].get<double>(), b[3].get<double>(), size, fill,
-             c.lang(), true, &outline, true, c.num("align", 0.5));
-    return;
+    x = b[0].get<double>(), y = b[1].get<double>(), w = b[2].get<double>(), h = b[3].get<double>();
   }
-  // `align` 0 puts the words at the left, 1 at the right (clear of a picture the game sets beside);
-  // `padRight` keeps that many pixels at the right free for a number the game writes there
-  drawText(c.cr, words, 3, 2, c.w - 6 - c.num("padRight", 0), c.h - 4, size, fill, c.lang(), true, &outline, true,
-           c.num("align", 0.5));
+  drawText(c.cr, words, x, y, w, h, size, fill, c.lang(), true, &outline, true, c.num("align", 0.5));
 }
 
 // A shield with a count beside it ("×2"): how many hits a car shrugs off, in no language's words.
