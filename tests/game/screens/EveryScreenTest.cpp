@@ -852,11 +852,12 @@ TEST_P(EveryScreen, Menus) {
   // before it is emptied.
   StageMgr::g_CurStageIdx = StageMgr::g_LastMonCreateLevel + 1;
   ASSERT_EQ(StageMgr::getStageLock(StageMgr::g_CurStageIdx), nullptr);
-  Assets::inMap->m_mapScreenStage->updateCurStageBox();
+  // The page brings the chosen stage into view as the map does when it opens.
+  Assets::inMap->m_mapScreenStage->init();
   steps(30);
   check("map: lock bubble", Assets::inMap.get());
   StageMgr::g_CurStageIdx = current;
-  Assets::inMap->m_mapScreenStage->updateCurStageBox();
+  Assets::inMap->m_mapScreenStage->init();
   steps(10);
   fw::SocialHarness::command("friendrank 8");
   steps(40);
