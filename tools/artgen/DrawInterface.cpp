@@ -371,26 +371,33 @@ void guard(Canvas& c) {
            false, 0.5);
 }
 
-// A speech bubble with a tail, holding its words.
+// A speech bubble with a tail, holding its words. `body` [x, y, w, h] draws it in that part of the
+// picture only, for a bubble that follows a car: centred on a point beside the car, it keeps to the
+// stage wherever the car drives. `tailAt` is where its tail points, as a share of the body's width.
 void bubble(Canvas& c) {
   cairo_t* cr = c.cr;
   const Color fill = c.color("fill", "#ffffff");
-  const double tail = c.h * 0.18;
-  roundRect(cr, 2, 2, c.w - 4, c.h - tail - 4, std::min(14.0, c.h * 0.25));
-  cairo_move_to(cr, c.w * 0.25, c.h - tail - 3);
-  cairo_line_to(cr, c.w * 0.2, c.h - 2);
-  cairo_line_to(cr, c.w * 0.38, c.h - tail - 3);
+  double bx = 0, by = 0, bw = c.w, bh = c.h;
+  if (c.img.params.contains("body")) {
+    const Json& b = c.img.params["body"];
+    bx = b[0].get<double>(), by = b[1].get<double>(), bw = b[2].get<double>(), bh = b[3].get<double>();
+  }
+  const double tail = bh * 0.18, at = c.num("tailAt", 0.25);
+  roundRect(cr, bx + 2, by + 2, bw - 4, bh - tail - 4, std::min(14.0, bh * 0.25));
+  cairo_move_to(cr, bx + bw * at, by + bh - tail - 3);
+  cairo_line_to(cr, bx + bw * (at - 0.05), by + bh - 2);
+  cairo_line_to(cr, bx + bw * (at + 0.13), by + bh - tail - 3);
   fillStroke(cr, fill, Color::hex("#404040"), 2);
   // with `textH` the words keep to a top band of that height: the game writes its numbers below
-  const double band = std::min(c.h - tail - 8, c.num("textH", c.h - tail - 8));
-  drawText(cr, c.label(), 8, 4, c.w - 16, band, 15, Color::hex("#2a2a2a"), c.lang(), true);
+  const double band = std::min(bh - tail - 8, c.num("textH", bh - tail - 8));
+  drawText(cr, c.label(), bx + 8, by + 4, bw - 16, band, 15, Color::hex("#2a2a2a"), c.lang(), true);
 }
 
-// A gauge bar or its end cap.
+// A gauge bar or its end cap; `radius` rounds its corners less than its height does.
 void gauge(Canvas& c) {
   cairo_t* cr = c.cr;
   const Color col = c.color("color", "#33c24a");
-  roundRect(cr, 0.5, 0.5, c.w - 1, c.h - 1, c.h * 0.4);
+  roundRect(cr, 0.5, 0.5, c.w - 1, c.h - 1, c.num("radius", c.h * 0.4));
   verticalGradient(cr, 0, c.h, col.shade(1.4), col.shade(0.8));
   cairo_fill(cr);
 }

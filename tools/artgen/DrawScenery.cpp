@@ -16,12 +16,18 @@ double noise(int i) {
 // The road surface's marks in perspective, narrowing to the horizon: edge lines and the texture
 // of asphalt, gravel or ice, scrolling toward the viewer from frame to frame. The play screen lays
 // it over the cars, so it is see-through between the marks (gravel and ice tint the road lightly);
-// the road itself is drawn by the stage background below.
+// the road itself is drawn by the stage background below. `top` is where the marks begin and
+// `foot` where they reach the picture's width; a picture taller than its foot goes on widening
+// below it, so the road runs on to the stage's foot.
 void road(Canvas& c) {
   cairo_t* cr = c.cr;
   const std::string ground = c.str("ground", "asphalt");
   const Color base = Color::hex(ground == "ice" ? "#b8d8ea" : ground == "stone" ? "#8c8274" : "#6e6e72");
-  const double farW = c.w * 0.32, nearW = c.w * 1.0, top = c.h * 0.02;
+  const double top = c.num("top", c.h * 0.02), foot = c.num("foot", c.h);
+  const double farW = c.w * 0.32, footW = c.w * 1.0;
+  // the width at y, growing straight from the far end to the foot and on
+  auto widthAt = [&](double y) { return farW + (footW - farW) * (y - top) / (foot - top); };
+  const double nearW = widthAt(c.h);
   cairo_move_to(cr, c.w / 2 - farW / 2, top);
   cairo_line_to(cr, c.w / 2 + farW / 2, top);
   cairo_line_to(cr, c.w / 2 + nearW / 2, c.h);
@@ -35,10 +41,12 @@ void road(Canvas& c) {
   cairo_clip(cr);
   // texture bands moving down, denser near the horizon
   const double phase = c.loop();
-  for (int i = 0; i < 60; ++i) {
-    const double p = std::fmod(i / 60.0 + phase / 60.0 * 8, 1.0);
-    const double y = top + (c.h - top) * p * p;
-    const double halfW = (farW + (nearW - farW) * p * p) / 2;
+  const double reach = std::sqrt((c.h - top) / (foot - top));  // the bands' p at the picture's bottom
+  const int bands = static_cast<int>(std::lround(60 * reach));
+  for (int i = 0; i < bands; ++i) {
+    const double p = std::fmod(i / 60.0 + phase / 60.0 * 8, reach);
+    const double y = top + (foot - top) * p * p;
+    const double halfW = widthAt(y) / 2;
     const double x = c.w / 2 + (noise(i) - 0.5) * 2 * halfW;
     const double r = 0.6 + 2.5 * p * p;
     if (ground == "stone") {
@@ -97,17 +105,22 @@ void wall(Canvas& c) {
     cairo_translate(cr, c.w, 0);
     cairo_scale(cr, -1, 1);
   }
-  cairo_move_to(cr, c.w * 0.95, 0);
-  cairo_line_to(cr, c.w, 0);
-  cairo_line_to(cr, c.w * 0.35, c.h);
-  cairo_line_to(cr, 0, c.h);
+  // `top` and `foot`: where the wall begins and where it reaches the picture's outer edge; below
+  // the foot it runs on out of the picture, to the stage's foot
+  const double top = c.num("top", 0), foot = c.num("foot", c.h), span = foot - top;
+  const double reach = std::sqrt((c.h - top) / span);  // the posts' p at the picture's bottom
+  const double bottom = (c.h - top) / span;
+  cairo_move_to(cr, c.w * 0.95, top);
+  cairo_line_to(cr, c.w, top);
+  cairo_line_to(cr, c.w * (1.0 - 0.65 * bottom), c.h);
+  cairo_line_to(cr, c.w * (0.95 - 0.95 * bottom), c.h);
   cairo_close_path(cr);
-  verticalGradient(cr, 0, c.h, Color::hex("#9a9a94"), Color::hex("#c8c8c0"));
+  verticalGradient(cr, top, foot, Color::hex("#9a9a94"), Color::hex("#c8c8c0"));
   cairo_fill(cr);
-  for (int i = -1; i < 7; ++i) {  // posts in perspective
+  for (int i = -1; i < 7 * reach; ++i) {  // posts in perspective
     const double p = (i + c.loop()) / 6.0;
-    if (p < 0 || p > 1) continue;
-    const double y = c.h * p * p;
+    if (p < 0 || p > reach) continue;
+    const double y = top + span * p * p;
     const double x0 = c.w * (0.95 - 0.95 * p * p), x1 = c.w * (1.0 - 0.65 * p * p);
     cairo_move_to(cr, x0, y);
     cairo_line_to(cr, x1, y);
@@ -117,9 +130,9 @@ void wall(Canvas& c) {
   }
   if (c.flag("streak")) {
     for (int i = 0; i < 6; ++i) {
-      const double p = std::fmod(c.loop() + noise(i), 1.0);
-      cairo_move_to(cr, c.w * (0.9 - 0.8 * p), c.h * p);
-      cairo_line_to(cr, c.w * (0.8 - 0.8 * p), c.h * (p + 0.12));
+      const double p = std::fmod(c.loop() + noise(i), bottom);
+      cairo_move_to(cr, c.w * (0.9 - 0.8 * p), top + span * p);
+      cairo_line_to(cr, c.w * (0.8 - 0.8 * p), top + span * (p + 0.12));
       cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
       cairo_set_line_width(cr, 2);
       cairo_stroke(cr);
@@ -374,26 +387,28 @@ void bankBuilding(Canvas& c) {
   cairo_fill(cr);
 }
 
-// The stage map: a town seen from above with a road winding past the fifteen banks.
+// The stage map: a town seen from above with a road winding past the fifteen banks. The road and
+// the trees keep to the top 480 px, where the banks stand; a taller picture adds grass below.
 void stageMap(Canvas& c) {
   cairo_t* cr = c.cr;
   verticalGradient(cr, 0, c.h, Color::hex("#7cc36a"), Color::hex("#5aa050"));
   cairo_paint(cr);
+  const double h = std::min(c.h, 480.0);
   cairo_set_line_width(cr, 26);
   setColor(cr, Color::hex("#8a8a8e"));
-  cairo_move_to(cr, 0, c.h * 0.6);
-  for (int i = 1; i <= 16; ++i) cairo_line_to(cr, c.w * i / 16, c.h * (0.6 + 0.18 * std::sin(i * 1.3)));
+  cairo_move_to(cr, 0, h * 0.6);
+  for (int i = 1; i <= 16; ++i) cairo_line_to(cr, c.w * i / 16, h * (0.6 + 0.18 * std::sin(i * 1.3)));
   cairo_stroke(cr);
   cairo_set_line_width(cr, 2);
   setColor(cr, Color::hex("#f2e04a"));
   double dash[] = {8, 8};
   cairo_set_dash(cr, dash, 2, 0);
-  cairo_move_to(cr, 0, c.h * 0.6);
-  for (int i = 1; i <= 16; ++i) cairo_line_to(cr, c.w * i / 16, c.h * (0.6 + 0.18 * std::sin(i * 1.3)));
+  cairo_move_to(cr, 0, h * 0.6);
+  for (int i = 1; i <= 16; ++i) cairo_line_to(cr, c.w * i / 16, h * (0.6 + 0.18 * std::sin(i * 1.3)));
   cairo_stroke(cr);
   cairo_set_dash(cr, nullptr, 0, 0);
   for (int i = 0; i < 40; ++i) {  // trees and houses
-    const double x = c.w * noise(i * 3), y = c.h * (0.05 + 0.35 * noise(i * 7));
+    const double x = c.w * noise(i * 3), y = h * (0.05 + 0.35 * noise(i * 7));
     cairo_arc(cr, x, y, 8 + 5 * noise(i), 0, 2 * M_PI);
     setColor(cr, Color::hex(i % 3 ? "#2f7a36" : "#3c9a44"));
     cairo_fill(cr);

@@ -157,8 +157,13 @@ void mapStageBoxStarScore::build() {
   diamondSet(*bt_stageBox, imgBaseDiamond, imgBaseDiamond2, imgDiamond);
   diamondSet(*bt_stageBoxBroken, imgBrokenBaseDiamond, imgBrokenBaseDiamond2, imgBrokenDiamond);
 
-  // The unlock bubble above the building (below it where the page's top leaves no room).
-  img_baseLockInfo = std::make_shared<engine::Image>(global->getTexture("스테이지 언락말풍선"));
+  // The unlock bubble above the building (below it where the page's top leaves no room). A stage
+  // with a lock record opens for gems once reached; any other opens when the bank before it is
+  // emptied, and its bubble says so.
+  const bool gemLock =
+      !endless && StageMgr::getStageLock(m_stageNum + m_MapIdx * MapScreen::MAX_MAP_PAGE_STAGE_CNT) != nullptr;
+  img_baseLockInfo = std::make_shared<engine::Image>(
+      global->getTexture(gemLock ? "스테이지 언락말풍선" : "스테이지 언락말풍선-이전은행"));
   {
     const float w = img_baseLockInfo->width(), h = img_baseLockInfo->height();
     float y = pos.y - artH / 2 - h;

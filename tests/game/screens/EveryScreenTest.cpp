@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Assets.h"
+#include "CarMgr.h"
 #include "LevelMgr.h"
 #include "MessageWindowOpeners.h"
 #include "StageMgr.h"
@@ -34,6 +35,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/util/Embedded.h"
 #include "gachaMgr.h"
+#include "objects/Hero.h"
+#include "objects/PlayerCar/Car1.h"
 #include "objects/SubWeapon/SubWeaponMgr.h"
 #include "screens/EventPopUpWindow.h"
 #include "screens/ExitWindow.h"
@@ -63,6 +66,27 @@
 #include "screens/store/gacha/gachaOpenWindow.h"
 #include "screens/store/gacha/gachaShop.h"
 #include "screens/store/invite/InviteWindow.h"
+#include "screens/tutorialScreen.h"
+
+namespace fw {
+// Shows a lesson's step as the lesson does where the walk cannot wait for the player's part of it.
+struct tutorialProbe {
+  // The lesson on sub-step `sub`, with the pictures of the steps it skipped put away.
+  static void at(tutorialScreen& t, int32_t sub) {
+    t.init();
+    t.m_TutorialLevel = 0;
+    t.m_TutorialLevelbyLevel = sub;
+  }
+  // The same step on from its entry: what the entry showed stays.
+  static void on(tutorialScreen& t, int32_t sub) { t.m_TutorialLevelbyLevel = sub; }
+  // The fuel step: the lesson shows it once the enemies of the weapon step are gone.
+  static void fuelStep(tutorialScreen& t) {
+    at(t, 10);
+    t.m_getEnergy->setVisible(true);
+    t.m_tagHP->setVisible(true);
+  }
+};
+}  // namespace fw
 
 namespace fwtest {
 namespace {
@@ -118,6 +142,8 @@ const std::vector<Allowed>& allowed() {
       {"", "words of [coin color", "", "coins burst from a wreck in a heap and scatter over the road"},
       {"", "words of [적", "",
        "an enemy car drives on the road, in from the stage's edges, and what it carries goes with it"},
+      {"", "words of [차위 돈주머니", "words of [내차",
+       "the money bag rides on the car's roof, in front of the taxi's sign", true},
   };
   return list;
 }
@@ -126,8 +152,10 @@ bool holds(const std::string& s, const std::string& words) { return s.find(words
 
 bool isAllowed(const std::string& screen, const std::string& a, const std::string& b,
                const engine::DisplayObject* first = nullptr, const engine::DisplayObject* second = nullptr) {
+  // "map: lock bubble" is the map with something more on it: the map's allowances hold there.
+  const std::string base = screen.substr(0, screen.find(':'));
   for (const auto& e : allowed()) {
-    if (!e.screen.empty() && e.screen != screen) continue;
+    if (!e.screen.empty() && e.screen != base) continue;
     if (e.sameItem && (!first || !second || first->parent() != second->parent())) continue;
     if ((holds(a, e.first) && holds(b, e.second)) || (holds(b, e.first) && holds(a, e.second))) return true;
   }
@@ -602,7 +630,10 @@ class EveryScreen : public StartupTest, public ::testing::WithParamInterface<con
   int shotNumber() const {
     // Numbered by test, then by step, so the sheet keeps the walk's order.
     const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    const int base = test.rfind("Titles", 0) == 0 ? 0 : test.rfind("Menus", 0) == 0 ? 100 : 200;
+    const int base = test.rfind("Titles", 0) == 0  ? 0
+                     : test.rfind("Menus", 0) == 0 ? 100
+                     : test.rfind("Run", 0) == 0   ? 200
+                                                   : 300;
     return base + static_cast<int>(seen.size());
   }
 
@@ -817,6 +848,17 @@ TEST_P(EveryScreen, Menus) {
   fw::InviteWindow::g_curInviteCheckCnt = invited;
   Assets::inMap->m_mapScreenStage->updateCurStageBox();
   steps(10);
+  // The unlock bubble of a stage not reached yet that has no lock record: it opens when the bank
+  // before it is emptied.
+  StageMgr::g_CurStageIdx = StageMgr::g_LastMonCreateLevel + 1;
+  ASSERT_EQ(StageMgr::getStageLock(StageMgr::g_CurStageIdx), nullptr);
+  // The page brings the chosen stage into view as the map does when it opens.
+  Assets::inMap->m_mapScreenStage->init();
+  steps(30);
+  check("map: lock bubble", Assets::inMap.get());
+  StageMgr::g_CurStageIdx = current;
+  Assets::inMap->m_mapScreenStage->init();
+  steps(10);
   fw::SocialHarness::command("friendrank 8");
   steps(40);
   check("friend ranking", shown<fw::RankWindow>());
@@ -833,6 +875,23 @@ TEST_P(EveryScreen, Run) {
   ASSERT_TRUE(stepUntil([] { return Assets::curScreen == 2 && Assets::inGame && Assets::inGame->visible(); }, 600));
   steps(240);
   check("run HUD", main_->game.get());
+  // The tunnel's hint, which follows the car 16 px to its left, with the car at each end of its road.
+  {
+    fw::Hero& hero = *Assets::inGame->getHero();
+    const float half = fw::CarMgr::curSelectCar->car_light_bright->width() / 2, home = hero.x();
+    ASSERT_TRUE(hero.TurnelTutorialImage);
+    hero.TurnelTutorialImage->setVisible(true);
+    for (const auto& [where, x] : {std::pair{"left", half}, {"right", 320 - half}}) {
+      hero.setX(x);
+      Assets::HeroX = x;
+      hero.TurnelTutorialImage->setX(x - 16);
+      steps(1);
+      check(std::string("tunnel hint, car ") + where, main_->game.get());
+    }
+    hero.TurnelTutorialImage->setVisible(false);
+    hero.setX(home);
+    Assets::HeroX = home;
+  }
   press("pausebt", 10);
   if (!Assets::getPauseState()) main_->game->pauseSetting();
   steps(5);
@@ -859,6 +918,64 @@ TEST_P(EveryScreen, Run) {
   fw::RunHarness::command("clear");
   steps(400);
   check("bonus wheel after a clear", main_->game.get());
+}
+
+// The lesson a new player drives first, step by step, with the car at the left end of its road, in
+// the middle and at the right end: the bubbles that follow the car stay on the stage and clear of
+// each other wherever it is.
+TEST_P(EveryScreen, Lesson) {
+  ready(Account::None);
+  press("guestLogin", 10);
+  ASSERT_TRUE(stepUntil(
+      [] {
+        return Assets::curScreen == 2 && Assets::inGame && Assets::inGame->visible() && Assets::inTutorial &&
+               Assets::inTutorial->visible() && Assets::inTutorial->getTutorialLvByLv() == 1;
+      },
+      900));
+  fw::tutorialScreen& lesson = *Assets::inTutorial;
+  fw::Hero& hero = *Assets::inGame->getHero();
+  const float half = fw::CarMgr::curSelectCar->car_light_bright->width() / 2;
+  auto everywhere = [&](const std::string& step) {
+    const float home = hero.x();
+    for (const auto& [where, x] : {std::pair{"left", half}, {"middle", 160.f}, {"right", 320 - half}}) {
+      hero.setX(x);
+      Assets::HeroX = x;
+      steps(1);
+      check("lesson " + step + ", car " + where, main_->game.get());
+    }
+    hero.setX(home);
+    Assets::HeroX = home;
+  };
+  // The player's own bubble, before the first step.
+  fw::tutorialProbe::at(lesson, -1);
+  lesson.init();
+  everywhere("start");
+  fw::tutorialProbe::at(lesson, 1);
+  steps(2);
+  everywhere("step 1");
+  // The police car throws, the run freezes and the lesson asks to dodge.
+  fw::tutorialProbe::at(lesson, 4);
+  steps(2);
+  lesson.GranadeStopState = true;
+  steps(2);
+  check("lesson step 2", main_->game.get());
+  lesson.GranadeStopState = false;
+  LevelMgr::g_avoidGranadeCnt = 2;
+  steps(2);
+  fw::tutorialProbe::on(lesson, 6);
+  steps(2);
+  check("lesson step 3", main_->game.get());
+  fw::tutorialProbe::on(lesson, 8);
+  everywhere("step 3");
+  // The weapon step with a box on the road, then the fuel step.
+  fw::tutorialProbe::at(lesson, 9);
+  lesson.m_tagItemBox->setVisible(true);
+  everywhere("step 4");
+  fw::tutorialProbe::fuelStep(lesson);
+  everywhere("step 5");
+  fw::tutorialProbe::at(lesson, 11);
+  steps(2);
+  everywhere("step 6");
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, EveryScreen, ::testing::Values("en-US", "ko-KR"),
