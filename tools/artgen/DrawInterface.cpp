@@ -1,6 +1,7 @@
 // Screens' furniture: buttons with their words, windows and panels, icons, speech bubbles, gauges,
 // text labels, text pages and overlays.
 #include <cmath>
+#include <stdexcept>
 
 #include "Painter.h"
 
@@ -640,9 +641,12 @@ void explainPage(Canvas& c) {
     card.params["style"] = "stat";
     Painter::instance().draw(cr, (c.w - 90) / 2, 10, card, c.manifest);
   }
-  const Json& words = c.style("itemWords", kind);
+  // The page is headed by the item's own name; an explained item without one fails the sheet.
+  const Json& names = c.manifest.styles.value("itemNames", Json::object());
+  if (!names.contains(id) || !names[id].contains(c.lang()))
+    throw std::runtime_error(c.img.name + ": item " + id + " has no name in \"" + c.lang() + "\" under itemNames");
   const Json& explain = c.style("explainWords", kind);
-  const std::string title = words.value(c.lang(), std::string(kind)) + " #" + id;
+  const std::string title = names[id][c.lang()].get<std::string>();
   drawText(cr, title, 8, top, c.w - 16, 26, 16, Color::hex("#3a2410"), c.lang());
   drawText(cr, explain.value(c.lang(), explain.value("en", std::string())), 12, top + 30, c.w - 24, c.h - top - 40, 13,
            Color::hex("#404040"), c.lang(), false);
