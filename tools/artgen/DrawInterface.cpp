@@ -560,10 +560,12 @@ void itemCard(Canvas& c) {
     compose(c, "car", {{"model", idx + 1}, {"part", "light"}}, x, y, s, s * 1.2);
   } else if (id < 300) {
     kind = "driver";
-    compose(c, "face", {{"who", "driver"}, {"mood", "normal"}}, x - s * 0.4, y - s * 0.865, s * 2.5, s * 3.25);
+    compose(c, "face", {{"who", "driver"}, {"mood", "normal"}, {"look", idx}}, x - s * 0.4, y - s * 0.865, s * 2.5,
+            s * 3.25);
   } else if (id < 400) {
     kind = "assist";
-    compose(c, "face", {{"who", "assist"}, {"mood", "smile"}}, x - s * 1.1, y - s * 0.865, s * 2.5, s * 3.25);
+    compose(c, "face", {{"who", "assist"}, {"mood", "smile"}, {"look", idx}}, x - s * 1.1, y - s * 0.865, s * 2.5,
+            s * 3.25);
   } else if (id < 500) {
     kind = "pet";
     if (idx == 0)
@@ -580,13 +582,21 @@ void itemCard(Canvas& c) {
     compose(c, "icon", {{"icon", "gun"}}, x, y, s, s);
   } else if (id < 6000) {
     kind = "sub";
+    // The mounted gun stands 8 px in from its frame's left and reaches from 34 px above to 18 px
+    // below its frame's middle: its frame is laid so the gun stands in the card's middle, scaled to
+    // fill the card's height.
+    const double k = s / 56;
+    cairo_save(cr);
+    cairo_translate(cr, x + s / 2, y + s / 2);
+    cairo_scale(cr, k, k);
     compose(c, "mountedGun",
             {{"side", "L"},
              {"gun", id == 5006                 ? "shield"
                      : id >= 5007 && id <= 5008 ? "shotgun"
                      : id == 5009               ? "grenade"
                                                 : "machinegun"}},
-            x - s * 0.1, y - s * 0.4, s * 1.6, s * 2);
+            -8, -44, 100, 100);
+    cairo_restore(cr);
   } else {
     kind = "boost";
     const char* icons[] = {"star", "plus", "heart", "bag", "car"};
