@@ -341,8 +341,11 @@ void label(Canvas& c) {
     return;
   }
   if (c.flag("tight")) {
-    // the letters fill the picture: their line's blank above and below may pass its edges
-    drawText(c.cr, words, 0, -c.h / 4, c.w, c.h * 1.5, size, fill, c.lang(), true, &outline);
+    // the letters fill the picture: their line's blank above and below may pass its edges; `align`
+    // and `padRight` as below
+    const double pad = c.num("padRight", 0);
+    drawText(c.cr, words, 0, -c.h / 4, c.w - pad, c.h * 1.5, size, fill, c.lang(), true, &outline, true,
+             c.num("align", 0.5));
     return;
   }
   // The words' box: the picture less a small margin, `padRight` pixels at the right kept free for a
