@@ -342,9 +342,9 @@ void label(Canvas& c) {
   }
   if (c.flag("tight")) {
     // the letters fill the picture: their line's blank above and below may pass its edges; `align`
-    // and `padRight` as below
-    const double pad = c.num("padRight", 0);
-    drawText(c.cr, words, 0, -c.h / 4, c.w - pad, c.h * 1.5, size, fill, c.lang(), true, &outline, true,
+    // and `padRight` as below, `padLeft` keeps the left end free as `padRight` does the right
+    const double left = c.num("padLeft", 0), right = c.num("padRight", 0);
+    drawText(c.cr, words, left, -c.h / 4, c.w - left - right, c.h * 1.5, size, fill, c.lang(), true, &outline, true,
              c.num("align", 0.5));
     return;
   }
