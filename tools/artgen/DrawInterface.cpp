@@ -292,6 +292,9 @@ void iconInto(Canvas& c) {
     cairo_rectangle(cr, s * 0.55, s * 0.28, s * 0.11, s * 0.44);
     setColor(cr, kWhite);
     cairo_fill(cr);
+  } else if (icon == "point") {  // a full stop in the numbers' white, outlined as their font is
+    cairo_arc(cr, s / 2, s / 2, s * 0.2, 0, 2 * M_PI);
+    fillStroke(cr, c.color("iconColor", "#ffffff"), Color::hex("#202020"), 1);
   } else if (icon == "dot") {
     cairo_arc(cr, s / 2, s / 2, s * 0.3, 0, 2 * M_PI);
     setColor(cr, col);
@@ -538,8 +541,11 @@ void itemCard(Canvas& c) {
   const double r = std::min(c.w, c.h) * 0.12;
   roundRect(cr, 1, 1, c.w - 2, c.h - 2, r);
   fillStroke(cr, frame.shade(1.6), frame, 2);
-  const double s = std::min(c.w, c.h) * 0.8;
-  const double x = (c.w - s) / 2, y = (c.h - s) / 2 - (style == "shop" ? c.h * 0.08 : 0);
+  // A wheel slot of coins, gems or keys is read small and turning: its amount takes the lower
+  // third of the card in large letters, the icon the rest.
+  const bool counted = style == "wheel" && id < 90;
+  const double s = std::min(c.w, c.h) * (counted ? 0.58 : 0.8);
+  const double x = (c.w - s) / 2, y = counted ? c.h * 0.05 : (c.h - s) / 2 - (style == "shop" ? c.h * 0.08 : 0);
   std::string kind, amount;
   if (id < 20) {
     kind = "coin";
@@ -610,7 +616,9 @@ void itemCard(Canvas& c) {
   if (kind == "car") word += " " + std::to_string(idx + 1);
   if (!amount.empty() && amount != "0") word = amount;
   const Color outline = Color::hex("#202020");
-  if (style == "shop" || style == "inven" || !amount.empty())
+  if (counted && !amount.empty())
+    drawText(cr, word, 2, c.h * 0.6, c.w - 4, c.h * 0.38, c.h * 0.32, kWhite, c.lang(), true, &outline);
+  else if (style == "shop" || style == "inven" || !amount.empty())
     drawText(cr, word, 3, c.h * 0.74, c.w - 6, c.h * 0.24, c.h * 0.17, kWhite, c.lang(), true, &outline);
 }
 
