@@ -292,6 +292,18 @@ void iconInto(Canvas& c) {
     cairo_rectangle(cr, s * 0.55, s * 0.28, s * 0.11, s * 0.44);
     setColor(cr, kWhite);
     cairo_fill(cr);
+  } else if (icon == "stamp") {  // a claimed day: a red seal with a tick, unlike the bag's green tick
+    cairo_arc(cr, s / 2, s / 2, s * 0.4, 0, 2 * M_PI);
+    setColor(cr, Color::hex("#ffffff"), 0.55);
+    cairo_fill_preserve(cr);
+    setColor(cr, Color::hex("#d8342a"));
+    cairo_set_line_width(cr, s * 0.08);
+    cairo_stroke(cr);
+    cairo_move_to(cr, s * 0.3, s * 0.52);
+    cairo_line_to(cr, s * 0.45, s * 0.66);
+    cairo_line_to(cr, s * 0.72, s * 0.34);
+    cairo_set_line_width(cr, s * 0.1);
+    cairo_stroke(cr);
   } else if (icon == "point") {  // a full stop in the numbers' white, outlined as their font is
     cairo_arc(cr, s / 2, s / 2, s * 0.2, 0, 2 * M_PI);
     fillStroke(cr, c.color("iconColor", "#ffffff"), Color::hex("#202020"), 1);
@@ -487,12 +499,52 @@ void rouletteDisc(Canvas& c) {
   cairo_stroke(cr);
 }
 
+// The garage's daily reward: an opaque board with its title and the three days of the streak in
+// columns centred at `days` (x), each with its day number, its prize and the prize's amount; the
+// garage sets the check mark of a claimed day over the foot of its column.
+void dailyBoard(Canvas& c) {
+  cairo_t* cr = c.cr;
+  roundRect(cr, 1, 1, c.w - 2, c.h - 2, 12);
+  fillStroke(cr, Color::hex("#8a5a2e"), Color::hex("#4a2a10"), 2);
+  roundRect(cr, 5, 5, c.w - 10, c.h - 10, 9);
+  setColor(cr, Color::hex("#fff2d6"));
+  cairo_fill(cr);
+  const double band = c.num("textH", 24);
+  drawText(cr, c.label(), 8, 4, c.w - 16, band, band * 0.7, kInk, c.lang(), true);
+  const Json days = c.img.params.value("days", Json::array({45, 110, 175}));
+  const Json prizes = c.img.params.value("prizes", Json::array({"coin", "diamond", "diamond"}));
+  const Json amounts = c.img.params.value("amounts", Json::array({"1000", "1", "2"}));
+  const double cellW = 58, top = band + 4, bottom = c.h - 8;
+  for (size_t i = 0; i < days.size(); ++i) {
+    const double cx = days[i].get<double>();
+    roundRect(cr, cx - cellW / 2, top, cellW, bottom - top, 7);
+    fillStroke(cr, Color::hex("#ffe2a8"), Color::hex("#c08a4a"), 1.5);
+    // the day's number in a small disc at the column's top left
+    cairo_arc(cr, cx - cellW / 2 + 9, top + 9, 8, 0, 2 * M_PI);
+    setColor(cr, Color::hex("#d8642a"));
+    cairo_fill(cr);
+    drawText(cr, std::to_string(i + 1), cx - cellW / 2 + 1, top + 1, 16, 16, 12, kWhite, c.lang(), true, nullptr,
+             false);
+    Image prize = c.img;
+    prize.draw = "icon";
+    prize.params = Json{{"icon", prizes[i]}, {"lang", c.lang()}};
+    prize.width = prize.height = 28;
+    prize.frame = 0;
+    prize.frames = 1;
+    Painter::instance().draw(cr, cx - 14, top + 6, prize, c.manifest);
+    const Color outline = Color::hex("#3a2410");
+    drawText(cr, amounts[i].get<std::string>(), cx - cellW / 2 + 2, top + 34, cellW - 4, bottom - top - 36, 14, kWhite,
+             c.lang(), true, &outline, false);
+  }
+}
+
 }  // namespace
 
 void registerInterface(Painter& p) {
   p.add("rouletteDisc", rouletteDisc);
   p.add("button", button);
   p.add("panel", panel);
+  p.add("dailyBoard", dailyBoard);
   p.add("icon", icon);
   p.add("label", label);
   p.add("guard", guard);
