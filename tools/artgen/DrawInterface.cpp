@@ -644,11 +644,11 @@ void itemCard(Canvas& c) {
   } else if (id < 6000) {
     kind = "sub";
     // The mounted gun stands 8 px in from its frame's left and reaches from 34 px above to 18 px
-    // below its frame's middle: its frame is laid so the gun stands in the card's middle, scaled to
-    // fill the card's height.
-    const double k = s / 56;
+    // below its frame's middle: its frame is laid so the gun's middle is the card's, and scaled so
+    // the gun fills most of the card's height.
+    const double k = s / 60;
     cairo_save(cr);
-    cairo_translate(cr, x + s / 2, y + s / 2);
+    cairo_translate(cr, x + s / 2, y + s / 2 + 8 * k);
     cairo_scale(cr, k, k);
     compose(c, "mountedGun",
             {{"side", "L"},
