@@ -95,9 +95,58 @@ void crewFace(Canvas& c) {
   const double cx = c.w * (assist ? 0.64 : 0.36), cy = c.h * 0.42;
   std::string mood = c.str("mood", "normal");
   if (c.frames() > 1 && mood == "fire") mood = c.frame() % 2 ? "angry" : "fire";
-  const Color skin = Color::hex(assist ? "#f1c9a5" : "#e8b48a");
-  const Color hair = Color::hex(assist ? "#d0682a" : "#2a1b12");
-  head(c.cr, cx, cy, c.w * 0.085, skin, hair, mood, c.flag("dark"));
+  // `look` picks one crew member of the shop's: their skin, hair and what they wear; without it the
+  // run's driver and partner.
+  const int look = static_cast<int>(c.num("look", -1));
+  static const char* skins[] = {"#e8b48a", "#f1c9a5", "#c68a5a", "#ffd8b8", "#a8704a", "#f0b890", "#d89a70"};
+  static const char* hairs[] = {"#2a1b12", "#d0682a", "#f0d060", "#6a3a1a", "#101010", "#b0b0b8", "#8a2a4a"};
+  static const char* wears[] = {"", "cap", "glasses", "band", "shades", "beard", "cap"};
+  static const char* wearColors[] = {"#2a62d8", "#e0402a", "#3aa84a", "#d83a2a", "#202020", "#6a3a1a", "#ffb020"};
+  const int n = look < 0 ? -1 : look % 7;
+  const Color skin = Color::hex(n >= 0 ? skins[n] : assist ? "#f1c9a5" : "#e8b48a");
+  const Color hair = Color::hex(n >= 0 ? hairs[(n + (assist ? 3 : 0)) % 7] : assist ? "#d0682a" : "#2a1b12");
+  const double r = c.w * 0.085;
+  head(c.cr, cx, cy, r, skin, hair, mood, c.flag("dark"));
+  if (n >= 0) {
+    cairo_t* cr = c.cr;
+    const std::string wear = wears[(n + (assist ? 2 : 0)) % 7];
+    const Color tint = Color::hex(wearColors[(n + (assist ? 4 : 0)) % 7]);
+    const double ey = cy + r * 0.05, ex = r * 0.38;
+    cairo_new_path(cr);
+    if (wear == "cap") {
+      cairo_arc(cr, cx, cy - r * 0.25, r * 1.02, M_PI, 2 * M_PI);
+      cairo_close_path(cr);
+      setColor(cr, tint);
+      cairo_fill(cr);
+      roundRect(cr, cx - r * 0.2, cy - r * 0.4, r * 1.5, r * 0.25, r * 0.1);
+      setColor(cr, tint.shade(0.7));
+      cairo_fill(cr);
+    } else if (wear == "band") {
+      cairo_rectangle(cr, cx - r * 0.98, cy - r * 0.5, r * 1.96, r * 0.22);
+      setColor(cr, tint);
+      cairo_fill(cr);
+    } else if (wear == "glasses" || wear == "shades") {
+      for (double sd : {-1.0, 1.0}) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx + sd * ex, ey, r * 0.24, 0, 2 * M_PI);
+      }
+      if (wear == "shades") {
+        setColor(cr, Color::hex("#1a1a1a"), 0.9);
+        cairo_fill_preserve(cr);
+      }
+      cairo_move_to(cr, cx - ex + r * 0.24, ey);
+      cairo_line_to(cr, cx + ex - r * 0.24, ey);
+      setColor(cr, Color::hex("#1a1a1a"));
+      cairo_set_line_width(cr, std::max(1.2, r * 0.08));
+      cairo_stroke(cr);
+    } else if (wear == "beard") {
+      cairo_arc(cr, cx, cy + r * 0.2, r * 0.85, 0.1 * M_PI, 0.9 * M_PI);
+      cairo_arc_negative(cr, cx, cy + r * 0.35, r * 0.45, 0.85 * M_PI, 0.15 * M_PI);
+      cairo_close_path(cr);
+      setColor(cr, hair);
+      cairo_fill(cr);
+    }
+  }
   if (c.str("mood") == "fire") {  // the driver fires a pistol out of the window
     const double fx = cx - c.w * 0.2, fy = cy + c.h * 0.02;
     roundRect(c.cr, fx, fy, c.w * 0.12, 5, 2);

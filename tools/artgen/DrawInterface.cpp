@@ -1,6 +1,7 @@
 // Screens' furniture: buttons with their words, windows and panels, icons, speech bubbles, gauges,
 // text labels, text pages and overlays.
 #include <cmath>
+#include <stdexcept>
 
 #include "Painter.h"
 
@@ -291,6 +292,21 @@ void iconInto(Canvas& c) {
     cairo_rectangle(cr, s * 0.55, s * 0.28, s * 0.11, s * 0.44);
     setColor(cr, kWhite);
     cairo_fill(cr);
+  } else if (icon == "stamp") {  // a claimed day: a red seal with a tick, unlike the bag's green tick
+    cairo_arc(cr, s / 2, s / 2, s * 0.4, 0, 2 * M_PI);
+    setColor(cr, Color::hex("#ffffff"), 0.55);
+    cairo_fill_preserve(cr);
+    setColor(cr, Color::hex("#d8342a"));
+    cairo_set_line_width(cr, s * 0.08);
+    cairo_stroke(cr);
+    cairo_move_to(cr, s * 0.3, s * 0.52);
+    cairo_line_to(cr, s * 0.45, s * 0.66);
+    cairo_line_to(cr, s * 0.72, s * 0.34);
+    cairo_set_line_width(cr, s * 0.1);
+    cairo_stroke(cr);
+  } else if (icon == "point") {  // a full stop in the numbers' white, outlined as their font is
+    cairo_arc(cr, s / 2, s / 2, s * 0.2, 0, 2 * M_PI);
+    fillStroke(cr, c.color("iconColor", "#ffffff"), Color::hex("#202020"), 1);
   } else if (icon == "dot") {
     cairo_arc(cr, s / 2, s / 2, s * 0.3, 0, 2 * M_PI);
     setColor(cr, col);
@@ -340,8 +356,11 @@ void label(Canvas& c) {
     return;
   }
   if (c.flag("tight")) {
-    // the letters fill the picture: their line's blank above and below may pass its edges
-    drawText(c.cr, words, 0, -c.h / 4, c.w, c.h * 1.5, size, fill, c.lang(), true, &outline);
+    // the letters fill the picture: their line's blank above and below may pass its edges; `align`
+    // and `padRight` as below, `padLeft` keeps the left end free as `padRight` does the right
+    const double left = c.num("padLeft", 0), right = c.num("padRight", 0);
+    drawText(c.cr, words, left, -c.h / 4, c.w - left - right, c.h * 1.5, size, fill, c.lang(), true, &outline, true,
+             c.num("align", 0.5));
     return;
   }
   // The words' box: the picture less a small margin, `padRight` pixels at the right kept free for a
@@ -480,12 +499,52 @@ void rouletteDisc(Canvas& c) {
   cairo_stroke(cr);
 }
 
+// The garage's daily reward: an opaque board with its title and the three days of the streak in
+// columns centred at `days` (x), each with its day number, its prize and the prize's amount; the
+// garage sets the check mark of a claimed day over the foot of its column.
+void dailyBoard(Canvas& c) {
+  cairo_t* cr = c.cr;
+  roundRect(cr, 1, 1, c.w - 2, c.h - 2, 12);
+  fillStroke(cr, Color::hex("#8a5a2e"), Color::hex("#4a2a10"), 2);
+  roundRect(cr, 5, 5, c.w - 10, c.h - 10, 9);
+  setColor(cr, Color::hex("#fff2d6"));
+  cairo_fill(cr);
+  const double band = c.num("textH", 24);
+  drawText(cr, c.label(), 8, 4, c.w - 16, band, band * 0.7, kInk, c.lang(), true);
+  const Json days = c.img.params.value("days", Json::array({45, 110, 175}));
+  const Json prizes = c.img.params.value("prizes", Json::array({"coin", "diamond", "diamond"}));
+  const Json amounts = c.img.params.value("amounts", Json::array({"1000", "1", "2"}));
+  const double cellW = 58, top = band + 4, bottom = c.h - 8;
+  for (size_t i = 0; i < days.size(); ++i) {
+    const double cx = days[i].get<double>();
+    roundRect(cr, cx - cellW / 2, top, cellW, bottom - top, 7);
+    fillStroke(cr, Color::hex("#ffe2a8"), Color::hex("#c08a4a"), 1.5);
+    // the day's number in a small disc at the column's top left
+    cairo_arc(cr, cx - cellW / 2 + 9, top + 9, 8, 0, 2 * M_PI);
+    setColor(cr, Color::hex("#d8642a"));
+    cairo_fill(cr);
+    drawText(cr, std::to_string(i + 1), cx - cellW / 2 + 1, top + 1, 16, 16, 12, kWhite, c.lang(), true, nullptr,
+             false);
+    Image prize = c.img;
+    prize.draw = "icon";
+    prize.params = Json{{"icon", prizes[i]}, {"lang", c.lang()}};
+    prize.width = prize.height = 28;
+    prize.frame = 0;
+    prize.frames = 1;
+    Painter::instance().draw(cr, cx - 14, top + 6, prize, c.manifest);
+    const Color outline = Color::hex("#3a2410");
+    drawText(cr, amounts[i].get<std::string>(), cx - cellW / 2 + 2, top + 34, cellW - 4, bottom - top - 36, 14, kWhite,
+             c.lang(), true, &outline, false);
+  }
+}
+
 }  // namespace
 
 void registerInterface(Painter& p) {
   p.add("rouletteDisc", rouletteDisc);
   p.add("button", button);
   p.add("panel", panel);
+  p.add("dailyBoard", dailyBoard);
   p.add("icon", icon);
   p.add("label", label);
   p.add("guard", guard);
@@ -534,8 +593,11 @@ void itemCard(Canvas& c) {
   const double r = std::min(c.w, c.h) * 0.12;
   roundRect(cr, 1, 1, c.w - 2, c.h - 2, r);
   fillStroke(cr, frame.shade(1.6), frame, 2);
-  const double s = std::min(c.w, c.h) * 0.8;
-  const double x = (c.w - s) / 2, y = (c.h - s) / 2 - (style == "shop" ? c.h * 0.08 : 0);
+  // A wheel slot of coins, gems or keys is read small and turning: its amount takes the lower
+  // third of the card in large letters, the icon the rest.
+  const bool counted = style == "wheel" && id < 90;
+  const double s = std::min(c.w, c.h) * (counted ? 0.58 : 0.8);
+  const double x = (c.w - s) / 2, y = counted ? c.h * 0.05 : (c.h - s) / 2 - (style == "shop" ? c.h * 0.08 : 0);
   std::string kind, amount;
   if (id < 20) {
     kind = "coin";
@@ -559,10 +621,12 @@ void itemCard(Canvas& c) {
     compose(c, "car", {{"model", idx + 1}, {"part", "light"}}, x, y, s, s * 1.2);
   } else if (id < 300) {
     kind = "driver";
-    compose(c, "face", {{"who", "driver"}, {"mood", "normal"}}, x - s * 0.4, y - s * 0.865, s * 2.5, s * 3.25);
+    compose(c, "face", {{"who", "driver"}, {"mood", "normal"}, {"look", idx}}, x - s * 0.4, y - s * 0.865, s * 2.5,
+            s * 3.25);
   } else if (id < 400) {
     kind = "assist";
-    compose(c, "face", {{"who", "assist"}, {"mood", "smile"}}, x - s * 1.1, y - s * 0.865, s * 2.5, s * 3.25);
+    compose(c, "face", {{"who", "assist"}, {"mood", "smile"}, {"look", idx}}, x - s * 1.1, y - s * 0.865, s * 2.5,
+            s * 3.25);
   } else if (id < 500) {
     kind = "pet";
     if (idx == 0)
@@ -579,13 +643,21 @@ void itemCard(Canvas& c) {
     compose(c, "icon", {{"icon", "gun"}}, x, y, s, s);
   } else if (id < 6000) {
     kind = "sub";
+    // The mounted gun stands 8 px in from its frame's left and reaches from 34 px above to 18 px
+    // below its frame's middle: its frame is laid so the gun's middle is the card's, and scaled so
+    // the gun fills most of the card's height.
+    const double k = s / 60;
+    cairo_save(cr);
+    cairo_translate(cr, x + s / 2, y + s / 2 + 8 * k);
+    cairo_scale(cr, k, k);
     compose(c, "mountedGun",
             {{"side", "L"},
              {"gun", id == 5006                 ? "shield"
                      : id >= 5007 && id <= 5008 ? "shotgun"
                      : id == 5009               ? "grenade"
                                                 : "machinegun"}},
-            x - s * 0.1, y - s * 0.4, s * 1.6, s * 2);
+            -8, -44, 100, 100);
+    cairo_restore(cr);
   } else {
     kind = "boost";
     const char* icons[] = {"star", "plus", "heart", "bag", "car"};
@@ -596,7 +668,9 @@ void itemCard(Canvas& c) {
   if (kind == "car") word += " " + std::to_string(idx + 1);
   if (!amount.empty() && amount != "0") word = amount;
   const Color outline = Color::hex("#202020");
-  if (style == "shop" || style == "inven" || !amount.empty())
+  if (counted && !amount.empty())
+    drawText(cr, word, 2, c.h * 0.6, c.w - 4, c.h * 0.38, c.h * 0.32, kWhite, c.lang(), true, &outline);
+  else if (style == "shop" || style == "inven" || !amount.empty())
     drawText(cr, word, 3, c.h * 0.74, c.w - 6, c.h * 0.24, c.h * 0.17, kWhite, c.lang(), true, &outline);
 }
 
@@ -640,9 +714,12 @@ void explainPage(Canvas& c) {
     card.params["style"] = "stat";
     Painter::instance().draw(cr, (c.w - 90) / 2, 10, card, c.manifest);
   }
-  const Json& words = c.style("itemWords", kind);
+  // The page is headed by the item's own name; an explained item without one fails the sheet.
+  const Json& names = c.manifest.styles.value("itemNames", Json::object());
+  if (!names.contains(id) || !names[id].contains(c.lang()))
+    throw std::runtime_error(c.img.name + ": item " + id + " has no name in \"" + c.lang() + "\" under itemNames");
   const Json& explain = c.style("explainWords", kind);
-  const std::string title = words.value(c.lang(), std::string(kind)) + " #" + id;
+  const std::string title = names[id][c.lang()].get<std::string>();
   drawText(cr, title, 8, top, c.w - 16, 26, 16, Color::hex("#3a2410"), c.lang());
   drawText(cr, explain.value(c.lang(), explain.value("en", std::string())), 12, top + 30, c.w - 24, c.h - top - 40, 13,
            Color::hex("#404040"), c.lang(), false);

@@ -285,8 +285,11 @@ void ShopItem::buildItemRow(const STRUCT_ITEM_LIST& item) {
   }
 
   // 8. Enchant picture.
-  if (const std::string enchant = enchantPicture(item); !enchant.empty())
+  if (const std::string enchant = enchantPicture(item); !enchant.empty()) {
+    // on a plate of its own, so it reads as the item's enchant badge beside its grade
+    place(std::make_shared<engine::Image>(title("상점 강화 배지")), 160, 0)->setTouchable(false);
     img_enchant = place(std::make_shared<engine::Image>(local(enchant)), 160, 0);
+  }
 
   // 9. Coin capacity.
   if (item.coinLoadage != 0) {

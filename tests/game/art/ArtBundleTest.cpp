@@ -834,6 +834,38 @@ TEST_F(ArtFixture, WordsMissingInAShippedLanguageOrOnASheetDrawnOnceFailTheBuild
   }
 }
 
+// An explanation page is headed by its item's name in the page's language; an item with no name
+// there fails its sheet rather than being headed by its kind and number.
+TEST_F(ArtFixture, AnExplanationPageNeedsItsItemsName) {
+  const std::string page = R"J("sheets": [{"sheet": "x", "dir": "packs", "lang": "en", "items": [
+      {"img": "explain_25", "size": [220, 130], "draw": "explainPage", "row": {"itemID": "25"}}]}]})J";
+  struct Case {
+    const char* what;
+    const char* names;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"named", R"J({"25": {"ko": "보석 상자", "en": "Gem Chest"}})J", true},
+      {"named in another language only", R"J({"25": {"ko": "보석 상자"}})J", false},
+      {"not named", R"J({"24": {"en": "Gem Special"}})J", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir / "out");
+    write(std::string(R"J({"styles": {"itemNames": )J") + c.names + "}, " + page);
+    const Manifest m = Manifest::load((dir / "art").string());
+    try {
+      artgen::SheetBuilder::build(m.sheets.at(0), m, (dir / "out").string(), "");
+      EXPECT_TRUE(c.drawn);
+    } catch (const std::exception& e) {
+      EXPECT_FALSE(c.drawn) << e.what();
+      for (const char* n : {"explain_25", "item 25", "\"en\""})
+        EXPECT_NE(std::string(e.what()).find(n), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(fs::exists(dir / "out/packs/x.pix"), c.drawn);
+  }
+}
+
 // Words are made smaller until they fit their box whole, however long they are; nothing is cut.
 TEST(ArtWords, ShrinkUntilTheyFitTheirBox) {
   struct Case {

@@ -343,6 +343,14 @@ TEST_F(Screens, CountdownShowsMinutesAndSecondsAndGrantsAKeyPastZero) {
   EXPECT_EQ(clock.minText->text(), "4");
   EXPECT_EQ(clock.secText->text(), "59");
   EXPECT_TRUE(clock.colon->visible());
+  // Two digits a box, drawn whole (a glyph's outline may pass its advance by 2 px), the seconds
+  // right of the colon.
+  for (const auto& t : {clock.minText, clock.secText}) {
+    const engine::Rect drawn = t->textBounds();
+    EXPECT_GE(drawn.x, -2.0f) << t->text();
+    EXPECT_LE(drawn.x + drawn.width, t->boxWidth() + 2.0f) << t->text();
+  }
+  EXPECT_GE(clock.secText->x() + clock.secText->textBounds().x, clock.colon->x() + clock.colon->width() - 1.0f);
 
   // Saved at every multiple of 20.
   LevelMgr::g_KeyRemainTimeSec = -21;

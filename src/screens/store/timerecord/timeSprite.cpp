@@ -9,10 +9,16 @@
 
 namespace fw {
 
+namespace {
+constexpr float kDigitsBox = 20;
+}  // namespace
+
 timeSprite::timeSprite() {
   const std::string font = Assets::getCoinNumberFont()->name();
-  minText = std::make_shared<engine::TextField>(24, 24, "0", font, 19);
-  secText = std::make_shared<engine::TextField>(24, 24, "0", font, 19);
+  // Each box holds two digits of the font at size 19 (9.5 px apiece); the seconds start right of the
+  // colon, which stands between the boxes, and end where the countdown always has.
+  minText = std::make_shared<engine::TextField>(kDigitsBox, 24, "0", font, 19);
+  secText = std::make_shared<engine::TextField>(kDigitsBox, 24, "0", font, 19);
   for (const auto& t : {minText, secText}) {
     t->setHAlign(engine::HAlign::Right);
     t->setTouchable(false);
@@ -22,8 +28,8 @@ timeSprite::timeSprite() {
   colon->setTouchable(false);
   colon->setVisible(false);
   minText->setX(0);
-  colon->setX(25);
-  secText->setX(26);
+  colon->setX(kDigitsBox);
+  secText->setX(kDigitsBox + colon->width());
   addChild(minText);
   addChild(colon);
   addChild(secText);
