@@ -8,7 +8,9 @@ MovieButton::MovieButton(std::vector<std::shared_ptr<Texture>> frames, float fps
     : MovieButton(std::make_shared<MovieClip>(std::move(frames), fps)) {}
 
 MovieButton::MovieButton(std::shared_ptr<MovieClip> clip)
-    : Button(clip, clip->frameTexture(0)), clip_(std::move(clip)) {}
+    : Button(clip, clip->frameTexture(0)), clip_(std::move(clip)) {
+  clip_->pause();
+}
 
 void MovieButton::play() {
   clip_->play();
