@@ -372,6 +372,7 @@ std::optional<StoreValue> stampSaveTime() {
 constexpr std::string_view kFirstLoginKey = "m_FristLoginState";
 constexpr std::string_view kSaveDateTimeKey = "saveDateTime";
 constexpr std::string_view kLastKeyUseNumKey = "g_lastKeyUseNum";
+constexpr std::string_view kKeyRemainKey = "g_KeyRemainTimeSec";
 constexpr std::string_view kCurDateKey = "g_curDate";
 constexpr std::string_view kLocaleKey = "g_strGlobalLocale";
 constexpr std::string_view kExistKey = "exist";
@@ -383,7 +384,7 @@ const std::vector<SavedKey>& profileKeys() {
       plain("g_curInviteCheckCnt", InviteWindow::g_curInviteCheckCnt),
       plain("g_haveAutoDrive", DriverStatMgr::g_haveAutoDrive),
       plain("g_isAutoPlay", LevelMgr::g_isAutoPlay),
-      plain("g_KeyRemainTimeSec", LevelMgr::g_KeyRemainTimeSec),
+      plain(kKeyRemainKey, LevelMgr::g_KeyRemainTimeSec),
       plain("g_curCarID", CarMgr::g_curCarID),
       plain("g_curMainDriverIdx", LevelMgr::g_curMainDriverIdx),
       crewId("g_curMainDriverID", LevelMgr::g_curMainDriverID, 200),
@@ -499,12 +500,12 @@ const std::vector<SavedKey>& keySlotKeys() {
   return keys;
 }
 
-// ... and its clock (saveKeyTime), which the offline credit measures from. The countdown read
-// back is the profile's.
+// ... and its clock (saveKeyTime), which the offline credit measures from: the countdown is read
+// back from here, beside the moment it was saved at, so a restart goes on where it stood.
 const std::vector<SavedKey>& keyTimeKeys() {
   static const std::vector<SavedKey> keys = {
       writeOnly(kSaveDateTimeKey, stampSaveTime),
-      writeOnly("g_KeyRemainTimeSec", [] { return std::optional<StoreValue>(LevelMgr::g_KeyRemainTimeSec); }),
+      writeOnly(kKeyRemainKey, [] { return std::optional<StoreValue>(LevelMgr::g_KeyRemainTimeSec); }),
   };
   return keys;
 }
@@ -739,6 +740,8 @@ void LocalSaveMgr::loadKeyTime() {
   if (!saved) return;
   startDateTime = now();
   take(s, kLastKeyUseNumKey, LevelMgr::g_lastKeyUseNum);
+  // The profile's copy is older than this moment's; a key store without one keeps the profile's.
+  take(s, kKeyRemainKey, LevelMgr::g_KeyRemainTimeSec);
   const double minutes = static_cast<double>((startDateTime - *saved).count()) / (1000.0 * 60.0);
   if (minutes < 1) return;
   LevelMgr::g_KeyRemainTimeSec = engine::num::toInt(LevelMgr::g_KeyRemainTimeSec + minutes * 60);

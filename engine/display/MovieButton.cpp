@@ -9,7 +9,7 @@ MovieButton::MovieButton(std::vector<std::shared_ptr<Texture>> frames, float fps
 
 MovieButton::MovieButton(std::shared_ptr<MovieClip> clip)
     : Button(clip, clip->frameTexture(0)), clip_(std::move(clip)) {
-  play();
+  clip_->pause();
 }
 
 void MovieButton::play() {

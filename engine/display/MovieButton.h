@@ -1,6 +1,7 @@
 // A button whose picture is a frame animation: it can play and stop its frames, show a chosen
-// frame (tick boxes and tabs use frames 0 and 1) and triggers like any button. Its frames run on
-// the default animation clock while it plays; the clock lets go of them when the button goes.
+// frame (tick boxes and tabs use frames 0 and 1) and triggers like any button. It is built showing
+// frame 0 and stands still until it is told to play; its frames then run on the default animation
+// clock, which lets go of them when the button goes.
 #pragma once
 
 #include <memory>

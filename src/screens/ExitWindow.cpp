@@ -167,8 +167,7 @@ void ExitWindow::drawGame() {
       break;
     case SERVER_DOWN: {
       bt_ok = button(settingTexture("종료탈퇴확인창"), cx, HEIGHT / 2, "exitWindowOk");
-      // The notice's words are the player's language, so its picture is the locale pack's.
-      auto notice = std::make_shared<engine::Image>(localeTexture("점검중"));
+      auto notice = std::make_shared<engine::Image>(settingTexture("점검중"));
       Assets::setCenterImage(notice.get());
       notice->setX(bt_ok->width() / 2);
       notice->setY(bt_ok->height() / 2);

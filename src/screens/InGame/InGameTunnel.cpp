@@ -89,7 +89,8 @@ std::array<int32_t, 2> InGame::sceneryFor(int32_t L) {
 
 void InGame::onTurnelIn() {
   if (!_loadingComplate) return;  // the scene is not drawn yet
-  LevelMgr::_nKillComboCoinTurnel = tunnelBudget(LevelMgr::g_stageLapTime);
+  // No coin train runs in the clear's tunnel, so it has no budget to count down in the lap box.
+  LevelMgr::_nKillComboCoinTurnel = LevelMgr::g_isStageClear ? 0 : tunnelBudget(LevelMgr::g_stageLapTime);
   LevelMgr::_nKillComboCoinTurnelMax = LevelMgr::_nKillComboCoinTurnel;
   if (Assets::LapTimeJuggler) Assets::LapTimeJuggler->pause();
   onTurnelStageLapTime(true);
@@ -347,7 +348,11 @@ void InGame::endRunWork() {
   }
   removeEventListener(engine::Event::ENTER_FRAME, this, &InGame::frameTurnelBossWarning);
   removeEventListener(engine::Event::ENTER_FRAME, this, &InGame::endBossWarning);
-  removeEventListener(engine::Event::ENTER_FRAME, this, &InGame::frameTurnelLapTime);
+  // The clear summary's flicker hides what it shows when it lets go, so a new run opens without it.
+  if (hasEventListener(engine::Event::ENTER_FRAME, engine::ListenerKey::method(this, &InGame::frameTurnelLapTime))) {
+    removeEventListener(engine::Event::ENTER_FRAME, this, &InGame::frameTurnelLapTime);
+    onTurnelStageLapTime(false);
+  }
   if (turnel_bosswarning) {
     turnel_bosswarning->stop();
     turnel_bosswarning->setVisible(false);

@@ -21,6 +21,7 @@
 #include "screens/Map/MapScreen.h"
 #include "screens/Rank/WorldRankWindow.h"
 #include "screens/store/BuyWindow.h"
+#include "screens/store/ItemExplainWindow.h"
 #include "screens/store/Shop.h"
 #include "screens/store/ShopCircle/shopCircle.h"
 #include "screens/store/Store.h"
@@ -308,6 +309,7 @@ void CashWindowScreen::button_playTrigger() {
       }
     }
     if (auto rank = WorldRankWindow::g_pWorldRank) rank->destroy();
+    ItemExplainWindow::closeOpen();
   } else if (Assets::curScreen == 4) {
     runLaunch();
   }
@@ -373,6 +375,8 @@ void CashWindowScreen::frameGamestart() {
   if (Assets::inMap) Assets::inMap->visibleMapScreen(false);
   show(Assets::inStore, false);
   show(Assets::inShop, false);
+  // Nothing of the shop rides into the run.
+  ItemExplainWindow::closeOpen();
   if (Assets::soundCH_Mapmusic) Assets::soundCH_Mapmusic->stop();
   Assets::releaseStoreSound();
 

@@ -34,6 +34,14 @@ std::shared_ptr<ItemExplainWindow> ItemExplainWindow::create(int32_t itemid) {
   return window;
 }
 
+void ItemExplainWindow::closeOpen() {
+  if (auto open = g_ItemExplainWindow) {
+    open->removeFromParent();
+    open->destroy();
+  }
+  g_ItemExplainWindow = nullptr;
+}
+
 void ItemExplainWindow::build() {
   const STRUCT_ITEM_LIST* item = StageMgr::getItemInfo(m_itemid);
   if (!item) return;

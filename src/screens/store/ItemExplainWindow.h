@@ -1,5 +1,6 @@
 // The details pop-up of a shop item: a localized explanation picture, the item's picture or a live
-// car, two highlights turning behind it and a close button; one open at a time, above every screen.
+// car, two highlights turning behind it and a close button; one open at a time, above every screen
+// while the shop is in front. Leaving the shop closes it, and so does the launch of a run.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,8 @@ class ItemExplainWindow : public engine::Sprite {
   // Registers the pop-up and starts the load of the explanation pack for the locale; the pop-up is
   // built when it has loaded.
   static std::shared_ptr<ItemExplainWindow> create(int32_t itemid);
+  // Closes the open pop-up, if any: the next details press, leaving the shop and a run's launch.
+  static void closeOpen();
   explicit ItemExplainWindow(int32_t itemid) : m_itemid(itemid) {}
 
   void frameItemEff();

@@ -108,14 +108,13 @@ void SettingWindow::drawGame() {
   y += step;
   bt_logout = placed(std::make_shared<engine::Button>(globalArt("4계정삭제버튼-on")), 0, y, "settingWithdraw");
   bind(bt_logout, &SettingWindow::bt_logoutTrigger);
-  y += step;
-  // The member number as the account id stands now ("null" without one).
+  // The member number as the account id stands now ("null" without one), centred on its plate; the
+  // plate, taller than the buttons above, keeps its own words to its top band.
+  y += step + 10;
   bt_myQID = placed(std::make_shared<engine::Button>(menuArt("회원번호"), Assets::QID), 0, y, "settingMemberNumber");
-  // The number is written under its plate, not over the plate's words.
-  const float plateH = bt_myQID->height();
-  bt_myQID->setTextBounds({0, plateH, bt_myQID->width(), 20});
+  bt_myQID->setFontSize(16);
   bind(bt_myQID, &SettingWindow::onTriggerGetMyQID);
-  y += step + 20;
+  y += step + 12;
 
   // The withdrawal confirmation and the coupon entry, hidden, above the main controls.
   img_confirmBack = placed(std::make_shared<engine::Image>(settingArt("종료탈퇴확인창")), 0, 0, "confirmBack", false);

@@ -14,6 +14,7 @@
 #include "log.h"
 #include "screens/store/BuyWindow.h"
 #include "screens/store/CashWindowScreen.h"
+#include "screens/store/ItemExplainWindow.h"
 #include "screens/store/ShopItem.h"
 #include "screens/store/ShopItemList.h"
 #include "screens/store/Store.h"
@@ -235,6 +236,8 @@ void Shop::enabledRulletBt(bool val) {
 
 void Shop::button_rulletexitTrigger() {
   Assets::playSound("buySelect");
+  // A row's details pop-up belongs to the shop: it does not follow the player out.
+  ItemExplainWindow::closeOpen();
   setVisible(false);
   if (Assets::inStore) {
     Assets::inStore->setVisible(true);
@@ -243,6 +246,7 @@ void Shop::button_rulletexitTrigger() {
 }
 
 void Shop::onTriggerGachaShop(int32_t idx) {
+  ItemExplainWindow::closeOpen();
   setVisible(false);
   if (Assets::inStore) Assets::inStore->button_InGachaTrigger(idx);
 }
@@ -291,6 +295,7 @@ void Shop::onEnterFrame() {
 }
 
 void Shop::destroy() {
+  ItemExplainWindow::closeOpen();
   const auto& clock = engine::Juggler::defaultJuggler();
   if (mv_leonH) clock->remove(mv_leonH.get());
   if (shopItemList) shopItemList->destroy();

@@ -452,11 +452,7 @@ void ShopItem::button_shopBuyTrigger() {
 void ShopItem::onExplain() {
   const STRUCT_ITEM_LIST* item = StageMgr::getItemInfo(m_ItemID);
   if (!item || item->itemExplain.empty()) return;
-  if (auto open = ItemExplainWindow::g_ItemExplainWindow) {
-    open->removeFromParent();
-    open->destroy();
-    ItemExplainWindow::g_ItemExplainWindow = nullptr;
-  }
+  ItemExplainWindow::closeOpen();
   const auto& shop = Assets::inShop;
   if (shop && shop->shopItemList && shop->shopItemList->m_carloadComplete) {
     if (engine::Stage* top = stage()) {

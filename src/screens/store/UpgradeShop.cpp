@@ -305,9 +305,9 @@ void UpgradeShop::button_successRulletTrigger() {
   LevelMgr::g_Diamond -= price;
   refreshBar();
   Assets::playSound("buyOk");
-  // Until the pop-up's close rebuilds the wheel at the new level, neither button sells: a spin paid
-  // now would go with that wheel, and a second success would be charged at the old level.
-  bt_start_rullet->setEnabled(false);
+  // Until the pop-up's close rebuilds the wheel at the new level the success button sells nothing: a
+  // second press would be charged at the old level. The start button stays; a spin paid meanwhile
+  // goes back to the wallet when the close replaces its wheel.
   bt_success_rullet->setEnabled(false);
   if (isGun(item)) {
     if (CommonChar* common = CarMgr::curCommonCarData.get()) {

@@ -147,9 +147,12 @@ TEST(MovieClip, TexPosMapsCornersInTexturePixelsAndSurvivesFrameChanges) {
   EXPECT_FLOAT_EQ(clip->texCoords(3).y, 1.0f);
 }
 
-TEST(MovieButton, PlaysOnTheDefaultClockStopsAndShowsAChosenFrame) {
+TEST(MovieButton, StandsStillUntilPlayedThenPlaysOnTheDefaultClockStopsAndShowsAChosenFrame) {
   auto button = std::make_shared<MovieButton>(frames(2), 10);
-  EXPECT_TRUE(button->isPlaying());
+  EXPECT_FALSE(button->isPlaying());
+  Juggler::defaultJuggler()->advanceTime(0.5);
+  EXPECT_EQ(button->getCurFrame(), 0) << "a button built to show one frame keeps it";
+  button->playAnim();
   Juggler::defaultJuggler()->advanceTime(0.15);
   EXPECT_EQ(button->getCurFrame(), 1);
   button->stopAnim();

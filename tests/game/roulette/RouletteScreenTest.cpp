@@ -146,11 +146,12 @@ TEST_F(Screen, TheGuaranteedSuccessRaisesTheItemForDiamonds) {
     int32_t kind, item, level, diamonds;
     bool buys;
     std::vector<int32_t> messages;  // the gun's success queues no SaveItem
+    const char* nextSuccess;        // the success button's price at the new level
   };
   const Case cases[] = {
-      {"gun at level 3 for 7", 4, 5000, 3, 7, true, {}},
-      {"gun at level 3, short", 4, 5000, 3, 6, false, {}},
-      {"driver at enchant number 2 for 6", 6, 201, 1, 6, true, {P::PN_ApplicationBroker_SaveDriver}},
+      {"gun at level 3 for 7", 4, 5000, 3, 7, true, {}, "9"},
+      {"gun at level 3, short", 4, 5000, 3, 6, false, {}, ""},
+      {"driver at enchant number 2 for 6", 6, 201, 1, 6, true, {P::PN_ApplicationBroker_SaveDriver}, "8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -165,18 +166,25 @@ TEST_F(Screen, TheGuaranteedSuccessRaisesTheItemForDiamonds) {
     EXPECT_EQ(LevelMgr::g_Diamond, c.buys ? 0 : c.diamonds);
     EXPECT_EQ(takeQueued(), c.messages);
     if (!c.buys) continue;
-    EXPECT_FALSE(roulette->bt_start_rullet->enabled()) << "no spin can be paid under its pop-up";
+    EXPECT_FALSE(roulette->bt_success_rullet->enabled()) << "no second success at the old level";
+    EXPECT_TRUE(roulette->bt_start_rullet->enabled()) << "a spin can still be paid under its pop-up";
     EXPECT_TRUE(roulette->bt_exit->enabled());
     frames(3);
     ASSERT_NE(popUp(), nullptr);
     EXPECT_EQ(popUp()->m_ItemID, c.item);
     EXPECT_EQ(popUp()->m_ItemCnt, c.kind == 4 ? 10 : 1);
-    // Its close shows the wheel again at the next level's price.
+    // A spin paid under the pop-up goes with the wheel its close replaces, and back to the wallet.
+    roulette->button_startRulletTrigger();
+    ASSERT_LT(LevelMgr::g_CashMoney, 100000);
+    // Its close shows the wheel again at the next level's prices.
     popUp()->bt_closeTrigger();
+    EXPECT_EQ(LevelMgr::g_CashMoney, 100000);
     EXPECT_TRUE(roulette->bt_start_rullet->enabled());
     const int32_t next = c.kind == 4 ? LevelMgr::g_arrRulletPrice[4]
                                      : DriverStatMgr::getEnchantPrice(3, StageMgr::dic_itemInfo.at(201).itemClass);
     EXPECT_EQ(roulette->bt_start_rullet->text(), std::to_string(next));
+    EXPECT_EQ(roulette->bt_success_rullet->text(), c.nextSuccess);
+    EXPECT_TRUE(roulette->bt_success_rullet->enabled());
   }
 }
 

@@ -31,7 +31,10 @@
 #include "screens/Map/MapScreen.h"
 #include "screens/UIScreen.h"
 #include "screens/store/CashWindowScreen.h"
+#include "screens/store/ItemExplainWindow.h"
 #include "screens/store/Shop.h"
+#include "screens/store/ShopItem.h"
+#include "screens/store/ShopItemList.h"
 #include "screens/store/Store.h"
 #include "screens/store/UpgradeShop.h"
 #include "screens/tutorialScreen.h"
@@ -150,6 +153,29 @@ TEST_F(RunFlow, TheMapLaunchesTheStageWithItsHaulBackdropAndPauseButton) {
   EXPECT_TRUE(Assets::inScreenUI->visible());
   EXPECT_FALSE(Assets::inCashWindow) << "the title group is gone during the run";
   EXPECT_EQ(engine::Log::countContaining("missing texture"), 0u);
+}
+
+TEST_F(RunFlow, AShopRowsDetailsStayInTheShopAndNeverRideIntoARun) {
+  toGarage();
+  Assets::inStore->bt_ShopBt->dispatchEventWith(engine::Event::TRIGGERED, true);
+  fw::Shop& shop = *Assets::inShop;
+  ASSERT_TRUE(shop.visible());
+  shop.onTriggerShopPage(4);
+  ASSERT_TRUE(stepUntil([&] { return shop.shopItemList->m_carloadComplete; }, 120));
+  shop.shopItemList->row(1)->onExplain();
+  ASSERT_TRUE(stepUntil(
+      [] {
+        return fw::ItemExplainWindow::g_ItemExplainWindow && fw::ItemExplainWindow::g_ItemExplainWindow->img_explain;
+      },
+      60));
+  const auto details = fw::ItemExplainWindow::g_ItemExplainWindow;
+  shop.bt_exit->dispatchEventWith(engine::Event::TRIGGERED, true);
+  ASSERT_TRUE(stepUntil([] { return Assets::curScreen == 3; }, 60));
+  EXPECT_EQ(fw::ItemExplainWindow::g_ItemExplainWindow, nullptr);
+  EXPECT_EQ(details->stage(), nullptr) << "not over the garage";
+  launch(3);
+  EXPECT_EQ(fw::ItemExplainWindow::g_ItemExplainWindow, nullptr);
+  EXPECT_EQ(details->stage(), nullptr) << "not over the road";
 }
 
 TEST_F(RunFlow, PauseMenuPicksItsLookFreezesFourClocksAndResumes) {

@@ -21,6 +21,7 @@
 #include "screens/InGame/RunHarness.h"
 #include "screens/Map/MapScreen.h"
 #include "screens/UIScreen.h"
+#include "screens/store/UpgradeShop.h"
 #include "screens/tutorialScreen.h"
 
 namespace fwtest {
@@ -137,6 +138,38 @@ TEST_F(RunLifecycle, AClearLeftFromAPauseIsBookedAsAClearOnce) {
   EXPECT_EQ(engine::Log::countContaining("run handed over:"), 1u);
   EXPECT_TRUE(mapUp() || Assets::curScreen == 6);
   expectNothingOfTheRunLeft();
+}
+
+TEST_F(RunLifecycle, ARunAfterAClearOpensWithNothingOfTheClearsSummary) {
+  toGarage();
+  launch(3);
+  StageMgr::onStageClear();
+  ASSERT_TRUE(stepUntil([&] { return play().vec_textClearInfo[3]->visible(); }, 200)) << "the summary's total";
+  EXPECT_EQ(LevelMgr::_nKillComboCoinTurnel, 0) << "no coin train runs in the clear's tunnel";
+  ASSERT_TRUE(stepUntil([&] { return play().runHandedOver(); }, 60 * 10));
+  ASSERT_TRUE(stepUntil([] { return Assets::curScreen == 6 && Assets::inUpgradeShop; }, 300)) << "the bonus wheel";
+  steps(30);
+  // Out of the bonus wheel into the garage, and the next run.
+  backKey();
+  ASSERT_TRUE(stepUntil([] { return Assets::curScreen == 3; }, 60));
+  launch(3);
+  fw::InGame& run = play();
+  for (int frame = 0; frame < 60; ++frame) {
+    SCOPED_TRACE(frame);
+    steps(1);
+    for (size_t i = 0; i < 4; ++i) {
+      ASSERT_FALSE(run.vec_imgClearInfo[i]->visible()) << "summary line " << i;
+      ASSERT_FALSE(run.vec_textClearInfo[i]->visible()) << "summary number " << i;
+    }
+    for (const auto& star : run.vec_achiveStar) ASSERT_FALSE(star->visible()) << "a star";
+    ASSERT_FALSE(run.img_missCoin->visible());
+    ASSERT_FALSE(run.text_missCoin->visible());
+    for (const auto& part : std::initializer_list<std::shared_ptr<engine::DisplayObject>>{
+             run.m_turnelStageClearLapTimeMin, run.m_turnelStageClearLapTimeComma,
+             run.m_turnelStageClearLapTimeCommaMill, run.m_turnelStageClearLapTimeMill})
+      ASSERT_FALSE(part->visible()) << "the lap total";
+    ASSERT_FALSE(run.m_turnelStageLapTime->visible()) << "the tunnel counter in the lap box";
+  }
 }
 
 TEST_F(RunLifecycle, ARunSetUpWhileTheLastDieSceneStillPlaysRunsAtItsRoadsRate) {

@@ -665,6 +665,13 @@ TEST_F(Screens, ServerLinksOpenOnlyAsWebAddressesAndTheGameStillEnds) {
       type == ExitWindow::NEED_UPDATE ? game.button_NeedtoUpdateVersionWindowTrigger()
                                       : game.button_ServerisDownWindowTrigger();
       settle();
+      if (type == ExitWindow::SERVER_DOWN) {
+        // The OK carries the maintenance notice of the setting pack.
+        const auto& ok = *topWindow()->bt_ok;
+        const auto notice = std::dynamic_pointer_cast<engine::Image>(ok.getChildAt(ok.numChildren() - 1));
+        ASSERT_TRUE(notice && notice->texture());
+        EXPECT_EQ(notice->texture(), Assets::mAssetPlayerStatMgr->getTexture("점검중"));
+      }
       topWindow()->bt_ok->dispatchEventWith(engine::Event::TRIGGERED, true);
       EXPECT_EQ(launched.size(), c.opened ? 1u : 0u);
       EXPECT_TRUE(engine::Runtime::instance().exitRequested());

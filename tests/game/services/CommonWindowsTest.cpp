@@ -233,6 +233,13 @@ TEST_F(CommonWindows, SettingsSwitchesAreSavedAndTheMemberNumberIsCopied) {
     EXPECT_EQ(saved.getBool("mute"), true);
     EXPECT_EQ(saved.getBool("pushNotice"), false);
   }
+  // The member number stands centred on its button.
+  engine::TextField& number = window->bt_myQID->label();
+  EXPECT_EQ(number.text(), "null");
+  EXPECT_FLOAT_EQ(number.x() + number.width() / 2, window->bt_myQID->upState()->width() / 2);
+  EXPECT_FLOAT_EQ(number.y() + number.height() / 2, window->bt_myQID->upState()->height() / 2);
+  EXPECT_EQ(number.hAlign(), engine::HAlign::Center);
+  EXPECT_EQ(number.vAlign(), engine::VAlign::Center);
   window->onTriggerGetMyQID();
   EXPECT_EQ(engine::Clipboard::instance().text(), "null");
   EXPECT_TRUE(window->img_copyNotice->visible());

@@ -125,6 +125,16 @@ TEST_F(ShopTest, TabsMarkThePageShownAndPagesHoldTheirListsInOrder) {
   EXPECT_EQ(shop->shopItemList->lastYpos, 0);
 }
 
+TEST_F(ShopTest, TabsKeepTheirFramesWithoutInput) {
+  openShop(2);
+  for (int f = 0; f < 300; ++f) {
+    frames(1);
+    for (int32_t t = 0; t < 5; ++t)
+      ASSERT_EQ(shop->vecButton[static_cast<size_t>(t)]->currentFrame(), t == 2 ? 1 : 0)
+          << "tab " << t << ", frame " << f;
+  }
+}
+
 TEST_F(ShopTest, OwnedCrewIsNotForSaleAtOnceAndOwnedCarsOnceTheirArtHasLoaded) {
   gachaMgr::itemGet(gachaMgr::driver, 201, 1);
   openShop(1);
@@ -168,16 +178,48 @@ TEST_F(ShopTest, TheBackKeyCancelsThePurchaseThenLeavesForTheGarage) {
   store->setVisible(false);
   row(1).onExplain();
   frames(3);
+  const auto details = ItemExplainWindow::g_ItemExplainWindow;
+  ASSERT_TRUE(details);
   shop->onBuyWindow(1);
   Assets::onKey();
   EXPECT_FALSE(shop->checkBuyWindow->visible());
   EXPECT_EQ(BuyWindow::g_BuyWindow, nullptr);
   EXPECT_TRUE(shop->visible()) << "the shop stays in front";
+  EXPECT_EQ(ItemExplainWindow::g_ItemExplainWindow, details) << "in the shop the back key leaves the details open";
+  EXPECT_EQ(details->parent(), stage.get());
   Assets::onKey();
   EXPECT_FALSE(shop->visible());
   EXPECT_TRUE(store->visible());
   EXPECT_EQ(Assets::curScreen, 3);
-  EXPECT_TRUE(ItemExplainWindow::g_ItemExplainWindow) << "the details pop-up stays until closed";
+  EXPECT_EQ(ItemExplainWindow::g_ItemExplainWindow, nullptr) << "the details do not follow the player out";
+  EXPECT_EQ(details->parent(), nullptr);
+}
+
+TEST_F(ShopTest, TheDetailsPopUpClosesWhenTheShopIsLeftOrTornDown) {
+  openGarage();
+  const struct {
+    const char* way;
+    void (*leave)(Shop&);
+  } ways[] = {
+      {"the exit", [](Shop& s) { s.bt_exit->dispatchEventWith(engine::Event::TRIGGERED, true); }},
+      {"a draw-wheel shortcut", [](Shop& s) { s.onTriggerGachaShop(0); }},
+      {"the teardown of the menus when a run starts", [](Shop& s) { s.destroy(); }},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    openShop(4);
+    row(1).onExplain();
+    frames(3);
+    const auto details = ItemExplainWindow::g_ItemExplainWindow;
+    ASSERT_TRUE(details && details->img_explain);
+    w.leave(*shop);
+    EXPECT_EQ(ItemExplainWindow::g_ItemExplainWindow, nullptr);
+    EXPECT_EQ(details->parent(), nullptr);
+    frames(3);
+    EXPECT_EQ(stage->getChildByName("item details"), nullptr);
+    shop->destroy();
+  }
+  shop.reset();
 }
 
 TEST(ShopRowLabels, MoneyPricesAreTheShortestTextOfTheirDouble) {

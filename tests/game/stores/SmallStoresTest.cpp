@@ -56,6 +56,26 @@ TEST_F(KeyCredit, TimeAwayChargesKeys) {
   }
 }
 
+TEST_F(KeyCredit, ARestartGoesOnWithTheCountdownWhereItStood) {
+  // The profile's last full save holds 4:33 left; the bar's countdown then runs on and saves itself
+  // with its moment at 4:00, and the player quits at 3:58.
+  holdKeys(2);
+  LevelMgr::g_KeyRemainTimeSec = -273;
+  LocalSaveMgr::saveAllData();
+  LocalSaveMgr::saveKeyData();
+  passSeconds(33);
+  LevelMgr::g_KeyRemainTimeSec = -240;
+  LocalSaveMgr::saveKeyTime();
+  passSeconds(2);
+  const int32_t atQuit = -238;
+  passSeconds(3 * 60);
+  reopenStores();
+  resetGameState();
+  LocalSaveMgr::loadAllData();
+  EXPECT_EQ(LevelMgr::g_KeyRemainTimeSec, atQuit + 3 * 60) << "0:58 left, three minutes after 3:58";
+  EXPECT_EQ(LevelMgr::g_basicKeyPlayCnt, 2) << "under five minutes away: no key";
+}
+
 TEST_F(KeyCredit, NothingWithoutASavedTime) {
   holdKeys(1);
   LocalSaveMgr::loadKeyTime();
