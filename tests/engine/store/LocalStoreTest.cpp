@@ -339,6 +339,11 @@ TEST_F(LocalStoreTest, OurTableSpeltOtherwiseIsStillOurs) {
       "primary key(store, key)) without rowid",
       "CREATE TABLE \"local_store\" (\n  store  Text NOT NULL,\n  key TEXT NOT NULL,\n  type INTEGER NOT NULL,\n"
       "  value,\n  PRIMARY KEY (store, key)\n) WITHOUT ROWID",
+      // SQLite names tables without regard to case.
+      "CREATE TABLE LOCAL_STORE (store TEXT NOT NULL, key TEXT NOT NULL, type INTEGER NOT NULL, value, "
+      "PRIMARY KEY (store, key)) WITHOUT ROWID",
+      "CREATE TABLE Local_Store (store TEXT NOT NULL, key TEXT NOT NULL, type INTEGER NOT NULL, value, "
+      "PRIMARY KEY (store, key)) WITHOUT ROWID",
   };
   for (const char* sql : spellings) {
     SCOPED_TRACE(sql);
@@ -530,6 +535,10 @@ TEST_F(LocalStoreTest, ForeignLayoutIsSetAsideWithTheRowsThatFit) {
            "CREATE TRIGGER wipe AFTER INSERT ON local_store BEGIN DELETE FROM local_store; END;",
        5, 3},
       {"an index on it", "CREATE TABLE " + table + ";" + row + "CREATE INDEX by_type ON local_store (type);", 5, 3},
+      {"an index on it, the table named in capitals",
+       "CREATE TABLE LOCAL_STORE" + table.substr(table.find(' ')) + ";" + row +
+           "CREATE INDEX by_type ON local_store (type);",
+       5, 3},
       {"a view of that name",
        "CREATE TABLE elsewhere (store, key, type, value);"
        "CREATE VIEW local_store AS SELECT * FROM elsewhere;",
