@@ -127,6 +127,7 @@ void Game::onAddedToStage() {
   }
 
   LocalSaveMgr::loadLocale();
+  if (cannotSavePending_) tellCannotSave();
   LocalSaveMgr::loadInfiniteMyRank();
   LocalSaveMgr::loadSoundMute();
   LocalSaveMgr::loadChangeGuest();
@@ -464,6 +465,9 @@ void Game::tellProgressUnreadable() {
 
 void Game::tellCannotSave() {
   if (cannotSaveTold_) return;
+  // A save refused before the player's language is known is told in it once it is.
+  cannotSavePending_ = Assets::g_strGlobalLocale.empty();
+  if (cannotSavePending_) return;
   cannotSaveTold_ = true;
   engine::Stage* framework = stage();
   if (!framework) return;

@@ -282,6 +282,7 @@ class Game : public engine::Sprite {
   void tellCannotSave();
   bool progressUnreadable_ = false;
   bool cannotSaveTold_ = false;
+  bool cannotSavePending_ = false;
 };
 
 }  // namespace fw
