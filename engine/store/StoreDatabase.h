@@ -31,7 +31,8 @@ class StoreDatabase {
   // row of it that still reads and fits our layout is copied into the fresh database, and one log
   // line tells how many were kept and what was lost. A file that cannot be opened now (too few file
   // handles, no permission, a folder in the way) is left as it is: the stores live in memory for
-  // this run, as when nothing can be opened there at all.
+  // this run, as when nothing can be opened there at all. So is a file or folder this process may
+  // not write, found before SQLite opens anything there; unwritable() tells why.
   explicit StoreDatabase(std::string path);
   ~StoreDatabase();
   StoreDatabase(const StoreDatabase&) = delete;

@@ -39,60 +39,34 @@ bool lockHeld(const fs::path& dir) {
   return held;
 }
 
-TEST(DataFolderLock, ASecondCopyOnTheSameFolderExitsTwoAndChangesNothing) {
-  testsupport::ScratchDir scratch("fw-lock");
-  const fs::path data = scratch / "data";
-  fs::create_directories(data);
-  engine::LocalStore::closeAll();
-  engine::AppConfig::instance().setDataDir(data.string());
-  {
-    auto profile = engine::LocalStore::open("localsavefennow");
-    profile.setInt("g_CashMoney", 38000);
-    ASSERT_TRUE(profile.flush());
-  }
-  engine::LocalStore::closeAll();
-
+// Starts a copy that plays on real time until it is told to stop, however slow the machine, and
+// returns once it holds the folder (or -1 when it ended without ever holding it).
+pid_t startFirstCopy(const fs::path& data, const fs::path& log) {
   const std::string game = testsupport::gameExecutable();
-  const std::string common = " --headless --seed 3 --date 2026-05-04T18:00 --locale en-US --data-dir " + data.string();
-  // The first copy plays on real time until it is told to stop, however slow the machine.
-  const std::string firstLog = (scratch / "first.txt").string();
   const pid_t first = ::fork();
-  ASSERT_GE(first, 0);
+  if (first < 0) return -1;
   if (first == 0) {
     ::freopen("/dev/null", "w", stderr);
     ::execl(game.c_str(), game.c_str(), "--headless", "--seed", "3", "--date", "2026-05-04T18:00", "--locale", "en-US",
-            "--data-dir", data.c_str(), "--frames", "100000000", "--frame-ms", "10", "--log", firstLog.c_str(),
+            "--data-dir", data.c_str(), "--frames", "100000000", "--frame-ms", "10", "--log", log.c_str(),
             static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  // Polled until the first copy holds its folder, or has ended without ever holding it.
-  bool held = false;
-  for (int poll = 0; poll < 6000 && !(held = lockHeld(data)); ++poll) {
-    if (::waitpid(first, nullptr, WNOHANG) == first) break;
+  for (int poll = 0; poll < 6000; ++poll) {
+    if (lockHeld(data)) return first;
+    if (::waitpid(first, nullptr, WNOHANG) == first) return -1;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  ASSERT_TRUE(held) << "the first copy holds its data folder";
+  ::kill(first, SIGKILL);
+  ::waitpid(first, nullptr, 0);
+  return -1;
+}
 
-  // The second copy, started with the first one still running, would commit its own wallet.
-  const std::string cmd = game + common + " --frames 30 --log " + (scratch / "second.txt").string() + " 2>" +
-                          (scratch / "second-err.txt").string();
-  const int status = std::system(cmd.c_str());
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
-  const std::string said = testsupport::readFile(scratch / "second-err.txt");
-  EXPECT_NE(said.find("already running with the data folder " + data.string()), std::string::npos) << said;
-  EXPECT_TRUE(testsupport::readFile(scratch / "second.txt").empty()) << "the second copy started nothing";
-
-  // Stopped as a session ends it: the first copy saves and leaves.
-  ASSERT_EQ(::kill(first, SIGTERM), 0);
-  int firstStatus = 0;
-  ASSERT_EQ(::waitpid(first, &firstStatus, 0), first);
-  EXPECT_TRUE(WIFEXITED(firstStatus) && WEXITSTATUS(firstStatus) == 0);
-  EXPECT_FALSE(lockHeld(data)) << "the lock goes with its process";
-  engine::LocalStore::closeAll();
-  engine::AppConfig::instance().setDataDir(data.string());
-  EXPECT_EQ(engine::LocalStore::open("localsavefennow").getInt("g_CashMoney"), 38000);
-  engine::LocalStore::closeAll();
+// Stopped as a session ends it: the copy saves and leaves. True when it exits 0.
+bool stopCopy(pid_t copy) {
+  int status = 0;
+  return ::kill(copy, SIGTERM) == 0 && ::waitpid(copy, &status, 0) == copy && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
 }
 
 // Every file in a folder with its bytes (a folder as "/"), to see that a refused start left it be.
@@ -133,6 +107,28 @@ void seedWallet(const fs::path& data, int coins) {
   engine::LocalStore::closeAll();
 }
 
+TEST(DataFolderLock, ASecondCopyOnTheSameFolderExitsTwoAndChangesNothing) {
+  testsupport::ScratchDir scratch("fw-lock");
+  const fs::path data = scratch / "data";
+  fs::create_directories(data);
+  seedWallet(data, 38000);
+  const pid_t first = startFirstCopy(data, scratch / "first.txt");
+  ASSERT_GE(first, 0) << "the first copy holds its data folder";
+
+  // The second copy, started with the first one still running, would commit its own wallet.
+  EXPECT_EQ(runCopy(data, scratch / "second.txt", scratch / "second-err.txt"), 2);
+  const std::string said = testsupport::readFile(scratch / "second-err.txt");
+  EXPECT_NE(said.find("already running with the data folder " + data.string()), std::string::npos) << said;
+  EXPECT_TRUE(testsupport::readFile(scratch / "second.txt").empty()) << "the second copy started nothing";
+
+  EXPECT_TRUE(stopCopy(first));
+  EXPECT_FALSE(lockHeld(data)) << "the lock goes with its process";
+  engine::LocalStore::closeAll();
+  engine::AppConfig::instance().setDataDir(data.string());
+  EXPECT_EQ(engine::LocalStore::open("localsavefennow").getInt("g_CashMoney"), 38000);
+  engine::LocalStore::closeAll();
+}
+
 TEST(DataFolderLock, AFolderWhoseLockCannotBeTakenIsRefusedLikeASecondCopy) {
   testsupport::ScratchDir scratch("fw-lock");
   const fs::path data = scratch / "data";
@@ -141,23 +137,8 @@ TEST(DataFolderLock, AFolderWhoseLockCannotBeTakenIsRefusedLikeASecondCopy) {
 
   // The first copy holds its lock; then the lock file is replaced by a folder of that name, so no
   // later copy can open it to ask.
-  const std::string game = testsupport::gameExecutable();
-  const std::string firstLog = (scratch / "first.txt").string();
-  const pid_t first = ::fork();
-  ASSERT_GE(first, 0);
-  if (first == 0) {
-    ::freopen("/dev/null", "w", stderr);
-    ::execl(game.c_str(), game.c_str(), "--headless", "--seed", "3", "--date", "2026-05-04T18:00", "--locale", "en-US",
-            "--data-dir", data.c_str(), "--frames", "100000000", "--frame-ms", "10", "--log", firstLog.c_str(),
-            static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  bool held = false;
-  for (int poll = 0; poll < 6000 && !(held = lockHeld(data)); ++poll) {
-    if (::waitpid(first, nullptr, WNOHANG) == first) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ASSERT_TRUE(held) << "the first copy holds its data folder";
+  const pid_t first = startFirstCopy(data, scratch / "first.txt");
+  ASSERT_GE(first, 0) << "the first copy holds its data folder";
   const fs::path lock = data / engine::DataFolderLock::kFileName;
   fs::rename(lock, scratch / "held.lock");
   fs::create_directories(lock);
@@ -169,10 +150,7 @@ TEST(DataFolderLock, AFolderWhoseLockCannotBeTakenIsRefusedLikeASecondCopy) {
   EXPECT_NE(said.find("Is a directory"), std::string::npos) << said;
   EXPECT_TRUE(testsupport::readFile(scratch / "second.txt").empty()) << "the second copy started nothing";
 
-  ASSERT_EQ(::kill(first, SIGTERM), 0);
-  int firstStatus = 0;
-  ASSERT_EQ(::waitpid(first, &firstStatus, 0), first);
-  EXPECT_TRUE(WIFEXITED(firstStatus) && WEXITSTATUS(firstStatus) == 0);
+  EXPECT_TRUE(stopCopy(first));
   engine::LocalStore::closeAll();
   engine::AppConfig::instance().setDataDir(data.string());
   EXPECT_EQ(engine::LocalStore::open("localsavefennow").getInt("g_CashMoney"), 44000) << "the first copy's wallet";
