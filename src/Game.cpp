@@ -20,12 +20,14 @@
 #include "NativeListener.h"
 #include "PHPMgr.h"
 #include "StageMgr.h"
+#include "engine/anim/Juggler.h"
 #include "engine/display/Stage.h"
 #include "engine/display/TextField.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/native/NativeServices.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundChannel.h"
+#include "engine/store/LocalStore.h"
 #include "engine/util/Clock.h"
 #include "engine/util/Random.h"
 #include "engine/util/Text.h"
@@ -41,6 +43,7 @@
 #include "screens/InGame/InGameContinuePlayWindow.h"
 #include "screens/MainMenu.h"
 #include "screens/Map/MapScreen.h"
+#include "screens/SaveNotice.h"
 #include "screens/UIScreen.h"
 #include "screens/store/CashWindowScreen.h"
 #include "screens/store/MailboxWindow.h"
@@ -59,6 +62,8 @@ namespace fw {
 namespace {
 
 int32_t msClock() { return engine::Clock::instance().nowMsInt(); }
+
+constexpr float kStageWidth = 320;
 
 void show(const std::shared_ptr<engine::DisplayObject>& o, bool visible) {
   if (o) o->setVisible(visible);
@@ -91,6 +96,12 @@ void Game::onAddedToStage() {
   removeEventListener(engine::Event::ADDED_TO_STAGE, this, &Game::onAddedToStage);
   auto self = std::static_pointer_cast<Game>(shared_from_this());
 
+  // Where the damaged file went is in the log already; the player learns of it over the title.
+  progressUnreadable_ = !engine::LocalStore::takeDamagedAside().empty();
+  engine::LocalStore::onSaveRefused([weak = std::weak_ptr<Game>(self)] {
+    if (auto game = weak.lock()) game->tellCannotSave();
+  });
+
   // The date first: the holiday discount runs through the first ten days of September.
   LocalSaveMgr::loadCurDate();
   if (Assets::g_curDate) {
@@ -116,6 +127,7 @@ void Game::onAddedToStage() {
   }
 
   LocalSaveMgr::loadLocale();
+  if (cannotSavePending_) tellCannotSave();
   LocalSaveMgr::loadInfiniteMyRank();
   LocalSaveMgr::loadSoundMute();
   LocalSaveMgr::loadChangeGuest();
@@ -429,12 +441,41 @@ void Game::initScreenMainMenu(bool buttonClear) {
   addChild(screenMainMenu);
   screenMainMenu->setVisible(true);
   screenMainMenu->init(buttonClear);
+  tellProgressUnreadable();
   if (!buttonClear && CarMgr::curCommonCarData) {
     CommonChar& common = *CarMgr::curCommonCarData;
     common.price_CurLevel_boosterUpCnt = 0;
     common.price_CurLevel_granadeUpCnt = 0;
     common.price_CurLevel_bulletAutoReload = 0;
   }
+}
+
+void Game::tellProgressUnreadable() {
+  if (!progressUnreadable_ || !screenMainMenu) return;
+  progressUnreadable_ = false;
+  // Over the title's empty middle, clear of its name above and its buttons below; it goes with
+  // the title.
+  auto notice = SaveNotice::create(SaveNotice::Kind::ProgressUnreadable, Assets::g_strGlobalLocale,
+                                   (kStageWidth - SaveNotice::kWidth) / 2, 300);
+  // The title may be put back later (the run launch rebuilds it): the notice stays gone.
+  notice->addEventListener(engine::Event::REMOVED_FROM_STAGE,
+                           [raw = notice.get()](engine::Event&) { raw->setVisible(false); });
+  screenMainMenu->addChild(notice);
+}
+
+void Game::tellCannotSave() {
+  if (cannotSaveTold_) return;
+  // A save refused before the player's language is known is told in it once it is.
+  cannotSavePending_ = Assets::g_strGlobalLocale.empty();
+  if (cannotSavePending_) return;
+  cannotSaveTold_ = true;
+  engine::Stage* framework = stage();
+  if (!framework) return;
+  auto notice = SaveNotice::create(SaveNotice::Kind::CannotSave, Assets::g_strGlobalLocale,
+                                   (kStageWidth - SaveNotice::kWidth) / 2, 96);
+  framework->addChild(notice);
+  engine::Juggler::defaultJuggler()->delayedCall(SaveNotice::kCannotSaveSeconds, notice,
+                                                 [raw = notice.get()] { raw->removeFromParent(); });
 }
 
 void Game::createTitlemenu() {

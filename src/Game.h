@@ -275,6 +275,14 @@ class Game : public engine::Sprite {
 
   // The in-game pack is queued once for the whole process.
   bool inGamePackQueued_ = false;
+
+  // The player hears of their saves on screen: a damaged file set aside at the start is told over
+  // the first title; a save the disk refuses is told once a session.
+  void tellProgressUnreadable();
+  void tellCannotSave();
+  bool progressUnreadable_ = false;
+  bool cannotSaveTold_ = false;
+  bool cannotSavePending_ = false;
 };
 
 }  // namespace fw

@@ -257,7 +257,22 @@ App::Parsed App::parse(int argc, char** argv, Options& out, std::string& error) 
   return Parsed::Run;
 }
 
-int App::main(int argc, char** argv, const Setup& setup) {
+namespace {
+
+// A start refused for its data folder: said on standard error and, for a game started from the
+// desktop's menu with no terminal to read, in a message box while a display is there.
+int refuseStart(const std::string& why, bool headless) {
+  std::cerr << "fennowhirl: " << why << "\n";
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (!headless && ((x11 && *x11) || (wayland && *wayland)))
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Fennowhirl cannot start", why.c_str(), nullptr);
+  return 2;
+}
+
+}  // namespace
+
+int App::main(int argc, char** argv, const Setup& setup, const FolderCheck& checkFolder) {
   Options options;
   std::string error;
   switch (parse(argc, argv, options, error)) {
@@ -280,12 +295,20 @@ int App::main(int argc, char** argv, const Setup& setup) {
     case DataFolderLock::Result::Held:
       break;
     case DataFolderLock::Result::Busy:
-      std::cerr << "fennowhirl: " << why << "\n";
-      return 2;
+      return refuseStart(why, options.headless);
     case DataFolderLock::Result::Failed:
-      // A folder that cannot hold a lock still plays; its saves are only unguarded.
-      std::cerr << "fennowhirl: " << why << "; playing without the data folder lock\n";
-      break;
+      // Unguarded, a second copy could commit its wallet over this one's purchases.
+      return refuseStart("the data folder " + dataDir + " cannot be locked for this copy of the game (" + why + ")",
+                         options.headless);
+  }
+  if (checkFolder) {
+    // The check opens the saves: what it finds (a damaged file set aside) belongs in the log.
+    if (!options.log.empty()) Log::setFile(options.log);
+    why = checkFolder(dataDir);
+    // Progress that cannot be saved would be lost at the close without a word.
+    if (!why.empty())
+      return refuseStart("the saves in the data folder " + dataDir + " cannot be written (" + why + ")",
+                         options.headless);
   }
   catchTerminationSignals();
   App app(std::move(options));

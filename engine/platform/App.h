@@ -59,8 +59,12 @@ class App {
   static std::string version();
   // F11, or Alt+Enter: the keys that switch the window between windowed and full screen.
   static bool isFullscreenKey(int32_t key, uint16_t modifiers);
-  // parse + run: the whole program. Returns the process's exit code.
-  static int main(int argc, char** argv, const Setup& setup);
+  // Why the saves in a data folder cannot be written (empty when they can).
+  using FolderCheck = std::function<std::string(const std::string& dataDir)>;
+  // parse + run: the whole program. Returns the process's exit code. A data folder that another
+  // copy holds, whose lock cannot be taken, or that `checkFolder` finds unwritable is refused
+  // before the run starts: exit 2.
+  static int main(int argc, char** argv, const Setup& setup, const FolderCheck& checkFolder = {});
 
   explicit App(Options options);
   ~App();

@@ -1,8 +1,10 @@
 #include "engine/store/LocalStore.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "engine/store/StoreDatabase.h"
 #include "engine/util/AppConfig.h"
@@ -72,9 +74,14 @@ class Registry {
     const auto result = db_->write(s.name, s.clearPending, changes_);
     if (result == StoreDatabase::Result::Corrupt) {
       db_->recover("damaged while saving");
-      return rewriteAll();
+      const bool ok = rewriteAll();
+      if (!ok) refused();
+      return ok;
     }
-    if (result != StoreDatabase::Result::Ok) return false;
+    if (result != StoreDatabase::Result::Ok) {
+      refused();
+      return false;
+    }
     s.markSaved();
     db_->checkpointInBackgroundBeyond(kWalPagesLimit);
     if (db_->walPages() > kWalPagesHardLimit) db_->checkpoint();
@@ -91,7 +98,20 @@ class Registry {
     if (db_) db_->checkpoint();
   }
 
+  const std::string& unwritable() {
+    ensureOpen();
+    return db_->unwritable();
+  }
+
+  std::string takeDamagedAside() {
+    ensureOpen();
+    return std::exchange(damagedAside_, {});
+  }
+
+  void onSaveRefused(std::function<void()> listener) { saveRefused_ = std::move(listener); }
+
   void closeAll() {
+    closing_ = true;
     if (db_) {
       for (auto& [name, s] : stores_) {
         if (!flush(*s))
@@ -102,12 +122,14 @@ class Registry {
     }
     stores_.clear();
     ++generation_;
+    closing_ = false;
   }
 
  private:
   void ensureOpen() {
     if (db_) return;
     db_ = std::make_unique<StoreDatabase>(LocalStore::databasePath());
+    if (!db_->damagedAside().empty()) damagedAside_ = db_->damagedAside();
     for (auto& [name, values] : db_->loadAll()) {
       auto s = std::make_unique<LocalStoreState>();
       s->name = name;
@@ -133,7 +155,15 @@ class Registry {
     return ok;
   }
 
+  // A save the disk refused during play (not the last ones at the close: no one is left to tell).
+  void refused() {
+    if (saveRefused_ && !closing_) saveRefused_();
+  }
+
   std::unique_ptr<StoreDatabase> db_;
+  std::string damagedAside_;  // kept until asked for, across closes
+  std::function<void()> saveRefused_;
+  bool closing_ = false;
   std::map<std::string, std::unique_ptr<LocalStoreState>, std::less<>> stores_;
   std::vector<StoreDatabase::Change> changes_;
   uint64_t generation_ = 1;
@@ -262,6 +292,20 @@ bool LocalStore::flushAll() {
 
 void LocalStore::checkpoint() {
   if (Registry* r = registry()) r->checkpoint();
+}
+
+std::string LocalStore::unwritable() {
+  Registry* r = registry();
+  return r ? r->unwritable() : std::string("the program is closing");
+}
+
+std::string LocalStore::takeDamagedAside() {
+  Registry* r = registry();
+  return r ? r->takeDamagedAside() : std::string();
+}
+
+void LocalStore::onSaveRefused(std::function<void()> listener) {
+  if (Registry* r = registry()) r->onSaveRefused(std::move(listener));
 }
 
 void LocalStore::closeAll() {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,6 +68,16 @@ class LocalStore {
   // Flushes every store, checkpoints and closes the database. The next open() loads again from
   // the database in AppConfig's data folder at that time. Also runs by itself at program exit.
   static void closeAll();
+  // Opens the database if it is not open yet and tells why this run's saves cannot reach the disk
+  // (a folder or file the game may not write, a file that cannot be opened, a damaged one that
+  // cannot be replaced), or empty when they can. Such a run keeps its stores in memory only.
+  static std::string unwritable();
+  // Where a damaged database found at the open was moved aside when some of its progress could not
+  // be kept, once: later calls return empty until another open sets a file aside.
+  static std::string takeDamagedAside();
+  // Called whenever a flush during play leaves changes the disk refused (they stay pending and are
+  // tried again at the next flush); not for the last ones at the close.
+  static void onSaveRefused(std::function<void()> listener);
   // Where the database lives (or will live).
   static std::string databasePath();
 

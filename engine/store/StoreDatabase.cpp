@@ -1,9 +1,11 @@
 #include "engine/store/StoreDatabase.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -141,7 +143,8 @@ Salvage salvageRows(const std::string& path) {
   sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   // Only a real table is read: a view of that name would run a query of the file's choosing.
-  auto isTable = prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'local_store'");
+  // SQLite names tables case-insensitively: LOCAL_STORE is the same table.
+  auto isTable = prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'local_store' COLLATE NOCASE");
   // Our table is ordered by its key; a foreign table of that name may have row ids instead.
   struct Order {
     int columns;  // leading columns of the position
@@ -319,8 +322,9 @@ std::string StoreDatabase::tryOpen(bool memory) {
     }
     if (!match || seen != std::size(kColumns)) return false;
     raw = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT wr FROM pragma_table_list WHERE schema = 'main' AND name = 'local_store'", -1,
-                           &raw, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(
+            db_, "SELECT wr FROM pragma_table_list WHERE schema = 'main' AND name = 'local_store' COLLATE NOCASE", -1,
+            &raw, nullptr) != SQLITE_OK) {
       sqlite3_finalize(raw);
       return false;
     }
@@ -338,7 +342,10 @@ std::string StoreDatabase::tryOpen(bool memory) {
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     // The WAL with synchronous=NORMAL makes a commit an append without a disk sync: a crash of
     // the program keeps every commit, a power cut may lose the last ones but never corrupts.
-    if (!memory && sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+      // SQLite opens a file it may not write for reading only: every save would fail.
+      failWith("the file cannot be written", false);
+    } else if (!memory && sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
       sqlError(sqlite3_errcode(db_));
     } else if (!exec("PRAGMA synchronous=NORMAL")) {
       sqlError(sqlite3_errcode(db_));
@@ -356,14 +363,15 @@ std::string StoreDatabase::tryOpen(bool memory) {
       // that name laid out otherwise, would change what our saves do. The layout is judged by
       // what SQLite made of the statement, not by its spelling: an older build or the sqlite3
       // shell may have written the same table in lower case or with other spacing.
+      // SQLite matches table names without regard to case, and so do we: a file whose table is
+      // LOCAL_STORE holds the same table.
+      const auto isOurName = [](const std::string& name) { return sqlite3_stricmp(name.c_str(), "local_store") == 0; };
       const auto schemaRow = [&](sqlite3_stmt* s) {
-        if (columnText(s, 0) == "table" && columnText(s, 1) == "local_store" && columnText(s, 2) == "local_store" &&
-            hasOurLayout())
+        if (columnText(s, 0) == "table" && isOurName(columnText(s, 1)) && isOurName(columnText(s, 2)) && hasOurLayout())
           ours = true;
         else if (foreign.empty())
-          foreign = columnText(s, 1) == "local_store"
-                        ? "its " + kindOf(s) + " \"local_store\" is not the store's"
-                        : "it also holds the " + kindOf(s) + " " + shownName(columnText(s, 1));
+          foreign = isOurName(columnText(s, 1)) ? "its " + kindOf(s) + " \"local_store\" is not the store's"
+                                                : "it also holds the " + kindOf(s) + " " + shownName(columnText(s, 1));
       };
       if (eachRow("PRAGMA quick_check", firstRow)) {
         if (verdict != "ok")
@@ -398,28 +406,44 @@ std::string StoreDatabase::tryOpen(bool memory) {
 void StoreDatabase::openOrFallBack() {
   std::error_code ec;
   const fs::path file(path_);
-  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  if (file.has_parent_path()) fs::create_directories(folder, ec);
   if (ec) {
-    Log::write("local store: cannot create the folder " + file.parent_path().string() + " (" + ec.message() +
-               "); saves last only until the program closes");
+    unwritable_ = "cannot create the folder " + folder.string() + " (" + ec.message() + ")";
+    Log::write("local store: " + unwritable_ + "; saves last only until the program closes");
+    tryOpen(true);
+    return;
+  }
+  // A folder or file the game may not write is found before SQLite opens anything there: opened
+  // for reading, it would still leave its log and index files beside the database.
+  const auto refused = [](const fs::path& p) { return ::access(p.c_str(), W_OK) != 0 ? std::strerror(errno) : ""; };
+  if (const char* why = refused(folder); *why) {
+    unwritable_ = "cannot write in the folder " + folder.string() + " (" + why + ")";
+  } else if (fs::exists(file, ec) && *(why = refused(file))) {
+    unwritable_ = "cannot write " + path_ + " (" + why + ")";
+  }
+  if (!unwritable_.empty()) {
+    Log::write("local store: " + unwritable_ + "; saves last only until the program closes");
     tryOpen(true);
     return;
   }
   std::string failure = tryOpen(false);
   if (failure.empty()) return;
   if (failure[0] == '!') {
-    setAside(failure.substr(1));
+    damagedAside_ = setAside(failure.substr(1));
     if (!inMemory_) return;
   } else {
-    Log::write("local store: cannot open " + path_ + " (" + failure + "); saves last only until the program closes");
+    unwritable_ = "cannot open " + path_ + " (" + failure + ")";
+    Log::write("local store: " + unwritable_ + "; saves last only until the program closes");
   }
   if (!db_) tryOpen(true);
 }
 
-void StoreDatabase::setAside(std::string_view why) {
+std::string StoreDatabase::setAside(std::string_view why) {
   close();
   // Read first: the rows still readable go into whatever database this run ends up on.
   const Salvage salvage = salvageRows(path_);
+  const bool lost = salvage.found != Salvage::Found::Rows || salvage.unfit > 0 || !salvage.unreached.empty();
   const auto restore = [&] {
     size_t kept = 0;
     size_t read = 0;
@@ -440,6 +464,7 @@ void StoreDatabase::setAside(std::string_view why) {
       case Salvage::Found::OtherColumns:
         return std::string("; its rows do not fit the store");
     }
+    if (kept != read) restoredAll_ = false;
     std::string told = "; kept " + std::to_string(kept) + " of its rows";
     const size_t lost = salvage.unfit + read - kept;
     if (lost) told += ", lost " + std::to_string(lost) + (lost == 1 ? " unreadable row" : " unreadable rows");
@@ -454,24 +479,26 @@ void StoreDatabase::setAside(std::string_view why) {
   fs::rename(path_, aside, ec);
   if (ec && fs::exists(path_)) {
     tryOpen(true);
-    Log::write("local store: " + path_ + " is unusable (" + std::string(why) + ") and cannot be moved aside (" +
-               ec.message() + "); saves last only until the program closes" + restore());
-    return;
+    unwritable_ = path_ + " is unusable (" + std::string(why) + ") and cannot be moved aside (" + ec.message() + ")";
+    Log::write("local store: " + unwritable_ + "; saves last only until the program closes" + restore());
+    return {};
   }
   // The log and index of the broken file belong with it, not with the fresh one.
   std::error_code ignored;
   if (fs::exists(path_ + "-wal", ignored)) fs::rename(path_ + "-wal", aside + "-wal", ignored);
   fs::remove(path_ + "-shm", ignored);
   std::string failure = tryOpen(false);
+  restoredAll_ = true;
   if (failure.empty()) {
     Log::write("local store: " + path_ + " was unusable (" + std::string(why) + "); moved it to " + aside +
                " and started a fresh one" + restore());
-    return;
+    return lost || !restoredAll_ ? aside : std::string();
   }
   tryOpen(true);
-  Log::write("local store: " + path_ + " was unusable (" + std::string(why) + "); moved it to " + aside +
-             ", but a fresh one cannot be opened either (" + failure + "); saves last only until the program closes" +
-             restore());
+  unwritable_ = path_ + " was unusable (" + std::string(why) + "); moved it to " + aside +
+                ", but a fresh one cannot be opened either (" + failure + ")";
+  Log::write("local store: " + unwritable_ + "; saves last only until the program closes" + restore());
+  return aside;
 }
 
 void StoreDatabase::recover(std::string_view why) {

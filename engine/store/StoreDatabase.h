@@ -31,7 +31,8 @@ class StoreDatabase {
   // row of it that still reads and fits our layout is copied into the fresh database, and one log
   // line tells how many were kept and what was lost. A file that cannot be opened now (too few file
   // handles, no permission, a folder in the way) is left as it is: the stores live in memory for
-  // this run, as when nothing can be opened there at all.
+  // this run, as when nothing can be opened there at all. So is a file or folder this process may
+  // not write, found before SQLite opens anything there; unwritable() tells why.
   explicit StoreDatabase(std::string path);
   ~StoreDatabase();
   StoreDatabase(const StoreDatabase&) = delete;
@@ -52,6 +53,12 @@ class StoreDatabase {
   // Has the worker checkpoint in the background when the log has grown past `pages`.
   void checkpointInBackgroundBeyond(int pages);
   bool inMemory() const { return inMemory_; }
+  // Why the saves of this run cannot reach the disk (the folder or file may not be written, the
+  // file cannot be opened or a damaged one cannot be replaced), or empty when they can.
+  const std::string& unwritable() const { return unwritable_; }
+  // Where a damaged file found at the open was moved, when some of what it held could not be
+  // kept; else empty.
+  const std::string& damagedAside() const { return damagedAside_; }
   const std::string& path() const { return path_; }
 
  private:
@@ -65,13 +72,17 @@ class StoreDatabase {
   bool exec(const char* sql);
   Stmt prepare(const char* sql);
   void close();
-  void setAside(std::string_view why);
+  // Returns where the file went when rows of it were lost, else empty.
+  std::string setAside(std::string_view why);
   void openOrFallBack();
   bool bindValue(sqlite3_stmt* s, int index, const StoreValue& v);
 
   std::string path_;
   sqlite3* db_ = nullptr;
   bool inMemory_ = false;
+  std::string unwritable_;
+  std::string damagedAside_;
+  bool restoredAll_ = true;
   int walPages_ = 0;
   Stmt begin_, commit_, rollback_, upsert_, deleteKey_, deleteStore_;
   std::unique_ptr<StoreCheckpointer> checkpointer_;

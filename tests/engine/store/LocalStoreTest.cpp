@@ -315,6 +315,12 @@ TEST_F(LocalStoreTest, BrokenDatabaseIsSetAsideAndAFreshOneUsed) {
     auto store = LocalStore::open("localsavefennow");
     EXPECT_EQ(store.size(), 0u);
     EXPECT_EQ(Log::countContaining("moved it to"), 1u);
+    // The player is told once where the progress went; the folder itself is fine to write.
+    const auto aside = asideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(LocalStore::takeDamagedAside(), aside[0]);
+    EXPECT_EQ(LocalStore::takeDamagedAside(), "");
+    EXPECT_EQ(LocalStore::unwritable(), "");
     store.setInt("g_CashMoney", 9);
     ASSERT_TRUE(store.flush());
     reopen();
@@ -339,6 +345,11 @@ TEST_F(LocalStoreTest, OurTableSpeltOtherwiseIsStillOurs) {
       "primary key(store, key)) without rowid",
       "CREATE TABLE \"local_store\" (\n  store  Text NOT NULL,\n  key TEXT NOT NULL,\n  type INTEGER NOT NULL,\n"
       "  value,\n  PRIMARY KEY (store, key)\n) WITHOUT ROWID",
+      // SQLite names tables without regard to case.
+      "CREATE TABLE LOCAL_STORE (store TEXT NOT NULL, key TEXT NOT NULL, type INTEGER NOT NULL, value, "
+      "PRIMARY KEY (store, key)) WITHOUT ROWID",
+      "CREATE TABLE Local_Store (store TEXT NOT NULL, key TEXT NOT NULL, type INTEGER NOT NULL, value, "
+      "PRIMARY KEY (store, key)) WITHOUT ROWID",
   };
   for (const char* sql : spellings) {
     SCOPED_TRACE(sql);
@@ -367,8 +378,11 @@ TEST_F(LocalStoreTest, OurTableSpeltOtherwiseIsStillOurs) {
     EXPECT_EQ(store.getText("carName"), "Mina");
     EXPECT_EQ(Log::countContaining("moved it to"), 0u);
     EXPECT_TRUE(asideFiles().empty());
+    EXPECT_EQ(LocalStore::takeDamagedAside(), "");
     store.setInt("g_CashMoney", 1);
     EXPECT_TRUE(store.flush());
+    reopen();
+    EXPECT_EQ(LocalStore::open("localsavefennow").getInt("g_CashMoney"), 1);
   }
 }
 
@@ -435,6 +449,7 @@ TEST_F(LocalStoreTest, FileThatCannotBeOpenedNowIsLeftAsItIs) {
           auto store = LocalStore::open("localsavefennow");
           if (store.size() != 0) std::exit(11);
           if (Log::countContaining("saves last only until the program closes") != 1) std::exit(12);
+          if (LocalStore::unwritable().empty()) std::exit(14);  // the game refuses such a folder
           // The run goes on in memory, and its saves never reach the file.
           store.setInt("g_CashMoney", 1);
           if (!store.flush() || store.getInt("g_CashMoney") != 1) std::exit(13);
@@ -530,6 +545,10 @@ TEST_F(LocalStoreTest, ForeignLayoutIsSetAsideWithTheRowsThatFit) {
            "CREATE TRIGGER wipe AFTER INSERT ON local_store BEGIN DELETE FROM local_store; END;",
        5, 3},
       {"an index on it", "CREATE TABLE " + table + ";" + row + "CREATE INDEX by_type ON local_store (type);", 5, 3},
+      {"an index on it, the table named in capitals",
+       "CREATE TABLE LOCAL_STORE" + table.substr(table.find(' ')) + ";" + row +
+           "CREATE INDEX by_type ON local_store (type);",
+       5, 3},
       {"a view of that name",
        "CREATE TABLE elsewhere (store, key, type, value);"
        "CREATE VIEW local_store AS SELECT * FROM elsewhere;",
@@ -573,6 +592,96 @@ TEST_F(LocalStoreTest, UnusableDataFolderKeepsValuesForTheRun) {
   store.flush();
   EXPECT_EQ(store.getText("locale"), "ko-KR");
   EXPECT_EQ(Log::countContaining("saves last only until the program closes"), 1u);
+  EXPECT_NE(LocalStore::unwritable().find("cannot create the folder " + dir_ + "/blocker/sub"), std::string::npos);
+}
+
+// The user the tests run as when they are root, who ignores file modes.
+constexpr uid_t kNobody = 65534;
+
+TEST_F(LocalStoreTest, FileOrFolderThatMayNotBeWrittenIsLeftAsItIs) {
+  struct Case {
+    const char* name;
+    fs::perms file, folder;
+    const char* said;
+  };
+  const auto rw = fs::perms::owner_read | fs::perms::owner_write;
+  const auto rwx = fs::perms::owner_all;
+  const Case cases[] = {
+      {"a read-only file", fs::perms::owner_read, rwx, "cannot write "},
+      {"a read-only folder", rw, fs::perms::owner_read | fs::perms::owner_exec, "cannot write in the folder "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = LocalStore::databasePath();
+    LocalStore::open("localsavefennow").setInt("g_CashMoney", 500);
+    LocalStore::closeAll();
+    std::ifstream in(path, std::ios::binary);
+    const std::string before((std::istreambuf_iterator<char>(in)), {});
+    inChild(
+        [&] {
+          // Root writes any file: the check runs as a user the modes bind.
+          if (geteuid() == 0 &&
+              (chown(dir_.c_str(), kNobody, kNobody) != 0 || chown(path.c_str(), kNobody, kNobody) != 0 ||
+               setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            std::exit(10);
+          fs::permissions(path, c.file);
+          fs::permissions(dir_, c.folder);
+          Log::clearRecent();
+          auto store = LocalStore::open("localsavefennow");
+          if (store.size() != 0) std::exit(11);
+          if (LocalStore::unwritable().find(c.said) == std::string::npos) std::exit(12);
+          store.setInt("g_CashMoney", 1);
+          if (!store.flush()) std::exit(13);
+          LocalStore::closeAll();
+          fs::permissions(dir_, rwx);
+          fs::permissions(path, rw);
+        },
+        Ending::NormalExit);
+    std::ifstream again(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), before) << "the file as it was";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "nothing beside it";
+    EXPECT_EQ(LocalStore::open("localsavefennow").getInt("g_CashMoney"), 500);
+    LocalStore::closeAll();
+  }
+}
+
+// A save the disk refuses during play (here: another connection holds the write lock) is told to
+// the listener, stays pending and reaches the disk with the next flush that is let through.
+TEST_F(LocalStoreTest, RefusedSaveIsToldAndTriedAgain) {
+  LocalStore::open("localsavefennow").setInt("g_CashMoney", 50000);
+  reopen();
+  int told = 0;
+  LocalStore::onSaveRefused([&told] { ++told; });
+  auto store = LocalStore::open("localsavefennow");
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(LocalStore::databasePath().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  store.setInt("g_CashMoney", 44000);
+  store.setIntArray("pets", {404});
+  EXPECT_FALSE(store.flush());
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(store.getInt("g_CashMoney"), 44000) << "the purchase stands for the run";
+  EXPECT_FALSE(LocalStore::flushAll());
+  EXPECT_EQ(told, 2);
+
+  ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  EXPECT_TRUE(store.flush());
+  EXPECT_EQ(told, 2);
+  reopen();
+  EXPECT_EQ(LocalStore::open("localsavefennow").getInt("g_CashMoney"), 44000);
+  EXPECT_EQ(LocalStore::open("localsavefennow").getIntArray("pets"), IntArray{404});
+
+  // What the close cannot save is only logged: there is no one left to tell.
+  ASSERT_EQ(sqlite3_open(LocalStore::databasePath().c_str(), &other), SQLITE_OK);
+  LocalStore::open("localsavefennow").setInt("g_CashMoney", 1);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  reopen();
+  EXPECT_EQ(told, 2);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  LocalStore::onSaveRefused({});
 }
 
 TEST_F(LocalStoreTest, NamesWithQuotesAndSqlAreStoredAsText) {
