@@ -148,7 +148,7 @@ void keyShape(cairo_t* cr, double s, const Color& col) {
 
 }  // namespace
 
-// Symbols drawn into a square: coin, diamond, key, lock, check, cross, plus, star, gear, mail,
+// Symbols drawn into a square: coin, coinMiss, diamond, key, lock, check, cross, plus, star, gear, mail,
 // trophy, sound, arrow, finger, bag, gun, heart, info, car, gift, crown.
 void iconInto(Canvas& c) {
   cairo_t* cr = c.cr;
@@ -169,6 +169,20 @@ void iconInto(Canvas& c) {
     cairo_arc(cr, s / 2, s / 2, s * 0.42, 0, 2 * M_PI);
     fillStroke(cr, col, col.shade(0.55), 1.5);
     drawText(cr, "$", 0, 0, s, s, s * 0.55, col.shade(0.5), "en", true, nullptr, false);
+  } else if (icon == "coinMiss") {
+    // a coin let by: dimmed and struck through in red, in no language's words
+    const Color coin = Color::hex("#6a9ab8");
+    cairo_arc(cr, s / 2, s / 2, s * 0.36, 0, 2 * M_PI);
+    fillStroke(cr, coin, coin.shade(0.5), 1.5);
+    cairo_arc(cr, s / 2, s / 2, s * 0.44, 0, 2 * M_PI);
+    cairo_move_to(cr, s * 0.19, s * 0.19);
+    cairo_line_to(cr, s * 0.81, s * 0.81);
+    setColor(cr, kWhite);
+    cairo_set_line_width(cr, s * 0.2);
+    cairo_stroke_preserve(cr);
+    setColor(cr, Color::hex("#ff3030"));
+    cairo_set_line_width(cr, s * 0.11);
+    cairo_stroke(cr);
   } else if (icon == "diamond") {
     cairo_move_to(cr, s * 0.2, s * 0.38);
     cairo_line_to(cr, s * 0.35, s * 0.18);
