@@ -172,16 +172,16 @@ void iconInto(Canvas& c) {
   } else if (icon == "coinMiss") {
     // a coin let by: dimmed and struck through in red, in no language's words
     const Color coin = Color::hex("#6a9ab8");
-    cairo_arc(cr, s / 2, s / 2, s * 0.36, 0, 2 * M_PI);
+    cairo_arc(cr, s / 2, s / 2, s * 0.4, 0, 2 * M_PI);
     fillStroke(cr, coin, coin.shade(0.5), 1.5);
-    cairo_arc(cr, s / 2, s / 2, s * 0.44, 0, 2 * M_PI);
-    cairo_move_to(cr, s * 0.19, s * 0.19);
-    cairo_line_to(cr, s * 0.81, s * 0.81);
-    setColor(cr, kWhite);
-    cairo_set_line_width(cr, s * 0.2);
+    drawText(cr, "$", 0, 0, s, s, s * 0.5, coin.shade(0.5), "en", true, nullptr, false);
+    cairo_move_to(cr, s * 0.12, s * 0.88);
+    cairo_line_to(cr, s * 0.88, s * 0.12);
+    setColor(cr, Color::hex("#3a0000"));
+    cairo_set_line_width(cr, s * 0.18);
     cairo_stroke_preserve(cr);
-    setColor(cr, Color::hex("#ff3030"));
-    cairo_set_line_width(cr, s * 0.11);
+    setColor(cr, Color::hex("#ff4040"));
+    cairo_set_line_width(cr, s * 0.1);
     cairo_stroke(cr);
   } else if (icon == "diamond") {
     cairo_move_to(cr, s * 0.2, s * 0.38);

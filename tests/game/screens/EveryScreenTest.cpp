@@ -36,6 +36,7 @@
 #include "engine/util/Embedded.h"
 #include "gachaMgr.h"
 #include "objects/Hero.h"
+#include "objects/Monster/EnemyCoin.h"
 #include "objects/PlayerCar/Car1.h"
 #include "objects/SubWeapon/SubWeaponMgr.h"
 #include "screens/EventPopUpWindow.h"
@@ -949,6 +950,11 @@ TEST_P(EveryScreen, Clear) {
   ASSERT_TRUE(Assets::getPauseState());
   check("pause menu: tunnel", main_->game.get());
   press("continuebt", 10);
+  // The car keeps still and lets the coin train's coins by: each is marked where it passed.
+  const auto& train = run.getTurnelCoin()->m_missCoinEffect;
+  ASSERT_TRUE(stepUntil(
+      [&] { return std::count_if(train.begin(), train.end(), [](const auto& m) { return m->visible(); }) >= 2; }, 600));
+  check("tunnel coins let by", main_->game.get());
   ASSERT_TRUE(stepUntil([] { return !LevelMgr::m_turnelIn; }, 1200));
   steps(60);
   // The boss wave cleared after nine waves of 24 s.
