@@ -174,7 +174,11 @@ void iconInto(Canvas& c) {
     const Color coin = Color::hex("#6a9ab8");
     cairo_arc(cr, s / 2, s / 2, s * 0.4, 0, 2 * M_PI);
     fillStroke(cr, coin, coin.shade(0.5), 1.5);
-    drawText(cr, "$", 0, 0, s, s, s * 0.5, coin.shade(0.5), "en", true, nullptr, false);
+    // its rim, not its "$": the marks of coins let by at one spot lie on each other, and carry no words
+    cairo_arc(cr, s / 2, s / 2, s * 0.25, 0, 2 * M_PI);
+    setColor(cr, coin.shade(0.6));
+    cairo_set_line_width(cr, s * 0.07);
+    cairo_stroke(cr);
     cairo_move_to(cr, s * 0.12, s * 0.88);
     cairo_line_to(cr, s * 0.88, s * 0.12);
     setColor(cr, Color::hex("#3a0000"));
