@@ -94,6 +94,24 @@ void panel(Canvas& c) {
              bar ? &outline : nullptr);
   }
   if (!body.empty()) drawText(cr, body, 14, titleH + 10, c.w - 28, c.h - titleH - 20, 13, kInk, c.lang(), false);
+  // `caption` words right-aligned in `captionBox` [x, y, w, h] and a `captionIcon` at `captionIconAt`
+  // [x, y, size]: the start of a row that the game ends with a number written after the icon
+  if (const std::string caption = c.str("caption"); !caption.empty() && c.img.params.contains("captionBox")) {
+    const Json& b = c.img.params["captionBox"];
+    drawText(cr, caption, b[0].get<double>(), b[1].get<double>(), b[2].get<double>(), b[3].get<double>(),
+             b[3].get<double>() * 0.6, frame.shade(0.8), c.lang(), true, nullptr, false, 1.0);
+  }
+  if (const std::string icon = c.str("captionIcon"); !icon.empty() && c.img.params.contains("captionIconAt")) {
+    const Json& at = c.img.params["captionIconAt"];
+    const double s = at[2].get<double>();
+    Image sub = c.img;
+    sub.params["icon"] = icon;
+    cairo_save(cr);
+    cairo_translate(cr, at[0].get<double>(), at[1].get<double>());
+    Canvas ic{cr, s, s, sub, c.manifest};
+    iconInto(ic);
+    cairo_restore(cr);
+  }
   // `notchW` by `notchH` cut clear from the top left corner, framed, for what stands there.
   const double nw = c.num("notchW", 0), nh = c.num("notchH", 0);
   if (nw > 0 && nh > 0) {
@@ -131,7 +149,7 @@ void keyShape(cairo_t* cr, double s, const Color& col) {
 
 }  // namespace
 
-// Symbols drawn into a square: coin, diamond, key, lock, check, cross, plus, star, gear, mail,
+// Symbols drawn into a square: coin, coinMiss, diamond, key, lock, check, cross, plus, star, gear, mail,
 // trophy, sound, arrow, finger, bag, gun, heart, info, car, gift, crown.
 void iconInto(Canvas& c) {
   cairo_t* cr = c.cr;
@@ -152,6 +170,24 @@ void iconInto(Canvas& c) {
     cairo_arc(cr, s / 2, s / 2, s * 0.42, 0, 2 * M_PI);
     fillStroke(cr, col, col.shade(0.55), 1.5);
     drawText(cr, "$", 0, 0, s, s, s * 0.55, col.shade(0.5), "en", true, nullptr, false);
+  } else if (icon == "coinMiss") {
+    // a coin let by: dimmed and struck through in red, in no language's words
+    const Color coin = Color::hex("#6a9ab8");
+    cairo_arc(cr, s / 2, s / 2, s * 0.4, 0, 2 * M_PI);
+    fillStroke(cr, coin, coin.shade(0.5), 1.5);
+    // its rim, not its "$": the marks of coins let by at one spot lie on each other, and carry no words
+    cairo_arc(cr, s / 2, s / 2, s * 0.25, 0, 2 * M_PI);
+    setColor(cr, coin.shade(0.6));
+    cairo_set_line_width(cr, s * 0.07);
+    cairo_stroke(cr);
+    cairo_move_to(cr, s * 0.12, s * 0.88);
+    cairo_line_to(cr, s * 0.88, s * 0.12);
+    setColor(cr, Color::hex("#3a0000"));
+    cairo_set_line_width(cr, s * 0.18);
+    cairo_stroke_preserve(cr);
+    setColor(cr, Color::hex("#ff4040"));
+    cairo_set_line_width(cr, s * 0.1);
+    cairo_stroke(cr);
   } else if (icon == "diamond") {
     cairo_move_to(cr, s * 0.2, s * 0.38);
     cairo_line_to(cr, s * 0.35, s * 0.18);
@@ -341,9 +377,23 @@ void label(Canvas& c) {
   const Color fill = c.color("color", "#ffffff");
   const Color outline = c.color("outline", "#3a2410");
   if (c.flag("plate")) {
-    roundRect(c.cr, 1, 1, c.w - 2, c.h - 2, std::min(c.w, c.h) * 0.25);
+    // `plateBox` [x, y, w, h] lays the plate under a part of the picture only (a row whose number
+    // the game centres lower than the picture); `plateEdge` frames it
+    double px = 1, py = 1, pw = c.w - 2, ph = c.h - 2;
+    if (c.img.params.contains("plateBox")) {
+      const Json& b = c.img.params["plateBox"];
+      px = b[0].get<double>(), py = b[1].get<double>(), pw = b[2].get<double>(), ph = b[3].get<double>();
+    }
+    roundRect(c.cr, px, py, pw, ph, std::min(pw, ph) * 0.25);
     setColor(c.cr, c.color("plateColor", "#00000099"));
-    cairo_fill(c.cr);
+    if (c.img.params.contains("plateEdge")) {
+      cairo_fill_preserve(c.cr);
+      setColor(c.cr, c.color("plateEdge", "#ffffff"));
+      cairo_set_line_width(c.cr, 1.5);
+      cairo_stroke(c.cr);
+    } else {
+      cairo_fill(c.cr);
+    }
   }
   const std::string words = c.label();
   const double size = c.num("textSize", c.num("size", c.h * 0.6));

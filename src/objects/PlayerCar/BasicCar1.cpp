@@ -177,6 +177,7 @@ void BasicCar1::initSpriteParent(const std::shared_ptr<CommonChar>& Ref) {
   Assets::setCenterImage(text_coinLoadage.get());
   text_coinLoadage->setVisible(false);
   text_coinLoadage->setTouchable(false);
+  text_coinLoadage->setName("car coins");
   img_coinIcon = centred(std::make_shared<Image>(Assets::mAssetMgr->getTexture("상점 결재 코인 아이콘")));
   img_coinIcon->setVisible(false);
 }

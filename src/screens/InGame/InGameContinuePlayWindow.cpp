@@ -76,8 +76,10 @@ void InGameContinuePlayWindow::onAddedToStage() {
   bt_continue->addChild(text_needDiamond);
   bt_giveUp = button("이어하기-포기", 72, "giveupbt", &InGameContinuePlayWindow::giveUpTrigger);
 
-  text_diamond = statText(120, 30);
-  text_diamond->setX(cx - 60);
+  // The diamonds owned end the window's "owned" row, written on from just after its gem.
+  text_diamond = statText(110, 30);
+  text_diamond->setHAlign(engine::HAlign::Left);
+  text_diamond->setX(img_window->x() - img_window->width() / 2 + 161);
   text_diamond->setY(cy - 55);
   addChild(text_diamond);
 

@@ -4,6 +4,7 @@
 // and the summary's rows, 20 px apart, keep their words, their numbers and each other apart. Texts
 // and pictures are measured by what they draw: their pixels that are not clear.
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/Stage.h"
 #include "engine/display/TextField.h"
+#include "engine/util/Embedded.h"
 #include "screens/UIScreen.h"
 
 namespace fwtest {
@@ -68,6 +70,22 @@ Rect ink(const engine::TextField& t) {
   }
   if (x1 < x0) return {};
   return t.getTransformationMatrix(t.stage()).transformRect({x0, y0, x1 - x0, y1 - y0});
+}
+
+// Where the words of one of the run pack's pictures lie on the stage, as the art generator recorded
+// them in the pack's description for that language: the summary's rows are plates that their
+// numbers lie on, and only the words drawn on a plate must end before its number.
+Rect wordsOf(const engine::Image& image, const std::string& locale) {
+  const std::string xml =
+      engine::Embedded::text(locale == "ko-KR" ? "art/packs/bg_road2@ko.xml" : "art/packs/bg_road2.xml");
+  pugi::xml_document doc;
+  EXPECT_TRUE(doc.load_buffer(xml.data(), xml.size()));
+  const pugi::xml_node sub =
+      doc.child("TextureAtlas").find_child_by_attribute("SubTexture", "name", image.texture()->name().c_str());
+  std::istringstream said(sub.attribute("words").as_string());
+  Rect w;
+  EXPECT_TRUE(said >> w.x >> w.y >> w.width >> w.height) << image.texture()->name() << " records no words";
+  return image.getTransformationMatrix(image.stage()).transformRect(w);
 }
 
 bool overlap(const Rect& a, const Rect& b) {
@@ -157,12 +175,17 @@ TEST_P(RunLayout, TheClearSummaryReadsInOrderOnTheStageAndItsRowsStayApart) {
 
   for (size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
-    const Rect words = ink(*screen.vec_imgClearInfo[i]), number = ink(*screen.vec_textClearInfo[i]);
+    const Rect plate = ink(*screen.vec_imgClearInfo[i]), number = ink(*screen.vec_textClearInfo[i]);
+    const Rect words = wordsOf(*screen.vec_imgClearInfo[i], GetParam());
+    expectOnStage(plate, "row plate");
     expectOnStage(words, "row words");
+    EXPECT_TRUE(words.x >= plate.x && words.y >= plate.y && words.x + words.width <= plate.x + plate.width &&
+                words.y + words.height <= plate.y + plate.height)
+        << "row words " << show(words) << " off their plate " << show(plate);
     expectOnStage(number, "row number");
     expectBefore(words, number, "row words");
     for (size_t j = i + 1; j < 4; ++j) {
-      EXPECT_FALSE(overlap(words, ink(*screen.vec_imgClearInfo[j]))) << "words of row " << j;
+      EXPECT_FALSE(overlap(plate, ink(*screen.vec_imgClearInfo[j]))) << "plate of row " << j;
       EXPECT_FALSE(overlap(number, ink(*screen.vec_textClearInfo[j]))) << "number of row " << j;
       EXPECT_FALSE(overlap(words, ink(*screen.vec_textClearInfo[j]))) << "number of row " << j;
     }

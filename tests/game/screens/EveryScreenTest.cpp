@@ -36,6 +36,7 @@
 #include "engine/util/Embedded.h"
 #include "gachaMgr.h"
 #include "objects/Hero.h"
+#include "objects/Monster/EnemyCoin.h"
 #include "objects/PlayerCar/Car1.h"
 #include "objects/SubWeapon/SubWeaponMgr.h"
 #include "screens/EventPopUpWindow.h"
@@ -134,6 +135,12 @@ const std::vector<Allowed>& allowed() {
        "the pause holds the run as it stood: a hit's number waits under the menu drawn over it"},
       {"pause menu", "button granadebt", "(touch) [pause_scene]",
        "the pause cover takes every touch but its own menu's"},
+      {"pause menu", "button granadebt", "(touch) [pause_scene_tunnel]",
+       "the pause cover takes every touch but its own menu's"},
+      {"clear summary", "in car coins", "words of [클리어 보상",
+       "the car's coin label waits under the tunnel's black, and the summary's plates lie over it"},
+      {"clear summary", "words of [상점 결재 코인 아이콘]", "words of [클리어 보상",
+       "the car's coin label waits under the tunnel's black, and the summary's plates lie over it"},
       {"", "\" in info", "button dayReward", "the daily-reward board stands over the gun row until it is claimed"},
       {"", "words of [title logo-Fennow wite]", "words of [title logo-Fennow]",
        "the white logo flashes over the logo it copies, on the same spot"},
@@ -633,6 +640,7 @@ class EveryScreen : public StartupTest, public ::testing::WithParamInterface<con
     const int base = test.rfind("Titles", 0) == 0  ? 0
                      : test.rfind("Menus", 0) == 0 ? 100
                      : test.rfind("Run", 0) == 0   ? 200
+                     : test.rfind("Clear", 0) == 0 ? 400
                                                    : 300;
     return base + static_cast<int>(seen.size());
   }
@@ -918,6 +926,53 @@ TEST_P(EveryScreen, Run) {
   fw::RunHarness::command("clear");
   steps(400);
   check("bonus wheel after a clear", main_->game.get());
+}
+
+// A bank stage played to its clear: the pause in an ordinary tunnel, dark, in the tunnel's look; then
+// the summary over the clear's tunnel with every reward line up, its numbers as wide as a rich run
+// makes them.
+TEST_P(EveryScreen, Clear) {
+  garage();
+  fw::EventPopUpWindow::closeOpen();
+  ASSERT_TRUE(fw::RunHarness::startRun(0));
+  ASSERT_TRUE(stepUntil([] { return Assets::curScreen == 2 && Assets::inGame && Assets::inGame->visible(); }, 600));
+  steps(240);
+  fw::InGame& run = *Assets::inGame;
+  // A wave ends as the stage director ends it, and the player pauses in the dark.
+  StageMgr::g_CurMonCreateLevel += 1;
+  LevelMgr::m_turnelIn = true;
+  LevelMgr::m_turnelItemCreateState = true;
+  run.onTurnelIn();
+  ASSERT_TRUE(stepUntil([] { return LevelMgr::m_turnelInAllBlack; }, 600));
+  steps(10);
+  main_->game->pauseSetting();
+  steps(5);
+  ASSERT_TRUE(Assets::getPauseState());
+  check("pause menu: tunnel", main_->game.get());
+  press("continuebt", 10);
+  // The car keeps still and lets the coin train's coins by: each is marked where it passed.
+  const auto& train = run.getTurnelCoin()->m_missCoinEffect;
+  ASSERT_TRUE(stepUntil(
+      [&] { return std::count_if(train.begin(), train.end(), [](const auto& m) { return m->visible(); }) >= 2; }, 600));
+  check("tunnel coins let by", main_->game.get());
+  ASSERT_TRUE(stepUntil([] { return !LevelMgr::m_turnelIn; }, 1200));
+  steps(60);
+  // The boss wave cleared after nine waves of 24 s.
+  StageMgr::g_coinLoadage = 98765;
+  LevelMgr::g_inGameCoin = 4321;
+  LevelMgr::g_lostinGameCoin = 0;
+  for (size_t i = 0; i < 9; ++i) LevelMgr::g_vecStageClearLapTime[i] = 24000;
+  StageMgr::g_CurMonCreateLevel = StageMgr::g_MaxStageLevel;
+  StageMgr::onStageClear();
+  // The lap total blinks: the summary is read while it is lit.
+  ASSERT_TRUE(stepUntil(
+      [&] {
+        return LevelMgr::m_turnelInAllBlack && run.vec_textClearInfo[3]->visible() &&
+               run.m_turnelStageClearLapTime->visible();
+      },
+      600));
+  EXPECT_EQ(run.vec_textClearInfo[3]->text(), "113394");
+  check("clear summary", main_->game.get());
 }
 
 // The lesson a new player drives first, step by step, with the car at the left end of its road, in
