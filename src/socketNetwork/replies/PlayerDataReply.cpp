@@ -25,10 +25,11 @@ namespace {
 
 using P = ProtocolOnResult;
 
-// A crew row into the inventory slot it names; a row without an id changes nothing, and a slot
-// the inventory does not have is logged and left out.
+// A crew row into the inventory slot it names; a row without an id changes nothing, a slot the
+// inventory does not have is logged and left out, and an id that names no crew member of the
+// inventory's kind leaves the slot as it was.
 void putCrew(std::vector<STRUCT_DRIVER_STAT>& slots, int32_t id, int32_t idx, int32_t kind, int32_t enchant,
-             const char* inventory) {
+             const char* inventory, int32_t itemKind, RestoredValues& range) {
   if (id == 0) return;
   if (idx < 0 || idx >= static_cast<int32_t>(slots.size())) {
     log(std::string("player record: ") + inventory + " slot " + std::to_string(idx) + " for item " +
@@ -36,6 +37,7 @@ void putCrew(std::vector<STRUCT_DRIVER_STAT>& slots, int32_t id, int32_t idx, in
     return;
   }
   STRUCT_DRIVER_STAT& slot = slots[static_cast<size_t>(idx)];
+  if (range.id(std::string(inventory) + " slot " + std::to_string(idx) + " id", id, itemKind, slot.id) != id) return;
   slot.id = id;
   slot.idx = idx;
   slot.driverType = kind;
@@ -43,14 +45,14 @@ void putCrew(std::vector<STRUCT_DRIVER_STAT>& slots, int32_t id, int32_t idx, in
 }
 
 void readCrew(engine::ByteArray& packet, std::vector<STRUCT_DRIVER_STAT>& slots, const char* inventory,
-              RestoredValues& range) {
+              int32_t itemKind, RestoredValues& range) {
   for (int32_t row = 0; row < P::MAX_MAINDRIVER; ++row) {
     const int32_t id = packet.readInt();
     const int32_t idx = packet.readShort();
     const int32_t kind = packet.readShort();
     const int32_t enchant =
         range(std::string(inventory) + " enchant", packet.readShort(), 0, CarMgr::MAX_ITEM_ENCHANT_LV);
-    putCrew(slots, id, idx, kind, enchant, inventory);
+    putCrew(slots, id, idx, kind, enchant, inventory, itemKind, range);
   }
 }
 
@@ -110,8 +112,8 @@ void run(engine::ByteArray& packet, int32_t result) {
     if (car.carID == CarMgr::g_curCarID) CarMgr::curCarIndex = i;
   }
 
-  readCrew(packet, DriverStatMgr::g_arrMainDriverCharID, "main driver", range);
-  readCrew(packet, DriverStatMgr::g_arrAssistDriverCharID, "assistant", range);
+  readCrew(packet, DriverStatMgr::g_arrMainDriverCharID, "main driver", gachaMgr::driver, range);
+  readCrew(packet, DriverStatMgr::g_arrAssistDriverCharID, "assistant", gachaMgr::assist, range);
 
   for (int32_t row = 0; row < P::MAX_PET; ++row) {
     const int32_t id = packet.readInt();
@@ -124,7 +126,10 @@ void run(engine::ByteArray& packet, int32_t result) {
           std::to_string(pets.size()) + " slots; row ignored");
       continue;
     }
-    pets[static_cast<size_t>(idx)] = STRUCT_PAT_STAT{enchant, idx, id};
+    // A pet the catalogue does not know leaves its slot as it was.
+    STRUCT_PAT_STAT& pet = pets[static_cast<size_t>(idx)];
+    if (range.id("pet slot " + std::to_string(idx) + " id", id, gachaMgr::pet, pet.id) == id)
+      pet = STRUCT_PAT_STAT{enchant, idx, id};
   }
 
   int32_t levels[4] = {};

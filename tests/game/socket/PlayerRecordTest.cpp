@@ -212,6 +212,10 @@ TEST_F(PlayerRecord, IdsThatNameNothingKeepTheOldOnesAndCarProgressIsClamped) {
   r.assistant = -5;
   r.pet = 205;  // a driver's number
   for (CarRow& c : r.cars) c = {2139062143, 0, 32639, -32639, -32639, 0};
+  DriverStatMgr::g_arrMainDriverCharID[1].id = 201;
+  r.drivers[0] = {302, 1, 4, 0};  // an assistant's number in the driver inventory
+  r.assistants[0] = {-7, 2, 2, 0};
+  r.pets[0] = {1, 4, 0, 0};  // a coin pack
   restore(r);
 
   EXPECT_EQ(CarMgr::g_curCarID, 103);
@@ -231,6 +235,13 @@ TEST_F(PlayerRecord, IdsThatNameNothingKeepTheOldOnesAndCarProgressIsClamped) {
                    "current driver 2147483647 -> 203, current assistant -5 -> 302, current pet 205 -> 404, "
                    "car slot 0 id 2139062143 -> 100"),
             1u);
+  EXPECT_EQ(DriverStatMgr::g_arrMainDriverCharID[1].id, 201);
+  EXPECT_EQ(DriverStatMgr::g_arrMainDriverCharID[1].driverType, 0) << "the slot is left as it was";
+  EXPECT_EQ(DriverStatMgr::g_arrAssistDriverCharID[2].id, 0);
+  EXPECT_EQ(DriverStatMgr::g_arrAssistDriverCharID[2].enchant, -1);
+  EXPECT_EQ(PatStatMgr::g_vecPetInvenID[4].id, 0);
+  EXPECT_EQ(PatStatMgr::g_vecPetInvenID[4].idx, 0);
+  EXPECT_EQ(logged("main driver slot 1 id 302 -> 201, assistant slot 2 id -7 -> 0, pet slot 4 id 1 -> 0"), 1u);
   EXPECT_EQ(logged("values out of range were clamped: car slot 0 level 32639 -> 81"), 1u);
   const auto stored = engine::LocalStore::open(LocalSaveMgr::saveName);
   EXPECT_EQ(stored.getInt("g_curCarID"), 103);
