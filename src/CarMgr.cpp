@@ -208,10 +208,7 @@ int32_t CarMgr::initCarLevelExp() {
                         c.price_CurLevel_granadeMaxCnt;
   curCarLevelExp = 0;
   if (curSelectCar) {
-    const int32_t level = curSelectCar->curCarLevel;
-    const int32_t need = level >= 1 && level <= static_cast<int32_t>(LevelMgr::arrlevelUpExp.size())
-                             ? LevelMgr::arrlevelUpExp[static_cast<size_t>(level - 1)]
-                             : 0;
+    const int32_t need = LevelMgr::levelUpExp(curSelectCar->curCarLevel);
     curSelectCar->nextCarLevelExp = engine::num::sub32(need, curSelectCar->inLevelUpEXP);
     const STRUCT_ITEM_LIST* item = StageMgr::getItemInfo(curSelectCar->carID);
     g_protectCnt = item ? item->protectCnt : 0;

@@ -39,8 +39,6 @@ constexpr int32_t E_GUN_MACHINE = 1;
 constexpr int32_t E_GUN_SHOT = 2;
 constexpr int32_t E_GUN_MISSILE = 4;
 
-constexpr int32_t kMaxCarLevel = 81;
-
 int32_t gameTimer() { return engine::Clock::instance().nowMsInt(); }
 
 // The lap clock: the milliseconds the lap-time animation clock has run, so it stands still while
@@ -55,12 +53,6 @@ const CommonChar& common() {
 }
 
 int32_t carLevel() { return CarMgr::curSelectCar ? CarMgr::curSelectCar->curCarLevel : 1; }
-
-int32_t levelUpExp(int32_t level) {
-  const auto& t = LevelMgr::arrlevelUpExp;
-  if (level < 1 || level > static_cast<int32_t>(t.size())) return 0;
-  return t[static_cast<size_t>(level - 1)];
-}
 
 // The catalogue records of the crew: main driver, assistant, and the car (or, for energy, the pet).
 const STRUCT_ITEM_LIST* driverItem() {
@@ -624,6 +616,12 @@ void LevelMgr::setSlotItem(int32_t itemNumber) {
 
 // ---------------------------------------------------------------- experience, coins, speed, sounds
 
+int32_t LevelMgr::levelUpExp(int32_t level) {
+  const auto& t = arrlevelUpExp;
+  if (level < 1 || level > static_cast<int32_t>(t.size())) return 0;
+  return t[static_cast<size_t>(level - 1)];
+}
+
 void LevelMgr::addExp(int32_t val) {
   const auto& car = CarMgr::curSelectCar;
   if (!car) return;
@@ -631,8 +629,8 @@ void LevelMgr::addExp(int32_t val) {
   g_inGameExp = add32(g_inGameExp, val);
   const int32_t need = levelUpExp(car->curCarLevel);
   car->nextCarLevelExp = sub32(need, car->inLevelUpEXP);
-  if (car->curCarLevel >= kMaxCarLevel) {
-    car->curCarLevel = kMaxCarLevel;
+  if (car->curCarLevel >= MAX_CAR_LEVEL) {
+    car->curCarLevel = MAX_CAR_LEVEL;
     car->nextCarLevelExp = 0;
     return;
   }

@@ -97,7 +97,11 @@ class LevelMgr {
   // ---- Tables (built by init) ----
   // Four ranking rows that no ranking uses.
   static inline std::vector<STRUCT_RANK_USER> g_rankInfo;
-  static inline std::vector<int32_t> arrlevelUpExp;     // experience from level L to L + 1 at entry L - 1
+  static inline std::vector<int32_t> arrlevelUpExp;  // experience from level L to L + 1 at entry L - 1
+  // A car gains no level past this one.
+  static constexpr int32_t MAX_CAR_LEVEL = 81;
+  // The experience from `level` to the next; 0 for a level outside the table.
+  static int32_t levelUpExp(int32_t level);
   static inline std::vector<int32_t> g_arrRulletPrice;  // gun-upgrade roulette price by gun level
 
   // ---- Coin count-up, coin series, death sounds ----

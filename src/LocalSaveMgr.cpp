@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
+#include <cmath>
 #include <optional>
 #include <string_view>
 #include <variant>
@@ -10,6 +12,7 @@
 #include "CarMgr.h"
 #include "FriendMgr/FriendListMgr.h"
 #include "LevelMgr.h"
+#include "RestoredValues.h"
 #include "StageMgr.h"
 #include "engine/platform/Runtime.h"
 #include "engine/store/LocalStore.h"
@@ -77,6 +80,33 @@ bool takeNumber(const LocalStore& s, std::string_view key, double& field) {
     return true;
   }
   return take(s, key, field);
+}
+
+// The checks of the profile load under way (null outside it).
+RestoredValues* g_loadChecks = nullptr;
+
+// Runs `check` with the profile load's checks, or with checks of its own, reported at once, when
+// a key is loaded alone.
+template <class F>
+void withChecks(F&& check) {
+  if (g_loadChecks) {
+    check(*g_loadChecks);
+    return;
+  }
+  RestoredValues own("store \"" + LocalSaveMgr::saveName + "\"");
+  check(own);
+  own.report();
+}
+
+// A whole number of any size: an integer, or a real number that the store may hold for one too
+// large for an integer (cut to its whole part). Anything else is logged by read() and not loaded.
+std::optional<int64_t> readWhole(const LocalStore& s, std::string_view key) {
+  const auto v = s.get(key);
+  if (v && std::holds_alternative<double>(*v)) {
+    const double d = std::get<double>(*v);
+    if (!std::isnan(d)) return static_cast<int64_t>(std::clamp(std::trunc(d), -9.0e18, 9.0e18));
+  }
+  return read<int32_t>(s, key);
 }
 
 // Element j of a saved record array when it exists and holds at least `width` values. A shorter
@@ -204,12 +234,16 @@ void loadCars(const LocalStore& s, std::string_view key) {
     if (!e) break;
     if (!CarMgr::vecCars[i]) continue;
     Car1& car = *CarMgr::vecCars[i];
-    car.carIdx = (*e)[0];
-    car.carID = (*e)[1];
-    car.inLevelUpEXP = (*e)[2];
-    car.curCarLevel = (*e)[3];
-    car.nextCarLevelExp = (*e)[4];
-    car.enchant = (*e)[5];
+    withChecks([&](RestoredValues& check) {
+      const auto kept = check.car("car slot " + std::to_string(i), {(*e)[1], (*e)[3], (*e)[2], (*e)[4]}, car.carID);
+      car.carIdx = (*e)[0];
+      car.carID = kept.id;
+      car.inLevelUpEXP = kept.exp;
+      car.curCarLevel = kept.level;
+      car.nextCarLevelExp = kept.expNeeded;
+      // An empty slot keeps the enchant it holds.
+      car.enchant = kept.id == 0 ? (*e)[5] : check("car enchant", (*e)[5], 0, CarMgr::MAX_ITEM_ENCHANT_LV);
+    });
   }
 }
 
@@ -225,6 +259,11 @@ void loadCrew(const LocalStore& s, std::string_view key, std::vector<STRUCT_DRIV
     slots[i].id = (*e)[0];
     slots[i].enchant = (*e)[1];
     slots[i].idx = (*e)[2];
+    if (slots[i].id != 0) {
+      withChecks([&](RestoredValues& check) {
+        slots[i].enchant = check(std::string(key) + " enchant", (*e)[1], 0, CarMgr::MAX_ITEM_ENCHANT_LV);
+      });
+    }
     if (slots[i].id == currentId) currentIdx = static_cast<int32_t>(i);
   }
 }
@@ -243,6 +282,12 @@ void loadPets(const LocalStore& s, std::string_view key) {
     slots[i].id = id;
     slots[i].idx = (*e)[1];
     slots[i].enchant = (*e)[2];
+    // 400 is the empty pet of the first slot, which holds no level.
+    if (id != 400) {
+      withChecks([&](RestoredValues& check) {
+        slots[i].enchant = check("pet enchant", (*e)[2], 0, PatStatMgr::MAX_PET_LEVEL);
+      });
+    }
   }
 }
 
@@ -330,12 +375,31 @@ SavedKey then(SavedKey k, std::function<void()> step) {
   return k;
 }
 
-// The crew id of load step 5: a stored id of at most 0, or none, gives the starter.
-SavedKey crewId(std::string_view key, int32_t& field, int32_t starter) {
+// A number held in [lo, hi], as the server's player record holds it.
+SavedKey ranged(std::string_view key, int32_t& field, int32_t lo, int32_t hi) {
   return {key, [&field] { return std::optional<StoreValue>(field); },
-          [&field, starter](const LocalStore& s, std::string_view k) {
+          [&field, lo, hi](const LocalStore& s, std::string_view k) {
+            if (const auto v = readWhole(s, k))
+              withChecks([&](RestoredValues& check) { field = check(k, *v, lo, hi); });
+          },
+          nullptr};
+}
+
+// An id of a catalogue item of `kind`: one that names none keeps the field's value.
+void takeId(std::string_view key, int32_t id, int32_t kind, int32_t& field) {
+  withChecks([&](RestoredValues& check) { field = check.id(key, id, kind, field); });
+}
+
+// The crew id of load step 5: a stored id of at most 0, or none, gives the starter.
+SavedKey crewId(std::string_view key, int32_t& field, int32_t starter, int32_t kind) {
+  return {key, [&field] { return std::optional<StoreValue>(field); },
+          [&field, starter, kind](const LocalStore& s, std::string_view k) {
             const auto v = read<int32_t>(s, k);
-            field = v && *v > 0 ? *v : starter;
+            if (v && *v > 0) {
+              takeId(k, *v, kind, field);
+            } else {
+              field = starter;
+            }
           },
           nullptr};
 }
@@ -344,7 +408,11 @@ SavedKey crewId(std::string_view key, int32_t& field, int32_t starter) {
 SavedKey gunLevel(std::string_view key, int32_t CommonChar::*level) {
   return {key, [level] { return std::optional<StoreValue>(commonForSave().*level); },
           [level](const LocalStore& s, std::string_view k) {
-            if (CarMgr::curCommonCarData) take(s, k, (*CarMgr::curCommonCarData).*level);
+            const auto v = readWhole(s, k);
+            if (!v || !CarMgr::curCommonCarData) return;
+            withChecks([&](RestoredValues& check) {
+              (*CarMgr::curCommonCarData).*level = check(k, *v, 0, CommonChar::MAX_GUN_STAT);
+            });
           },
           nullptr};
 }
@@ -385,14 +453,22 @@ const std::vector<SavedKey>& profileKeys() {
       plain("g_haveAutoDrive", DriverStatMgr::g_haveAutoDrive),
       plain("g_isAutoPlay", LevelMgr::g_isAutoPlay),
       plain(kKeyRemainKey, LevelMgr::g_KeyRemainTimeSec),
-      plain("g_curCarID", CarMgr::g_curCarID),
+      {"g_curCarID", [] { return std::optional<StoreValue>(CarMgr::g_curCarID); },
+       [](const LocalStore& s, std::string_view k) {
+         if (const auto car = read<int32_t>(s, k)) takeId(k, *car, gachaMgr::car, CarMgr::g_curCarID);
+       },
+       nullptr},
       plain("g_curMainDriverIdx", LevelMgr::g_curMainDriverIdx),
-      crewId("g_curMainDriverID", LevelMgr::g_curMainDriverID, 200),
+      crewId("g_curMainDriverID", LevelMgr::g_curMainDriverID, 200, gachaMgr::driver),
       plain("g_curAsistCharIdx", LevelMgr::g_curAsistCharIdx),
-      crewId("g_curAsistCharID", LevelMgr::g_curAsistCharID, 300),
+      crewId("g_curAsistCharID", LevelMgr::g_curAsistCharID, 300, gachaMgr::assist),
       {"g_curPatID", [] { return std::optional<StoreValue>(PatStatMgr::g_curPatID); },
        [](const LocalStore& s, std::string_view k) {
-         if (!take(s, k, PatStatMgr::g_curPatID)) PatStatMgr::g_curPatID = 400;
+         if (const auto pet = read<int32_t>(s, k)) {
+           takeId(k, *pet, gachaMgr::pet, PatStatMgr::g_curPatID);
+         } else {
+           PatStatMgr::g_curPatID = 400;
+         }
        },
        nullptr},
       plain("g_savePatID", PatStatMgr::g_savePatID),
@@ -426,14 +502,20 @@ const std::vector<SavedKey>& profileKeys() {
       gunLevel("ShotgunLv", &CommonChar::price_CurLevel_ShotGun),
       gunLevel("MachinegunLv", &CommonChar::price_CurLevel_MachineGun),
       plain("g_CurMonCreateLevel", StageMgr::g_CurMonCreateLevel),
-      plain("g_LastMonCreateLevel", StageMgr::g_LastMonCreateLevel),
-      plain("g_CurStageIdx", StageMgr::g_CurStageIdx),
-      plain("g_CashMoney", LevelMgr::g_CashMoney),
-      plain("g_Diamond", LevelMgr::g_Diamond),
+      // The current stage may be the endless one; the frontier stops one past the last bank stage.
+      ranged("g_LastMonCreateLevel", StageMgr::g_LastMonCreateLevel, 0, StageMgr::g_LastStage + 1),
+      ranged("g_CurStageIdx", StageMgr::g_CurStageIdx, 0, std::max(StageMgr::g_LastStage, StageMgr::EVENT_STAGE_NUM)),
+      ranged("g_CashMoney", LevelMgr::g_CashMoney, 0, INT32_MAX),
+      ranged("g_Diamond", LevelMgr::g_Diamond, 0, INT32_MAX),
       // The current car again; a stored 0 gives the starter car, an absent key leaves g_curCarID.
       {"curCarItemID", [] { return std::optional<StoreValue>(CarMgr::g_curCarID); },
        [](const LocalStore& s, std::string_view k) {
-         if (const auto car = read<int32_t>(s, k)) CarMgr::g_curCarID = *car == 0 ? 100 : *car;
+         const auto car = read<int32_t>(s, k);
+         if (car && *car == 0) {
+           CarMgr::g_curCarID = 100;
+         } else if (car) {
+           takeId(k, *car, gachaMgr::car, CarMgr::g_curCarID);
+         }
        },
        nullptr},
       plain("curCarIndex", CarMgr::curCarIndex),
@@ -704,8 +786,12 @@ void LocalSaveMgr::loadAllData() {
     PatStatMgr::g_curPatID = 400;
     return;
   }
+  RestoredValues checks("profile store \"" + saveName + "\"");
+  g_loadChecks = &checks;
   readKeys(s, profileKeys());
   readKeys(s, bankChargeKeys());
+  g_loadChecks = nullptr;
+  checks.report();
 }
 
 void LocalSaveMgr::saveFirstLogin() {

@@ -69,7 +69,10 @@ std::optional<StoreValue> readValue(sqlite3_stmt* s, int typeCol, int valueCol) 
     case StoreType::Int: {
       if (kind != SQLITE_INTEGER) return std::nullopt;
       const int64_t v = sqlite3_column_int64(s, valueCol);
-      if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return std::nullopt;
+      // A number too large for the game's integers is handed on as a real number, so that its
+      // reader can bring it into range instead of losing the key.
+      if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+        return StoreValue(static_cast<double>(v));
       return StoreValue(static_cast<int32_t>(v));
     }
     case StoreType::Bool:

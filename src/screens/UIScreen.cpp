@@ -126,10 +126,7 @@ void UIScreen::update(uint32_t /*boosterItemCnt*/, int32_t /*money*/, int32_t /*
     if (car->nextCarLevelExp != m_drawnNeedExp) {
       m_drawnNeedExp = car->nextCarLevelExp;
       m_nextNeedLvExp->setText(std::to_string(m_drawnNeedExp));
-      const auto& table = LevelMgr::arrlevelUpExp;
-      const int32_t level = car->curCarLevel;
-      const bool inTable = level >= 1 && level <= static_cast<int32_t>(table.size());
-      const int32_t need = inTable ? table[static_cast<size_t>(level - 1)] : 0;
+      const int32_t need = LevelMgr::levelUpExp(car->curCarLevel);
       double ratio = need > 0 ? static_cast<double>(car->inLevelUpEXP) / need : 0;
       ratio = ratio < 0 ? 0 : ratio > 1 ? 1 : ratio;
       // Cut, not squeezed: the right corners take the same share of the picture as of the width.

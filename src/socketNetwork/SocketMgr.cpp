@@ -1,6 +1,7 @@
 #include "socketNetwork/SocketMgr.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "Assets.h"
 #include "BuildSettings.h"
@@ -250,7 +251,7 @@ void SocketMgr::completeConnect() {
   m_reconeectCnt = 0;
   attachReceive();
   // A new stream starts here; nothing of an earlier connection may be glued to it.
-  m_copyPacket.clear();
+  dropReceived();
   LevelMgr::loadToken();
 
   std::vector<Waiting> sends;
@@ -268,14 +269,14 @@ void SocketMgr::closeSocket() {
   log("close socket ");
   isLoginComplete = false;
   isSendState = false;
-  m_copyPacket.clear();
+  dropReceived();
   detachReceive();
 }
 
 void SocketMgr::connectError() {
   isLoginComplete = false;
   m_socket->close();
-  m_copyPacket.clear();
+  dropReceived();
   log("connect error!");
 }
 
@@ -301,15 +302,20 @@ void SocketMgr::frameSocketProcess() {
     // A ranking page that was waiting for its answer will not get it; the list may ask again.
     if (isSendState) Shell::call(shell.friendRankRequestLost, "friendRankRequestLost");
     isSendState = false;
-    m_copyPacket.clear();
+    dropReceived();
     return;
   }
   if (!m_socket->connected()) {
     log("frameSocketProcess:socket disconnect...");
     init();
     isSendState = false;
-    m_copyPacket.clear();
+    dropReceived();
     detachReceive();
+    return;
+  }
+  // Replies held back by the last frame's budget go first; the socket waits until they are done.
+  if (repliesWaiting) {
+    receiveBytes({});
     return;
   }
   if (m_socket->bytesAvailable() == 0) return;
@@ -323,6 +329,9 @@ void SocketMgr::receiveBytes(std::span<const uint8_t> bytes) {
   // once, at the end: moving the rest after every packet made a burst of small replies cost the
   // square of its length.
   size_t at = 0;
+  repliesWaiting = false;
+  int32_t handled = 0;
+  const auto start = std::chrono::steady_clock::now();
   for (;;) {
     const size_t held = m_copyPacket.length();
     if (held - at < static_cast<size_t>(PACKET_HEADER_SIZE)) {
@@ -335,7 +344,7 @@ void SocketMgr::receiveBytes(std::span<const uint8_t> bytes) {
       // A size that cannot frame a packet leaves no way to find the next one: give up the stream.
       log("bad packet size from the server, closing the connection", size);
       m_socket->close();
-      m_copyPacket.clear();
+      dropReceived();
       isSendState = false;
       return;
     }
@@ -343,6 +352,13 @@ void SocketMgr::receiveBytes(std::span<const uint8_t> bytes) {
       log("data is low packet size ...");
       break;
     }
+    if (handled == MOST_REPLIES_A_FRAME ||
+        (handled > 0 && std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >=
+                            REPLY_BUDGET_MS)) {
+      repliesWaiting = true;
+      break;
+    }
+    ++handled;
     engine::ByteArray packet(m_copyPacket.data().data() + at, static_cast<size_t>(size));
     at += static_cast<size_t>(size);
     applySendState(ProtocolOnResult::onProcess(packet));
@@ -355,6 +371,11 @@ void SocketMgr::receiveBytes(std::span<const uint8_t> bytes) {
   m_copyPacket.clear();
   m_copyPacket.writeBytes(m_savePacket.data());
   m_savePacket.clear();
+}
+
+void SocketMgr::dropReceived() {
+  m_copyPacket.clear();
+  repliesWaiting = false;
 }
 
 void SocketMgr::applySendState(ProtocolOnResult::SendStateRule rule) {

@@ -135,10 +135,15 @@ class SocketMgr : public engine::ListenerOwner {
   void frameSocketProcess();
   void frameOnConnect();
 
-  // Appends received bytes to the receive buffer and hands every whole packet it now holds to the
-  // reply dispatcher, in order of arrival (the receive step's reading half). The socket hands on at
-  // most its read budget a frame, so one frame's work stays bounded whatever the server sends.
+  // Appends received bytes to the receive buffer and hands the whole packets it now holds to the
+  // reply dispatcher, in order of arrival (the receive step's reading half), at most a frame's
+  // budget of them: MOST_REPLIES_A_FRAME, and no more once REPLY_BUDGET_MS of real time have gone
+  // on them (the first always runs). The rest wait in the buffer for the next frame, which hands
+  // them on before it reads the socket again; the socket itself hands on at most its read budget.
+  // So one frame's work stays bounded whatever the server sends.
   void receiveBytes(std::span<const uint8_t> bytes);
+  static constexpr int32_t MOST_REPLIES_A_FRAME = 64;
+  static constexpr double REPLY_BUDGET_MS = 4;
   // What a dispatched reply does to the awaited-reply state.
   void applySendState(ProtocolOnResult::SendStateRule rule);
 
@@ -182,6 +187,8 @@ class SocketMgr : public engine::ListenerOwner {
   // A withdrawal the player confirmed has gone out and waits for its answer; only then does an
   // Unsubscribe reply wipe the local stores.
   bool withdrawalAsked = false;
+  // Whole packets are left in the receive buffer for the next frame.
+  bool repliesWaiting = false;
 
   Shell shell;
 
@@ -196,6 +203,8 @@ class SocketMgr : public engine::ListenerOwner {
   void connectStep(int32_t protocolNum, SocketData data);
   void attachReceive();
   void detachReceive();
+  // Empties the receive buffer, held-back replies included.
+  void dropReceived();
   static int32_t now();
 
   std::weak_ptr<engine::EventDispatcher> host_;

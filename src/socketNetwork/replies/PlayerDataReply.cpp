@@ -8,7 +8,9 @@
 #include "CarMgr.h"
 #include "LevelMgr.h"
 #include "LocalSaveMgr.h"
+#include "RestoredValues.h"
 #include "StageMgr.h"
+#include "gachaMgr.h"
 #include "log.h"
 #include "objects/DriverStat/DriverStatMgr.h"
 #include "objects/PatStat/PatStatMgr.h"
@@ -23,10 +25,11 @@ namespace {
 
 using P = ProtocolOnResult;
 
-// A crew row into the inventory slot it names; a row without an id changes nothing, and a slot
-// the inventory does not have is logged and left out.
+// A crew row into the inventory slot it names; a row without an id changes nothing, a slot the
+// inventory does not have is logged and left out, and an id that names no crew member of the
+// inventory's kind leaves the slot as it was.
 void putCrew(std::vector<STRUCT_DRIVER_STAT>& slots, int32_t id, int32_t idx, int32_t kind, int32_t enchant,
-             const char* inventory) {
+             const char* inventory, int32_t itemKind, RestoredValues& range) {
   if (id == 0) return;
   if (idx < 0 || idx >= static_cast<int32_t>(slots.size())) {
     log(std::string("player record: ") + inventory + " slot " + std::to_string(idx) + " for item " +
@@ -34,40 +37,22 @@ void putCrew(std::vector<STRUCT_DRIVER_STAT>& slots, int32_t id, int32_t idx, in
     return;
   }
   STRUCT_DRIVER_STAT& slot = slots[static_cast<size_t>(idx)];
+  if (range.id(std::string(inventory) + " slot " + std::to_string(idx) + " id", id, itemKind, slot.id) != id) return;
   slot.id = id;
   slot.idx = idx;
   slot.driverType = kind;
   slot.enchant = enchant;
 }
 
-// Values of the record outside what the game can hold are brought into range; every one that was
-// changed is named in one log line, so a bad record neither breaks the profile nor goes unseen.
-class RangeCheck {
- public:
-  int32_t operator()(const std::string& what, int32_t value, int32_t lo, int32_t hi) {
-    const int32_t kept = std::clamp(value, lo, hi);
-    if (kept != value) {
-      m_changed += (m_changed.empty() ? "" : ", ") + what + " " + std::to_string(value) + " -> " + std::to_string(kept);
-    }
-    return kept;
-  }
-  void report() const {
-    if (!m_changed.empty()) log("player record: values out of range were clamped: " + m_changed);
-  }
-
- private:
-  std::string m_changed;
-};
-
 void readCrew(engine::ByteArray& packet, std::vector<STRUCT_DRIVER_STAT>& slots, const char* inventory,
-              RangeCheck& range) {
+              int32_t itemKind, RestoredValues& range) {
   for (int32_t row = 0; row < P::MAX_MAINDRIVER; ++row) {
     const int32_t id = packet.readInt();
     const int32_t idx = packet.readShort();
     const int32_t kind = packet.readShort();
     const int32_t enchant =
         range(std::string(inventory) + " enchant", packet.readShort(), 0, CarMgr::MAX_ITEM_ENCHANT_LV);
-    putCrew(slots, id, idx, kind, enchant, inventory);
+    putCrew(slots, id, idx, kind, enchant, inventory, itemKind, range);
   }
 }
 
@@ -79,7 +64,7 @@ void run(engine::ByteArray& packet, int32_t result) {
   const int32_t playerId = packet.readInt();
   const std::string nick = P::readUtf16Text(packet, P::MAX_NICK);
   log("player record", playerId, nick);
-  RangeCheck range;
+  RestoredValues range("player record");
 
   LevelMgr::g_CashMoney = range("coins", packet.readInt(), 0, INT32_MAX);
   LevelMgr::g_Diamond = range("diamonds", packet.readInt(), 0, INT32_MAX);
@@ -87,10 +72,13 @@ void run(engine::ByteArray& packet, int32_t result) {
   StageMgr::g_CurStageIdx =
       range("current stage", packet.readShort(), 0, std::max(StageMgr::g_LastStage, StageMgr::EVENT_STAGE_NUM));
   StageMgr::g_LastMonCreateLevel = range("last stage", packet.readShort(), 0, StageMgr::g_LastStage + 1);
-  CarMgr::g_curCarID = packet.readInt();
-  LevelMgr::g_curMainDriverID = packet.readInt();
-  LevelMgr::g_curAsistCharID = packet.readInt();
-  PatStatMgr::g_curPatID = packet.readInt();
+  // The current car, driver, assistant and pet must be ones the catalogue knows.
+  CarMgr::g_curCarID = range.id("current car", packet.readInt(), gachaMgr::car, CarMgr::g_curCarID);
+  LevelMgr::g_curMainDriverID =
+      range.id("current driver", packet.readInt(), gachaMgr::driver, LevelMgr::g_curMainDriverID);
+  LevelMgr::g_curAsistCharID =
+      range.id("current assistant", packet.readInt(), gachaMgr::assist, LevelMgr::g_curAsistCharID);
+  PatStatMgr::g_curPatID = range.id("current pet", packet.readInt(), gachaMgr::pet, PatStatMgr::g_curPatID);
   DriverStatMgr::g_haveAutoDrive = packet.readShort();
   SocketShell::call(shell().setCreditedInvitations, "setCreditedInvitations", packet.readShort());
   LevelMgr::m_tutorialClearState = packet.readShort();
@@ -113,17 +101,19 @@ void run(engine::ByteArray& packet, int32_t result) {
     const STRUCT_PLAYER_CAR row = readCarRow(packet);
     if (i >= static_cast<int32_t>(CarMgr::vecCars.size()) || !CarMgr::vecCars[static_cast<size_t>(i)]) continue;
     Car1& car = *CarMgr::vecCars[static_cast<size_t>(i)];
-    car.carID = row.carIdx;
+    const auto kept =
+        range.car("car slot " + std::to_string(i), {row.carIdx, row.level, row.curExp, row.nextExp}, car.carID);
+    car.carID = kept.id;
     car.carIdx = row.Idx;
-    car.curCarLevel = row.level;
-    car.inLevelUpEXP = row.curExp;
-    car.nextCarLevelExp = row.nextExp;
+    car.curCarLevel = kept.level;
+    car.inLevelUpEXP = kept.exp;
+    car.nextCarLevelExp = kept.expNeeded;
     car.enchant = range("car enchant", row.enchant, 0, CarMgr::MAX_ITEM_ENCHANT_LV);
-    if (row.carIdx == CarMgr::g_curCarID) CarMgr::curCarIndex = i;
+    if (car.carID == CarMgr::g_curCarID) CarMgr::curCarIndex = i;
   }
 
-  readCrew(packet, DriverStatMgr::g_arrMainDriverCharID, "main driver", range);
-  readCrew(packet, DriverStatMgr::g_arrAssistDriverCharID, "assistant", range);
+  readCrew(packet, DriverStatMgr::g_arrMainDriverCharID, "main driver", gachaMgr::driver, range);
+  readCrew(packet, DriverStatMgr::g_arrAssistDriverCharID, "assistant", gachaMgr::assist, range);
 
   for (int32_t row = 0; row < P::MAX_PET; ++row) {
     const int32_t id = packet.readInt();
@@ -136,7 +126,10 @@ void run(engine::ByteArray& packet, int32_t result) {
           std::to_string(pets.size()) + " slots; row ignored");
       continue;
     }
-    pets[static_cast<size_t>(idx)] = STRUCT_PAT_STAT{enchant, idx, id};
+    // A pet the catalogue does not know leaves its slot as it was.
+    STRUCT_PAT_STAT& pet = pets[static_cast<size_t>(idx)];
+    if (range.id("pet slot " + std::to_string(idx) + " id", id, gachaMgr::pet, pet.id) == id)
+      pet = STRUCT_PAT_STAT{enchant, idx, id};
   }
 
   int32_t levels[4] = {};

@@ -171,6 +171,25 @@ TEST_F(LocalStoreTest, NotANumberRoundTrips) {
   EXPECT_TRUE(std::isnan(*v));
 }
 
+TEST_F(LocalStoreTest, IntegerBeyondThirtyTwoBitsReadsAsARealNumber) {
+  {
+    auto store = LocalStore::open("localsavefennow");
+    store.setInt("g_CashMoney", 1);
+    store.setInt("g_Diamond", 2);
+    ASSERT_TRUE(store.flush());
+  }
+  LocalStore::closeAll();
+  const std::string intTag = std::to_string(static_cast<int>(StoreType::Int));
+  runSql(
+      "UPDATE local_store SET value = 3000000000 WHERE key = 'g_CashMoney';"
+      "UPDATE local_store SET value = -2147483649 WHERE key = 'g_Diamond' AND type = " +
+      intTag);
+  auto store = LocalStore::open("localsavefennow");
+  EXPECT_EQ(store.get("g_CashMoney"), StoreValue(3000000000.0)) << "the key is kept, its number whole";
+  EXPECT_EQ(store.get("g_Diamond"), StoreValue(-2147483649.0));
+  EXPECT_EQ(Log::countContaining("skipped unreadable value"), 0u);
+}
+
 TEST_F(LocalStoreTest, AbsentKeyDiffersFromEmptyValue) {
   auto store = LocalStore::open("saveToken");
   store.setText("token", "");

@@ -200,6 +200,62 @@ TEST_F(PlayerRecord, ValuesOutsideTheirRangesAreClampedWithOneLogLine) {
   EXPECT_EQ(logged("values out of range were clamped"), 1u);
 }
 
+TEST_F(PlayerRecord, IdsThatNameNothingKeepTheOldOnesAndCarProgressIsClamped) {
+  CarMgr::vecCars[2]->carID = 103;
+  CarMgr::g_curCarID = 103;
+  LevelMgr::g_curMainDriverID = 203;
+  LevelMgr::g_curAsistCharID = 302;
+  PatStatMgr::g_curPatID = 404;
+  Record r;
+  r.car = -1;
+  r.driver = 2147483647;
+  r.assistant = -5;
+  r.pet = 205;  // a driver's number
+  for (CarRow& c : r.cars) c = {2139062143, 0, 32639, -32639, -32639, 0};
+  DriverStatMgr::g_arrMainDriverCharID[1].id = 201;
+  r.drivers[0] = {302, 1, 4, 0};  // an assistant's number in the driver inventory
+  r.assistants[0] = {-7, 2, 2, 0};
+  r.pets[0] = {1, 4, 0, 0};  // a coin pack
+  restore(r);
+
+  EXPECT_EQ(CarMgr::g_curCarID, 103);
+  EXPECT_EQ(LevelMgr::g_curMainDriverID, 203);
+  EXPECT_EQ(LevelMgr::g_curAsistCharID, 302);
+  EXPECT_EQ(PatStatMgr::g_curPatID, 404);
+  EXPECT_EQ(CarMgr::curCarIndex, 2) << "the slot that still holds the current car";
+  for (size_t i = 0; i < 13; ++i) {
+    SCOPED_TRACE(i);
+    const Car1& car = *CarMgr::vecCars[i];
+    EXPECT_EQ(car.carID, i == 0 ? 100 : i == 2 ? 103 : 0);
+    EXPECT_EQ(car.curCarLevel, LevelMgr::MAX_CAR_LEVEL);
+    EXPECT_EQ(car.inLevelUpEXP, 0);
+    EXPECT_EQ(car.nextCarLevelExp, 0);
+  }
+  EXPECT_EQ(logged("player record: ids that name nothing in the catalogue were not taken: current car -1 -> 103, "
+                   "current driver 2147483647 -> 203, current assistant -5 -> 302, current pet 205 -> 404, "
+                   "car slot 0 id 2139062143 -> 100"),
+            1u);
+  EXPECT_EQ(DriverStatMgr::g_arrMainDriverCharID[1].id, 201);
+  EXPECT_EQ(DriverStatMgr::g_arrMainDriverCharID[1].driverType, 0) << "the slot is left as it was";
+  EXPECT_EQ(DriverStatMgr::g_arrAssistDriverCharID[2].id, 0);
+  EXPECT_EQ(DriverStatMgr::g_arrAssistDriverCharID[2].enchant, -1);
+  EXPECT_EQ(PatStatMgr::g_vecPetInvenID[4].id, 0);
+  EXPECT_EQ(PatStatMgr::g_vecPetInvenID[4].idx, 0);
+  EXPECT_EQ(logged("main driver slot 1 id 302 -> 201, assistant slot 2 id -7 -> 0, pet slot 4 id 1 -> 0"), 1u);
+  EXPECT_EQ(logged("values out of range were clamped: car slot 0 level 32639 -> 81"), 1u);
+  const auto stored = engine::LocalStore::open(LocalSaveMgr::saveName);
+  EXPECT_EQ(stored.getInt("g_curCarID"), 103);
+  EXPECT_EQ(stored.getInt("g_curMainDriverID"), 203);
+
+  // A level below the top keeps its experience within what the level asks.
+  Record within;
+  within.cars[0] = {100, 0, 3, 32000, 32000, 0};
+  restore(within);
+  EXPECT_EQ(CarMgr::vecCars[0]->curCarLevel, 3);
+  EXPECT_EQ(CarMgr::vecCars[0]->inLevelUpEXP, LevelMgr::levelUpExp(3));
+  EXPECT_EQ(CarMgr::vecCars[0]->nextCarLevelExp, LevelMgr::levelUpExp(3));
+}
+
 TEST_F(PlayerRecord, PurchaseRecordTakesWalletKeysAndCarsAndClosesTheBuyWindowEitherWay) {
   openConnection();
   CarMgr::vecCars[3]->carID = 103;

@@ -7,14 +7,19 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include "Assets.h"
 #include "LevelMgr.h"
+#include "LocalSaveMgr.h"
 #include "engine/store/LocalStore.h"
 #include "game/socket/SocketFixture.h"
 #include "peer/PacketWriter.h"
 #include "socketNetwork/ProtocolOnResult.h"
+#include "socketNetwork/replies/Replies.h"
 
 namespace fw::test {
 namespace {
@@ -233,6 +238,65 @@ TEST_F(Receive, AMegabyteBurstOfRepliesIsSpreadOverFramesWithinTheReadBudget) {
   EXPECT_EQ(mgr->m_copyPacket.length(), 0u);
   EXPECT_TRUE(mgr->m_socket->connected());
   EXPECT_FALSE(mgr->isSendState);
+}
+
+TEST_F(Receive, AFloodOfSaveRepliesIsHandledAFramesBudgetAtATime) {
+  openConnection();
+  // 100 KB of save confirmations answered to one request, run by the game's own handler (each
+  // saves the upload flags and queues a play-data save).
+  constexpr int kReplies = 10000;
+  peer::Bytes flood;
+  for (int i = 0; i < kReplies; ++i) {
+    const peer::Bytes one = saveReply(P::car);
+    flood.insert(flood.end(), one.begin(), one.end());
+  }
+  server.on(P::PN_ApplicationBroker_SaveCar,
+            [&flood](const peer::PeerRequest&) { return peer::FakeGameServer::whole(flood); });
+  std::map<int, int> perFrame;
+  int total = 0;
+  P::Handler own = replies::savePlayData();
+  own.run = [&, run = own.run](engine::ByteArray& p, int32_t result) {
+    ++perFrame[frameNo];
+    ++total;
+    run(p, result);
+  };
+  P::setHandler(P::PN_ApplicationObserver_SavePlayData, own);
+  size_t mostHeld = 0;
+  mgr->InputQueue(P::PN_ApplicationBroker_SaveCar);
+  ASSERT_TRUE(frameUntil(
+      [&] {
+        mostHeld = std::max(mostHeld, mgr->m_copyPacket.length());
+        return total >= kReplies;
+      },
+      3000));
+  for (const auto& [frame, n] : perFrame) ASSERT_LE(n, SocketMgr::MOST_REPLIES_A_FRAME) << "frame " << frame;
+  EXPECT_GE(perFrame.size(), static_cast<size_t>(kReplies / SocketMgr::MOST_REPLIES_A_FRAME));
+  EXPECT_LE(mostHeld, mgr->m_socket->readBudget() + 2234) << "what waits for later frames is one read at most";
+  EXPECT_EQ(LocalSaveMgr::g_saveCarState, 1);
+  EXPECT_TRUE(mgr->m_socket->connected());
+}
+
+TEST_F(Receive, RepliesThatTakeLongEndTheFramesShareEarly) {
+  openConnection();
+  constexpr int kReplies = 12;
+  std::vector<peer::Bytes> burst(kReplies, saveReply(P::key));
+  server.on(P::PN_ApplicationBroker_SaveKey,
+            [&burst](const peer::PeerRequest&) { return peer::FakeGameServer::coalesced(burst); });
+  // Each reply takes three quarters of the frame's budget at least, so the second passes it.
+  const auto slow = std::chrono::microseconds(static_cast<int>(SocketMgr::REPLY_BUDGET_MS * 750));
+  std::map<int, int> perFrame;
+  int total = 0;
+  P::setHandler(P::PN_ApplicationObserver_SavePlayData, P::fixedSize(10, [&](engine::ByteArray&, int32_t) {
+                  ++perFrame[frameNo];
+                  ++total;
+                  std::this_thread::sleep_for(slow);
+                }));
+  mgr->InputQueue(P::PN_ApplicationBroker_SaveKey);
+  ASSERT_TRUE(frameUntil([&] { return total == kReplies; }));
+  frames(3);
+  EXPECT_EQ(total, kReplies) << "none lost, none twice";
+  for (const auto& [frame, n] : perFrame) EXPECT_LE(n, 2) << "frame " << frame;
+  EXPECT_GE(perFrame.size(), static_cast<size_t>(kReplies / 2));
 }
 
 TEST_F(Receive, IdleCloseDropsALateReply) {

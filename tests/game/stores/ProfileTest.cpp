@@ -481,6 +481,97 @@ TEST_F(Profile, WrongTypesKeepTheirFieldsAndLoseNothingElse) {
   EXPECT_EQ(logged("g_lastDiamondBankGetDate holds"), 1u);
 }
 
+TEST_F(Profile, StoredValuesOutsideTheirRangesAreClampedWithOneLogLine) {
+  using engine::StoreValue;
+  const struct {
+    const char* key;
+    StoreValue stored;
+    const int32_t* field;
+    int32_t want;
+  } cases[] = {
+      {"g_CashMoney", StoreValue(int32_t{-5}), &LevelMgr::g_CashMoney, 0},
+      {"g_Diamond", StoreValue(int32_t{-300}), &LevelMgr::g_Diamond, 0},
+      // A number too large for an integer comes back from the store as a real one.
+      {"g_CashMoney", StoreValue(3000000000.0), &LevelMgr::g_CashMoney, INT32_MAX},
+      {"g_Diamond", StoreValue(-1e12), &LevelMgr::g_Diamond, 0},
+      {"g_CurStageIdx", StoreValue(int32_t{99}), &StageMgr::g_CurStageIdx, StageMgr::EVENT_STAGE_NUM},
+      {"g_LastMonCreateLevel", StoreValue(int32_t{-1}), &StageMgr::g_LastMonCreateLevel, 0},
+      {"pistolLv", StoreValue(int32_t{32767}), &CarMgr::curCommonCarData->price_CurLevel_PistolGun,
+       CommonChar::MAX_GUN_STAT},
+      {"MachinegunLv", StoreValue(int32_t{-1}), &CarMgr::curCommonCarData->price_CurLevel_MachineGun, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    engine::Log::clearRecent();
+    auto s = profile();
+    s.set(c.key, c.stored);
+    s.flush();
+    LocalSaveMgr::loadAllData();
+    EXPECT_EQ(*c.field, c.want);
+    EXPECT_EQ(logged("values out of range were clamped: " + std::string(c.key)), 1u);
+    LocalSaveMgr::saveAllData();
+    EXPECT_EQ(profile().getInt(c.key), c.want) << "the next save keeps the clamped value";
+  }
+
+  // Held items of the inventories; empty slots keep what they hold, the empty pet too.
+  engine::Log::clearRecent();
+  auto s = profile();
+  IntArrays cars(15, IntArray{0, 0, 0, 1, 0, -1});
+  cars[0] = {0, 100, 5, 2, 90, 50};
+  s.setIntArrays("arrCar", cars);
+  s.setIntArrays("arrDriver", {{200, 11, 0}, {0, -1, 1}});
+  s.setIntArrays("arrPet", {{400, 0, -1}, {403, 3, 99}});
+  s.flush();
+  LocalSaveMgr::loadAllData();
+  EXPECT_EQ(CarMgr::vecCars[0]->enchant, CarMgr::MAX_ITEM_ENCHANT_LV);
+  EXPECT_EQ(CarMgr::vecCars[1]->enchant, -1);
+  EXPECT_EQ(DriverStatMgr::g_arrMainDriverCharID[0].enchant, CarMgr::MAX_ITEM_ENCHANT_LV);
+  EXPECT_EQ(DriverStatMgr::g_arrMainDriverCharID[1].enchant, -1);
+  EXPECT_EQ(PatStatMgr::g_vecPetInvenID[0].enchant, -1);
+  EXPECT_EQ(PatStatMgr::g_vecPetInvenID[1].enchant, PatStatMgr::MAX_PET_LEVEL);
+  EXPECT_EQ(logged("values out of range were clamped"), 1u) << "one line names every value";
+  EXPECT_EQ(logged("car enchant 50 -> 9, arrDriver enchant 11 -> 9, pet enchant 99 -> 10"), 1u);
+}
+
+TEST_F(Profile, IdsThatNameNothingKeepTheirValuesAndCarProgressIsClamped) {
+  CarMgr::g_curCarID = 103;
+  LevelMgr::g_curMainDriverID = 203;
+  PatStatMgr::g_curPatID = 404;
+  CarMgr::vecCars[2]->carID = 103;
+  auto s = profile();
+  s.setInt("g_curCarID", -1);
+  s.setInt("curCarItemID", -1);
+  s.setInt("g_curMainDriverID", 2147483647);
+  s.setInt("g_curAsistCharID", 301);
+  s.setInt("g_curPatID", 399);  // an assistant's number
+  s.setIntArrays("arrCar", IntArrays(13, IntArray{0, 2139062143, -32639, 32639, -32639, 0}));
+  s.flush();
+  LocalSaveMgr::loadAllData();
+  EXPECT_EQ(CarMgr::g_curCarID, 103);
+  EXPECT_EQ(LevelMgr::g_curMainDriverID, 203);
+  EXPECT_EQ(LevelMgr::g_curAsistCharID, 301) << "an id the catalogue knows is taken";
+  EXPECT_EQ(PatStatMgr::g_curPatID, 404);
+  for (size_t i = 0; i < 13; ++i) {
+    SCOPED_TRACE(i);
+    const Car1& car = *CarMgr::vecCars[i];
+    EXPECT_EQ(car.carID, i == 0 ? 100 : i == 2 ? 103 : 0);
+    EXPECT_EQ(car.curCarLevel, LevelMgr::MAX_CAR_LEVEL);
+    EXPECT_EQ(car.inLevelUpEXP, 0);
+    EXPECT_EQ(car.nextCarLevelExp, 0);
+  }
+  EXPECT_EQ(logged("ids that name nothing in the catalogue were not taken: g_curCarID -1 -> 103"), 1u);
+  EXPECT_EQ(logged("curCarItemID -1 -> 103"), 1u);
+  EXPECT_EQ(logged("values out of range were clamped"), 1u);
+
+  // Below the top level the experience stays within what the level asks.
+  s.setIntArrays("arrCar", {{0, 100, 500, 3, -4, 0}});
+  s.flush();
+  LocalSaveMgr::loadAllData();
+  EXPECT_EQ(CarMgr::vecCars[0]->curCarLevel, 3);
+  EXPECT_EQ(CarMgr::vecCars[0]->inLevelUpEXP, LevelMgr::levelUpExp(3));
+  EXPECT_EQ(CarMgr::vecCars[0]->nextCarLevelExp, 0);
+}
+
 TEST_F(Profile, DiamondBankDayOfTheMonth) {
   const struct {
     std::time_t won;
