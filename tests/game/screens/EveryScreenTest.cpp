@@ -110,6 +110,7 @@ const std::vector<Allowed>& allowed() {
        "the pause holds the run as it stood: a hit's number waits under the menu drawn over it"},
       {"pause menu", "button granadebt", "(touch) [pause_scene]",
        "the pause cover takes every touch but its own menu's"},
+      {"pause menu", "button autobt", "(touch) [pause_scene]", "the pause cover takes every touch but its own menu's"},
       {"", "\" in info", "button dayReward", "the daily-reward board stands over the gun row until it is claimed"},
       {"", "words of [title logo-Fennow wite]", "words of [title logo-Fennow]",
        "the white logo flashes over the logo it copies, on the same spot"},
