@@ -595,12 +595,18 @@ void Game::button_startbtnTrigger() {
   if (Assets::curScreen != 1 && Assets::curScreen != 3) return;
   Assets::curScreen = 2;
   if (screenMainMenu) screenMainMenu->playTitleCat();
+  startRunMusic();
+}
+
+void Game::startRunMusic() {
   if (Assets::soundCH) Assets::soundCH->stop();
   Assets::prepareInGameSounds();
   if (auto music = Assets::getSound(runMusicName())) Assets::bgmSound = music;
   if (Assets::bgmSound && !Assets::mute)
     Assets::soundCH = Assets::bgmSound->play(0, std::numeric_limits<int32_t>::max());
 }
+
+void Game::whenRunLive(std::function<void()> then) { whenRunLive_.push_back(std::move(then)); }
 
 void Game::startGameScene() {
   destroyTitlemenu();

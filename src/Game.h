@@ -77,6 +77,12 @@ class Game : public engine::Sprite {
   // The end of the run-start scene: the title group goes, the stage is prepared with its coin haul
   // and its monster and background packs load; their load starts play.
   void startGameScene();
+  // The run's music as the run-start scene begins it: the title's channel stopped, the run's sounds
+  // prepared and runMusicName() looped unless the game is muted.
+  void startRunMusic();
+  // Calls `then` once, when the run being started goes live (its packs loaded and play begun); a
+  // run torn down before that drops it.
+  void whenRunLive(std::function<void()> then);
   // One step of the screen shake, attached by the title to its own frames.
   void shakeScreen();
 
@@ -212,6 +218,7 @@ class Game : public engine::Sprite {
   const std::shared_ptr<engine::EventDispatcher> broadcastBuyEvent = std::make_shared<engine::EventDispatcher>();
 
  private:
+  std::vector<std::function<void()>> whenRunLive_;
   // ---- Start-up ----
   void onAddedToStage();
   void receivedGAIDCallback(const std::string& id);

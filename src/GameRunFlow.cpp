@@ -1,6 +1,8 @@
 // The root controller's share of a run: the stage's figures and packs at launch, the start of play,
 // the pause menu, and the teardown and rebuild of the menus when the run ends.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "AssetResource/AssetPackManager.h"
 #include "Assets.h"
@@ -115,6 +117,9 @@ void Game::onCompleteLoadMonster(double progress) {
   screen.setVisible(true);
   screen.setPause(false);
   log("run live on stage " + std::to_string(StageMgr::g_CurStageIdx));
+  std::vector<std::function<void()>> live;
+  live.swap(whenRunLive_);
+  for (auto& then : live) then();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -135,6 +140,7 @@ void Game::inGameDel() {
   Assets::inGameTouchState = false;
   // What the run started and left running ends with it.
   StageMgr::endRun();
+  whenRunLive_.clear();
   setPauseScreen(false);
   show(pauseButton, false);
 }

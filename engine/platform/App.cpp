@@ -350,7 +350,9 @@ bool App::start() {
   // Han characters are drawn the way the device's language writes them.
   SystemFont::setLocale(Runtime::instance().locale());
   Clock& clock = Clock::instance();
-  if (options_.headless) clock.setVirtual(true);
+  // A headless run's game clock starts at 0 and moves only by its frames: what it does follows
+  // from its seed, date and script, whatever the machine's speed.
+  if (options_.headless) clock.startVirtualAt(0);
   if (!options_.date.empty()) {
     std::time_t t;
     if (!parseDate(options_.date, t)) {

@@ -39,6 +39,16 @@ void Clock::setVirtual(bool on) {
   }
 }
 
+void Clock::startVirtualAt(double ms) {
+  const bool wallSet = wallSet_;
+  const double wallMs = wallTimeMs();
+  virtual_ = true;
+  virtualMs_ = ms;
+  virtualComp_ = 0;
+  // A wall clock already set keeps its reading.
+  if (wallSet) wallOffsetMs_ = wallMs - nowMs();
+}
+
 void Clock::advance(double ms) {
   if (!virtual_ || !(ms > 0)) return;
   // Compensated sum: frames of 1000/60 ms must add up to whole milliseconds exactly (12 plain

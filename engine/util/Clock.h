@@ -13,6 +13,10 @@ class Clock {
 
   // Virtual time: nowMs() moves only through advance(). Real time otherwise.
   void setVirtual(bool on);
+  // Virtual time from now on, reading `ms`. A headless run starts its game clock here rather than
+  // where the real clock stood when start-up ended, so that its frames do not depend on how long
+  // start-up took on this machine.
+  void startVirtualAt(double ms);
   bool isVirtual() const { return virtual_; }
   void advance(double ms);
 

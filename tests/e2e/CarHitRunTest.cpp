@@ -60,7 +60,7 @@ TEST(CarHitRun, StickyBombsStickBlowAndAreShakenOffThenTheCarDies) {
          << f + 2 << " up " << x << " 400\n"
          << "680 tree " << p("off.txt") << "\n"
          << "700 harness wave 2 2 4 5\n"
-         << "1300 tree " << p("dead.txt") << "\n1300 screenshot " << shot("4_dead.png") << "\n";
+         << "1000 tree " << p("dead.txt") << "\n1000 screenshot " << shot("4_dead.png") << "\n";
   script.close();
   const std::string cmd = exe + " --headless --frames 1320 --seed 3 --date 2026-05-04T18:00 --locale en-US" +
                           " --data-dir " + p("data") + " --script " + p("s.txt") + " --log " + p("log.txt") + " 2>" +
@@ -79,9 +79,12 @@ TEST(CarHitRun, StickyBombsStickBlowAndAreShakenOffThenTheCarDies) {
   const std::string off = readFile(dir / "off.txt");
   EXPECT_EQ(shown(off, "C4bomb/수류탄붙음"), 0);
   EXPECT_GE(shown(off, "내차1 본네트(파손)"), 1);
-  // A grenade kills the car: the arrest car drives up.
+  // A grenade kills the car, its continue offer made already: the arrest car drives up and the
+  // run ends as destroyed.
   const std::string dead = readFile(dir / "dead.txt");
   EXPECT_GE(shown(dead, "체포차-2본체"), 1) << dead;
+  EXPECT_EQ(dead.find("continuebt"), std::string::npos) << "no continue offer: " << dead;
+  EXPECT_NE(log.find("run handed over:, car destroyed"), std::string::npos) << log;
   for (const char* name : {"1_bombs_coming.png", "2_bombs_stuck.png", "3_shaken_off.png", "4_dead.png"})
     EXPECT_TRUE(fs::exists(shots / name)) << name;
   fs::remove_all(dir);

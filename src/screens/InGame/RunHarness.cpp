@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "AssetResource/AssetPackManager.h"
@@ -12,14 +13,8 @@
 #include "LevelMgr.h"
 #include "LocalSaveMgr.h"
 #include "StageMgr.h"
-#include "engine/anim/Juggler.h"
-#include "engine/display/Image.h"
-#include "engine/display/Stage.h"
 #include "engine/platform/native/DesktopStoreBilling.h"
 #include "engine/platform/native/NativeServices.h"
-#include "engine/sound/Sound.h"
-#include "engine/sound/SoundChannel.h"
-#include "engine/util/Num.h"
 #include "log.h"
 #include "objects/Hero.h"
 #include "objects/Monster/MonsterMgr.h"
@@ -27,47 +22,26 @@
 #include "objects/PlayerCar/CommonChar.h"
 #include "screens/InGame/InGame.h"
 #include "screens/SocialHarness.h"
-#include "screens/UIScreen.h"
 #include "socketNetwork/SocketMgr.h"
 
 namespace fw {
 
 namespace {
 
-int32_t lapTimer() {
-  return Assets::LapTimeJuggler ? engine::num::toInt(Assets::LapTimeJuggler->elapsedTime() * 1000) : 0;
-}
+// Whether a "startrun" is under way: its run is launched but not yet live.
+bool starting = false;
+// The lines given while the run starts, played in order once it is live.
+std::vector<std::string> held;
 
-// The stage settle the stage director makes at a run's launch: wave, lap time, road kind and width.
-void settleStage(int32_t stage) {
-  StageMgr::isInfiniteMode = false;
-  StageMgr::g_CurStageIdx = stage;
-  StageMgr::g_CurMonCreateLevel = stage * 10;
-  const int32_t key = StageMgr::g_CurMonCreateLevel + 1;
-  LevelMgr::g_stageCurLapTime = engine::num::lookup(StageMgr::g_vecStageLapTime, key);
-  LevelMgr::g_stageGroundType = engine::num::lookup(StageMgr::g_vecStageGroundType, key);
-  LevelMgr::g_stageGroundSize = engine::num::lookup(StageMgr::g_vecStageGroundSize, key);
-  Assets::stageRightMax = LevelMgr::g_stageGroundSize;
-  Assets::stageLeftMax = -LevelMgr::g_stageGroundSize;
-  if (Assets::LapTimeJuggler) Assets::LapTimeJuggler->start();
-  LevelMgr::g_stageStartLapTime = lapTimer();
-}
+bool endless(int32_t stage) { return stage == StageMgr::EVENT_STAGE_NUM; }
 
-void goLive(int32_t line) {
-  const auto& screen = Assets::inGame;
-  auto backdrop = std::make_shared<engine::Image>(
-      Assets::mAssetMonMgr->getTexture(line < 10 ? "bg10" + std::to_string(line) : "bg1" + std::to_string(line)));
-  backdrop->setPivotX(backdrop->width() / 2);
-  backdrop->setTouchable(false);
-  backdrop->setBlendMode(engine::BlendMode::None);
-  screen->ground_CurBackGroundImage = backdrop;
-  screen->ground_backgroundLayer->addChild(backdrop);
-  screen->ground_backgroundLayer->setVisible(true);
-  screen->init();
-  if (Assets::inScreenUI) Assets::inScreenUI->setVisible(true);
-  screen->setVisible(true);
-  screen->setPause(false);
+// The run launched by "startrun" is live: the lines given meanwhile reach it now, not the start.
+void goLive() {
+  starting = false;
   log("harness: run live on stage", StageMgr::g_CurStageIdx);
+  std::vector<std::string> lines;
+  lines.swap(held);
+  for (const auto& line : lines) RunHarness::command(line);
 }
 
 // "wave T1 T2 ...": loads those monster types' art, builds the run's enemy pool from them and spawns
@@ -119,6 +93,17 @@ void offerContinue() {
 }  // namespace
 
 void RunHarness::command(const std::string& words) {
+  if (starting && Assets::curScreen != 2) {
+    // The run went before it was live; what waited for it goes with it.
+    log("harness: the run ended before it was live; lines dropped:", held.size());
+    starting = false;
+    held.clear();
+  }
+  if (starting) {
+    log("harness: held until the run is live:", words);
+    held.push_back(words);
+    return;
+  }
   if (SocialHarness::command(words)) return;
   // "store refuses" / "store accepts": whether the desktop store completes the purchases that follow.
   if (words == "store refuses" || words == "store accepts") {
@@ -145,7 +130,9 @@ void RunHarness::command(const std::string& words) {
     return;
   }
   if (words == "auto") {
+    // As the AUTO badge's tap turns it on: its ring shows on the badge.
     LevelMgr::g_isAutoPlay = true;
+    if (Assets::inGame && Assets::inGame->img_autoModeRing) Assets::inGame->img_autoModeRing->setVisible(true);
     log("harness: auto-drive on");
     return;
   }
@@ -186,7 +173,7 @@ void RunHarness::command(const std::string& words) {
     const char* last = words.data() + words.size();
     if (std::from_chars(first, last, stage).ptr != last) stage = -1;
   }
-  if (stage < 0 || stage > StageMgr::g_LastStage) {
+  if (stage < 0 || (stage > StageMgr::g_LastStage && !endless(stage))) {
     log("harness: unknown command", words);
     return;
   }
@@ -199,36 +186,29 @@ bool RunHarness::startRun(int32_t stage) {
     log("harness: the play screen is not built yet");
     return false;
   }
+  if (Assets::curScreen == 2) {
+    log("harness: a run is on already");
+    return false;
+  }
   LocalSaveMgr::loadAllData();
   // The garage mounts the stored pet on the shared car record; this run comes without the garage.
   if (CarMgr::curCommonCarData)
     CarMgr::curCommonCarData->m_curPatNum = PatStatMgr::getPatIdxFromId(PatStatMgr::g_curPatID);
   LevelMgr::m_tutorialClearState = 1;
   LevelMgr::g_isAutoPlay = false;
+  // The stage as the map chooses it: a bank's building, or the endless stage.
+  StageMgr::isInfiniteMode = false;
+  StageMgr::g_CurStageIdx = stage;
+  StageMgr::g_CurMonCreateLevel = stage * 10;
 
+  // The run starts as the map's launch ends, from the run music on: the haul taken from the bank,
+  // the AUTO badge, the stage's waves and backdrop, the opening white fade.
   Assets::curScreen = 2;
-  if (Assets::soundCH) Assets::soundCH->stop();
-  Assets::prepareInGameSounds();
-  if (auto music = Assets::getSound("BGM")) Assets::bgmSound = music;
-  if (Assets::bgmSound && !Assets::mute) Assets::soundCH = Assets::bgmSound->play(0, 2147483647);
-
-  game->destroyTitlemenu();
-  Assets::mAssetMonMgr->purge();
-  Assets::mAssetMonMgr->dispose();
-  settleStage(stage);
-  const int32_t line = stage + 1;
-  Assets::prepareBackGroundTexture(line);
-  // The enemy pool is laid out from the rows of the stage's boss wave, as the run launch does.
-  Assets::vecCreateMonType.clear();
-  Assets::mAssetMonMgr->enqueuePack(AssetResource::enemy01);
-  Assets::mAssetMonMgr->enqueuePack(AssetResource::BossCommon);
-  for (const auto& row : StageMgr::g_vecStage1MonsterCreateType[stage * 10 + 10])
-    Assets::prepareMonsterTexture(row.type);
-  Assets::mAssetMonMgr->loadQueue([line](double ratio) {
-    if (ratio < 1 || !Assets::inGame) return;
-    if (Assets::MonMgr) Assets::MonMgr->createTextureMonster(0);
-    goLive(line);
-  });
+  game->startRunMusic();
+  starting = true;
+  held.clear();
+  game->whenRunLive(goLive);
+  game->startGameScene();
   return true;
 }
 

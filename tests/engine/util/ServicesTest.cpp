@@ -75,6 +75,18 @@ TEST_F(Clocks, VirtualTimeMovesOnlyByFramesAndAddsUpExactly) {
   EXPECT_EQ(c.nowMsInt() - start, 60000);
 }
 
+TEST_F(Clocks, AHeadlessStartReadsTheSameWhateverTheRealTimeBeforeIt) {
+  Clock& c = Clock::instance();
+  c.reset();
+  c.setWallClock(1700000000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  c.startVirtualAt(0);
+  EXPECT_EQ(c.nowMs(), 0.0);
+  EXPECT_EQ(c.wallTime(), 1700000000);  // the date set before keeps its reading
+  for (int frame = 1; frame <= 3; ++frame) c.advance(1000.0 / 60.0);
+  EXPECT_EQ(c.nowMsInt(), 50);
+}
+
 TEST_F(Clocks, WallClockCanBeSetAndRunsWithVirtualTime) {
   Clock& c = Clock::instance();
   c.setVirtual(true);

@@ -68,7 +68,9 @@ TEST_F(PlayScreenTest, RunStartPlaysTheFirstEngineLoopAndPreparesTheOthersStoppe
   EXPECT_TRUE(screen.visible());
   EXPECT_EQ(screen.getHero()->x(), 160);
   EXPECT_TRUE(screen.bt_GranadeFire->visible());
-  EXPECT_FALSE(screen.turnel_outWhite->visible());
+  // The run opens from full white, which fades once the road is under way.
+  EXPECT_TRUE(screen.turnel_outWhite->visible());
+  EXPECT_EQ(screen.turnel_outWhite->alpha(), 1);
 
   // Pausing silences effects and the two engine loops, but the super-booster loop keeps its volume.
   Assets::soundCH1 = Assets::getSound("buttonGranade")->play();

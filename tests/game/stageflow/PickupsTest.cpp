@@ -82,18 +82,22 @@ TEST_F(PickupsTest, RepairPickupsBurstOnlyWithinTheirTenSlots) {
 TEST_F(PickupsTest, ACoinOnTheTyresPaysAndOneMissedWhileDestroyedCounts) {
   fw::InGame& screen = quietRun();
   const double x = screen.getHero()->x();
+  // A coin lands up to 30 px either side of where it is dropped and is caught by an edge over a
+  // tyre: a big coin is dropped right of the car's centre, where wherever it lands an edge is
+  // over the right tyre (centred on the car, its edges lie beyond both tyres and it is missed).
   struct Row {
     const char* name;
     bool big, dead;
+    double dx;
     int32_t paid, missed;
-  } rows[] = {{"an ordinary coin", false, false, 1, 0},
-              {"a big coin", true, false, 1000, 0},
-              {"the car destroyed", false, true, 0, 1}};
+  } rows[] = {{"an ordinary coin", false, false, 0, 1, 0},
+              {"a big coin", true, false, 37, 1000, 0},
+              {"the car destroyed", false, true, 0, 0, 1}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     LevelMgr::g_isDie = r.dead;
     const int32_t got = LevelMgr::g_inGameCoin, lost = LevelMgr::g_lostinGameCoin;
-    coins().createCoin(1, x, 250, 1, true, r.big);
+    coins().createCoin(1, x + r.dx, 250, 1, true, r.big);
     ASSERT_TRUE(stepUntil([&] { return coins().m_CurScreenCoinCnt == 0 && (steps(1), true); }, 200));
     ASSERT_TRUE(stepUntil([&] { return coins().m_CurScreenCoinCnt == 0; }, 200));
     EXPECT_EQ(LevelMgr::g_inGameCoin - got, r.paid);
