@@ -1,22 +1,42 @@
 // The hooks the managers and screens leave to their owner: after the game's own start-up and the
 // play screen's scene, every one of them is filled, so no path of the game falls on an empty hook
-// that only a test fixture would have filled.
+// that only a test fixture would have filled; and on the real start each filled hook does what the
+// player meets where it is called: the garage's own windows, the box screen's prize and badges, and
+// the screens the server link reaches.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "LevelMgr.h"
 #include "PlayScreenFixture.h"
+#include "StageMgr.h"
+#include "engine/display/Stage.h"
+#include "engine/display/TextField.h"
 #include "gachaMgr.h"
 #include "objects/Monster/MonsterMgr.h"
+#include "screens/EventPopUpWindow.h"
+#include "screens/ExitWindow.h"
+#include "screens/MainMenu.h"
+#include "screens/SocialHarness.h"
+#include "screens/store/CashWindowScreen.h"
+#include "screens/store/MailboxWindow.h"
+#include "screens/store/SettingWindow.h"
 #include "screens/store/Store.h"
+#include "screens/store/StoreInventory/InventoryPage.h"
+#include "screens/store/StoreInventory/InventoryWindow.h"
+#include "screens/store/StoreInventory/ItemInfoWindow.h"
+#include "screens/store/gacha/gachaBoxItem.h"
+#include "screens/store/gacha/gachaOpenWindow.h"
+#include "screens/store/gacha/gachaShop.h"
 #include "socketNetwork/SocketMgr.h"
 
 namespace fwtest {
 namespace {
 
 using fw::Assets;
+using fw::LevelMgr;
 
 struct Hook {
   const char* name;
@@ -51,6 +71,127 @@ TEST_F(PlayScreenTest, TheStartUpFillsEveryHookOfTheManagersAndScreens) {
       {"run: coin bursts", static_cast<bool>(Assets::MonMgr->createCoinBurst)},
   };
   for (const Hook& h : hooks) EXPECT_TRUE(h.set) << h.name;
+}
+
+// A member's game started for real and led into the garage, as the title's login leaves it.
+class HookEffects : public StartupTest {
+ protected:
+  fw::Store& garage() {
+    storeAccount(Account::Member);
+    fw::Game& game = start();
+    EXPECT_TRUE(untilButtonsDecided());
+    EXPECT_TRUE(stepUntil([&] { return game.screenMainMenu->m_imgTitleName->visible(); }, 120));
+    LevelMgr::m_tutorialClearState = 1;
+    game.loginCompleteToGamePlay();
+    steps(30);
+    EXPECT_TRUE(Assets::inStore && shown(Assets::inStore.get()));
+    return *Assets::inStore;
+  }
+  // On the stage, it and every ancestor visible.
+  static bool shown(const engine::DisplayObject* o) {
+    if (!o || !o->stage()) return false;
+    for (; o; o = o->parent())
+      if (!o->visible()) return false;
+    return true;
+  }
+  // A finger's tap at the centre of `o`, then `settle` frames.
+  void tap(engine::DisplayObject& o, int settle = 30) {
+    const engine::Rect r = o.getBounds(nullptr);
+    const float x = r.x + r.width / 2, y = r.y + r.height / 2;
+    app_->touch(engine::TouchPhase::Began, x, y);
+    steps(1);
+    app_->touch(engine::TouchPhase::Ended, x, y);
+    steps(settle);
+  }
+  // The message window on top of every screen, if the stage's top child is one.
+  std::shared_ptr<fw::ExitWindow> topMessageWindow() {
+    auto& stage = app_->stage();
+    const int n = stage.numChildren();
+    return n > 0 ? std::dynamic_pointer_cast<fw::ExitWindow>(stage.getChildAt(n - 1)) : nullptr;
+  }
+};
+
+TEST_F(HookEffects, APurchaseTheWalletDoesNotCoverOpensTheNoCoinsWindowOverTheGarage) {
+  fw::Store& store = garage();
+  fw::EventPopUpWindow::closeOpen();
+  steps(5);
+  LevelMgr::g_CashMoney = 0;
+  // The gun's card in the inventory, then its upgrade button.
+  fw::InventoryPage* page = nullptr;
+  for (const auto& p : store.m_inventoryWindow->vecInventoryPage)
+    for (const int32_t slot : p->vecItemNumber)
+      if (slot == 5001 && !page) page = p.get();
+  ASSERT_NE(page, nullptr) << "the first gun is in the inventory";
+  page->onTriggerIcon(5001);
+  steps(20);
+  ASSERT_TRUE(page->m_iteminfoWindow && page->m_iteminfoWindow->upgradeButton);
+  ASSERT_TRUE(shown(page->m_iteminfoWindow->upgradeButton.get()));
+  page->m_iteminfoWindow->upgradeButton->dispatchEventWith(engine::Event::TRIGGERED, true);
+  steps(10);
+  const auto window = topMessageWindow();
+  ASSERT_TRUE(window) << "a message window above every screen";
+  EXPECT_EQ(window->m_windowMessageNum, fw::ExitWindow::NO_COIN);
+  EXPECT_TRUE(shown(window.get()));
+  EXPECT_TRUE(shown(&store)) << "over the garage that asked";
+  EXPECT_EQ(LevelMgr::g_CashMoney, 0);
+}
+
+TEST_F(HookEffects, TheGarageOpensItsSettingsMailboxAndPromotion) {
+  fw::StageMgr::g_LastMonCreateLevel = 6;  // far enough for the social-network offer
+  fw::Store& store = garage();
+  // The offer opens by itself over the garage.
+  const auto offer = Assets::inEventPopUpWindow;
+  ASSERT_TRUE(offer) << "the garage offers a promotion";
+  EXPECT_TRUE(shown(offer.get()));
+  EXPECT_GT(offer->numChildren(), 0);
+  tap(*offer->bt_exit);
+  ASSERT_EQ(Assets::inEventPopUpWindow, nullptr);
+
+  tap(*store.bt_Setting, 40);
+  ASSERT_TRUE(fw::SettingWindow::g_SettingWindow) << "the settings button opens the settings";
+  EXPECT_TRUE(shown(fw::SettingWindow::g_SettingWindow.get()));
+  fw::Assets::g_pSocketMgr->shell.closeSettingsWindow();
+  steps(5);
+  EXPECT_FALSE(shown(fw::SettingWindow::g_SettingWindow.get()));
+
+  // The server's mailbox page, as its reply hands it over: the mailbox opens with its row.
+  fw::STRUCT_MAIL_BOX_ITEM_LIST mail;
+  mail.msgNumber = 41;
+  mail.giftIndex = fw::MailboxWindow::DIAMOND_GIFT;
+  mail.quantity = 3;
+  mail.name = "GiftBox";
+  Assets::g_pSocketMgr->shell.showMailbox({mail});
+  steps(30);
+  ASSERT_TRUE(Assets::inMailWindow) << "the mailbox opens on the server's page";
+  EXPECT_TRUE(shown(Assets::inMailWindow.get()));
+  EXPECT_EQ(Assets::inMailWindow->vec_item_list.size(), 1u);
+  // The gift granted: its row leaves the mailbox.
+  Assets::g_pSocketMgr->shell.removeMailRow(41);
+  steps(5);
+  EXPECT_TRUE(Assets::inMailWindow->vec_item_list.empty());
+}
+
+TEST_F(HookEffects, AnOpenedBoxShowsItsPrizeOnTheBoxScreenAndItsBadgeCountsDown) {
+  garage();
+  fw::EventPopUpWindow::closeOpen();
+  steps(5);
+  ASSERT_TRUE(fw::SocialHarness::command("boxes 0 0 2"));  // two bronze boxes, the box screen open
+  steps(40);
+  const auto screen = Assets::inGachaShop;
+  ASSERT_TRUE(screen && shown(screen.get()));
+  auto& bronze = *screen->vecGachaBox[fw::gachaMgr::Bronze - 1];
+  ASSERT_EQ(bronze.text_badgeText->text(), "2");
+  tap(*bronze.bt_goGocha, 40);
+  EXPECT_EQ(fw::gachaMgr::g_vecHaveGachaBox[fw::gachaMgr::Bronze - 1], 1);
+  EXPECT_EQ(bronze.text_badgeText->text(), "1") << "the badge counts the box opened";
+  ASSERT_TRUE(screen->m_popWindowRewardGacha) << "the prize shows on the box screen";
+  EXPECT_TRUE(shown(screen->m_popWindowRewardGacha.get()));
+
+  // A prize the player owns already is paid in coins, which the bar shows at once.
+  const int32_t before = LevelMgr::g_CashMoney;
+  fw::gachaMgr::resultGachaOpen(fw::gachaMgr::car, 100, 1);
+  ASSERT_GT(LevelMgr::g_CashMoney, before) << "the first car is owned, so it is refunded";
+  EXPECT_EQ(Assets::inCashWindow->price_myMoney->text(), std::to_string(LevelMgr::g_CashMoney));
 }
 
 }  // namespace
