@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LevelMgr.h"
+#include "LoadingInfo.h"
 #include "PlayScreenFixture.h"
 #include "StageMgr.h"
 #include "engine/display/Stage.h"
@@ -192,6 +193,46 @@ TEST_F(HookEffects, AnOpenedBoxShowsItsPrizeOnTheBoxScreenAndItsBadgeCountsDown)
   fw::gachaMgr::resultGachaOpen(fw::gachaMgr::car, 100, 1);
   ASSERT_GT(LevelMgr::g_CashMoney, before) << "the first car is owned, so it is refunded";
   EXPECT_EQ(Assets::inCashWindow->price_myMoney->text(), std::to_string(LevelMgr::g_CashMoney));
+}
+
+// A link lost for good restarts the game: a run is left as the pause menu's exit leaves it.
+TEST_F(PlayScreenTest, ALinkLostForGoodLeavesTheRunForTheMap) {
+  running();
+  ASSERT_EQ(Assets::curScreen, 2);
+  Assets::g_pSocketMgr->checkRestartGame();
+  EXPECT_TRUE(stepUntil([] { return Assets::curScreen == 4; }, 60)) << "the run ends on the map";
+  EXPECT_FALSE(Assets::inGame->visible());
+}
+
+TEST_F(HookEffects, TheLinksNoticesShowOverTheGarage) {
+  garage();
+  fw::EventPopUpWindow::closeOpen();
+  steps(5);
+  auto& shell = Assets::g_pSocketMgr->shell;
+  struct Case {
+    const char* name;
+    std::function<void()>& hook;
+    int32_t window;
+  };
+  const Case cases[] = {{"a newer version is needed", shell.openNeedUpdateWindow, fw::ExitWindow::NEED_UPDATE},
+                        {"the server is down", shell.openServerDownWindow, fw::ExitWindow::SERVER_DOWN},
+                        {"the game ends after a withdrawal", shell.openAppExitWindow, fw::ExitWindow::APP_EXIT}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.hook();
+    steps(10);
+    const auto window = topMessageWindow();
+    ASSERT_TRUE(window && shown(window.get()));
+    EXPECT_EQ(window->m_windowMessageNum, c.window);
+    window->setVisible(false);
+    window->destroy();
+    steps(5);
+  }
+  // The connection-lost notice in the middle of the screen.
+  ASSERT_TRUE(Assets::loadingInfo);
+  shell.showConnectionLost();
+  EXPECT_EQ(Assets::loadingInfo->curStateNum, fw::LoadingInfo::CONNECT_CLOSE);
+  EXPECT_TRUE(stepUntil([] { return shown(Assets::loadingInfo->connectClose.get()); }, 90)) << "it blinks in";
 }
 
 }  // namespace
