@@ -31,6 +31,7 @@
 #include "screens/store/gacha/gachaBoxItem.h"
 #include "screens/store/gacha/gachaOpenWindow.h"
 #include "screens/store/gacha/gachaShop.h"
+#include "screens/store/invite/InviteWindow.h"
 #include "socketNetwork/SocketMgr.h"
 
 namespace fwtest {
@@ -233,6 +234,69 @@ TEST_F(HookEffects, TheLinksNoticesShowOverTheGarage) {
   shell.showConnectionLost();
   EXPECT_EQ(Assets::loadingInfo->curStateNum, fw::LoadingInfo::CONNECT_CLOSE);
   EXPECT_TRUE(stepUntil([] { return shown(Assets::loadingInfo->connectClose.get()); }, 90)) << "it blinks in";
+}
+
+// What the server's replies change in the garage and on its bottom bar.
+TEST_F(HookEffects, TheLinkMarksTheGarageAndItsBar) {
+  fw::Store& store = garage();
+  fw::EventPopUpWindow::closeOpen();
+  steps(5);
+  auto& shell = Assets::g_pSocketMgr->shell;
+  auto& bar = *Assets::inCashWindow;
+
+  // New mail waits: the mailbox button carries its mark.
+  Assets::g_newMailCount = 2;
+  shell.addNewMailMark();
+  EXPECT_TRUE(shown(store.img_mailboxNewIcon.get())) << "new-mail mark";
+
+  // Day 2 of the daily reward, not yet taken: its button shows.
+  if (store.bt_dayReward) store.bt_dayReward->removeFromParent();
+  store.bt_dayReward = nullptr;
+  Assets::g_noticeKind2 = 2;
+  Assets::g_checkTodayReward = false;
+  shell.checkTodayReward();
+  EXPECT_TRUE(shown(store.bt_dayReward.get())) << "daily reward";
+  EXPECT_TRUE(Assets::g_checkTodayReward);
+
+  // The discount event's badge on the shop button, on and off.
+  for (const bool on : {true, false}) {
+    shell.setDiscountEventIcon(on);
+    EXPECT_EQ(shown(store.bt_badgeIcon.get()), on) << "discount badge " << on;
+  }
+
+  // The wallet and the key row as the server left them.
+  LevelMgr::g_CashMoney = 4321;
+  LevelMgr::g_Diamond = 12;
+  shell.updatePriceText();
+  EXPECT_EQ(bar.price_myMoney->text(), "4321");
+  EXPECT_EQ(bar.price_diamond->text(), "12");
+  LevelMgr::g_vecCarKey = {1, 1, 0, 0, 0};
+  shell.updateGameTicket();
+  EXPECT_TRUE(bar.mv_game_ticket->visible());
+  EXPECT_TRUE(bar.img_game_ticket[0]->visible());
+  EXPECT_FALSE(bar.img_game_ticket[1]->visible());
+  LevelMgr::g_vecCarKey = {0, 0, 0, 0, 0};
+  shell.updateGameTicket();
+  EXPECT_FALSE(bar.mv_game_ticket->visible()) << "the key row emptied";
+  EXPECT_FALSE(bar.img_game_ticket[0]->visible());
+
+  // A coupon refused shows its notice on the settings window.
+  tap(*store.bt_Setting, 40);
+  const auto settings = fw::SettingWindow::g_SettingWindow;
+  ASSERT_TRUE(settings && settings->img_couponError);
+  EXPECT_FALSE(shown(settings->img_couponError.get()));
+  shell.couponRefused();
+  EXPECT_TRUE(shown(settings->img_couponError.get())) << "coupon refused";
+  shell.closeSettingsWindow();
+  steps(5);
+
+  // The invitations credited to the player, as the server counts them, show on the invitation window.
+  shell.setCreditedInvitations(4);
+  EXPECT_EQ(shell.creditedInvitations(), 4);
+  ASSERT_TRUE(fw::SocialHarness::command("invite 1005"));
+  steps(40);
+  ASSERT_TRUE(store.inviteWindow && shown(store.inviteWindow.get()));
+  EXPECT_EQ(store.inviteWindow->textCheckCnt->text(), "4");
 }
 
 }  // namespace
