@@ -5,10 +5,12 @@
 // the screens the server link reaches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "CarMgr.h"
 #include "LevelMgr.h"
 #include "LoadingInfo.h"
 #include "PlayScreenFixture.h"
@@ -17,13 +19,18 @@
 #include "engine/display/TextField.h"
 #include "gachaMgr.h"
 #include "objects/Monster/MonsterMgr.h"
+#include "objects/PlayerCar/Car1.h"
 #include "screens/EventPopUpWindow.h"
 #include "screens/ExitWindow.h"
 #include "screens/MainMenu.h"
 #include "screens/SocialHarness.h"
+#include "screens/store/BuyWindow.h"
 #include "screens/store/CashWindowScreen.h"
 #include "screens/store/MailboxWindow.h"
 #include "screens/store/SettingWindow.h"
+#include "screens/store/Shop.h"
+#include "screens/store/ShopItem.h"
+#include "screens/store/ShopItemList.h"
 #include "screens/store/Store.h"
 #include "screens/store/StoreInventory/InventoryPage.h"
 #include "screens/store/StoreInventory/InventoryWindow.h"
@@ -32,6 +39,7 @@
 #include "screens/store/gacha/gachaOpenWindow.h"
 #include "screens/store/gacha/gachaShop.h"
 #include "screens/store/invite/InviteWindow.h"
+#include "socketNetwork/ProtocolOnResult.h"
 #include "socketNetwork/SocketMgr.h"
 
 namespace fwtest {
@@ -297,6 +305,85 @@ TEST_F(HookEffects, TheLinkMarksTheGarageAndItsBar) {
   steps(40);
   ASSERT_TRUE(store.inviteWindow && shown(store.inviteWindow.get()));
   EXPECT_EQ(store.inviteWindow->textCheckCnt->text(), "4");
+}
+
+// What the server's replies change in the shop: a bought auto drive's row and the purchase window.
+// (The box badge the link also sets belongs to a button the shop never places.)
+TEST_F(HookEffects, TheLinkUpdatesTheShop) {
+  fw::Store& store = garage();
+  fw::EventPopUpWindow::closeOpen();
+  steps(5);
+  auto& shell = Assets::g_pSocketMgr->shell;
+  tap(*store.bt_ShopBt, 40);
+  const auto shop = Assets::inShop;
+  ASSERT_TRUE(shop && shown(shop.get()));
+
+  // The auto drive is bought once: its row's buy button goes off.
+  std::shared_ptr<fw::ShopItem> autoDrive;
+  for (int tab = 0; tab < 6 && !autoDrive; ++tab) {
+    shop->onTriggerShopPage(tab);
+    steps(10);
+    autoDrive = shop->shopItemList ? shop->shopItemList->row(10004) : nullptr;
+  }
+  ASSERT_TRUE(autoDrive && autoDrive->bt_buy) << "the auto drive's row";
+  ASSERT_TRUE(autoDrive->bt_buy->enabled());
+  shell.refreshShopAfterPurchase(10004);
+  EXPECT_FALSE(autoDrive->bt_buy->enabled()) << "bought once";
+
+  // The purchase the server made closes its window.
+  shop->onTriggerShopPage(0);
+  steps(10);
+  shop->onBuyWindow(107);
+  steps(30);
+  const auto window = shop->checkBuyWindow;
+  ASSERT_TRUE(window && shown(window.get())) << "the purchase window";
+  shell.closeBuyWindow();
+  steps(5);
+  EXPECT_FALSE(shown(window.get())) << "closed";
+}
+
+// What the server's grants show in the garage: the car it left current, a coupon's item, a
+// promotion's diamonds, and the tutorial reward window closed once it is paid.
+TEST_F(HookEffects, TheLinksGrantsShowInTheGarage) {
+  fw::Store& store = garage();
+  fw::EventPopUpWindow::closeOpen();
+  steps(5);
+  auto& shell = Assets::g_pSocketMgr->shell;
+  using fw::CarMgr;
+
+  // The car the server's purchase left current is the one the garage shows.
+  fw::gachaMgr::itemGet(fw::gachaMgr::car, 104, 1);
+  const auto owned =
+      std::find_if(CarMgr::vecCars.begin(), CarMgr::vecCars.end(), [](const auto& car) { return car->carID == 104; });
+  ASSERT_NE(owned, CarMgr::vecCars.end());
+  ASSERT_NE(CarMgr::curSelectCar, *owned);
+  CarMgr::curCarIndex = static_cast<int32_t>(owned - CarMgr::vecCars.begin());
+  shell.showStoreCar();
+  EXPECT_EQ(CarMgr::curSelectCar, *owned) << "the garage shows the current car";
+
+  // A coupon's car: its reward pop-up, and the garage turns to it.
+  fw::gachaMgr::itemGet(fw::gachaMgr::car, 105, 1);
+  shell.showCouponGrant(105, 1, true);
+  steps(40);
+  EXPECT_TRUE(store.m_popWindowRewardGacha && shown(store.m_popWindowRewardGacha.get())) << "coupon reward";
+  ASSERT_TRUE(CarMgr::curSelectCar);
+  EXPECT_EQ(CarMgr::curSelectCar->carID, 105);
+  if (store.m_popWindowRewardGacha) store.m_popWindowRewardGacha->setVisible(false);
+
+  // A promotion's reward: the review's five diamonds, on the bar at once.
+  const int32_t diamonds = LevelMgr::g_Diamond;
+  shell.rewardEvent(fw::ProtocolOnResult::EVENT_StoreReviewEvent, "https://example.org/review");
+  EXPECT_EQ(LevelMgr::g_Diamond, diamonds + 5);
+  EXPECT_EQ(Assets::inCashWindow->price_diamond->text(), std::to_string(diamonds + 5));
+
+  // The tutorial reward window goes once its reward is paid.
+  main_->game->button_TutorialRewardWindowTrigger();
+  steps(10);
+  const auto reward = fw::ExitWindow::g_TutorialRewardWindow;
+  ASSERT_TRUE(reward && shown(reward.get())) << "the tutorial reward window";
+  shell.closeTutorialRewardWindow();
+  steps(5);
+  EXPECT_FALSE(shown(reward.get()));
 }
 
 }  // namespace
