@@ -23,6 +23,10 @@
 #include "screens/EventPopUpWindow.h"
 #include "screens/ExitWindow.h"
 #include "screens/MainMenu.h"
+#include "screens/Map/MapScreen.h"
+#include "screens/Map/MapScreenStage.h"
+#include "screens/Map/mapStageBoxStarScore.h"
+#include "screens/Rank/RankWindow.h"
 #include "screens/SocialHarness.h"
 #include "screens/store/BuyWindow.h"
 #include "screens/store/CashWindowScreen.h"
@@ -384,6 +388,38 @@ TEST_F(HookEffects, TheLinksGrantsShowInTheGarage) {
   shell.closeTutorialRewardWindow();
   steps(5);
   EXPECT_FALSE(shown(reward.get()));
+}
+
+// What the server's replies change on the stage map: its stage boxes, their event marks and the
+// friend ranking's next page. (The stage ranking's detail the link also hands over draws nothing.)
+TEST_F(HookEffects, TheLinkUpdatesTheStageMap) {
+  garage();
+  fw::EventPopUpWindow::closeOpen();
+  steps(5);
+  auto& shell = Assets::g_pSocketMgr->shell;
+  fw::StageMgr::g_LastMonCreateLevel = 1;
+  Assets::inCashWindow->bt_gameplay->dispatchEventWith(engine::Event::TRIGGERED, true);
+  ASSERT_TRUE(stepUntil([] { return Assets::curScreen == 4; }, 200));
+  steps(30);
+  const auto map = Assets::inMap;
+  ASSERT_TRUE(map && map->m_mapScreenStage && map->m_mapScreenStage->img_stageBox.size() > 3);
+  auto& box = *map->m_mapScreenStage->img_stageBox[3];
+  ASSERT_TRUE(shown(box.img_stageLock.get())) << "stage 4 is not reached yet";
+  // The server's progress reaches stage 5: the page unlocks stage 4.
+  fw::StageMgr::g_LastMonCreateLevel = 5;
+  shell.refreshMapStage();
+  EXPECT_FALSE(shown(box.img_stageLock.get())) << "the page shows the server's progress";
+
+  // The event info failed: the boxes' event marks go.
+  box.setEventOn(true);
+  ASSERT_TRUE(box.img_baseEventInfo->visible());
+  shell.hideMapEvents();
+  EXPECT_FALSE(box.img_baseEventInfo->visible());
+
+  // A friend-ranking request that went unanswered lets the ranking ask again.
+  fw::RankWindow::g_sendRankInfo = true;
+  shell.friendRankRequestLost();
+  EXPECT_FALSE(fw::RankWindow::g_sendRankInfo);
 }
 
 }  // namespace
