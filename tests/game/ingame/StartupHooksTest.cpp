@@ -33,15 +33,18 @@
 #include "screens/store/MailboxWindow.h"
 #include "screens/store/SettingWindow.h"
 #include "screens/store/Shop.h"
+#include "screens/store/ShopCircle/shopCircle.h"
 #include "screens/store/ShopItem.h"
 #include "screens/store/ShopItemList.h"
 #include "screens/store/Store.h"
 #include "screens/store/StoreInventory/InventoryPage.h"
 #include "screens/store/StoreInventory/InventoryWindow.h"
 #include "screens/store/StoreInventory/ItemInfoWindow.h"
+#include "screens/store/UpgradeShop.h"
 #include "screens/store/gacha/gachaBoxItem.h"
 #include "screens/store/gacha/gachaOpenWindow.h"
 #include "screens/store/gacha/gachaShop.h"
+#include "screens/store/invite/Invite3PersonWindow.h"
 #include "screens/store/invite/InviteWindow.h"
 #include "socketNetwork/ProtocolOnResult.h"
 #include "socketNetwork/SocketMgr.h"
@@ -85,21 +88,27 @@ TEST_F(PlayScreenTest, TheStartUpFillsEveryHookOfTheManagersAndScreens) {
       {"run: coin bursts", static_cast<bool>(Assets::MonMgr->createCoinBurst)},
   };
   for (const Hook& h : hooks) EXPECT_TRUE(h.set) << h.name;
+  for (const auto name : shell.unsetHooks()) ADD_FAILURE() << "link: " << name << " is not set";
 }
 
 // A member's game started for real and led into the garage, as the title's login leaves it.
 class HookEffects : public StartupTest {
  protected:
-  fw::Store& garage() {
-    storeAccount(Account::Member);
-    fw::Game& game = start();
-    EXPECT_TRUE(untilButtonsDecided());
-    EXPECT_TRUE(stepUntil([&] { return game.screenMainMenu->m_imgTitleName->visible(); }, 120));
+  fw::Store& garage(const std::string& locale = "en-US") {
+    fw::Game& game = title(locale);
     LevelMgr::m_tutorialClearState = 1;
     game.loginCompleteToGamePlay();
     steps(30);
     EXPECT_TRUE(Assets::inStore && shown(Assets::inStore.get()));
     return *Assets::inStore;
+  }
+  // The member's title, its buttons decided.
+  fw::Game& title(const std::string& locale = "en-US") {
+    storeAccount(Account::Member);
+    fw::Game& game = start("2026-03-02T10:00", locale);
+    EXPECT_TRUE(untilButtonsDecided());
+    EXPECT_TRUE(stepUntil([&] { return game.screenMainMenu->m_imgTitleName->visible(); }, 120));
+    return game;
   }
   // On the stage, it and every ancestor visible.
   static bool shown(const engine::DisplayObject* o) {
@@ -420,6 +429,39 @@ TEST_F(HookEffects, TheLinkUpdatesTheStageMap) {
   fw::RankWindow::g_sendRankInfo = true;
   shell.friendRankRequestLost();
   EXPECT_FALSE(fw::RankWindow::g_sendRankInfo);
+}
+
+// The title's start taken by the link, and the bonus wheel's prize.
+TEST_F(HookEffects, TheLinkStartsPlayAndShowsAWheelPrize) {
+  title();
+  ASSERT_EQ(Assets::curScreen, 1);
+  LevelMgr::m_tutorialClearState = 1;
+  Assets::g_pSocketMgr->shell.enterPlayFromTitle();
+  EXPECT_TRUE(stepUntil([] { return Assets::curScreen == 3 && Assets::inStore && shown(Assets::inStore.get()); }, 300))
+      << "the garage follows the title";
+  fw::EventPopUpWindow::closeOpen();
+  steps(5);
+
+  Assets::inStore->button_InGachaTrigger(fw::UpgradeShop::STAGE_BONUS);
+  steps(40);
+  const auto wheel = fw::shopCircle::g_shopCircle;
+  ASSERT_TRUE(wheel && shown(wheel.get())) << "the bonus wheel";
+  Assets::g_pSocketMgr->shell.showWheelPrize(20, fw::gachaMgr::getItemType(20), 3);
+  steps(40);
+  EXPECT_TRUE(wheel->m_popWindowRewardGacha && shown(wheel->m_popWindowRewardGacha.get())) << "the wheel's prize";
+}
+
+TEST_F(HookEffects, AKoreanPlayerGetsTheKeyGiftWindowForTheNominatedFriends) {
+  garage("ko-KR");
+  fw::EventPopUpWindow::closeOpen();
+  steps(5);
+  Assets::g_pSocketMgr->shell.openNominationWindow({{"q1", "Mina"}, {"", ""}});
+  steps(10);
+  std::shared_ptr<fw::Invite3PersonWindow> gift;
+  auto& stage = app_->stage();
+  for (int i = 0; i < stage.numChildren(); ++i)
+    if (auto w = std::dynamic_pointer_cast<fw::Invite3PersonWindow>(stage.getChildAt(i))) gift = w;
+  EXPECT_TRUE(gift && shown(gift.get())) << "the key-gift window";
 }
 
 }  // namespace
