@@ -605,11 +605,13 @@ void Store::createFristInviteChanceWindow() {
   LevelMgr::m_FristLoginState = 1;
   LocalSaveMgr::saveFirstLogin();
   inviteChance = FirstLoginInviteChanceWindow::create();
+  // The window draws itself once it is on the display, so its pivot, taken before, stays at its
+  // origin: the frame and its button are laid out round the point it is placed at.
+  inviteChance->setPivotX(inviteChance->width() / 2);
+  inviteChance->setPivotY(inviteChance->height() / 2);
   inviteChance->setX(Assets::stageWCenter);
   inviteChance->setY(Assets::stageHCenter + 60);
   if (Assets::mStarling) Assets::mStarling->addChild(inviteChance);
-  inviteChance->setPivotX(inviteChance->width() / 2);
-  inviteChance->setPivotY(inviteChance->height() / 2);
   if (Assets::inCashWindow) Assets::inCashWindow->updatePriceText();
 }
 

@@ -547,10 +547,12 @@ TEST_F(LocalStoreTest, ForeignLayoutIsSetAsideWithTheRowsThatFit) {
                           ", 5);"
                           "INSERT INTO local_store VALUES ('localsavefennow', 'g_Diamond', " +
                           intTag + ", 3);";
+  const std::string notOurs = "its table \"local_store\" is not the store's";
   struct Case {
     const char* name;
     std::string plant;
     std::optional<int32_t> cash, diamonds;  // what the run finds
+    std::string why;                        // what the log blames
   };
   const Case cases[] = {
       {"a table without the key, holding a key twice",
@@ -558,20 +560,28 @@ TEST_F(LocalStoreTest, ForeignLayoutIsSetAsideWithTheRowsThatFit) {
            "INSERT INTO local_store VALUES ('localsavefennow', 'g_CashMoney', " + intTag +
            ", 7);"
            "INSERT INTO local_store VALUES ('localsavefennow', 'g_Hearts', 99, 1);",  // no such type
-       7, 3},
+       7, 3, notOurs},
+      // The store's columns and key, but on row ids: the table itself is not ours, whatever
+      // SQLite keeps beside it for the key.
+      {"a rowid table with the store's columns",
+       "CREATE TABLE local_store (store TEXT NOT NULL, key TEXT NOT NULL, type INTEGER NOT NULL, value, "
+       "PRIMARY KEY (store, key));" +
+           row,
+       5, 3, notOurs},
       {"a trigger that empties the stores on the next save",
        "CREATE TABLE " + table + ";" + row +
            "CREATE TRIGGER wipe AFTER INSERT ON local_store BEGIN DELETE FROM local_store; END;",
-       5, 3},
-      {"an index on it", "CREATE TABLE " + table + ";" + row + "CREATE INDEX by_type ON local_store (type);", 5, 3},
+       5, 3, "it also holds the trigger \"wipe\""},
+      {"an index on it", "CREATE TABLE " + table + ";" + row + "CREATE INDEX by_type ON local_store (type);", 5, 3,
+       "it also holds the index \"by_type\""},
       {"an index on it, the table named in capitals",
        "CREATE TABLE LOCAL_STORE" + table.substr(table.find(' ')) + ";" + row +
            "CREATE INDEX by_type ON local_store (type);",
-       5, 3},
+       5, 3, "it also holds the index \"by_type\""},
       {"a view of that name",
        "CREATE TABLE elsewhere (store, key, type, value);"
        "CREATE VIEW local_store AS SELECT * FROM elsewhere;",
-       std::nullopt, std::nullopt},
+       std::nullopt, std::nullopt, "it also holds the table \"elsewhere\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -585,7 +595,7 @@ TEST_F(LocalStoreTest, ForeignLayoutIsSetAsideWithTheRowsThatFit) {
     auto store = LocalStore::open("localsavefennow");
     EXPECT_EQ(store.getInt("g_CashMoney"), c.cash);
     EXPECT_EQ(store.getInt("g_Diamond"), c.diamonds);
-    EXPECT_EQ(Log::countContaining("not laid out as a store database"), 1u);
+    EXPECT_EQ(Log::countContaining("not laid out as a store database: " + c.why), 1u);
     store.setInt("g_CashMoney", 8);
     ASSERT_TRUE(store.flush());
     reopen();

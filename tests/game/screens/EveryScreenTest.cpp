@@ -563,7 +563,7 @@ class EveryScreen : public StartupTest, public ::testing::WithParamInterface<con
   // Checks the screen drawn from `root` on and keeps its screenshot. A promotion that has opened
   // over it on its own is checked first, once per kind, and closed.
   void check(const std::string& screen, engine::DisplayObject* root) {
-    ASSERT_NE(root, nullptr) << screen;
+    ASSERT_TRUE(isShown(root)) << locale() << " " << screen << " was never reached";
     if (!dynamic_cast<fw::EventPopUpWindow*>(root))
       while (auto* promotion = shown<fw::EventPopUpWindow>()) {
         const std::string name = "promotion " + std::to_string(promotion->m_windowType);
@@ -573,6 +573,13 @@ class EveryScreen : public StartupTest, public ::testing::WithParamInterface<con
         if (shown<fw::EventPopUpWindow>() == promotion) break;
       }
     checkOnly(screen, root);
+  }
+  // On the stage, it and every ancestor visible.
+  static bool isShown(const engine::DisplayObject* o) {
+    if (!o || !o->stage()) return false;
+    for (; o; o = o->parent())
+      if (!o->visible()) return false;
+    return true;
   }
   void checkOnly(const std::string& screen, engine::DisplayObject* root) {
     shoot(screen);
@@ -696,6 +703,7 @@ TEST_P(EveryScreen, Menus) {
     for (const auto& page : inventory.vecInventoryPage)
       for (const int32_t slot : page->vecItemNumber)
         if (slot == id && !found) page->onTriggerIcon(id), found = true;
+    EXPECT_TRUE(found) << locale() << " item info " << kind << " was never reached: no icon of item " << id;
     if (!found) continue;
     steps(20);
     check(std::string("item info ") + kind, &store);
@@ -736,10 +744,9 @@ TEST_P(EveryScreen, Menus) {
   for (const auto& [what, tab, id] : {std::tuple{"car", 0, 107}, {"pet", 3, 409}, {"sub-weapon", 3, 5009}}) {
     shop.onTriggerShopPage(tab);
     steps(40);
-    if (press("details", 30, "shop row " + std::to_string(id))) {
-      check(std::string("item details ") + what, fw::ItemExplainWindow::g_ItemExplainWindow.get());
-      press("close", 20, "item details");
-    }
+    press("details", 30, "shop row " + std::to_string(id));
+    check(std::string("item details ") + what, fw::ItemExplainWindow::g_ItemExplainWindow.get());
+    press("close", 20, "item details");
   }
   press("exit", 30);
 
@@ -764,11 +771,8 @@ TEST_P(EveryScreen, Menus) {
                                        {" sub-weapon", fw::gachaMgr::subWeapon, 5009}}) {
     store.popWindowRewardGacha(kind, id, 1);
     steps(40);
-    if (store.m_popWindowRewardGacha) {
-      check(std::string("reward pop-up") + what,
-            static_cast<engine::DisplayObject*>(store.m_popWindowRewardGacha.get()));
-      press("gachaClose", 20);
-    }
+    check(std::string("reward pop-up") + what, static_cast<engine::DisplayObject*>(store.m_popWindowRewardGacha.get()));
+    press("gachaClose", 20);
   }
 
   // The settings and the mailbox.
@@ -787,26 +791,35 @@ TEST_P(EveryScreen, Menus) {
   steps(30);
   check("mailbox", shown<fw::MailboxWindow>());
   press("mailClose", 20);
-  // The promotions.
-  for (int type = 1; type <= 3; ++type) {
+  // The promotions the garage offers in this language: the messenger invitation only in Korean.
+  for (int type = locale() == "ko-KR" ? 0 : 1; type <= 2; ++type) {
+    const std::string name = "promotion " + std::to_string(type);
+    if (std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
     fw::EventPopUpWindow::open(type);
     steps(30);
     auto* promotion = shown<fw::EventPopUpWindow>();
-    ASSERT_NE(promotion, nullptr);
-    const std::string name = "promotion " + std::to_string(promotion->m_windowType);
-    if (std::find(seen.begin(), seen.end(), name) == seen.end()) check(name, promotion);
+    check(name, promotion && promotion->m_windowType == type && promotion->numChildren() > 0 ? promotion : nullptr);
     fw::EventPopUpWindow::closeOpen();
     steps(10);
   }
   // The invitation windows.
   fw::SocialHarness::command("invite 1005");
   steps(40);
-  if (store.inviteWindow) check("invitation window", store.inviteWindow.get());
+  check("invitation window", store.inviteWindow.get());
   press("결과창 닫기버튼", 20);
+  // The first-login offer is made to a Korean member on a server notice; nothing in the game sends
+  // one, so the walk stands in for it.
+  const int32_t notice = Assets::g_noticeKind;
+  Assets::g_noticeKind = 1;
+  LevelMgr::m_FristLoginState = 0;
   store.createFristInviteChanceWindow();
   steps(40);
-  if (store.inviteChance) check("first-login invitation", store.inviteChance.get());
+  if (locale() == "ko-KR")
+    check("first-login invitation", store.inviteChance.get());
+  else
+    EXPECT_EQ(store.inviteChance, nullptr) << "the first-login offer is made in Korean only";
   store.closeFristInviteChanceWindow();
+  Assets::g_noticeKind = notice;
   steps(10);
   // The box screen.
   fw::SocialHarness::command("boxes 2 1 1");

@@ -259,6 +259,18 @@ TEST_F(InvitationTest, TheFirstLoginOfferOpensOnceForKoreanAndGivesUpOnConfirm) 
   EXPECT_EQ(FirstLoginInviteChanceWindow::g_firstinviteWin, store->inviteChance);
   EXPECT_EQ(InvitePopWindow::g_curWindowType, InvitePopWindow::FIRST_LOGIN);
   auto window = store->inviteChance;
+  // Laid out round the point it is placed at: the frame's centre 20 px above it, the give-up
+  // button's 130 px below, both on the stage.
+  const float x = static_cast<float>(Assets::stageWCenter), y = static_cast<float>(Assets::stageHCenter + 60);
+  ASSERT_TRUE(window->baseWindow && window->bt_cancel);
+  for (const auto& [part, dy] :
+       {std::pair<engine::DisplayObject*, float>{window->baseWindow.get(), -20}, {window->bt_cancel.get(), 130}}) {
+    const engine::Rect r = part->getBounds(nullptr);
+    EXPECT_NEAR(r.x + r.width / 2, x, 0.5f) << dy;
+    EXPECT_NEAR(r.y + r.height / 2, y + dy, 0.5f) << dy;
+    EXPECT_GE(r.x, 0) << dy;
+    EXPECT_LE(r.x + r.width, stage->stageWidth()) << dy;
+  }
   store->createFristInviteChanceWindow();
   EXPECT_EQ(store->inviteChance, window);
 

@@ -3,6 +3,7 @@
 // streak, the tunnel combo and the repair pickup's 20 HP with the intact look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -222,18 +223,25 @@ TEST_F(CoinsTest, CatchesCountOneStreakUntilA400MsGapAndTheTunnelComboPaysItsMax
       EXPECT_TRUE(screen.m_CharDarkSmile->visible());
     }
   }
-  // A catch more than 400 ms after the one before starts a new streak.
+  // A catch more than 400 ms after the one before starts a new streak; the 400 ms run from the
+  // streak's last catch, so catches 300 ms apart keep one streak long after its first.
   LevelMgr::_nKillComboCoinTurnelMax = 100;
   struct Gap {
-    int frames;
+    const char* name;
+    std::vector<int> laidAt;  // frames at which a coin is laid on the car
     int32_t streak;
   };
-  for (const Gap g : {Gap{22, 2}, Gap{26, 1}}) {
-    SCOPED_TRACE(g.frames);
+  const Gap gaps[] = {{"366 ms apart", {0, 22}, 2},
+                      {"433 ms apart", {0, 26}, 1},
+                      {"300 ms apart, the last 900 ms after the first", {0, 18, 36, 54}, 4}};
+  for (const Gap& g : gaps) {
+    SCOPED_TRACE(g.name);
     steps(40);
     LevelMgr::g_getCoinComboSoundNum = 0;
-    for (int frame = 0; frame < 200 && (frame <= g.frames || tunnel.m_CurScreenCoinCnt > 0); ++frame) {
-      if (frame == 0 || frame == g.frames) tunnel.createCoin(1, hero().x(), 250, 1);
+    const int last = g.laidAt.back();
+    for (int frame = 0; frame < 200 && (frame <= last || tunnel.m_CurScreenCoinCnt > 0); ++frame) {
+      if (std::find(g.laidAt.begin(), g.laidAt.end(), frame) != g.laidAt.end())
+        tunnel.createCoin(1, hero().x(), 250, 1);
       steps(1);
     }
     EXPECT_EQ(LevelMgr::g_getCoinComboSoundNum, g.streak);
