@@ -142,6 +142,8 @@ const std::vector<Allowed>& allowed() {
       {"clear summary", "words of [상점 결재 코인 아이콘]", "words of [클리어 보상",
        "the car's coin label waits under the tunnel's black, and the summary's plates lie over it"},
       {"pause menu", "button autobt", "(touch) [pause_scene]", "the pause cover takes every touch but its own menu's"},
+      {"pause menu", "button autobt", "(touch) [pause_scene_tunnel]",
+       "the pause cover takes every touch but its own menu's"},
       {"", "\" in info", "button dayReward", "the daily-reward board stands over the gun row until it is claimed"},
       {"", "words of [title logo-Fennow wite]", "words of [title logo-Fennow]",
        "the white logo flashes over the logo it copies, on the same spot"},
