@@ -18,8 +18,11 @@ namespace {
 // chosen state.
 void button(Canvas& c) {
   cairo_t* cr = c.cr;
-  const bool pressed = c.frame() % 2 == 1 || c.flag("pressed");
-  Color base = c.color("color", "#f4a21e");
+  // With `chosenColor` frame 1 is not a pressed look but the chosen one of a row of tabs: raised,
+  // in its own bright colour, so the page shown reads at a glance.
+  const bool chosen = c.frame() % 2 == 1 && !c.str("chosenColor").empty();
+  const bool pressed = !chosen && (c.frame() % 2 == 1 || c.flag("pressed"));
+  Color base = chosen ? c.color("chosenColor", "#f4a21e") : c.color("color", "#f4a21e");
   if (pressed) base = base.shade(0.75);
   const double r = std::min(c.w, c.h) * c.num("round", 0.3);
   roundRect(cr, 1, 3, c.w - 2, c.h - 4, r);
@@ -655,7 +658,8 @@ void itemCard(Canvas& c) {
     compose(c, "icon", {{"icon", "coin"}}, x, y, s, s);
   } else if (id < 50) {
     kind = "diamond";
-    amount = rowText(row, "coinUp");
+    // Every wheel pays a single gem for a gem slot, whatever the pack of that id holds in the shop.
+    amount = style == "wheel" ? "1" : rowText(row, "coinUp");
     compose(c, "icon", {{"icon", "diamond"}}, x, y, s, s);
   } else if (id < 90) {
     kind = "key";
