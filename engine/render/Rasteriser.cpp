@@ -155,6 +155,23 @@ void Rasteriser::picture(const PictureQuad& p, const RenderVertex& a, const Rend
   }
   if (!s.pixels && mode == BlendMode::None)
     for (RenderVertex& k : v) k.r = k.g = k.b = k.a = 0;
+  if (s.pixels) {
+    // Where the stored pixels lie in the target: the frame's corners carried to the window's.
+    const double ax = double(v[0].x) * scaleX, ay = double(v[0].y) * scaleY;
+    const double ux = (double(v[1].x) * scaleX - ax) / s.tw, uy = (double(v[1].y) * scaleY - ay) / s.tw;
+    const double vx = (double(v[2].x) * scaleX - ax) / s.th, vy = (double(v[2].y) * scaleY - ay) / s.th;
+    double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+    for (const int wx : {s.wx0, s.wx1})
+      for (const int wy : {s.wy0, s.wy1}) {
+        const double x = ax + ux * wx + vx * wy, y = ay + uy * wx + vy * wy;
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+    if (std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1)) {
+      s.inkBox = true;
+      s.box[0] = static_cast<float>(x0), s.box[1] = static_cast<float>(y0);
+      s.box[2] = static_cast<float>(x1), s.box[3] = static_cast<float>(y1);
+    }
+  }
   if (quad(v[0], v[1], v[2], v[3], scaleX, scaleY, s, mode)) return;
   triangle(v[0], v[1], v[2], scaleX, scaleY, s, mode);
   triangle(v[1], v[3], v[2], scaleX, scaleY, s, mode);
@@ -281,6 +298,15 @@ bool Rasteriser::fill(const Corner* corner, int n, const Source& picture, BlendM
   s.x1 = static_cast<int>(std::min<int64_t>(clipX1_ - 1, floorDiv(maxX - kHalf, kSub)));
   s.y0 = static_cast<int>(std::max<int64_t>(clipY0_, firstY));
   s.y1 = static_cast<int>(std::min<int64_t>(clipY1_ - 1, floorDiv(maxY - kHalf, kSub)));
+  if (picture.inkBox && mode != BlendMode::None) {
+    // Nothing shows outside the stored pixels but transparency, which blending leaves alone:
+    // only the pixels about them are visited (a pixel of margin for float error).
+    const float* b = picture.box;
+    s.x0 = std::max(s.x0, static_cast<int>(std::clamp(std::floor(b[0]) - 1, -kGuard, kGuard)));
+    s.y0 = std::max(s.y0, static_cast<int>(std::clamp(std::floor(b[1]) - 1, -kGuard, kGuard)));
+    s.x1 = std::min(s.x1, static_cast<int>(std::clamp(std::ceil(b[2]) + 1, -kGuard, kGuard)));
+    s.y1 = std::min(s.y1, static_cast<int>(std::clamp(std::ceil(b[3]) + 1, -kGuard, kGuard)));
+  }
   if (s.x0 > s.x1 || s.y0 > s.y1) return true;
 
   // Attribute planes through the corners as given (not snapped, so a picture's texels land where
@@ -410,7 +436,7 @@ void atLeast(int64_t q, int64_t d, int64_t limit, int64_t& lo, int64_t& hi) {
     if (q < limit) hi = lo - 1;
   } else if (d > 0) {
     lo = std::max(lo, q >= limit ? 0 : floorDiv(limit - q + d - 1, d));
-  } else {
+  } else if (q + d * hi < limit) {  // the span's far end is past the limit
     hi = std::min(hi, q < limit ? -1 : floorDiv(q - limit, -d));
   }
 }

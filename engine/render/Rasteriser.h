@@ -52,6 +52,9 @@ class Rasteriser {
     int stride = 0, tw = 0, th = 0;
     int wx0 = 0, wy0 = 0, wx1 = 0, wy1 = 0;
     int offX = 0, offY = 0;
+    // When set, the target pixels x0, y0, x1, y1 about the stored pixels.
+    bool inkBox = false;
+    float box[4] = {};
   };
   struct Setup;
 
