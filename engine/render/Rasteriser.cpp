@@ -300,12 +300,20 @@ bool Rasteriser::fill(const Corner* corner, int n, const Source& picture, BlendM
   s.y1 = static_cast<int>(std::min<int64_t>(clipY1_ - 1, floorDiv(maxY - kHalf, kSub)));
   if (picture.inkBox && mode != BlendMode::None) {
     // Nothing shows outside the stored pixels but transparency, which blending leaves alone:
-    // only the pixels about them are visited (a pixel of margin for float error).
+    // only the pixels whose centres lie in their box are visited, give or take far more than
+    // float error (the box and the planes come from the same corners).
+    constexpr float kSlack = 1.f / 64;
+    auto first = [](float edge) {
+      return static_cast<int>(std::clamp(std::ceil(edge - 0.5f - kSlack), -kGuard, kGuard));
+    };
+    auto last = [](float edge) {
+      return static_cast<int>(std::clamp(std::floor(edge - 0.5f + kSlack), -kGuard, kGuard));
+    };
     const float* b = picture.box;
-    s.x0 = std::max(s.x0, static_cast<int>(std::clamp(std::floor(b[0]) - 1, -kGuard, kGuard)));
-    s.y0 = std::max(s.y0, static_cast<int>(std::clamp(std::floor(b[1]) - 1, -kGuard, kGuard)));
-    s.x1 = std::min(s.x1, static_cast<int>(std::clamp(std::ceil(b[2]) + 1, -kGuard, kGuard)));
-    s.y1 = std::min(s.y1, static_cast<int>(std::clamp(std::ceil(b[3]) + 1, -kGuard, kGuard)));
+    s.x0 = std::max(s.x0, first(b[0]));
+    s.y0 = std::max(s.y0, first(b[1]));
+    s.x1 = std::min(s.x1, last(b[2]));
+    s.y1 = std::min(s.y1, last(b[3]));
   }
   if (s.x0 > s.x1 || s.y0 > s.y1) return true;
 
