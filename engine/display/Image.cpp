@@ -40,8 +40,9 @@ void Image::render(Painter& painter, const Matrix& m, float alpha, BlendMode ble
   if (!texture_ || !texture_->data() || !texture_->data()->usePixels()) return;
   const Texture* texture = texture_.get();
   float x0 = 0, y0 = 0, x1 = quadWidth_, y1 = quadHeight_;
+  const bool whole = wholeTexture(vertices_);
   if (texture_->trimmed()) {
-    if (!wholeTexture(vertices_)) {
+    if (!whole) {
       // Texture coordinates of the image's own address the untrimmed frame.
       if (const auto& whole = texture_->wholeFrame()) texture = whole.get();
     } else {
@@ -63,7 +64,13 @@ void Image::render(Painter& painter, const Matrix& m, float alpha, BlendMode ble
   v[1].x = v[3].x = x1;
   v[0].y = v[1].y = y0;
   v[2].y = v[3].y = y1;
-  painter.drawQuad(texture, v, m, alpha, blend == BlendMode::Auto ? BlendMode::Normal : blend);
+  const BlendMode mode = blend == BlendMode::Auto ? BlendMode::Normal : blend;
+  if (whole && !texture->rotated()) {
+    const Point frame[4] = {{0, 0}, {quadWidth_, 0}, {0, quadHeight_}, {quadWidth_, quadHeight_}};
+    painter.drawPicture(texture, v, frame, m, alpha, mode);
+    return;
+  }
+  painter.drawQuad(texture, v, m, alpha, mode);
 }
 
 std::string Image::textureName() const { return texture_ ? texture_->name() : std::string(); }

@@ -26,6 +26,15 @@ class Painter {
   // stage. `texture` may be null for a plain coloured quad. `blend` is never Auto.
   virtual void drawQuad(const Texture* texture, const QuadVertex (&v)[4], const Matrix& m, float alpha,
                         BlendMode blend) = 0;
+  // An atlas picture shown over its whole frame: `v` the quad of its stored pixels (all of the
+  // frame, or less when the atlas trims it), `frame` its frame's corners in the same order and
+  // space. A painter that draws exactly places the texels by the frame, so that a picture looks
+  // the same however its atlas stores it; others may draw `v` as drawQuad does.
+  virtual void drawPicture(const Texture* texture, const QuadVertex (&v)[4], const Point (&frame)[4], const Matrix& m,
+                           float alpha, BlendMode blend) {
+    (void)frame;
+    drawQuad(texture, v, m, alpha, blend);
+  }
   // Restricts drawing to `stageRect` (intersected with the current clip) until popClip.
   virtual void pushClip(const Rect& stageRect) = 0;
   virtual void popClip() = 0;

@@ -55,6 +55,7 @@ void OffscreenBackend::beginFrame(float stageWidth, float stageHeight, uint32_t 
   pending_.clear();
   vertices_.clear();
   indices_.clear();
+  pictures_.clear();
   work_ = 0;
   if (!surface_) return;
   const uint32_t fill = 0xFF000000u | (rgb & 0xFFFFFF);
@@ -75,7 +76,8 @@ void OffscreenBackend::draw(const RenderBatch& batch) {
   if (tex && (tex->width <= 0 || tex->height <= 0 ||
               tex->pixels.size() < static_cast<size_t>(tex->width) * static_cast<size_t>(tex->height)))
     return;
-  pending_.push_back({tex, batch.blend, x0, y0, x1, y1, vertices_.size(), indices_.size(), batch.indices.size()});
+  pending_.push_back({tex, batch.blend, x0, y0, x1, y1, vertices_.size(), indices_.size(), batch.indices.size(),
+                      pictures_.size(), tex ? batch.pictures.size() : 0});
   if (!fixedBands_) {
     // What the batch's triangles cover, each at most its clip: the measure of the frame's work.
     const double clipArea = double(x1 - x0) * double(y1 - y0);
@@ -86,6 +88,7 @@ void OffscreenBackend::draw(const RenderBatch& batch) {
   }
   vertices_.insert(vertices_.end(), batch.vertices.begin(), batch.vertices.end());
   indices_.insert(indices_.end(), batch.indices.begin(), batch.indices.end());
+  if (tex) pictures_.insert(pictures_.end(), batch.pictures.begin(), batch.pictures.end());
 }
 
 void OffscreenBackend::endFrame() {
@@ -107,8 +110,19 @@ void OffscreenBackend::drawBand(int band) {
     const int* ix = indices_.data() + p.firstIndex;
     const RenderVertex* v = vertices_.data() + p.firstVertex;
     const size_t n = p.indices;
+    const PictureQuad* picture = pictures_.data() + p.firstPicture;
+    const PictureQuad* const lastPicture = picture + p.pictures;
     size_t i = 0;
     while (i + 3 <= n) {
+      // A picture drawn over its whole frame, exactly.
+      while (picture != lastPicture && picture->index < i) ++picture;
+      if (picture != lastPicture && picture->index == i && i + 6 <= n) {
+        const int k = ix[i];
+        raster.picture(*picture, v[k], v[ix[i + 1]], v[ix[i + 2]], v[ix[i + 4]], scaleX_, scaleY_, *p.texture, p.blend);
+        ++picture;
+        i += 6;
+        continue;
+      }
       // An image's two triangles, as the display list lays them out, go as one quad where they can.
       if (i + 6 <= n && ix[i + 1] == ix[i] + 1 && ix[i + 2] == ix[i] + 2 && ix[i + 3] == ix[i] + 1 &&
           ix[i + 4] == ix[i] + 3 && ix[i + 5] == ix[i] + 2 &&

@@ -57,6 +57,7 @@ class OffscreenBackend : public RenderBackend {
     BlendMode blend;
     int x0, y0, x1, y1;
     size_t firstVertex, firstIndex, indices;
+    size_t firstPicture, pictures;
   };
   uint32_t* row(int y) const;
   void drawBand(int band);
@@ -68,6 +69,7 @@ class OffscreenBackend : public RenderBackend {
   std::vector<Pending> pending_;
   std::vector<RenderVertex> vertices_;
   std::vector<int> indices_;
+  std::vector<PictureQuad> pictures_;
   std::unique_ptr<BandWorkers> workers_;
   bool fixedBands_ = false;  // as many bands as asked, whatever the work
   double work_ = 0;          // the frame's drawn area in pixels, overdraw counted

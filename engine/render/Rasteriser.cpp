@@ -67,8 +67,8 @@ struct Rasteriser::Setup {
   Plane u, v, colour[4];
   bool flat;
   Tint tint;
-  const uint32_t* texels;  // null: plain colour
-  int tw, th;
+  Source src;
+  bool windowed;  // the stored pixels are less than the picture
   BlendMode mode;
   SpanBlend::Kernel kernel;
   SpanBlend::FetchKernel fetch;
@@ -80,10 +80,11 @@ struct Rasteriser::Setup {
             channel(at(colour[3], x, y))};
   }
   uint32_t texelAt(int x, int y) const {
-    if (!texels) return 0xFFFFFFFFu;
-    const int64_t tx = std::clamp<int64_t>(at(u, x, y) >> 32, 0, tw - 1);
-    const int64_t ty = std::clamp<int64_t>(at(v, x, y) >> 32, 0, th - 1);
-    return texels[ty * tw + tx];
+    if (!src.pixels) return 0xFFFFFFFFu;
+    const int64_t tx = std::clamp<int64_t>(at(u, x, y) >> 32, 0, src.tw - 1);
+    const int64_t ty = std::clamp<int64_t>(at(v, x, y) >> 32, 0, src.th - 1);
+    if (tx < src.wx0 || tx >= src.wx1 || ty < src.wy0 || ty >= src.wy1) return 0;  // not stored: transparent
+    return src.pixels[(ty + src.offY) * src.stride + tx + src.offX];
   }
 };
 
@@ -102,8 +103,82 @@ void Rasteriser::setClip(int x0, int y0, int x1, int y1) {
   clipY1_ = std::min(height_, y1);
 }
 
+Rasteriser::Source Rasteriser::whole(const TextureData* picture) {
+  Source s;
+  if (!picture) return s;
+  s.pixels = picture->pixels.data();
+  s.count = static_cast<int64_t>(picture->pixels.size());
+  s.stride = s.tw = s.wx1 = picture->width;
+  s.th = s.wy1 = picture->height;
+  return s;
+}
+
 void Rasteriser::triangle(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c, float scaleX,
                           float scaleY, const TextureData* picture, BlendMode mode) {
+  triangle(a, b, c, scaleX, scaleY, whole(picture), mode);
+}
+
+bool Rasteriser::quad(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c, const RenderVertex& d,
+                      float scaleX, float scaleY, const TextureData* picture, BlendMode mode) {
+  return quad(a, b, c, d, scaleX, scaleY, whole(picture), mode);
+}
+
+void Rasteriser::picture(const PictureQuad& p, const RenderVertex& a, const RenderVertex& b, const RenderVertex& c,
+                         const RenderVertex& d, float scaleX, float scaleY, const TextureData& atlas, BlendMode mode) {
+  Source s;
+  s.pixels = atlas.pixels.data();
+  s.count = static_cast<int64_t>(atlas.pixels.size());
+  s.stride = atlas.width;
+  s.tw = p.width;
+  s.th = p.height;
+  // The stored pixels as far as the frame and the atlas hold them.
+  s.wx0 = std::clamp(p.storedX, 0, p.width);
+  s.wy0 = std::clamp(p.storedY, 0, p.height);
+  s.offX = p.atlasX - p.storedX;
+  s.offY = p.atlasY - p.storedY;
+  s.wx1 = std::clamp(p.storedX + p.storedWidth, s.wx0, p.width);
+  s.wy1 = std::clamp(p.storedY + p.storedHeight, s.wy0, p.height);
+  s.wx0 = std::max(s.wx0, -s.offX), s.wy0 = std::max(s.wy0, -s.offY);
+  s.wx1 = std::min(s.wx1, atlas.width - s.offX);
+  s.wy1 = std::min(s.wy1, atlas.height - s.offY);
+  if (s.tw <= 0 || s.th <= 0 || s.count < static_cast<int64_t>(atlas.width) * atlas.height) return;
+  if (s.wx0 >= s.wx1 || s.wy0 >= s.wy1) {
+    if (mode != BlendMode::None) return;
+    s = Source{};  // nothing stored: the frame is all transparent, which replacing writes
+  }
+  RenderVertex v[4] = {a, b, c, d};
+  for (int k = 0; k < 4; ++k) {
+    v[k].x = p.x[k];
+    v[k].y = p.y[k];
+    v[k].u = static_cast<float>(k % 2);
+    v[k].v = static_cast<float>(k / 2);
+  }
+  if (!s.pixels && mode == BlendMode::None)
+    for (RenderVertex& k : v) k.r = k.g = k.b = k.a = 0;
+  if (s.pixels) {
+    // Where the stored pixels lie in the target: the frame's corners carried to the window's.
+    const double ax = double(v[0].x) * scaleX, ay = double(v[0].y) * scaleY;
+    const double ux = (double(v[1].x) * scaleX - ax) / s.tw, uy = (double(v[1].y) * scaleY - ay) / s.tw;
+    const double vx = (double(v[2].x) * scaleX - ax) / s.th, vy = (double(v[2].y) * scaleY - ay) / s.th;
+    double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+    for (const int wx : {s.wx0, s.wx1})
+      for (const int wy : {s.wy0, s.wy1}) {
+        const double x = ax + ux * wx + vx * wy, y = ay + uy * wx + vy * wy;
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+    if (std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1)) {
+      s.inkBox = true;
+      s.box[0] = static_cast<float>(x0), s.box[1] = static_cast<float>(y0);
+      s.box[2] = static_cast<float>(x1), s.box[3] = static_cast<float>(y1);
+    }
+  }
+  if (quad(v[0], v[1], v[2], v[3], scaleX, scaleY, s, mode)) return;
+  triangle(v[0], v[1], v[2], scaleX, scaleY, s, mode);
+  triangle(v[1], v[3], v[2], scaleX, scaleY, s, mode);
+}
+
+void Rasteriser::triangle(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c, float scaleX,
+                          float scaleY, const Source& picture, BlendMode mode) {
   if (!pixels_ || clipX0_ >= clipX1_ || clipY0_ >= clipY1_) return;
   if (outsideClip(std::min({a.x, b.x, c.x}) * scaleX, std::min({a.y, b.y, c.y}) * scaleY,
                   std::max({a.x, b.x, c.x}) * scaleX, std::max({a.y, b.y, c.y}) * scaleY))
@@ -161,7 +236,7 @@ bool Rasteriser::outsideClip(float minX, float minY, float maxX, float maxY) con
 }
 
 bool Rasteriser::quad(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c, const RenderVertex& d,
-                      float scaleX, float scaleY, const TextureData* picture, BlendMode mode) {
+                      float scaleX, float scaleY, const Source& picture, BlendMode mode) {
   if (!pixels_ || clipX0_ >= clipX1_ || clipY0_ >= clipY1_) return true;
   if (outsideClip(std::min({a.x, b.x, c.x, d.x}) * scaleX, std::min({a.y, b.y, c.y, d.y}) * scaleY,
                   std::max({a.x, b.x, c.x, d.x}) * scaleX, std::max({a.y, b.y, c.y, d.y}) * scaleY))
@@ -173,8 +248,7 @@ bool Rasteriser::quad(const RenderVertex& a, const RenderVertex& b, const Render
     if (!std::isfinite(k.x) || !std::isfinite(k.y) || std::fabs(k.x) > kGuard || std::fabs(k.y) > kGuard) return false;
   // d must be b + c - a in place, texture and colour, or the two triangles differ.
   auto off = [](float pa, float pb, float pc, float pd) { return std::fabs(pb + pc - pa - pd); };
-  const float tw = picture ? static_cast<float>(picture->width) : 0,
-              th = picture ? static_cast<float>(picture->height) : 0;
+  const float tw = static_cast<float>(picture.tw), th = static_cast<float>(picture.th);
   const Corner &A = v[0], &B = v[1], &D = v[2], &C = v[3];
   if (off(A.x, B.x, C.x, D.x) > 1e-3f || off(A.y, B.y, C.y, D.y) > 1e-3f) return false;
   if (off(A.u, B.u, C.u, D.u) * tw > 1e-3f || off(A.v, B.v, C.v, D.v) * th > 1e-3f) return false;
@@ -184,7 +258,7 @@ bool Rasteriser::quad(const RenderVertex& a, const RenderVertex& b, const Render
   return fill(v, 4, picture, mode);
 }
 
-bool Rasteriser::fill(const Corner* corner, int n, const TextureData* picture, BlendMode mode) {
+bool Rasteriser::fill(const Corner* corner, int n, const Source& picture, BlendMode mode) {
   Setup s;
   s.n = n;
   const Corner* p[4];
@@ -224,6 +298,23 @@ bool Rasteriser::fill(const Corner* corner, int n, const TextureData* picture, B
   s.x1 = static_cast<int>(std::min<int64_t>(clipX1_ - 1, floorDiv(maxX - kHalf, kSub)));
   s.y0 = static_cast<int>(std::max<int64_t>(clipY0_, firstY));
   s.y1 = static_cast<int>(std::min<int64_t>(clipY1_ - 1, floorDiv(maxY - kHalf, kSub)));
+  if (picture.inkBox && mode != BlendMode::None) {
+    // Nothing shows outside the stored pixels but transparency, which blending leaves alone:
+    // only the pixels whose centres lie in their box are visited, give or take far more than
+    // float error (the box and the planes come from the same corners).
+    constexpr float kSlack = 1.f / 64;
+    auto first = [](float edge) {
+      return static_cast<int>(std::clamp(std::ceil(edge - 0.5f - kSlack), -kGuard, kGuard));
+    };
+    auto last = [](float edge) {
+      return static_cast<int>(std::clamp(std::floor(edge - 0.5f + kSlack), -kGuard, kGuard));
+    };
+    const float* b = picture.box;
+    s.x0 = std::max(s.x0, first(b[0]));
+    s.y0 = std::max(s.y0, first(b[1]));
+    s.x1 = std::min(s.x1, last(b[2]));
+    s.y1 = std::min(s.y1, last(b[3]));
+  }
   if (s.x0 > s.x1 || s.y0 > s.y1) return true;
 
   // Attribute planes through the corners as given (not snapped, so a picture's texels land where
@@ -242,13 +333,11 @@ bool Rasteriser::fill(const Corner* corner, int n, const TextureData* picture, B
                         std::llround(std::clamp(dX * kOne, -kMaxStep, kMaxStep)),
                         std::llround(std::clamp(dY * kOne, -kMaxStep, kMaxStep))};
   };
-  s.texels = nullptr;
-  s.tw = s.th = 0;
-  if (picture) {
-    s.texels = picture->pixels.data();
-    s.tw = picture->width;
-    s.th = picture->height;
-    const double tw = s.tw, th = s.th;
+  s.src = picture;
+  s.windowed =
+      picture.pixels && (picture.wx0 > 0 || picture.wy0 > 0 || picture.wx1 < picture.tw || picture.wy1 < picture.th);
+  if (picture.pixels) {
+    const double tw = picture.tw, th = picture.th;
     s.u = plane(q[0]->u * tw, q[1]->u * tw, q[2]->u * tw);
     s.v = plane(q[0]->v * th, q[1]->v * th, q[2]->v * th);
   }
@@ -339,24 +428,70 @@ void Rasteriser::spans(const Setup& s) {
       for (int i = 0; i < n; ++i) SpanBlend::pixel(out[i], s.texelAt(x + i, y), s.tintAt(x + i, y), s.mode);
       continue;
     }
-    if (!s.texels) {
+    if (!s.src.pixels) {
       for (int i = 0; i < n; i += kChunk) s.kernel(out + i, kWhite, std::min(kChunk, n - i), s.tint);
       continue;
     }
-    const int64_t u = s.at(s.u, x, y), v = s.at(s.v, x, y);
-    // One texel a pixel along one picture row (as an unscaled image at any position gives, its
-    // steps a hair off one texel from float corners): blend straight from the picture. The
-    // whole parts move monotonically, so the span's two ends tell.
-    const int64_t lastU = u + s.u.dx * (n - 1), lastV = v + s.v.dx * (n - 1);
-    const int64_t tx = u >> 32;
-    if ((lastU >> 32) - tx == n - 1 && (v >> 32) == (lastV >> 32) && tx >= 0 && tx + n <= s.tw) {
-      const int64_t ty = std::clamp<int64_t>(v >> 32, 0, s.th - 1);
-      s.kernel(out, s.texels + ty * s.tw + tx, n, s.tint);
-      continue;
-    }
-    // Any other mapping: texels fetched along the span.
-    s.fetch(out, s.texels, s.tw, s.th, u, s.u.dx, v, s.v.dx, n, s.tint);
+    texelSpan(s, out, x, n, y);
   }
+}
+
+namespace {
+
+// The pixels i in [0, n) where q + d * i >= limit, narrowing [lo, hi].
+void atLeast(int64_t q, int64_t d, int64_t limit, int64_t& lo, int64_t& hi) {
+  if (d == 0) {
+    if (q < limit) hi = lo - 1;
+  } else if (d > 0) {
+    lo = std::max(lo, q >= limit ? 0 : floorDiv(limit - q + d - 1, d));
+  } else if (q + d * hi < limit) {  // the span's far end is past the limit
+    hi = std::min(hi, q < limit ? -1 : floorDiv(q - limit, -d));
+  }
+}
+
+}  // namespace
+
+void Rasteriser::texelSpan(const Setup& s, uint32_t* out, int x, int n, int y) {
+  int64_t u = s.at(s.u, x, y), v = s.at(s.v, x, y);
+  if (s.windowed) {
+    // Only the pixels whose texels are stored: each side of the window that lies inside the
+    // picture bounds the span (along a row the coordinates move linearly). The others are
+    // transparent, which replacing writes and blending leaves alone.
+    int64_t lo = 0, hi = n - 1;
+    const Source& w = s.src;
+    if (w.wx0 > 0) atLeast(u, s.u.dx, int64_t{w.wx0} << 32, lo, hi);
+    if (w.wx1 < w.tw) atLeast(-u, -s.u.dx, 1 - (int64_t{w.wx1} << 32), lo, hi);
+    if (w.wy0 > 0) atLeast(v, s.v.dx, int64_t{w.wy0} << 32, lo, hi);
+    if (w.wy1 < w.th) atLeast(-v, -s.v.dx, 1 - (int64_t{w.wy1} << 32), lo, hi);
+    if (s.mode == BlendMode::None) {
+      const int64_t cut = std::min<int64_t>(lo, n);
+      std::fill(out, out + std::max<int64_t>(0, cut), 0u);
+      if (hi + 1 < n) std::fill(out + std::max<int64_t>(hi + 1, 0), out + n, 0u);
+    }
+    if (lo > hi) return;
+    u += s.u.dx * lo;
+    v += s.v.dx * lo;
+    out += lo;
+    n = static_cast<int>(hi - lo + 1);
+  }
+  // In the atlas's own texels from here.
+  const Source& w = s.src;
+  u += int64_t{w.offX} << 32;
+  v += int64_t{w.offY} << 32;
+  const SpanBlend::Texels t{w.pixels,           w.count,           w.stride, w.wx0 + w.offX, w.wy0 + w.offY,
+                            w.wx1 - 1 + w.offX, w.wy1 - 1 + w.offY};
+  // One texel a pixel along one picture row (as an unscaled image at any position gives, its
+  // steps a hair off one texel from float corners): blend straight from the picture. The
+  // whole parts move monotonically, so the span's two ends tell.
+  const int64_t lastU = u + s.u.dx * (n - 1), lastV = v + s.v.dx * (n - 1);
+  const int64_t tx = u >> 32;
+  if ((lastU >> 32) - tx == n - 1 && (v >> 32) == (lastV >> 32) && tx >= t.x0 && tx + n - 1 <= t.x1) {
+    const int64_t ty = std::clamp<int64_t>(v >> 32, t.y0, t.y1);
+    s.kernel(out, t.pixels + ty * t.stride + tx, n, s.tint);
+    return;
+  }
+  // Any other mapping: texels fetched along the span.
+  s.fetch(out, t, u, s.u.dx, v, s.v.dx, n, s.tint);
 }
 
 }  // namespace engine

@@ -32,6 +32,11 @@ class Rasteriser {
   // shared diagonal. False, drawing nothing, when they do not.
   bool quad(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c, const RenderVertex& d, float scaleX,
             float scaleY, const TextureData* picture, BlendMode mode);
+  // An atlas picture over its whole frame, the colours of `a`, `b`, `c`, `d` at its corners: the
+  // frame's texel under each pixel, nothing where that texel lies outside the stored pixels (as a
+  // transparent one). The same pixels wherever the atlas keeps the picture and however trimmed.
+  void picture(const PictureQuad& p, const RenderVertex& a, const RenderVertex& b, const RenderVertex& c,
+               const RenderVertex& d, float scaleX, float scaleY, const TextureData& atlas, BlendMode mode);
 
  private:
   struct Corner {
@@ -39,13 +44,32 @@ class Rasteriser {
     float r, g, b, a;
     float u, v;  // 0..1 of the picture
   };
+  // Texels in the coordinates the corners give (a tw x th picture), of which only the window
+  // wx0 <= x < wx1, wy0 <= y < wy1 is stored, at offset (offX, offY) in rows of `stride`.
+  struct Source {
+    const uint32_t* pixels = nullptr;  // null: plain colour
+    int64_t count = 0;
+    int stride = 0, tw = 0, th = 0;
+    int wx0 = 0, wy0 = 0, wx1 = 0, wy1 = 0;
+    int offX = 0, offY = 0;
+    // When set, the target pixels x0, y0, x1, y1 about the stored pixels.
+    bool inkBox = false;
+    float box[4] = {};
+  };
   struct Setup;
 
+  static Source whole(const TextureData* picture);
   bool outsideClip(float minX, float minY, float maxX, float maxY) const;
   static Corner corner(const RenderVertex& p, float scaleX, float scaleY);
+  void triangle(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c, float scaleX, float scaleY,
+                const Source& source, BlendMode mode);
+  bool quad(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c, const RenderVertex& d, float scaleX,
+            float scaleY, const Source& source, BlendMode mode);
   // A convex polygon of 3 or 4 corners in order; false when 4 corners are not convex once snapped.
-  bool fill(const Corner* v, int n, const TextureData* picture, BlendMode mode);
+  bool fill(const Corner* v, int n, const Source& source, BlendMode mode);
   void spans(const Setup& s);
+  // The textured pixels x <= i < x + n of row y, all inside the triangle.
+  static void texelSpan(const Setup& s, uint32_t* out, int x, int n, int y);
   void everyPixel(const Setup& s);
   uint32_t* row(int y) const { return pixels_ + static_cast<size_t>(y) * static_cast<size_t>(pitch_); }
 

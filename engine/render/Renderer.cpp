@@ -75,6 +75,7 @@ void Renderer::flush() {
   batchOpen_ = false;
   batch_.vertices.clear();
   batch_.indices.clear();
+  batch_.pictures.clear();
 }
 
 RenderBatch& Renderer::batchFor(const TextureData* texture, BlendMode blend) {
@@ -138,6 +139,33 @@ void Renderer::drawQuad(const Texture* texture, const QuadVertex (&v)[4], const 
   }
   UvWrap::triangle(w[0], w[1], w[2], *texture, b.vertices, b.indices);
   UvWrap::triangle(w[1], w[3], w[2], *texture, b.vertices, b.indices);
+}
+
+void Renderer::drawPicture(const Texture* texture, const QuadVertex (&v)[4], const Point (&frame)[4], const Matrix& m,
+                           float alpha, BlendMode blend) {
+  drawQuad(texture, v, m, alpha, blend);
+  if (!texture || !texture->data() || texture->rotated() || !batchOpen_ || batch_.indices.size() < 6 ||
+      batch_.texture != texture->data().get())
+    return;
+  // Only pictures of whole texels have texels to place exactly.
+  auto whole = [](float f, int& out) {
+    out = static_cast<int>(std::lround(f));
+    return std::fabs(f - static_cast<float>(out)) < 1e-3f;
+  };
+  const Rect& r = texture->region();
+  const Rect& f = texture->frame();
+  PictureQuad p{};
+  p.index = batch_.indices.size() - 6;
+  if (!whole(r.x, p.atlasX) || !whole(r.y, p.atlasY) || !whole(r.width, p.storedWidth) ||
+      !whole(r.height, p.storedHeight) || !whole(texture->width(), p.width) || !whole(texture->height(), p.height) ||
+      !whole(texture->trimmed() ? -f.x : 0, p.storedX) || !whole(texture->trimmed() ? -f.y : 0, p.storedY))
+    return;
+  for (int k = 0; k < 4; ++k) {
+    const Point q = m.apply(frame[k].x, frame[k].y);
+    p.x[k] = q.x;
+    p.y[k] = q.y;
+  }
+  batch_.pictures.push_back(p);
 }
 
 void Renderer::pushClip(const Rect& stageRect) {

@@ -27,6 +27,8 @@ class Renderer : public Painter {
 
   void drawQuad(const Texture* texture, const QuadVertex (&v)[4], const Matrix& m, float alpha,
                 BlendMode blend) override;
+  void drawPicture(const Texture* texture, const QuadVertex (&v)[4], const Point (&frame)[4], const Matrix& m,
+                   float alpha, BlendMode blend) override;
   void pushClip(const Rect& stageRect) override;
   void popClip() override;
 

@@ -115,12 +115,12 @@ __attribute__((target("avx2"))) void blendAvx2(uint32_t* dst, const uint32_t* sr
 }
 
 template <BlendMode Mode>
-void fetchBlendScalar(uint32_t* dst, const uint32_t* picture, int tw, int th, int64_t u, int64_t du, int64_t v,
-                      int64_t dv, int n, const Tint& c) {
+void fetchBlendScalar(uint32_t* dst, const SpanBlend::Texels& t, int64_t u, int64_t du, int64_t v, int64_t dv, int n,
+                      const Tint& c) {
   if (kSkipsClear<Mode> && c.a == 0) return;
   for (int i = 0; i < n; ++i, u += du, v += dv) {
-    const int64_t tx = std::clamp<int64_t>(u >> 32, 0, tw - 1), ty = std::clamp<int64_t>(v >> 32, 0, th - 1);
-    const uint32_t texel = picture[ty * tw + tx];
+    const int64_t tx = std::clamp<int64_t>(u >> 32, t.x0, t.x1), ty = std::clamp<int64_t>(v >> 32, t.y0, t.y1);
+    const uint32_t texel = t.pixels[ty * t.stride + tx];
     if (!kSkipsClear<Mode> || (texel >> 24) != 0) SpanBlend::pixel(dst[i], texel, c, Mode);
   }
 }
@@ -134,32 +134,34 @@ __attribute__((target("avx2"))) inline __m256i wholeParts(__m256i first, __m256i
 
 // Texels fetched eight at a time and blended straight from the registers.
 template <BlendMode Mode, bool Colours>
-__attribute__((target("avx2"))) void fetchBlendAvx2(uint32_t* dst, const uint32_t* picture, int tw, int th, int64_t u,
-                                                    int64_t du, int64_t v, int64_t dv, int n, const Tint& c) {
+__attribute__((target("avx2"))) void fetchBlendAvx2(uint32_t* dst, const SpanBlend::Texels& pic, int64_t u, int64_t du,
+                                                    int64_t v, int64_t dv, int n, const Tint& c) {
   if (kSkipsClear<Mode> && c.a == 0) return;
   const Avx2Tint t(c);
   const bool fullAlpha = c.a == 255;
+  const uint32_t* picture = pic.pixels;
   __m256i u0 = _mm256_set_epi64x(u + 3 * du, u + 2 * du, u + du, u);
   __m256i v0 = _mm256_set_epi64x(v + 3 * dv, v + 2 * dv, v + dv, v);
   const __m256i four_u = _mm256_set1_epi64x(4 * du), four_v = _mm256_set1_epi64x(4 * dv);
   const __m256i eight_u = _mm256_set1_epi64x(8 * du), eight_v = _mm256_set1_epi64x(8 * dv);
   __m256i u1 = _mm256_add_epi64(u0, four_u), v1 = _mm256_add_epi64(v0, four_v);
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i maxX = _mm256_set1_epi32(tw - 1), maxY = _mm256_set1_epi32(th - 1), width = _mm256_set1_epi32(tw);
+  const __m256i minX = _mm256_set1_epi32(pic.x0), minY = _mm256_set1_epi32(pic.y0);
+  const __m256i maxX = _mm256_set1_epi32(pic.x1), maxY = _mm256_set1_epi32(pic.y1),
+                width = _mm256_set1_epi32(pic.stride);
   const auto* base = reinterpret_cast<const int*>(picture);
   // Along one picture row, magnified or one to one (every image in a window a little larger than
   // the stage): a group's eight texels lie within eight of the row, so one load and a permute
   // put them in place instead of a gather.
   // The row is the same for every lane of every group (whatever a hair of slope float corners
   // leave in dv) when it is at the span's two ends, the last group's lanes past n included.
-  const int64_t firstRow = std::clamp<int64_t>(v >> 32, 0, th - 1);
-  const int64_t lastRow = std::clamp<int64_t>((v + dv * (((n + 7) & ~7) - 1)) >> 32, 0, th - 1);
+  const int64_t firstRow = std::clamp<int64_t>(v >> 32, pic.y0, pic.y1);
+  const int64_t lastRow = std::clamp<int64_t>((v + dv * (((n + 7) & ~7) - 1)) >> 32, pic.y0, pic.y1);
   const bool oneRow = firstRow == lastRow && du >= 0 && du <= (int64_t{1} << 32);
-  const int64_t rowStart = firstRow * tw;
-  const int64_t pictureEnd = static_cast<int64_t>(tw) * th;
+  const int64_t rowStart = firstRow * pic.stride;
+  const int64_t pictureEnd = pic.count;
   // The last group reaches past n too: its indices are clamped into the picture all the same.
   for (int i = 0; i < n; i += 8) {
-    const __m256i tx = _mm256_min_epi32(_mm256_max_epi32(wholeParts(u0, u1), zero), maxX);
+    const __m256i tx = _mm256_min_epi32(_mm256_max_epi32(wholeParts(u0, u1), minX), maxX);
     __m256i s;
     // Lane 0 holds the group's first and least texel.
     const int64_t first = rowStart + _mm256_cvtsi256_si32(tx);
@@ -167,7 +169,7 @@ __attribute__((target("avx2"))) void fetchBlendAvx2(uint32_t* dst, const uint32_
       const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(picture + first));
       s = _mm256_permutevar8x32_epi32(eight, _mm256_sub_epi32(tx, _mm256_set1_epi32(_mm256_cvtsi256_si32(tx))));
     } else {
-      const __m256i ty = _mm256_min_epi32(_mm256_max_epi32(wholeParts(v0, v1), zero), maxY);
+      const __m256i ty = _mm256_min_epi32(_mm256_max_epi32(wholeParts(v0, v1), minY), maxY);
       s = _mm256_i32gather_epi32(base, _mm256_add_epi32(_mm256_mullo_epi32(ty, width), tx), 4);
     }
     // Lanes past n hold real texels here; a clear group is passed over only when they are too,

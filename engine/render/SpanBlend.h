@@ -48,11 +48,18 @@ class SpanBlend {
   using Kernel = void (*)(uint32_t* dst, const uint32_t* src, int n, const Tint& c);
   static Kernel kernel(BlendMode mode, bool colours);
 
-  // The same for texels fetched along a span: pixel i takes texel (tx, ty) of a tw x th picture,
-  // tx = (u + i * du) >> 32 and ty likewise, each clamped to the picture (texture coordinates
-  // in 32.32 texels).
-  using FetchKernel = void (*)(uint32_t* dst, const uint32_t* picture, int tw, int th, int64_t u, int64_t du, int64_t v,
-                               int64_t dv, int n, const Tint& c);
+  // Where a span's texels come from: rows of `stride` words, `count` of them in all, each
+  // coordinate clamped to x0..x1, y0..y1 (inclusive), the stored pixels of one picture.
+  struct Texels {
+    const uint32_t* pixels;
+    int64_t count;
+    int stride;
+    int x0, y0, x1, y1;
+  };
+  // The same for texels fetched along a span: pixel i takes texel (tx, ty), tx = (u + i * du) >> 32
+  // and ty likewise, each clamped to the rectangle of `t` (texture coordinates in 32.32 texels).
+  using FetchKernel = void (*)(uint32_t* dst, const Texels& t, int64_t u, int64_t du, int64_t v, int64_t dv, int n,
+                               const Tint& c);
   static FetchKernel fetchKernel(BlendMode mode, bool colours);
 };
 
