@@ -29,20 +29,25 @@ namespace {
 using P = fw::ProtocolOnResult;
 constexpr double kFrameMs = 1000.0 / 60;
 
-void BM_WorstFrameOfAReplyBurst(benchmark::State& state) {
-  const size_t burstBytes = static_cast<size_t>(state.range(0));
-  const size_t replies = burstBytes / 10;
-  engine::Log::setQuiet(true);
+// The game clock on virtual time ten seconds in, as a started game's, and the fake server
+// listening on loopback; false, with the benchmark told why, when it cannot listen.
+bool startClockAndServer(peer::FakeGameServer& server, benchmark::State& state) {
   auto& clock = engine::Clock::instance();
   clock.reset();
   clock.setVirtual(true);
   clock.advance(10000);
+  if (server.start()) return true;
+  state.SkipWithError("cannot listen on loopback");
+  return false;
+}
 
+void BM_WorstFrameOfAReplyBurst(benchmark::State& state) {
+  const size_t burstBytes = static_cast<size_t>(state.range(0));
+  const size_t replies = burstBytes / 10;
+  engine::Log::setQuiet(true);
   peer::FakeGameServer server{[] { return engine::Clock::instance().nowMs(); }};
-  if (!server.start()) {
-    state.SkipWithError("cannot listen on loopback");
-    return;
-  }
+  if (!startClockAndServer(server, state)) return;
+  auto& clock = engine::Clock::instance();
   peer::Bytes burst;
   burst.reserve(replies * 10);
   for (size_t i = 0; i < replies; ++i) {
@@ -108,16 +113,9 @@ void BM_FrameUnderASaveReplyFlood(benchmark::State& state) {
   // With 1, every log line also goes to a log file, as a run started with --log writes it.
   const bool logFile = state.range(1) != 0;
   if (logFile) engine::Log::setFile(data.dir + "/game.log");
-  auto& clock = engine::Clock::instance();
-  clock.reset();
-  clock.setVirtual(true);
-  clock.advance(10000);
-
   peer::FakeGameServer server{[] { return engine::Clock::instance().nowMs(); }};
-  if (!server.start()) {
-    state.SkipWithError("cannot listen on loopback");
-    return;
-  }
+  if (!startClockAndServer(server, state)) return;
+  auto& clock = engine::Clock::instance();
   peer::Bytes flood;
   flood.reserve(replies * 10);
   const peer::Bytes one = peer::PacketWriter(P::PN_ApplicationObserver_SavePlayData, P::Success).i16(P::car).finish(10);

@@ -13,6 +13,7 @@
 #include "StageMgr.h"
 #include "engine/store/LocalStore.h"
 #include "game/socket/SocketFixture.h"
+#include "game/stores/CarSlotsCheck.h"
 #include "objects/DriverStat/DriverStatMgr.h"
 #include "objects/PatStat/PatStatMgr.h"
 #include "objects/PlayerCar/Car1.h"
@@ -223,14 +224,7 @@ TEST_F(PlayerRecord, IdsThatNameNothingKeepTheOldOnesAndCarProgressIsClamped) {
   EXPECT_EQ(LevelMgr::g_curAsistCharID, 302);
   EXPECT_EQ(PatStatMgr::g_curPatID, 404);
   EXPECT_EQ(CarMgr::curCarIndex, 2) << "the slot that still holds the current car";
-  for (size_t i = 0; i < 13; ++i) {
-    SCOPED_TRACE(i);
-    const Car1& car = *CarMgr::vecCars[i];
-    EXPECT_EQ(car.carID, i == 0 ? 100 : i == 2 ? 103 : 0);
-    EXPECT_EQ(car.curCarLevel, LevelMgr::MAX_CAR_LEVEL);
-    EXPECT_EQ(car.inLevelUpEXP, 0);
-    EXPECT_EQ(car.nextCarLevelExp, 0);
-  }
+  expectCarsKeptAndProgressClamped();
   EXPECT_EQ(logged("player record: ids that name nothing in the catalogue were not taken: current car -1 -> 103, "
                    "current driver 2147483647 -> 203, current assistant -5 -> 302, current pet 205 -> 404, "
                    "car slot 0 id 2139062143 -> 100"),

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/stores/CarSlotsCheck.h"
 #include "game/stores/GameStateFixture.h"
 
 namespace fw::test {
@@ -551,14 +552,7 @@ TEST_F(Profile, IdsThatNameNothingKeepTheirValuesAndCarProgressIsClamped) {
   EXPECT_EQ(LevelMgr::g_curMainDriverID, 203);
   EXPECT_EQ(LevelMgr::g_curAsistCharID, 301) << "an id the catalogue knows is taken";
   EXPECT_EQ(PatStatMgr::g_curPatID, 404);
-  for (size_t i = 0; i < 13; ++i) {
-    SCOPED_TRACE(i);
-    const Car1& car = *CarMgr::vecCars[i];
-    EXPECT_EQ(car.carID, i == 0 ? 100 : i == 2 ? 103 : 0);
-    EXPECT_EQ(car.curCarLevel, LevelMgr::MAX_CAR_LEVEL);
-    EXPECT_EQ(car.inLevelUpEXP, 0);
-    EXPECT_EQ(car.nextCarLevelExp, 0);
-  }
+  expectCarsKeptAndProgressClamped();
   EXPECT_EQ(logged("ids that name nothing in the catalogue were not taken: g_curCarID -1 -> 103"), 1u);
   EXPECT_EQ(logged("curCarItemID -1 -> 103"), 1u);
   EXPECT_EQ(logged("values out of range were clamped"), 1u);
