@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -236,6 +237,24 @@ struct Drawn {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
+// A drawing context that goes with its scope, also when a picture's drawing throws.
+class Context {
+ public:
+  explicit Context(cairo_surface_t* surface) : cr_(cairo_create(surface)) {}
+  ~Context() { cairo_destroy(cr_); }
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
+  cairo_t* get() const { return cr_; }
+
+ private:
+  cairo_t* cr_;
+};
+
+struct SurfaceFree {
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceFree>;
+
 void destroyAll(std::vector<Drawn>& drawn) {
   for (auto& d : drawn)
     if (d.surface) cairo_surface_destroy(d.surface);
@@ -287,20 +306,14 @@ Layout drawTrimmed(const Sheet& sheet, const DrawOne& drawOne, const std::vector
       Drawn d;
       d.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, im.width), std::max(1, im.height));
       drawn.push_back(d);
-      cairo_t* cr = cairo_create(d.surface);
-      drawOne(cr, 0, 0, im);
-      cairo_destroy(cr);
+      drawOne(Context(d.surface).get(), 0, 0, im);
       throwOnFailure(d.surface, sheet.name + "/" + im.name);
       bool covers = coverage(drawn.back(), drawn.back().surface, false);
       for (const DrawOne& other : alsoIn) {
-        cairo_surface_t* s =
-            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, im.width), std::max(1, im.height));
-        cairo_t* ocr = cairo_create(s);
-        other(ocr, 0, 0, im);
-        cairo_destroy(ocr);
-        const cairo_status_t st = cairo_surface_status(s);
-        if (st == CAIRO_STATUS_SUCCESS) covers = coverage(drawn.back(), s, covers);
-        cairo_surface_destroy(s);
+        const Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, im.width), std::max(1, im.height)));
+        other(Context(s.get()).get(), 0, 0, im);
+        const cairo_status_t st = cairo_surface_status(s.get());
+        if (st == CAIRO_STATUS_SUCCESS) covers = coverage(drawn.back(), s.get(), covers);
         if (st != CAIRO_STATUS_SUCCESS)
           throw std::runtime_error(sheet.name + "/" + im.name + ": " + cairo_status_to_string(st));
       }
@@ -363,10 +376,9 @@ void SheetBuilder::build(const Sheet& sheet, const Manifest& m, const std::strin
   cairo_surface_t* surface = nullptr;
   if (sheet.single) {
     l = layout(sheet);
-    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, l.width, l.height);
-    cairo_t* cr = cairo_create(surface);
-    drawOne(cr, 0, 0, sheet.images.at(0));
-    cairo_destroy(cr);
+    Surface drawn(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, l.width, l.height));
+    drawOne(Context(drawn.get()).get(), 0, 0, sheet.images.at(0));
+    surface = drawn.release();
   } else {
     // The other languages' drawings only widen the rectangles; their words are checked by their
     // own variant's build.
