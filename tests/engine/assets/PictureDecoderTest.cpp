@@ -190,9 +190,14 @@ TEST_F(PixelsOnUse, DamageShowsAtTheFirstUseOnceAndTheHeaderAtOnce) {
 
 TEST_F(PixelsOnUse, DecodedAheadTheFirstUseTakesThePixels) {
   const auto px = pattern(32 * 8, 3);
-  const auto bytes = stored(32, 8, px);
-  auto damaged = bytes;
-  for (size_t i = pictureformat::kHeaderSize; i < damaged.size(); ++i) damaged[i] = 0xFF;
+  // Stored bytes live as long as the process, as the embedded ones do: the helper of a picture
+  // dropped while decoding may still read them after this test has ended.
+  static const auto bytes = stored(32, 8, px);
+  static const auto damaged = [] {
+    auto garbled = bytes;
+    for (size_t i = pictureformat::kHeaderSize; i < garbled.size(); ++i) garbled[i] = 0xFF;
+    return garbled;
+  }();
   const size_t before = TextureData::decodedBytes();
 
   auto ahead = PictureDecoder::decodeOnUse(bytes, "ahead");
