@@ -63,8 +63,6 @@ namespace {
 
 int32_t msClock() { return engine::Clock::instance().nowMsInt(); }
 
-constexpr float kStageWidth = 320;
-
 void show(const std::shared_ptr<engine::DisplayObject>& o, bool visible) {
   if (o) o->setVisible(visible);
 }
@@ -456,7 +454,7 @@ void Game::tellProgressUnreadable() {
   // Over the title's empty middle, clear of its name above and its buttons below; it goes with
   // the title.
   auto notice = SaveNotice::create(SaveNotice::Kind::ProgressUnreadable, Assets::g_strGlobalLocale,
-                                   (kStageWidth - SaveNotice::kWidth) / 2, 300);
+                                   Assets::stageWCenter - SaveNotice::kWidth / 2, 300);
   // The title may be put back later (the run launch rebuilds it): the notice stays gone.
   notice->addEventListener(engine::Event::REMOVED_FROM_STAGE,
                            [raw = notice.get()](engine::Event&) { raw->setVisible(false); });
@@ -472,7 +470,7 @@ void Game::tellCannotSave() {
   engine::Stage* framework = stage();
   if (!framework) return;
   auto notice = SaveNotice::create(SaveNotice::Kind::CannotSave, Assets::g_strGlobalLocale,
-                                   (kStageWidth - SaveNotice::kWidth) / 2, 96);
+                                   Assets::stageWCenter - SaveNotice::kWidth / 2, 96);
   framework->addChild(notice);
   engine::Juggler::defaultJuggler()->delayedCall(SaveNotice::kCannotSaveSeconds, notice,
                                                  [raw = notice.get()] { raw->removeFromParent(); });

@@ -44,7 +44,7 @@ void Image::render(Painter& painter, const Matrix& m, float alpha, BlendMode ble
   if (texture_->trimmed()) {
     if (!whole) {
       // Texture coordinates of the image's own address the untrimmed frame.
-      if (const auto& whole = texture_->wholeFrame()) texture = whole.get();
+      if (const auto& untrimmed = texture_->wholeFrame()) texture = untrimmed.get();
     } else {
       // A trimmed atlas image covers only part of its frame: draw the pixels where they belong.
       const Rect& f = texture_->frame();

@@ -447,6 +447,7 @@ std::string StoreDatabase::setAside(std::string_view why) {
   // Read first: the rows still readable go into whatever database this run ends up on.
   const Salvage salvage = salvageRows(path_);
   const bool lost = salvage.found != Salvage::Found::Rows || salvage.unfit > 0 || !salvage.unreached.empty();
+  bool restoredAll = true;  // every row read went into the fresh database
   const auto restore = [&] {
     size_t kept = 0;
     size_t read = 0;
@@ -467,7 +468,7 @@ std::string StoreDatabase::setAside(std::string_view why) {
       case Salvage::Found::OtherColumns:
         return std::string("; its rows do not fit the store");
     }
-    if (kept != read) restoredAll_ = false;
+    if (kept != read) restoredAll = false;
     std::string told = "; kept " + std::to_string(kept) + " of its rows";
     const size_t lost = salvage.unfit + read - kept;
     if (lost) told += ", lost " + std::to_string(lost) + (lost == 1 ? " unreadable row" : " unreadable rows");
@@ -491,11 +492,10 @@ std::string StoreDatabase::setAside(std::string_view why) {
   if (fs::exists(path_ + "-wal", ignored)) fs::rename(path_ + "-wal", aside + "-wal", ignored);
   fs::remove(path_ + "-shm", ignored);
   std::string failure = tryOpen(false);
-  restoredAll_ = true;
   if (failure.empty()) {
     Log::write("local store: " + path_ + " was unusable (" + std::string(why) + "); moved it to " + aside +
                " and started a fresh one" + restore());
-    return lost || !restoredAll_ ? aside : std::string();
+    return lost || !restoredAll ? aside : std::string();
   }
   tryOpen(true);
   unwritable_ = path_ + " was unusable (" + std::string(why) + "); moved it to " + aside +

@@ -82,7 +82,6 @@ class StoreDatabase {
   bool inMemory_ = false;
   std::string unwritable_;
   std::string damagedAside_;
-  bool restoredAll_ = true;
   int walPages_ = 0;
   Stmt begin_, commit_, rollback_, upsert_, deleteKey_, deleteStore_;
   std::unique_ptr<StoreCheckpointer> checkpointer_;

@@ -14,6 +14,17 @@ const Color kWhite = Color::hex("#ffffff");
 
 namespace {
 
+// The icon `name` drawn into the square of side `size` at (x, y) of this picture.
+void iconAt(Canvas& c, const std::string& name, double x, double y, double size) {
+  Image sub = c.img;
+  sub.params["icon"] = name;
+  cairo_save(c.cr);
+  cairo_translate(c.cr, x, y);
+  Canvas ic{c.cr, size, size, sub, c.manifest};
+  iconInto(ic);
+  cairo_restore(c.cr);
+}
+
 // A button: a rounded, lit pill with its words; frame 1 of a two-frame button is the pressed or
 // chosen state.
 void button(Canvas& c) {
@@ -38,15 +49,9 @@ void button(Canvas& c) {
   double tx = 4, tw = c.w - 8;
   if (!icon.empty()) {
     const double s = c.h * 0.6;
-    Image sub = c.img;
-    sub.params["icon"] = icon;
     // `iconRight` stands the icon at the right end, leaving the left for what the game writes
     const bool right = c.flag("iconRight");
-    cairo_save(cr);
-    cairo_translate(cr, right ? c.w - s - 6 : 6, (c.h - s) / 2);
-    Canvas ic{cr, s, s, sub, c.manifest};
-    iconInto(ic);
-    cairo_restore(cr);
+    iconAt(c, icon, right ? c.w - s - 6 : 6, (c.h - s) / 2, s);
     tx = right ? 6 : s + 8;
     tw = c.w - s - 12;
   }
@@ -106,14 +111,7 @@ void panel(Canvas& c) {
   }
   if (const std::string icon = c.str("captionIcon"); !icon.empty() && c.img.params.contains("captionIconAt")) {
     const Json& at = c.img.params["captionIconAt"];
-    const double s = at[2].get<double>();
-    Image sub = c.img;
-    sub.params["icon"] = icon;
-    cairo_save(cr);
-    cairo_translate(cr, at[0].get<double>(), at[1].get<double>());
-    Canvas ic{cr, s, s, sub, c.manifest};
-    iconInto(ic);
-    cairo_restore(cr);
+    iconAt(c, icon, at[0].get<double>(), at[1].get<double>(), at[2].get<double>());
   }
   // `notchW` by `notchH` cut clear from the top left corner, framed, for what stands there.
   const double nw = c.num("notchW", 0), nh = c.num("notchH", 0);
