@@ -551,8 +551,8 @@ void rouletteDisc(Canvas& c) {
 }
 
 // The garage's daily reward: an opaque board with its title and the three days of the streak in
-// columns centred at `days` (x), each with its day number, its prize and the prize's amount; the
-// garage sets the check mark of a claimed day over the foot of its column.
+// columns centred at `days` (x), each with its day number and the prize's amount in its top band
+// and the prize below; the garage sets the check mark of a claimed day over the foot of its column.
 void dailyBoard(Canvas& c) {
   cairo_t* cr = c.cr;
   roundRect(cr, 1, 1, c.w - 2, c.h - 2, 12);
@@ -582,10 +582,12 @@ void dailyBoard(Canvas& c) {
     prize.width = prize.height = 28;
     prize.frame = 0;
     prize.frames = 1;
-    Painter::instance().draw(cr, cx - 14, top + 6, prize, c.manifest);
+    // the prize below its amount: the check of a claimed day lies over the column's foot, and the
+    // amount stays readable above it
+    Painter::instance().draw(cr, cx - 14, top + 21, prize, c.manifest);
     const Color outline = Color::hex("#3a2410");
-    drawText(cr, amounts[i].get<std::string>(), cx - cellW / 2 + 2, top + 34, cellW - 4, bottom - top - 36, 14, kWhite,
-             c.lang(), true, &outline, false);
+    drawText(cr, amounts[i].get<std::string>(), cx - cellW / 2 + 18, top + 1, cellW - 20, 18, 14, kWhite, c.lang(),
+             true, &outline, false);
   }
 }
 
