@@ -248,6 +248,7 @@ void StoreDatabase::close() {
   deleteStore_.reset();
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
+  failing_.clear();
 }
 
 bool StoreDatabase::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
@@ -601,11 +602,21 @@ StoreDatabase::Result StoreDatabase::write(std::string_view store, bool clearFir
     if (!bound) sqlite3_clear_bindings(s);
   }
   if (rc == SQLITE_DONE) rc = run(commit_.get());
-  if (rc == SQLITE_DONE) return Result::Ok;
-  const std::string message = sqlite3_errmsg(db_);
+  const auto failed = failing_.find(store);
+  if (rc == SQLITE_DONE) {
+    if (failed != failing_.end()) failing_.erase(failed);
+    return Result::Ok;
+  }
+  std::string message = sqlite3_errmsg(db_);
   if (!sqlite3_get_autocommit(db_)) run(rollback_.get());
-  Log::write("local store: saving store \"" + std::string(store) + "\" failed: " + message);
+  if (failed == failing_.end() || failed->second != message)
+    Log::write("local store: saving store \"" + std::string(store) + "\" failed: " + message);
+  failing_.insert_or_assign(std::string(store), std::move(message));
   return isCorruption(rc) ? Result::Corrupt : Result::Failed;
+}
+
+void StoreDatabase::waitForLocks(bool wait) {
+  if (db_) sqlite3_busy_timeout(db_, wait ? kBusyTimeoutMs : 0);
 }
 
 void StoreDatabase::checkpointInBackgroundBeyond(int pages) {
