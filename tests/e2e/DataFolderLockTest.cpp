@@ -82,24 +82,15 @@ std::map<std::string, std::string> folderContents(const fs::path& dir) {
 // The user a copy runs as when the tests are root, who ignores file modes.
 constexpr uid_t kNobody = 65534;
 
-// Who a copy runs as: the tests' user; nobody; or nobody by its effective ids only, its real ids
-// still root's (as a game started through a set-user-id launcher is), so that asking whether a
-// file may be written answers for root while opening it is refused.
-enum class As { Us, Nobody, NobodyEffectively };
-
 // A copy of the game on `data` for a few frames; its standard error goes to `err`. Returns its
 // exit status, or -1 when it did not exit.
-int runCopy(const fs::path& data, const fs::path& log, const fs::path& err, As as = As::Us) {
+int runCopy(const fs::path& data, const fs::path& log, const fs::path& err, bool asNobody = false) {
   const std::string game = testsupport::gameExecutable();
   const pid_t pid = ::fork();
   if (pid < 0) return -1;
   if (pid == 0) {
     if (!::freopen(err.c_str(), "w", stderr)) ::_exit(126);
-    if (as == As::Nobody && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-      ::_exit(125);
-    if (as == As::NobodyEffectively && (::setgroups(0, nullptr) != 0 || ::setresgid(0, kNobody, kNobody) != 0 ||
-                                        ::setresuid(0, kNobody, kNobody) != 0))
-      ::_exit(125);
+    if (asNobody && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(125);
     ::execl(game.c_str(), game.c_str(), "--headless", "--seed", "3", "--date", "2026-05-04T18:00", "--locale", "en-US",
             "--data-dir", data.c_str(), "--frames", "30", "--log", log.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
@@ -213,57 +204,50 @@ TEST(DataFolderLock, SavesThatCannotBeWrittenAreRefusedAtTheStart) {
   struct Case {
     const char* name;
     std::function<void(const fs::path& data)> spoil;
-    As as;  // as root, who the modes do not bind, the copy runs as this
+    bool needsModes;  // file modes that bind only a user other than root
     const char* reason;
   };
   const auto wal = [](const fs::path& d) { return d / "stores.db-wal"; };
   const auto shm = [](const fs::path& d) { return d / "stores.db-shm"; };
   const Case cases[] = {
-      {"a folder where the store's log goes", [&](const fs::path& d) { fs::create_directories(wal(d)); }, As::Us,
+      {"a folder where the store's log goes", [&](const fs::path& d) { fs::create_directories(wal(d)); }, false,
        "stores.db-wal (Is a directory)"},
       {"a folder where the log's index goes", [&](const fs::path& d) { fs::create_directories(shm(d) / "inside"); },
-       As::Us, "stores.db-shm (Is a directory)"},
-      {"a read-only store", [](const fs::path& d) { fs::permissions(d / "stores.db", fs::perms::owner_read); },
-       As::Nobody, "stores.db (Permission denied)"},
+       false, "stores.db-shm (Is a directory)"},
+      {"a read-only store", [](const fs::path& d) { fs::permissions(d / "stores.db", fs::perms::owner_read); }, true,
+       "stores.db (Permission denied)"},
       {"a read-only folder",
-       [](const fs::path& d) { fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec); }, As::Nobody,
+       [](const fs::path& d) { fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec); }, true,
        "cannot write in the folder "},
       {"another user's read-only log, left by a crash",
        [&](const fs::path& d) {
          leaveLogOfACrash(d);
          othersReadOnly(wal(d));
        },
-       As::Nobody, "stores.db-wal (Permission denied)"},
+       true, "stores.db-wal (Permission denied)"},
       {"another user's read-only index of the log, left by a crash",
        [&](const fs::path& d) {
          leaveLogOfACrash(d);
          othersReadOnly(shm(d));
        },
-       As::Nobody, "stores.db-shm (Permission denied)"},
-      // Only the open finds this one: the modes let the real user write what the game's may not.
-      {"a store the user who started the game may write and the game's user may not",
-       [](const fs::path& d) { othersReadOnly(d / "stores.db"); }, As::NobodyEffectively,
-       "stores.db (the file cannot be written)"},
+       true, "stores.db-shm (Permission denied)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const bool root = ::geteuid() == 0;
-    // Without root a copy cannot be started with effective ids of its own.
-    if (c.as == As::NobodyEffectively && !root) continue;
     testsupport::ScratchDir scratch("fw-unwritable");
     const fs::path data = scratch / "data";
     fs::create_directories(data);
     seedWallet(data, 50000);
     std::ofstream(data / engine::DataFolderLock::kFileName).close();
-    const As as = root ? c.as : As::Us;
-    if (as != As::Us) {
+    const bool asNobody = c.needsModes && ::geteuid() == 0;
+    if (asNobody) {
       for (const fs::path& p : {scratch.path(), data, data / "stores.db", data / engine::DataFolderLock::kFileName})
         ASSERT_EQ(::chown(p.c_str(), kNobody, kNobody), 0);
     }
     c.spoil(data);
     const auto before = folderContents(data);
 
-    EXPECT_EQ(runCopy(data, scratch / "log.txt", scratch / "err.txt", as), 2);
+    EXPECT_EQ(runCopy(data, scratch / "log.txt", scratch / "err.txt", asNobody), 2);
     const std::string said = testsupport::readFile(scratch / "err.txt");
     EXPECT_NE(said.find("the saves in the data folder " + data.string() + " cannot be written"), std::string::npos)
         << said;

@@ -647,19 +647,31 @@ TEST_F(LocalStoreTest, UnusableDataFolderKeepsValuesForTheRun) {
 constexpr uid_t kNobody = 65534;
 
 TEST_F(LocalStoreTest, FileOrFolderThatMayNotBeWrittenIsLeftAsItIs) {
+  // Who the check runs as when the tests are root, who ignores file modes: nobody; or nobody by
+  // the effective ids only, the real ones still root's (as a program started through a
+  // set-user-id launcher is). Asking whether a file may be written answers for the real user,
+  // so only the open itself finds that the game's user may not write the file.
+  enum class As { Nobody, NobodyEffectively };
   struct Case {
     const char* name;
     fs::perms file, folder;
+    As as;
     const char* said;
   };
   const auto rw = fs::perms::owner_read | fs::perms::owner_write;
   const auto rwx = fs::perms::owner_all;
+  const auto readOnlyToAll = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
   const Case cases[] = {
-      {"a read-only file", fs::perms::owner_read, rwx, "cannot write "},
-      {"a read-only folder", rw, fs::perms::owner_read | fs::perms::owner_exec, "cannot write in the folder "},
+      {"a read-only file", fs::perms::owner_read, rwx, As::Nobody, "cannot write "},
+      {"a read-only folder", rw, fs::perms::owner_read | fs::perms::owner_exec, As::Nobody,
+       "cannot write in the folder "},
+      {"a file the real user may write and the effective one may not", readOnlyToAll, rwx, As::NobodyEffectively,
+       "(the file cannot be written)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    const bool root = geteuid() == 0;
+    if (c.as == As::NobodyEffectively && !root) continue;  // ids of its own take root
     const std::string path = LocalStore::databasePath();
     LocalStore::open("localsavefennow").setInt("g_CashMoney", 500);
     LocalStore::closeAll();
@@ -667,13 +679,19 @@ TEST_F(LocalStoreTest, FileOrFolderThatMayNotBeWrittenIsLeftAsItIs) {
     const std::string before((std::istreambuf_iterator<char>(in)), {});
     inChild(
         [&] {
-          // Root writes any file: the check runs as a user the modes bind.
-          if (geteuid() == 0 &&
-              (chown(dir_.c_str(), kNobody, kNobody) != 0 || chown(path.c_str(), kNobody, kNobody) != 0 ||
-               setgid(kNobody) != 0 || setuid(kNobody) != 0))
-            std::exit(10);
+          if (root) {
+            // The folder is nobody's: only the file's mode stands in the way.
+            if (chown(dir_.c_str(), kNobody, kNobody) != 0 ||
+                (c.as == As::Nobody && chown(path.c_str(), kNobody, kNobody) != 0))
+              std::exit(10);
+          }
           fs::permissions(path, c.file);
           fs::permissions(dir_, c.folder);
+          if (root && c.as == As::Nobody && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) std::exit(10);
+          // Root is kept as the saved id, so the ids can be made root's again at the end: a
+          // sanitizer's leak check cannot stop a process whose ids differ.
+          const bool split = root && c.as == As::NobodyEffectively;
+          if (split && (setresgid(0, kNobody, 0) != 0 || setresuid(0, kNobody, 0) != 0)) std::exit(10);
           Log::clearRecent();
           auto store = LocalStore::open("localsavefennow");
           if (store.size() != 0) std::exit(11);
@@ -681,10 +699,11 @@ TEST_F(LocalStoreTest, FileOrFolderThatMayNotBeWrittenIsLeftAsItIs) {
           store.setInt("g_CashMoney", 1);
           if (!store.flush()) std::exit(13);
           LocalStore::closeAll();
-          fs::permissions(dir_, rwx);
-          fs::permissions(path, rw);
+          if (split && (setresuid(0, 0, 0) != 0 || setresgid(0, 0, 0) != 0)) std::exit(14);
         },
         Ending::NormalExit);
+    fs::permissions(dir_, rwx);
+    fs::permissions(path, rw);
     std::ifstream again(path, std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), before) << "the file as it was";
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "nothing beside it";
