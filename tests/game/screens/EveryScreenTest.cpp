@@ -1088,16 +1088,14 @@ void seenParts(engine::DisplayObject& o, const engine::Rect& view, std::vector<S
 }
 
 // The foot of what heads the shop: its header board, its tabs and its neon sign in every frame.
-float shopHeaderFoot(fw::Shop& shop) {
-  float foot = 0;
-  const auto lower = [&](engine::DisplayObject& o) {
-    if (const auto b = drawnBounds(o)) foot = std::max(foot, b->y + b->height);
-  };
-  lower(*shop.img_topBg);
-  for (const auto& tab : shop.vecButton) lower(*tab);
+float shopHeaderFoot(fw::Shop& shop, const engine::Stage& stage) {
+  float foot = shopListView(*shop.shopItemListLayer, stage.stageWidth(), stage.stageHeight()).y;
   auto& sign = *shop.mv_leonH;
   const int shown = sign.currentFrame();
-  for (int f = 0; f < sign.numFrames(); ++f) sign.setCurrentFrame(f), lower(sign);
+  for (int f = 0; f < sign.numFrames(); ++f) {
+    sign.setCurrentFrame(f);
+    if (const auto b = drawnBounds(sign)) foot = std::max(foot, b->y + b->height);
+  }
   sign.setCurrentFrame(shown);
   return foot;
 }
@@ -1109,7 +1107,7 @@ std::vector<std::string> shopRowFaults(fw::Shop& shop, engine::Stage& stage) {
   std::vector<std::string> faults;
   auto& list = *shop.shopItemListLayer;
   const engine::Rect view = shopListView(list, stage.stageWidth(), stage.stageHeight());
-  const float header = shopHeaderFoot(shop);
+  const float header = shopHeaderFoot(shop, stage);
   const auto& ids = shop.shopItemList->vec_ShopList;
   for (size_t i = 0; i < ids.size(); ++i) {
     const auto row = shop.shopItemList->row(ids[i]);
