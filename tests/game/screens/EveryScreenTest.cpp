@@ -126,6 +126,8 @@ const std::vector<Allowed>& allowed() {
       {"map", "button [", "text", "a bank's haul and level are written on its building"},
       {"map", "은행-건물", "은행]", "a bank's name plate stands on the pavement at its building's foot"},
       {"map", "button [엔드리스 건물]", "", "the endless bank stands at the page's foot, where the bar lies over it"},
+      // The stage map's bubbles.
+      {"map", "words of [스테이지", "button [", "a stage's bubble stands in front of the banks around its building"},
       {"box screen", "button gacha", "text", "a box's count is written on its own box", true},
       {"", "in shop list", "(touch) [상점하단 스크롤]", "a shop row scrolled under the bottom strip hides there"},
       {"shop tab 5", "button gacha", "text", "a box's count is written on its own box", true},
