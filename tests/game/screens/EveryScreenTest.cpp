@@ -590,7 +590,7 @@ class EveryScreen : public StartupTest, public ::testing::WithParamInterface<con
     Collector collector(root, stage().stageWidth(), stage().stageHeight());
     collector.walk(stage(), std::nullopt);
     const auto& parts = collector.parts;
-    std::vector<std::string> faults;
+    std::vector<std::string> faults = drawnFaults(*root);
     const engine::Rect stageBox{0, 0, stage().stageWidth(), stage().stageHeight()};
     for (const auto& p : parts) {
       const engine::Rect in = intersect(p.box, stageBox);
@@ -630,6 +630,63 @@ class EveryScreen : public StartupTest, public ::testing::WithParamInterface<con
       for (const auto& f : faults) all += "\n  " + f;
       ADD_FAILURE() << locale() << " " << screen << ":" << all;
     }
+  }
+
+  // The screen shows itself, however it opened: drawn, it changes the stage's pixels over a fair
+  // share of where it draws, and so does its biggest picture (the window's frame, the screen's
+  // background) where it lies.
+  static constexpr double kScreenDrawnShare = 0.2, kPictureDrawnShare = 0.1;
+  std::vector<std::string> drawnFaults(engine::DisplayObject& root) {
+    const auto whole = drawnBounds(root);
+    if (!whole) return {labelOf(root) + " draws nothing"};
+    std::vector<std::string> faults;
+    if (const double share = drawnShare(root, *whole); share < kScreenDrawnShare)
+      faults.push_back(labelOf(root) + " " + describe(*whole) + " changes only " + std::to_string(share) +
+                       " of its pixels when drawn");
+    engine::Image* biggest = nullptr;
+    engine::Rect biggestBox{};
+    std::function<void(engine::DisplayObject&)> look = [&](engine::DisplayObject& o) {
+      if (!o.visible() || o.alpha() <= 0.01f) return;
+      if (auto* image = dynamic_cast<engine::Image*>(&o); image && image->texture())
+        if (const auto b = drawnBounds(o)) {
+          const engine::Rect seen = intersect(*b, stageBox());
+          if (seen.width * seen.height > biggestBox.width * biggestBox.height) biggest = image, biggestBox = seen;
+        }
+      if (auto* c = dynamic_cast<engine::DisplayObjectContainer*>(&o))
+        for (int i = 0; i < c->numChildren(); ++i) look(*c->getChildAt(i));
+    };
+    look(root);
+    if (!biggest) {
+      faults.push_back(labelOf(root) + " shows no picture");
+    } else if (const double share = drawnShare(*biggest, biggestBox); share < kPictureDrawnShare) {
+      faults.push_back(labelOf(*biggest) + " " + describe(biggestBox) + " changes only " + std::to_string(share) +
+                       " of its pixels when drawn");
+    }
+    return faults;
+  }
+  engine::Rect stageBox() { return {0, 0, stage().stageWidth(), stage().stageHeight()}; }
+  // The share of the pixels in `box` that change when `o` is drawn: the stage rendered with it and
+  // without it.
+  double drawnShare(engine::DisplayObject& o, engine::Rect box) {
+    box = intersect(box, stageBox());
+    const int x0 = static_cast<int>(box.x), y0 = static_cast<int>(box.y);
+    const int x1 = std::min(320, static_cast<int>(box.x + box.width + 0.999f));
+    const int y1 = std::min(568, static_cast<int>(box.y + box.height + 0.999f));
+    if (x1 <= x0 || y1 <= y0) return 0;
+    engine::Renderer renderer;
+    renderer.renderStage(stage(), backend);
+    const std::vector<uint32_t> with = backend.pixels();
+    o.setVisible(false);
+    renderer.renderStage(stage(), backend);
+    o.setVisible(true);
+    const std::vector<uint32_t> without = backend.pixels();
+    size_t changed = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        changed += with[static_cast<size_t>(y) * 320 + x] != without[static_cast<size_t>(y) * 320 + x];
+    const double share = static_cast<double>(changed) / ((x1 - x0) * (y1 - y0));
+    if (std::getenv("FW_DRAWN_SHARES")) std::fprintf(stderr, "drawn share %s %.3f\n", labelOf(o).c_str(), share);
+    return share;
   }
 
   void shoot(const std::string& screen) {
