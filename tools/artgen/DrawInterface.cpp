@@ -25,6 +25,21 @@ void iconAt(Canvas& c, const std::string& name, double x, double y, double size)
   cairo_restore(c.cr);
 }
 
+// `caption` words right-aligned in `captionBox` [x, y, w, h] and a `captionIcon` at `captionIconAt`
+// [x, y, size]: the start of a row that the game ends with a number written after the icon (or after
+// the caption).
+void caption(Canvas& c, const Color& ink) {
+  if (const std::string words = c.str("caption"); !words.empty() && c.img.params.contains("captionBox")) {
+    const Json& b = c.img.params["captionBox"];
+    drawText(c.cr, words, b[0].get<double>(), b[1].get<double>(), b[2].get<double>(), b[3].get<double>(),
+             b[3].get<double>() * 0.6, ink, c.lang(), true, nullptr, false, 1.0);
+  }
+  if (const std::string icon = c.str("captionIcon"); !icon.empty() && c.img.params.contains("captionIconAt")) {
+    const Json& at = c.img.params["captionIconAt"];
+    iconAt(c, icon, at[0].get<double>(), at[1].get<double>(), at[2].get<double>());
+  }
+}
+
 // A button: a rounded, lit pill with its words; frame 1 of a two-frame button is the pressed or
 // chosen state.
 void button(Canvas& c) {
@@ -105,17 +120,7 @@ void panel(Canvas& c) {
              bar ? &outline : nullptr);
   }
   if (!body.empty()) drawText(cr, body, 14, titleH + 10, c.w - 28, c.h - titleH - 20, 13, kInk, c.lang(), false);
-  // `caption` words right-aligned in `captionBox` [x, y, w, h] and a `captionIcon` at `captionIconAt`
-  // [x, y, size]: the start of a row that the game ends with a number written after the icon
-  if (const std::string caption = c.str("caption"); !caption.empty() && c.img.params.contains("captionBox")) {
-    const Json& b = c.img.params["captionBox"];
-    drawText(cr, caption, b[0].get<double>(), b[1].get<double>(), b[2].get<double>(), b[3].get<double>(),
-             b[3].get<double>() * 0.6, frame.shade(0.8), c.lang(), true, nullptr, false, 1.0);
-  }
-  if (const std::string icon = c.str("captionIcon"); !icon.empty() && c.img.params.contains("captionIconAt")) {
-    const Json& at = c.img.params["captionIconAt"];
-    iconAt(c, icon, at[0].get<double>(), at[1].get<double>(), at[2].get<double>());
-  }
+  caption(c, frame.shade(0.8));
   // `notchW` by `notchH` cut clear from the top left corner, framed, for what stands there.
   const double nw = c.num("notchW", 0), nh = c.num("notchH", 0);
   if (nw > 0 && nh > 0) {
@@ -469,15 +474,20 @@ void bubble(Canvas& c) {
     const Json& b = c.img.params["body"];
     bx = b[0].get<double>(), by = b[1].get<double>(), bw = b[2].get<double>(), bh = b[3].get<double>();
   }
-  const double tail = bh * 0.18, at = c.num("tailAt", 0.25);
+  // `noTail`: a bubble that the game slides along above its owner, whose tail would point beside it
+  const double tail = c.flag("noTail") ? 0 : bh * 0.18, at = c.num("tailAt", 0.25);
   roundRect(cr, bx + 2, by + 2, bw - 4, bh - tail - 4, std::min(14.0, bh * 0.25));
-  cairo_move_to(cr, bx + bw * at, by + bh - tail - 3);
-  cairo_line_to(cr, bx + bw * (at - 0.05), by + bh - 2);
-  cairo_line_to(cr, bx + bw * (at + 0.13), by + bh - tail - 3);
+  if (tail > 0) {
+    cairo_move_to(cr, bx + bw * at, by + bh - tail - 3);
+    cairo_line_to(cr, bx + bw * (at - 0.05), by + bh - 2);
+    cairo_line_to(cr, bx + bw * (at + 0.13), by + bh - tail - 3);
+  }
   fillStroke(cr, fill, Color::hex("#404040"), 2);
   // with `textH` the words keep to a top band of that height: the game writes its numbers below
   const double band = std::min(bh - tail - 8, c.num("textH", bh - tail - 8));
-  drawText(cr, c.label(), bx + 8, by + 4, bw - 16, band, 15, Color::hex("#2a2a2a"), c.lang(), true);
+  if (const std::string words = c.label(); !words.empty())
+    drawText(cr, words, bx + 8, by + 4, bw - 16, band, 15, Color::hex("#2a2a2a"), c.lang(), true);
+  caption(c, Color::hex("#6b4a2a"));
 }
 
 // A gauge bar or its end cap; `radius` rounds its corners less than its height does.

@@ -365,10 +365,13 @@ void bankBuilding(Canvas& c) {
   setColor(cr, Color::hex("#5a3a20"));
   cairo_fill(cr);
   const bool lit = c.frames() < 2 || c.frame() % 2 == 0;
-  // the title's bank has its name under the logo, which covers the pediment's sign
-  if (!c.flag("nameless"))
-    drawText(cr, "BANK " + std::to_string(n), x, top + 2, w, (bottom - top) * 0.25, 12,
-             lit ? Color::hex("#ffd23a") : Color::hex("#a08020"), "en", true, nullptr, false);
+  // the title's bank has its name under the logo, which covers the pediment's sign; a map building's
+  // sign says its number in the sheet's language
+  if (!c.flag("nameless")) {
+    const bool own = c.img.params.contains("label");
+    drawText(cr, own ? c.label() : "BANK " + std::to_string(n), x, top + 2, w, (bottom - top) * 0.25, 12,
+             lit ? Color::hex("#ffd23a") : Color::hex("#a08020"), own ? c.lang() : "en", true, nullptr, false);
+  }
   if (broken) {
     cairo_set_source_rgba(cr, 0.1, 0.08, 0.06, 0.7);
     for (int i = 0; i < 5; ++i) {

@@ -151,7 +151,9 @@ double MapScreen::decayInertia(double v) {
 }
 
 void MapScreen::clampPage() {
-  if (m_mapScreenStage) m_mapScreenStage->setX(clampPageX(m_mapScreenStage->x(), m_mapScreenStage->width()));
+  if (!m_mapScreenStage) return;
+  m_mapScreenStage->setX(clampPageX(m_mapScreenStage->x(), m_mapScreenStage->width()));
+  m_mapScreenStage->followScreen();
 }
 
 void MapScreen::onTouch(engine::Event& e) {

@@ -126,6 +126,7 @@ void MapScreenStage::init() {
   else if (!img_stageBox.empty())
     current = img_stageBox[c < 0 ? 0 : static_cast<size_t>(c % MapScreen::MAX_MAP_PAGE_STAGE_CNT)].get();
   if (current) setX(MapScreen::clampPageX(CURRENT_STAGE_X - current->x(), width()));
+  followScreen();
 
   updateStageBox();
   updateCurStageBox();
@@ -222,6 +223,13 @@ void MapScreenStage::stageLockProcedure(int32_t stage) {
   } else if (stage == StageMgr::g_LastMonCreateLevel) {
     if (Assets::myGame) Assets::myGame->button_stageLockWindowTrigger();
   }
+}
+
+void MapScreenStage::followScreen() {
+  const float onScreen = localToGlobal({0, 0}).x;
+  const float width = Assets::stageWidth > 0 ? static_cast<float>(Assets::stageWidth) : engine::Stage::kWidth;
+  for (const auto& box : img_stageBox) box->followScreen(onScreen, width);
+  if (bt_eventStage) bt_eventStage->followScreen(onScreen, width);
 }
 
 // ---------------------------------------------------------------------------------------------------

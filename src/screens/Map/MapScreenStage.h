@@ -59,6 +59,9 @@ class MapScreenStage : public engine::Sprite {
   void updateStageBox();
   // The current stage's building marked, the others plain; then the stage lock of the current stage.
   void updateCurStageBox();
+  // Slides each building's bubbles along above it to the part of the page the screen shows; called
+  // whenever the page moves.
+  void followScreen();
   // Opens or refreshes the world-rank window.
   static void showWorldRankWindow();
   void updateRankDetailInfo(int32_t stage);

@@ -52,8 +52,14 @@ std::shared_ptr<engine::TextField> digitText(float w, float h, const std::string
   return field;
 }
 
-// A left edge that keeps a picture of width `w` inside [0, limit].
-float keepInside(float left, float w, float limit) { return std::clamp(left, 0.f, std::max(0.f, limit - w)); }
+// The coin bubble's numbers (its picture leaves them these places) and the name plate over its corner.
+constexpr float LEVEL_X = 36, LEVEL_W = 40, COUNT_X = 110, COUNT_W = 86, NUMBER_Y = 24, NUMBER_H = 36, NAME_X = 6;
+// The endless board: its foot this far above the bar's prev button; the record below its words.
+constexpr float BOARD_GAP = 2, RECORD_Y = 26, RECORD_H = 38;
+// The lock's centre, as a share of the art's height: on the roof.
+constexpr float LOCK_Y = 0.18f;
+// Bubbles keep this far from the screen's edges.
+constexpr float SCREEN_MARGIN = 2;
 
 }  // namespace
 
@@ -105,10 +111,7 @@ void mapStageBoxStarScore::build() {
   const auto& global = Assets::mAssetsGlobal;
   const bool endless = isEndless();
   const MapScreenStage::Position pos = MapScreenStage::positionOf(m_MapIdx, endless ? -1 : m_stageNum);
-  // Bubbles keep to the part of the page the screen can show: held at its right stop, the page's
-  // last (right stop − screen width) pixels stay past the screen's edge.
-  const float hidden = Assets::stageWidth > 0 ? MapScreen::PAGE_RIGHT_STOP - static_cast<float>(Assets::stageWidth) : 0;
-  const float limit = m_pMapStage ? m_pMapStage->backgroundWidth() - std::max(0.f, hidden) : 0;
+  centreX_ = pos.x;
   engine::Sprite* back = m_pMapStage ? m_pMapStage->backLayer.get() : this;
   engine::Sprite* front = m_pMapStage ? m_pMapStage->frontLayer.get() : this;
 
@@ -139,8 +142,9 @@ void mapStageBoxStarScore::build() {
   bt_stageBoxBroken->setVisible(false);
   const float artW = bt_stageBox->width(), artH = bt_stageBox->height();
 
-  // The lock sits on the intact art, the two diamond sets on their arts' top right corners.
-  img_stageLock = centredImage(title->getTexture("스테이지 잠김"), artW / 2, artH / 2);
+  // The lock sits on the intact art's roof, above its sign and clear of the prize car at its foot; the
+  // two diamond sets on their arts' top right corners.
+  img_stageLock = centredImage(title->getTexture("스테이지 잠김"), artW / 2, artH * LOCK_Y);
   img_stageLock->setVisible(false);
   bt_stageBox->addChild(img_stageLock);
   auto diamondSet = [&](engine::MovieButton& onArt, std::shared_ptr<engine::Image>& glow,
@@ -157,18 +161,13 @@ void mapStageBoxStarScore::build() {
   diamondSet(*bt_stageBox, imgBaseDiamond, imgBaseDiamond2, imgDiamond);
   diamondSet(*bt_stageBoxBroken, imgBrokenBaseDiamond, imgBrokenBaseDiamond2, imgBrokenDiamond);
 
-  // The unlock bubble above the building (below it where the page's top leaves no room). A stage
-  // with a lock record opens for gems once reached; any other opens when the bank before it is
-  // emptied, and its bubble says so.
-  const bool gemLock =
-      !endless && StageMgr::getStageLock(m_stageNum + m_MapIdx * MapScreen::MAX_MAP_PAGE_STAGE_CNT) != nullptr;
-  img_baseLockInfo = std::make_shared<engine::Image>(
-      global->getTexture(gemLock ? "스테이지 언락말풍선" : "스테이지 언락말풍선-이전은행"));
+  // The unlock bubble above the building (below it where the page's top leaves no room): the same
+  // for every stage not reached yet. Its x and that of the coin bubble follow the screen
+  // (followScreen).
+  img_baseLockInfo = std::make_shared<engine::Image>(global->getTexture("스테이지 언락말풍선"));
   {
-    const float w = img_baseLockInfo->width(), h = img_baseLockInfo->height();
-    float y = pos.y - artH / 2 - h;
+    float y = pos.y - artH / 2 - img_baseLockInfo->height();
     if (y < 0) y = pos.y + artH / 2;
-    img_baseLockInfo->setX(keepInside(pos.x - w / 2, w, limit));
     img_baseLockInfo->setY(y);
   }
   img_baseLockInfo->setTouchable(false);
@@ -176,40 +175,37 @@ void mapStageBoxStarScore::build() {
   front->addChild(img_baseLockInfo);
 
   if (endless) {
-    // The board lies on the endless art; a touch on it also selects the endless stage.
+    // The board stands on the endless art's top, above the bar's prev button, whatever the page's
+    // scroll: the art itself sits low, mostly under the bar. A touch on it also selects the endless
+    // stage.
     auto board = std::make_shared<engine::Button>(global->getTexture("엔드리스 판2"));
-    board->setX(keepInside(pos.x - board->width() / 2, board->width(), limit) - pos.x);
-    board->setY(-board->height() / 2);
+    board->setName("endlessBoard");
+    board->setY(CashWindowScreen::PREV_Y - BOARD_GAP - board->height() - pos.y);
     board->setVisible(false);
     board->addEventListener(engine::Event::TRIGGERED, this, &mapStageBoxStarScore::onBoardTriggered);
     addChild(board);
     img_baseCoinLoadage = board;
-    text_coinLoadage = digitText(board->width(), 40, "0", 26);
-    text_coinLoadage->setX(pos.x + board->x());
-    text_coinLoadage->setY(pos.y);
+    text_coinLoadage = digitText(board->width(), RECORD_H, "0", 26);
+    text_coinLoadage->setY(pos.y + board->y() + RECORD_Y);
     text_stageLevel = digitText(60, 40, "1", 24);
-    text_stageLevel->setX(pos.x + board->x());
     text_stageLevel->setY(pos.y - 40);
     img_bankName->setX(pos.x - img_bankName->width() / 2);
     img_bankName->setY(pos.y - artH / 2);
   } else {
+    // The level after the bubble's "Lv", the coins after its coin, in its lower band; the name plate
+    // over its top left corner.
     auto bubble = std::make_shared<engine::Image>(global->getTexture("스테이지 상세말풍선"));
-    const float w = bubble->width(), h = bubble->height();
-    const float bx = keepInside(pos.x - w / 2, w, limit);
+    const float h = bubble->height();
     float by = pos.y - artH / 2 - h;
-    if (by < 30) by = pos.y + artH / 2;
-    bubble->setX(bx);
+    if (by < img_bankName->height() / 2) by = pos.y + artH / 2;
     bubble->setY(by);
     bubble->setTouchable(false);
     img_baseCoinLoadage = bubble;
-    text_stageLevel = digitText(70, 40, "1", 24);
-    text_stageLevel->setX(bx + 10);
-    text_stageLevel->setY(by + h / 2 - 10);
-    text_coinLoadage = digitText(w - 80, 40, "0", 24);
-    text_coinLoadage->setX(bx + 70);
-    text_coinLoadage->setY(by + h / 2 - 10);
-    img_bankName->setX(keepInside(bx - 10, img_bankName->width(), limit));
-    img_bankName->setY(std::max(0.f, by - img_bankName->height() / 2));
+    text_stageLevel = digitText(LEVEL_W, NUMBER_H, "1", 24);
+    text_stageLevel->setY(by + NUMBER_Y);
+    text_coinLoadage = digitText(COUNT_W, NUMBER_H, "0", 24);
+    text_coinLoadage->setY(by + NUMBER_Y);
+    img_bankName->setY(by - img_bankName->height() / 2);
   }
   img_baseCoinLoadage->setVisible(false);
   if (!endless) front->addChild(img_baseCoinLoadage);
@@ -254,6 +250,35 @@ void mapStageBoxStarScore::build() {
 
   imgBaseDiamond->addEventListener(engine::Event::ENTER_FRAME, this, &mapStageBoxStarScore::glowFrame);
   imgBrokenBaseDiamond->addEventListener(engine::Event::ENTER_FRAME, this, &mapStageBoxStarScore::glowFrame);
+}
+
+float mapStageBoxStarScore::bubbleLeft(float width, float screenLeft, float screenWidth) const {
+  float left = centreX_ - width / 2;
+  // On the screen...
+  left = std::clamp(left, screenLeft + SCREEN_MARGIN,
+                    std::max(screenLeft + SCREEN_MARGIN, screenLeft + screenWidth - SCREEN_MARGIN - width));
+  // ...but never beside its building: it goes off the screen with it...
+  left = std::clamp(left, centreX_ - width, centreX_);
+  // ...and never off the town.
+  const float town = m_pMapStage ? m_pMapStage->backgroundWidth() : 0;
+  return std::clamp(left, 0.f, std::max(0.f, town - width));
+}
+
+void mapStageBoxStarScore::followScreen(float pageOnScreen, float screenWidth) {
+  if (!img_baseLockInfo || !img_baseCoinLoadage) return;
+  const float screenLeft = -pageOnScreen;
+  img_baseLockInfo->setX(bubbleLeft(img_baseLockInfo->width(), screenLeft, screenWidth));
+  const float left = bubbleLeft(img_baseCoinLoadage->width(), screenLeft, screenWidth);
+  if (isEndless()) {
+    img_baseCoinLoadage->setX(left - centreX_);  // the board is the building's own
+    text_coinLoadage->setX(left);
+    text_stageLevel->setX(left);
+    return;
+  }
+  img_baseCoinLoadage->setX(left);
+  text_stageLevel->setX(left + LEVEL_X);
+  text_coinLoadage->setX(left + COUNT_X);
+  img_bankName->setX(left + NAME_X);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -48,6 +48,9 @@ class mapStageBoxStarScore : public engine::Sprite {
   void showBroken(bool broken);
   // Plays the frames of the art that shows, or stops both.
   void playArt(bool play);
+  // Slides the bubbles (the endless board) along above the building so that they lie on the screen
+  // whenever the building's centre does: `pageOnScreen` is the page's left edge on the screen.
+  void followScreen(float pageOnScreen, float screenWidth);
   void destroy();
 
   // Chooses `stage` as the current stage and marks it on the map.
@@ -82,7 +85,10 @@ class mapStageBoxStarScore : public engine::Sprite {
   void glowFrame();
   void onArtTriggered();
   void onBoardTriggered();
+  // The left edge, in page coordinates, of a bubble `width` wide over this building.
+  float bubbleLeft(float width, float screenLeft, float screenWidth) const;
   bool built_ = false;
+  float centreX_ = 0;
   int32_t countTarget_ = 0;
 };
 

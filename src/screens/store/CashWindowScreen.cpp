@@ -160,7 +160,7 @@ void CashWindowScreen::build() {
   };
   bt_prevBt =
       std::make_shared<engine::Button>(global->getTexture("이전 버튼2up"), "", global->getTexture("이전 버튼2down"));
-  place(bt_prevBt, 4, y0 - 54, "prevBt", &CashWindowScreen::button_prevTrigger);
+  place(bt_prevBt, 4, PREV_Y, "prevBt", &CashWindowScreen::button_prevTrigger);
   bt_GameCenter = std::make_shared<engine::Button>(pack->getTexture("Qportalhub"));
   place(bt_GameCenter, 4, y0 - 46, "noticeBt", &CashWindowScreen::button_noticeTrigger);
   img_newMsgCnt = titleImage("게임센터 뉴마크", 44, -6);

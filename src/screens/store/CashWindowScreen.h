@@ -28,6 +28,8 @@ class CashWindowScreen : public engine::Sprite {
   static constexpr int32_t SHOP_KEYS_OFFSET = -760;
   // The top of the bar's strip on the stage.
   static constexpr float STRIP_Y = 474;
+  // The top of prev, above the strip's left end.
+  static constexpr float PREV_Y = STRIP_Y - 54;
 
   // Registers the bar as Assets.inCashWindow; its parts are built when it reaches the stage.
   static std::shared_ptr<CashWindowScreen> create();

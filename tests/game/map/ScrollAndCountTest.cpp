@@ -7,6 +7,7 @@
 #include "MapFixture.h"
 #include "engine/display/Touch.h"
 #include "engine/sound/SoundChannel.h"
+#include "screens/store/CashWindowScreen.h"
 
 namespace fw::maptest {
 namespace {
@@ -50,6 +51,61 @@ TEST_F(MapTest, TheCurrentBanksBubbleLiesOnTheScreenWhereTheOpeningScrollsThePag
       const engine::Rect r = o->getBounds(nullptr);
       EXPECT_GE(r.x, 0) << "stage " << current << " " << o->name();
       EXPECT_LE(r.x + r.width, 320) << "stage " << current << " " << o->name();
+    }
+  }
+}
+
+// Each bubble, with what is written on it, lies wholly on the screen whenever its building's centre
+// does, wherever a drag and the glide after it leave the page, and never reaches down to the bar:
+// every bank's unlock bubble (not reached) and coin bubble (reached), and the endless board, which
+// also stands clear of the bar's prev button.
+TEST_F(MapTest, EveryBubbleStaysOnTheScreenWhileItsBuildingsCentreDoes) {
+  const float bar = CashWindowScreen::STRIP_Y;
+  for (int32_t s = 0; s <= StageMgr::EVENT_STAGE_NUM; ++s) {
+    if (s == MapScreen::MAX_MAP_PAGE_STAGE_CNT) continue;
+    for (const bool reached : {true, false}) {
+      if (!reached && (s == 0 || s == StageMgr::EVENT_STAGE_NUM)) continue;
+      StageMgr::g_LastMonCreateLevel = reached ? 15 : s - 1;
+      StageMgr::g_CurStageIdx = s;
+      auto& page = openMap();
+      auto& b = box(s);
+      std::vector<const engine::DisplayObject*> parts;
+      if (s == StageMgr::EVENT_STAGE_NUM)
+        parts = {b.img_baseCoinLoadage.get(), b.text_coinLoadage.get()};
+      else if (reached)
+        parts = {b.img_baseCoinLoadage.get(), b.text_stageLevel.get(), b.text_coinLoadage.get(), b.img_bankName.get()};
+      else
+        parts = {b.img_baseLockInfo.get()};
+      int seen = 0;
+      const auto look = [&](const char* when) {
+        const float centre = b.localToGlobal({0, 0}).x;
+        for (const engine::DisplayObject* o : parts) {
+          ASSERT_TRUE(shows(o)) << "stage " << s << " " << when;
+          const engine::Rect r = o->getBounds(nullptr);
+          EXPECT_LE(r.y + r.height, s == StageMgr::EVENT_STAGE_NUM ? CashWindowScreen::PREV_Y : bar)
+              << "stage " << s << " " << when;
+          if (centre < 0 || centre > 320) continue;
+          EXPECT_TRUE(r.x >= 0 && r.x + r.width <= 320)
+              << "stage " << s << (reached ? " reached " : " not reached ") << when << ": building at " << centre
+              << ", a part at " << r.x << " to " << r.x + r.width << " (page at " << page.x() << ")";
+        }
+        ++seen;
+      };
+      look("where the map opens");
+      // A flick on the grass along the top to the page's right stop, then one back to its left edge.
+      for (const float dx : {-20.f, 20.f}) {
+        stage->touch(1, TouchPhase::Began, 160, 20);
+        stage->touch(1, TouchPhase::Moved, 160 + dx, 20);
+        stage->touch(1, TouchPhase::Ended, 160 + dx, 20);
+        for (int i = 0; i < 120; ++i) {
+          frame();
+          look("in the glide");
+        }
+        EXPECT_FLOAT_EQ(page.x(), dx < 0 ? MapScreen::PAGE_RIGHT_STOP - page.width() : 0)
+            << "the glide reaches the edge";
+      }
+      EXPECT_EQ(seen, 2 * 120 + 1) << "stage " << s;
+      EXPECT_EQ(StageMgr::g_CurStageIdx, s) << "the drags choose nothing";
     }
   }
 }

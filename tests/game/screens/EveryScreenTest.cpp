@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -51,6 +52,7 @@
 #include "screens/MainMenu.h"
 #include "screens/Map/MapScreen.h"
 #include "screens/Map/MapScreenStage.h"
+#include "screens/Map/mapStageBoxStarScore.h"
 #include "screens/Rank/RankWindow.h"
 #include "screens/Rank/WorldRankWindow.h"
 #include "screens/SocialHarness.h"
@@ -128,6 +130,14 @@ const std::vector<Allowed>& allowed() {
       {"map", "button [", "text", "a bank's haul and level are written on its building"},
       {"map", "은행-건물", "은행]", "a bank's name plate stands on the pavement at its building's foot"},
       {"map", "button [엔드리스 건물]", "", "the endless bank stands at the page's foot, where the bar lies over it"},
+      // The stage map's bubbles and the endless board (the walk's map block).
+      {"map", "words of [스테이지", "button [", "a stage's bubble stands in front of the banks around its building"},
+      {"map", "button endlessBoard", "text", "the endless record is written on its board (the map block checks where)"},
+      {"map", "button endlessBoard", "button [",
+       "the endless board slides along above its building to stay on the screen, in front of the bank beside it"},
+      {"map", "은행]", "button [", "a bank's name plate lies on its bubble, in front of the banks around its building"},
+      {"map", "button [", "button prevBt",
+       "the page scrolls under the bar's BACK: the banks at its foot pass under it"},
       {"box screen", "button gacha", "text", "a box's count is written on its own box", true},
       {"", "in shop list", "(touch) [상점하단 스크롤]", "a shop row scrolled under the bottom strip hides there"},
       {"shop tab 5", "button gacha", "text", "a box's count is written on its own box", true},
@@ -280,8 +290,14 @@ std::vector<engine::Rect> parseBoxes(const std::string& said) {
   }
   return out;
 }
-const WordBoxes* recordedWords(const engine::Texture& t) {
-  using Sheet = std::map<std::string, WordBoxes>;
+// What the art generator recorded of a picture: its words' boxes and the language they speak ("none"
+// without words, "any" for words that read the same in every language).
+struct Recorded {
+  WordBoxes words;
+  std::string lang;
+};
+const Recorded* recorded(const engine::Texture& t) {
+  using Sheet = std::map<std::string, Recorded>;
   static const std::map<const uint8_t*, Sheet> all = [] {
     std::map<const uint8_t*, Sheet> out;
     for (const std::string& file : engine::Embedded::list("art/")) {
@@ -294,10 +310,10 @@ const WordBoxes* recordedWords(const engine::Texture& t) {
         pugi::xml_document doc;
         doc.load_buffer(xml.data(), xml.size());
         for (const pugi::xml_node sub : doc.child("TextureAtlas").children("SubTexture"))
-          if (auto boxes = parseBoxes(sub.attribute("words").as_string()); !boxes.empty())
-            sheet[sub.attribute("name").as_string()] = std::move(boxes);
+          sheet[sub.attribute("name").as_string()] = {parseBoxes(sub.attribute("words").as_string()),
+                                                      sub.attribute("lang").as_string()};
       } else if (auto boxes = parseBoxes(engine::Embedded::text(stem + ".words")); !boxes.empty()) {
-        sheet[""] = std::move(boxes);
+        sheet[""] = {std::move(boxes), {}};
       }
     }
     return out;
@@ -308,8 +324,12 @@ const WordBoxes* recordedWords(const engine::Texture& t) {
   if (sheet == all.end()) return nullptr;
   const bool whole = t.region().x == 0 && t.region().y == 0 && t.region().width == static_cast<float>(d->width) &&
                      t.region().height == static_cast<float>(d->height);
-  const auto words = sheet->second.find(sheet->second.count("") && whole ? std::string() : t.name());
-  return words == sheet->second.end() ? nullptr : &words->second;
+  const auto found = sheet->second.find(sheet->second.count("") && whole ? std::string() : t.name());
+  return found == sheet->second.end() ? nullptr : &found->second;
+}
+const WordBoxes* recordedWords(const engine::Texture& t) {
+  const Recorded* r = recorded(t);
+  return r && !r->words.empty() ? &r->words : nullptr;
 }
 
 // The stage boxes of the words drawn into an image's picture.
@@ -576,7 +596,7 @@ class EveryScreen : public StartupTest, public ::testing::WithParamInterface<con
 
   // Checks the screen drawn from `root` on and keeps its screenshot. A promotion that has opened
   // over it on its own is checked first, once per kind, and closed.
-  void check(const std::string& screen, engine::DisplayObject* root) {
+  void check(const std::string& screen, engine::DisplayObject* root, bool keepShot = true) {
     ASSERT_TRUE(isShown(root)) << locale() << " " << screen << " was never reached";
     if (!dynamic_cast<fw::EventPopUpWindow*>(root))
       while (auto* promotion = shown<fw::EventPopUpWindow>()) {
@@ -586,7 +606,7 @@ class EveryScreen : public StartupTest, public ::testing::WithParamInterface<con
         steps(5);
         if (shown<fw::EventPopUpWindow>() == promotion) break;
       }
-    checkOnly(screen, root);
+    checkOnly(screen, root, keepShot);
   }
   // On the stage, it and every ancestor visible.
   static bool isShown(const engine::DisplayObject* o) {
@@ -595,12 +615,12 @@ class EveryScreen : public StartupTest, public ::testing::WithParamInterface<con
       if (!o->visible()) return false;
     return true;
   }
-  void checkOnly(const std::string& screen, engine::DisplayObject* root) {
-    shoot(screen);
+  void checkOnly(const std::string& screen, engine::DisplayObject* root, bool keepShot = true) {
+    if (keepShot) shoot(screen);
     Collector collector(root, stage().stageWidth(), stage().stageHeight());
     collector.walk(stage(), std::nullopt);
     const auto& parts = collector.parts;
-    std::vector<std::string> faults;
+    std::vector<std::string> faults = drawnFaults(*root);
     const engine::Rect stageBox{0, 0, stage().stageWidth(), stage().stageHeight()};
     for (const auto& p : parts) {
       const engine::Rect in = intersect(p.box, stageBox);
@@ -642,6 +662,63 @@ class EveryScreen : public StartupTest, public ::testing::WithParamInterface<con
     }
   }
 
+  // The screen shows itself, however it opened: drawn, it changes the stage's pixels over a fair
+  // share of where it draws, and so does its biggest picture (the window's frame, the screen's
+  // background) where it lies.
+  static constexpr double kScreenDrawnShare = 0.2, kPictureDrawnShare = 0.1;
+  std::vector<std::string> drawnFaults(engine::DisplayObject& root) {
+    const auto whole = drawnBounds(root);
+    if (!whole) return {labelOf(root) + " draws nothing"};
+    std::vector<std::string> faults;
+    if (const double share = drawnShare(root, *whole); share < kScreenDrawnShare)
+      faults.push_back(labelOf(root) + " " + describe(*whole) + " changes only " + std::to_string(share) +
+                       " of its pixels when drawn");
+    engine::Image* biggest = nullptr;
+    engine::Rect biggestBox{};
+    std::function<void(engine::DisplayObject&)> look = [&](engine::DisplayObject& o) {
+      if (!o.visible() || o.alpha() <= 0.01f) return;
+      if (auto* image = dynamic_cast<engine::Image*>(&o); image && image->texture())
+        if (const auto b = drawnBounds(o)) {
+          const engine::Rect seen = intersect(*b, stageBox());
+          if (seen.width * seen.height > biggestBox.width * biggestBox.height) biggest = image, biggestBox = seen;
+        }
+      if (auto* c = dynamic_cast<engine::DisplayObjectContainer*>(&o))
+        for (int i = 0; i < c->numChildren(); ++i) look(*c->getChildAt(i));
+    };
+    look(root);
+    if (!biggest) {
+      faults.push_back(labelOf(root) + " shows no picture");
+    } else if (const double share = drawnShare(*biggest, biggestBox); share < kPictureDrawnShare) {
+      faults.push_back(labelOf(*biggest) + " " + describe(biggestBox) + " changes only " + std::to_string(share) +
+                       " of its pixels when drawn");
+    }
+    return faults;
+  }
+  engine::Rect stageBox() { return {0, 0, stage().stageWidth(), stage().stageHeight()}; }
+  // The share of the pixels in `box` that change when `o` is drawn: the stage rendered with it and
+  // without it.
+  double drawnShare(engine::DisplayObject& o, engine::Rect box) {
+    box = intersect(box, stageBox());
+    const int x0 = static_cast<int>(box.x), y0 = static_cast<int>(box.y);
+    const int x1 = std::min(320, static_cast<int>(box.x + box.width + 0.999f));
+    const int y1 = std::min(568, static_cast<int>(box.y + box.height + 0.999f));
+    if (x1 <= x0 || y1 <= y0) return 0;
+    engine::Renderer renderer;
+    renderer.renderStage(stage(), backend);
+    const std::vector<uint32_t> with = backend.pixels();
+    o.setVisible(false);
+    renderer.renderStage(stage(), backend);
+    o.setVisible(true);
+    const std::vector<uint32_t> without = backend.pixels();
+    size_t changed = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        changed += with[static_cast<size_t>(y) * 320 + x] != without[static_cast<size_t>(y) * 320 + x];
+    const double share = static_cast<double>(changed) / ((x1 - x0) * (y1 - y0));
+    if (std::getenv("FW_DRAWN_SHARES")) std::fprintf(stderr, "drawn share %s %.3f\n", labelOf(o).c_str(), share);
+    return share;
+  }
+
   void shoot(const std::string& screen) {
     const char* dir = std::getenv("FW_SCREEN_SHOTS");
     if (!dir) return;
@@ -664,6 +741,7 @@ class EveryScreen : public StartupTest, public ::testing::WithParamInterface<con
                      : test.rfind("Run", 0) == 0   ? 200
                      : test.rfind("Clear", 0) == 0 ? 400
                      : test.rfind("Shop", 0) == 0  ? 500
+                     : test.rfind("Map", 0) == 0   ? 1000
                                                    : 300;
     return base + static_cast<int>(seen.size());
   }
@@ -1294,6 +1372,202 @@ TEST_P(EveryScreen, ShopRowsAndWindows) {
     check(screen, prize);
     lightsInside(screen, prize, "상점 결재 창");
     press("gachaClose", 20);
+  }
+}
+
+// The stage map: every stage's bubble in every state a player meets it in (not reached yet, reached
+// with its bank full, cleared with its bank empty, and a stage behind a gem lock with its lock
+// window), with the building where the map opens on it and dragged to either edge of the screen; and
+// the endless board with its record. Each bubble, with what is written on it, lies wholly on the
+// stage above the bar and is drawn; the board stands clear of BACK, its record on it.
+TEST_P(EveryScreen, Map) {
+  garage();
+  fw::EventPopUpWindow::closeOpen();
+  Assets::inCashWindow->bt_gameplay->dispatchEventWith(engine::Event::TRIGGERED, true);
+  ASSERT_TRUE(stepUntil([] { return Assets::curScreen == 4 && Assets::inMap->m_mapScreenStage; }, 200));
+  steps(30);
+  const float bar = fw::CashWindowScreen::STRIP_Y;
+  std::map<int32_t, int32_t> fullBanks;
+  for (const auto& [stage, bank] : StageMgr::dic_bankData) fullBanks[stage] = bank.coinLoadage;
+
+  // The map opened on `current` with the banks before `last` emptied and `last` the last reached.
+  auto open = [&](int32_t last, int32_t current) -> fw::MapScreenStage& {
+    StageMgr::g_LastMonCreateLevel = last;
+    for (const auto& [stage, coins] : fullBanks) StageMgr::dic_bankData[stage].coinLoadage = stage < last ? 0 : coins;
+    StageMgr::g_CurStageIdx = current;
+    Assets::inMap->visibleMapScreen(true);
+    Assets::inMap->init();
+    EXPECT_TRUE(stepUntil([] { return Assets::inMap->m_mapScreenStage != nullptr; }, 300));
+    steps(2);
+    return *Assets::inMap->m_mapScreenStage;
+  };
+  // The page dragged by a finger on the grass along the top until it stands at `x` (or at the edge
+  // that holds it), held still before the finger lifts so that it does not glide.
+  auto dragTo = [&](fw::MapScreenStage& page, float x) {
+    for (int i = 0; i < 8 && std::fabs(page.x() - x) > 0.5f; ++i) {
+      const float dx = std::clamp(x - page.x(), -280.f, 280.f);
+      const float from = dx < 0 ? 300 : 20;
+      const float before = page.x();
+      app_->touch(engine::TouchPhase::Began, from, 25);
+      steps(1);
+      app_->touch(engine::TouchPhase::Moved, from + dx, 25);
+      steps(1);
+      app_->touch(engine::TouchPhase::Moved, from + dx, 25);
+      steps(1);
+      app_->touch(engine::TouchPhase::Ended, from + dx, 25);
+      steps(2);
+      if (std::fabs(page.x() - before) < 0.5f) break;  // an edge holds it
+    }
+  };
+  // What must lie on the stage above the bar, and the share of its box it must change when drawn.
+  struct Shown {
+    engine::DisplayObject* part;
+    double drawn;
+  };
+  auto onStage = [&](const std::string& screen, const std::vector<Shown>& parts) {
+    for (const auto& [part, drawn] : parts) {
+      ASSERT_TRUE(part && isShown(part)) << locale() << " " << screen << ": " << (part ? labelOf(*part) : "?")
+                                         << " is not shown";
+      const auto box = drawnBounds(*part);
+      ASSERT_TRUE(box) << locale() << " " << screen << ": " << labelOf(*part) << " draws nothing";
+      EXPECT_TRUE(box->x >= -0.5f && box->x + box->width <= stage().stageWidth() + 0.5f && box->y >= -0.5f &&
+                  box->y + box->height <= bar + 0.5f)
+          << locale() << " " << screen << ": " << labelOf(*part) << " " << describe(*box)
+          << " does not lie wholly on the stage above the bar";
+      EXPECT_GE(drawnShare(*part, *box), drawn)
+          << locale() << " " << screen << ": " << labelOf(*part) << " " << describe(*box) << " is not drawn";
+    }
+  };
+  // Every picture shown on the map and the bar speaks the player's language (a bank's sign too).
+  const std::string language = locale() == "ko-KR" ? "ko" : "en";
+  auto speaks = [&](const std::string& screen) {
+    std::function<void(engine::DisplayObject&)> look = [&](engine::DisplayObject& o) {
+      if (!o.visible()) return;
+      const auto* image = dynamic_cast<engine::Image*>(&o);
+      const Recorded* r = image && image->texture() ? recorded(*image->texture()) : nullptr;
+      if (r) {
+        EXPECT_TRUE(r->lang == "none" || r->lang == "any" || r->lang == language || r->lang.empty())
+            << locale() << " " << screen << ": [" << image->textureName() << "] speaks " << r->lang;
+      }
+      if (auto* c = dynamic_cast<engine::DisplayObjectContainer*>(&o))
+        for (int i = 0; i < c->numChildren(); ++i) look(*c->getChildAt(i));
+    };
+    look(*Assets::inMap);
+    look(*Assets::inCashWindow);
+  };
+  // The screen where the map opens on the building, then with the building's centre dragged to the
+  // screen's left and right edges where the page's clamp lets it go.
+  auto everywhere = [&](fw::MapScreenStage& page, fw::mapStageBoxStarScore& building, const std::string& screen,
+                        const std::function<std::vector<Shown>()>& parts, bool edgeShots) {
+    std::vector<float> been;
+    const float centre = building.x();
+    for (const auto& [where, screenX] :
+         {std::pair{"", -1.f}, {", at the left edge", 1.f}, {", at the right edge", 319.f}}) {
+      if (screenX >= 0) dragTo(page, fw::MapScreen::clampPageX(screenX - centre, page.width()));
+      if (std::any_of(been.begin(), been.end(), [&](float x) { return std::fabs(x - page.x()) < 0.5f; })) continue;
+      been.push_back(page.x());
+      const std::string name = screen + where;
+      check(name, Assets::inMap.get(), screenX < 0 || edgeShots);
+      onStage(name, parts());
+      speaks(name);
+    }
+  };
+
+  // Every bank stage.
+  const int32_t invited = fw::InviteWindow::g_curInviteCheckCnt;
+  for (int32_t s = 0; s < fw::MapScreen::MAX_MAP_PAGE_STAGE_CNT; ++s) {
+    const std::string stageName = "stage " + std::to_string(s);
+    fw::STRUCT_STAGE_LOCK_TABLE* lock = StageMgr::getStageLock(s);
+    const auto coinBubble = [&, s] {
+      auto& b = *Assets::inMap->m_mapScreenStage->img_stageBox[static_cast<size_t>(s)];
+      return std::vector<Shown>{{b.img_baseCoinLoadage.get(), 0.5},
+                                {b.img_bankName.get(), 0.3},
+                                {b.text_stageLevel.get(), 0.05},
+                                {b.text_coinLoadage.get(), 0.05}};
+    };
+    const auto unlockBubble = [&, s] {
+      auto& b = *Assets::inMap->m_mapScreenStage->img_stageBox[static_cast<size_t>(s)];
+      return std::vector<Shown>{{b.img_baseLockInfo.get(), 0.5}};
+    };
+    // Not reached yet: the unlock bubble.
+    if (s > 0) {
+      auto& page = open(s - 1, s);
+      auto& b = *page.img_stageBox[static_cast<size_t>(s)];
+      EXPECT_TRUE(isShown(b.img_baseLockInfo.get())) << locale() << " " << stageName;
+      everywhere(page, b, "map: " + stageName + " not reached", unlockBubble, true);
+    }
+    // Reached, its bank full (a stage behind a lock with the lock opened): the bank's level and
+    // coins, counted up.
+    if (lock) lock->isClear = 1;
+    {
+      auto& page = open(s, s);
+      auto& b = *page.img_stageBox[static_cast<size_t>(s)];
+      const std::string coins = std::to_string(std::max(0, StageMgr::getCoinLoadage(s)));
+      EXPECT_TRUE(stepUntil([&] { return b.text_coinLoadage->text() == coins && b.startAnimNum == 0; }, 600))
+          << locale() << " " << stageName << " counts to " << b.text_coinLoadage->text();
+      everywhere(page, b, "map: " + stageName + " reached", coinBubble, true);
+    }
+    // Cleared: its bank emptied, the art robbed, the bubble at 0.
+    {
+      auto& page = open(s + 1, s);
+      auto& b = *page.img_stageBox[static_cast<size_t>(s)];
+      EXPECT_TRUE(stepUntil([&] { return b.text_coinLoadage->text() == "0"; }, 600)) << locale() << " " << stageName;
+      EXPECT_TRUE(b.bt_stageBoxBroken->visible()) << locale() << " " << stageName;
+      everywhere(page, b, "map: " + stageName + " cleared", coinBubble, false);
+    }
+    // Reached behind a gem lock with too few invitations: the lock window opens over the bubble.
+    if (lock) {
+      lock->isClear = 0;
+      fw::InviteWindow::g_curInviteCheckCnt = lock->inviteCnt - 1;
+      auto& page = open(s, s);
+      auto& b = *page.img_stageBox[static_cast<size_t>(s)];
+      ASSERT_TRUE(stepUntil([&] { return main_->game->stageLockWindow != nullptr; }, 300))
+          << locale() << " " << stageName;
+      steps(30);
+      check("map lock window: " + stageName, main_->game->stageLockWindow.get());
+      fw::MapScreen::closeStageLockWindow(false);
+      steps(5);
+      everywhere(page, b, "map: " + stageName + " behind its gem lock", coinBubble, false);
+      fw::InviteWindow::g_curInviteCheckCnt = invited;
+      lock->isClear = 1;
+    }
+  }
+
+  // The endless board with the widest record, above the bar and clear of BACK.
+  StageMgr::g_infiniteFinalRank = 100;
+  {
+    auto& page = open(6, StageMgr::EVENT_STAGE_NUM);
+    auto& endless = *page.bt_eventStage;
+    const auto board = [&] {
+      return std::vector<Shown>{{endless.img_baseCoinLoadage.get(), 0.5}, {endless.text_coinLoadage.get(), 0.05}};
+    };
+    everywhere(page, endless, "map: endless board", board, true);
+    // Where the record lies: on its board, below the board's words; and the board beside BACK.
+    for (const float screenX : {100.f, 1.f}) {
+      dragTo(page, fw::MapScreen::clampPageX(screenX - endless.x(), page.width()));
+      const auto boardBox = drawnBounds(*endless.img_baseCoinLoadage);
+      const auto record = drawnBounds(*endless.text_coinLoadage);
+      ASSERT_TRUE(boardBox && record);
+      EXPECT_EQ(endless.text_coinLoadage->text(), "100");
+      EXPECT_TRUE(intersect(*record, *boardBox).width >= record->width - 0.5f &&
+                  intersect(*record, *boardBox).height >= record->height - 0.5f)
+          << locale() << " the record " << describe(*record) << " lies off its board " << describe(*boardBox);
+      std::function<void(engine::DisplayObject&)> words = [&](engine::DisplayObject& o) {
+        if (auto* image = dynamic_cast<engine::Image*>(&o)) {
+          for (const engine::Rect& w : wordsOn(*image)) {
+            EXPECT_LE(intersect(w, *record).width * intersect(w, *record).height, 1.f)
+                << locale() << " the record " << describe(*record) << " lies on the board's words " << describe(w);
+          }
+        }
+        if (auto* c = dynamic_cast<engine::DisplayObjectContainer*>(&o))
+          for (int i = 0; i < c->numChildren(); ++i) words(*c->getChildAt(i));
+      };
+      words(*endless.img_baseCoinLoadage);
+      const auto back = drawnBounds(*Assets::inCashWindow->bt_prevBt);
+      ASSERT_TRUE(back && isShown(Assets::inCashWindow->bt_prevBt.get()));
+      EXPECT_LE(boardBox->y + boardBox->height, back->y)
+          << locale() << " the endless board " << describe(*boardBox) << " reaches BACK " << describe(*back);
+    }
   }
 }
 
