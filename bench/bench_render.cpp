@@ -3,12 +3,19 @@
 // - a busy run frame (a scrolled road, 100 enemy cars, 200 bullets, 100 coins, 50 glows) drawn
 //   by our backend, SDL's software renderer, pixman, and SDL's GL renderer on Mesa's llvmpipe,
 //   against a plain copy of the same pixels (the memory limit) and at the window's 2x scale.
+// `bench_render --draw CASE FRAMES` draws one recorded frame on one thread FRAMES times and
+// prints its median time and a hash of its pixels; scripts/count-drawing runs it under callgrind
+// for the instructions of the drawing alone, the figure a shared machine's load does not move.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +24,7 @@
 #include <pixman.h>
 #endif
 
+#include "PixelHash.h"
 #include "engine/display/Image.h"
 #include "engine/display/Stage.h"
 #include "engine/render/OffscreenBackend.h"
@@ -42,6 +50,20 @@ class Recorder : public engine::RenderBackend {
   std::vector<engine::RenderBatch> batches;
 };
 
+// A stage's batches, recorded once so that backends can be timed on the drawing alone.
+std::vector<engine::RenderBatch> record(Stage& stage) {
+  Recorder rec;
+  engine::Renderer renderer;
+  renderer.renderStage(stage, rec);
+  return rec.batches;
+}
+
+// A stage and its images in drawing order.
+struct Scene {
+  std::shared_ptr<Stage> stage;
+  std::vector<std::shared_ptr<Image>> images;
+};
+
 void replay(const std::vector<engine::RenderBatch>& batches, engine::RenderBackend& out, bool end = true) {
   out.beginFrame(kW, kH, 0x204020);
   for (const auto& b : batches) out.draw(b);
@@ -52,7 +74,7 @@ void replay(const std::vector<engine::RenderBatch>& batches, engine::RenderBacke
 
 enum class Layout { Whole, SubPixel, Turned, Added };
 
-std::shared_ptr<Stage> twoThousandImages(Layout layout) {
+Scene twoThousandImages(Layout layout) {
   // A 256 x 256 atlas of 64 cells of 32 x 32 with soft edges.
   static std::shared_ptr<Texture> atlas = [] {
     std::vector<uint32_t> px(256 * 256);
@@ -67,7 +89,8 @@ std::shared_ptr<Stage> twoThousandImages(Layout layout) {
   std::vector<std::shared_ptr<Texture>> cells;
   for (int i = 0; i < 64; ++i)
     cells.push_back(Texture::fromRegion(atlas, Rect{(i % 8) * 32.f, (i / 8) * 32.f, 32, 32}));
-  auto stage = std::make_shared<Stage>();
+  Scene scene;
+  scene.stage = std::make_shared<Stage>();
   const float off = layout == Layout::Whole ? 0.f : 0.37f;
   for (int i = 0; i < 2000; ++i) {
     auto img = std::make_shared<Image>(cells[i % 64]);
@@ -80,14 +103,15 @@ std::shared_ptr<Stage> twoThousandImages(Layout layout) {
       img->setRotation(0.1f + static_cast<float>(i % 17) * 0.37f);
     }
     if (layout == Layout::Added) img->setBlendMode(BlendMode::Add);
-    stage->addChild(img);
+    scene.stage->addChild(img);
+    scene.images.push_back(img);
   }
-  return stage;
+  return scene;
 }
 
 void BM_Images(benchmark::State& state) {
   const auto layout = static_cast<Layout>(state.range(0));
-  auto stage = twoThousandImages(layout);
+  auto stage = twoThousandImages(layout).stage;
   engine::OffscreenBackend out(kW, kH, static_cast<int>(state.range(1)));
   engine::Renderer renderer;
   renderer.renderStage(*stage, out);
@@ -101,7 +125,7 @@ BENCHMARK(BM_Images)->ArgsProduct({{0, 1, 2, 3}, {1, 0}})->Unit(benchmark::kMill
 
 // The same images on SDL's software renderer.
 void BM_ImagesSdlSoftware(benchmark::State& state) {
-  auto stage = twoThousandImages(static_cast<Layout>(state.range(0)));
+  auto stage = twoThousandImages(static_cast<Layout>(state.range(0))).stage;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
   {
@@ -214,14 +238,6 @@ RunFrame makeRunFrame() {
   return f;
 }
 
-// The frame's batches, recorded once so that backends can be timed on the drawing alone.
-std::vector<engine::RenderBatch> record(const RunFrame& f) {
-  Recorder rec;
-  engine::Renderer renderer;
-  renderer.renderStage(*f.stage, rec);
-  return rec.batches;
-}
-
 void frameCounters(benchmark::State& state, const RunFrame& f, double scale = 1) {
   state.counters["Mpx"] = f.pixels * scale * scale / 1e6;
 }
@@ -244,7 +260,7 @@ BENCHMARK(BM_RunFrame)->ArgsProduct({{1, 2}, {1, 0}})->Unit(benchmark::kMillisec
 // Our backend, the drawing alone (the batches recorded once).
 void BM_RunFrameDrawOnly(benchmark::State& state) {
   RunFrame f = makeRunFrame();
-  const std::vector<engine::RenderBatch> batches = record(f);
+  const std::vector<engine::RenderBatch> batches = record(*f.stage);
   engine::OffscreenBackend out(kW, kH, static_cast<int>(state.range(0)));
   for (auto _ : state) replay(batches, out);
   frameCounters(state, f);
@@ -304,7 +320,7 @@ BENCHMARK(BM_RunFrameMemcpyFlat)->Unit(benchmark::kMillisecond);
 // SDL's software renderer on the same batches.
 void BM_RunFrameSdlSoftware(benchmark::State& state) {
   RunFrame f = makeRunFrame();
-  const std::vector<engine::RenderBatch> batches = record(f);
+  const std::vector<engine::RenderBatch> batches = record(*f.stage);
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
   {
@@ -321,7 +337,7 @@ BENCHMARK(BM_RunFrameSdlSoftware)->Unit(benchmark::kMillisecond);
 // SDL's GL renderer in SDL's offscreen video driver: Mesa's llvmpipe where no GPU is.
 void BM_RunFrameSdlGl(benchmark::State& state) {
   RunFrame f = makeRunFrame();
-  const std::vector<engine::RenderBatch> batches = record(f);
+  const std::vector<engine::RenderBatch> batches = record(*f.stage);
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -363,99 +379,201 @@ void BM_RunFrameSdlGl(benchmark::State& state) {
 BENCHMARK(BM_RunFrameSdlGl)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef FW_BENCH_PIXMAN
-// pixman: each image one composite through its inverse transform, nearest sampling.
-void BM_RunFramePixman(benchmark::State& state) {
-  RunFrame f = makeRunFrame();
-  // pixman works on premultiplied pixels: convert each picture once, as an upload would.
-  auto premultiplied = [](const engine::TextureData& d) {
-    std::vector<uint32_t> out(d.pixels.size());
-    for (size_t i = 0; i < out.size(); ++i) {
-      const uint32_t p = d.pixels[i], a = p >> 24;
-      auto ch = [&](int s) { return (((p >> s) & 0xFF) * a + 127) / 255 << s; };
-      out[i] = (a << 24) | ch(16) | ch(8) | ch(0);
+// pixman (cairo's compositing library) drawing a stage's images: each image one composite through
+// its inverse transform, nearest sampling, its alpha a solid mask. With `road`, the first image is
+// the run frame's road, its picture stretched over the screen and scrolled by 0.37 of a copy.
+class PixmanScene {
+ public:
+  PixmanScene(Stage* stage, const std::vector<std::shared_ptr<Image>>& images, bool road) : frame_(kW * kH) {
+    dst_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, frame_.data(), kW * 4);
+    for (size_t i = 0; i < images.size(); ++i) {
+      const auto& img = images[i];
+      img->texture()->data()->usePixels();
+      const auto& d = *img->texture()->data();
+      const Rect& r = img->texture()->region();
+      uint32_t* base = pictureOf(d) + static_cast<int>(r.y) * d.width + static_cast<int>(r.x);
+      pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, static_cast<int>(r.width),
+                                                     static_cast<int>(r.height), base, d.width * 4);
+      // Stage to picture pixels: the inverse of the image's matrix, then its texture scale.
+      engine::Matrix m = img->getTransformationMatrix(stage);
+      const float sx = r.width / img->texture()->width(), sy = r.height / img->texture()->height();
+      const float det = m.a * m.d - m.b * m.c;
+      float ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
+      float itx = -(ia * m.tx + ic * m.ty), ity = -(ib * m.tx + id * m.ty);
+      float ty = 0;
+      if (road && i == 0) {
+        // Local units stretch the picture over the screen, scrolled by 0.37 of a copy.
+        ia *= r.width / kW, ic *= r.width / kW, itx *= r.width / kW;
+        ib *= r.height / kH, id *= r.height / kH, ity *= r.height / kH;
+        ty = -0.37f * r.height;
+        pixman_image_set_repeat(src, PIXMAN_REPEAT_NORMAL);
+      } else {
+        ia *= sx, ic *= sx, itx *= sx, ib *= sy, id *= sy, ity *= sy;
+      }
+      pixman_transform_t t;
+      pixman_transform_init_identity(&t);
+      t.matrix[0][0] = pixman_double_to_fixed(ia);
+      t.matrix[0][1] = pixman_double_to_fixed(ic);
+      t.matrix[0][2] = pixman_double_to_fixed(itx);
+      t.matrix[1][0] = pixman_double_to_fixed(ib);
+      t.matrix[1][1] = pixman_double_to_fixed(id);
+      t.matrix[1][2] = pixman_double_to_fixed(ity + ty);
+      pixman_image_set_transform(src, &t);
+      pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
+      pixman_image_t* mask = nullptr;
+      if (img->alpha() < 1) {
+        const pixman_color_t c{0, 0, 0, static_cast<uint16_t>(img->alpha() * 0xFFFF)};
+        mask = pixman_image_create_solid_fill(&c);
+      }
+      const pixman_op_t op = img->blendMode() == BlendMode::Add ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+      ops_.push_back({src, mask, op, 0, 0, 0, 0});
+      const Rect b = img->getBounds(stage);
+      const int x0 = std::max(0, static_cast<int>(std::floor(b.x))),
+                y0 = std::max(0, static_cast<int>(std::floor(b.y)));
+      const int x1 = std::min(kW, static_cast<int>(std::ceil(b.x + b.width)));
+      const int y1 = std::min(kH, static_cast<int>(std::ceil(b.y + b.height)));
+      if (x1 > x0 && y1 > y0) ops_.back().x = x0, ops_.back().y = y0, ops_.back().w = x1 - x0, ops_.back().h = y1 - y0;
     }
-    return out;
-  };
-  std::vector<std::vector<uint32_t>> pictures;
-  std::vector<const engine::TextureData*> owners;
-  auto pictureOf = [&](const engine::TextureData& d) -> uint32_t* {
-    for (size_t i = 0; i < owners.size(); ++i)
-      if (owners[i] == &d) return pictures[i].data();
-    owners.push_back(&d);
-    pictures.push_back(premultiplied(d));
-    return pictures.back().data();
-  };
+  }
+  ~PixmanScene() {
+    for (const Op& o : ops_) {
+      pixman_image_unref(o.src);
+      if (o.mask) pixman_image_unref(o.mask);
+    }
+    pixman_image_unref(dst_);
+  }
+  PixmanScene(const PixmanScene&) = delete;
+  PixmanScene& operator=(const PixmanScene&) = delete;
+
+  void draw() {
+    std::fill(frame_.begin(), frame_.end(), 0xFF204020u);
+    for (const Op& o : ops_)
+      if (o.w > 0) pixman_image_composite32(o.op, o.src, o.mask, dst_, o.x, o.y, 0, 0, o.x, o.y, o.w, o.h);
+    benchmark::DoNotOptimize(frame_.data());
+  }
+  const std::vector<uint32_t>& frame() const { return frame_; }
+
+ private:
   struct Op {
     pixman_image_t* src;
     pixman_image_t* mask;
     pixman_op_t op;
     int x, y, w, h;
   };
-  std::vector<Op> ops;
-  std::vector<uint32_t> frame(kW * kH);
-  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, frame.data(), kW * 4);
-  for (size_t i = 0; i < f.images.size(); ++i) {
-    const auto& img = f.images[i];
-    img->texture()->data()->usePixels();
-    const auto& d = *img->texture()->data();
-    const Rect& r = img->texture()->region();
-    uint32_t* base = pictureOf(d) + static_cast<int>(r.y) * d.width + static_cast<int>(r.x);
-    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, static_cast<int>(r.width),
-                                                   static_cast<int>(r.height), base, d.width * 4);
-    // Stage to picture pixels: the inverse of the image's matrix, then its texture scale.
-    engine::Matrix m = img->getTransformationMatrix(f.stage.get());
-    const float sx = r.width / img->texture()->width(), sy = r.height / img->texture()->height();
-    const float det = m.a * m.d - m.b * m.c;
-    float ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
-    float itx = -(ia * m.tx + ic * m.ty), ity = -(ib * m.tx + id * m.ty);
-    float ty = 0;
-    if (i == 0) {
-      // The road: local units stretch the picture over the screen, scrolled by 0.37 of a copy.
-      ia *= r.width / kW, ic *= r.width / kW, itx *= r.width / kW;
-      ib *= r.height / kH, id *= r.height / kH, ity *= r.height / kH;
-      ty = -0.37f * r.height;
-      pixman_image_set_repeat(src, PIXMAN_REPEAT_NORMAL);
-    } else {
-      ia *= sx, ic *= sx, itx *= sx, ib *= sy, id *= sy, ity *= sy;
+  // pixman works on premultiplied pixels: each picture converted once, as an upload would.
+  uint32_t* pictureOf(const engine::TextureData& d) {
+    for (size_t i = 0; i < owners_.size(); ++i)
+      if (owners_[i] == &d) return pictures_[i].data();
+    std::vector<uint32_t> out(d.pixels.size());
+    for (size_t i = 0; i < out.size(); ++i) {
+      const uint32_t p = d.pixels[i], a = p >> 24;
+      auto ch = [&](int s) { return (((p >> s) & 0xFF) * a + 127) / 255 << s; };
+      out[i] = (a << 24) | ch(16) | ch(8) | ch(0);
     }
-    pixman_transform_t t;
-    pixman_transform_init_identity(&t);
-    t.matrix[0][0] = pixman_double_to_fixed(ia);
-    t.matrix[0][1] = pixman_double_to_fixed(ic);
-    t.matrix[0][2] = pixman_double_to_fixed(itx);
-    t.matrix[1][0] = pixman_double_to_fixed(ib);
-    t.matrix[1][1] = pixman_double_to_fixed(id);
-    t.matrix[1][2] = pixman_double_to_fixed(ity + ty);
-    pixman_image_set_transform(src, &t);
-    pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
-    pixman_image_t* mask = nullptr;
-    if (img->alpha() < 1) {
-      const pixman_color_t c{0, 0, 0, static_cast<uint16_t>(img->alpha() * 0xFFFF)};
-      mask = pixman_image_create_solid_fill(&c);
-    }
-    const Rect b = img->getBounds(f.stage.get());
-    const int x0 = std::max(0, static_cast<int>(std::floor(b.x))), y0 = std::max(0, static_cast<int>(std::floor(b.y)));
-    const int x1 = std::min(kW, static_cast<int>(std::ceil(b.x + b.width)));
-    const int y1 = std::min(kH, static_cast<int>(std::ceil(b.y + b.height)));
-    if (x1 <= x0 || y1 <= y0) continue;
-    ops.push_back(
-        {src, mask, img->blendMode() == BlendMode::Add ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, x0, y0, x1 - x0, y1 - y0});
+    owners_.push_back(&d);
+    pictures_.push_back(std::move(out));
+    return pictures_.back().data();
   }
-  for (auto _ : state) {
-    std::fill(frame.begin(), frame.end(), 0xFF204020u);
-    for (const Op& o : ops) pixman_image_composite32(o.op, o.src, o.mask, dst, o.x, o.y, 0, 0, o.x, o.y, o.w, o.h);
-    benchmark::DoNotOptimize(frame.data());
-  }
-  for (const Op& o : ops) {
-    pixman_image_unref(o.src);
-    if (o.mask) pixman_image_unref(o.mask);
-  }
-  pixman_image_unref(dst);
+
+  std::vector<std::vector<uint32_t>> pictures_;
+  std::vector<const engine::TextureData*> owners_;
+  std::vector<Op> ops_;
+  std::vector<uint32_t> frame_;
+  pixman_image_t* dst_;
+};
+
+void BM_RunFramePixman(benchmark::State& state) {
+  RunFrame f = makeRunFrame();
+  PixmanScene pixman(f.stage.get(), f.images, true);
+  for (auto _ : state) pixman.draw();
   frameCounters(state, f);
 }
 BENCHMARK(BM_RunFramePixman)->Unit(benchmark::kMillisecond);
+
+// The 2,000 images through pixman, one thread, against BM_Images' one-thread cases.
+void BM_ImagesPixman(benchmark::State& state) {
+  Scene scene = twoThousandImages(static_cast<Layout>(state.range(0)));
+  PixmanScene pixman(scene.stage.get(), scene.images, false);
+  for (auto _ : state) pixman.draw();
+}
+BENCHMARK(BM_ImagesPixman)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 #endif
+
+// ---- one frame drawn on its own: its time, and its instructions under callgrind ----------------
+
+// Out of line and named, so that callgrind counts from its entry to its return
+// (--toggle-collect) and nothing of what sets a case up.
+__attribute__((noinline)) void drawCounted(const std::function<void()>& draw) { draw(); }
+
+const char* const kCases[] = {
+    "run-frame",        "images-whole",        "images-subpixel",        "images-turned",        "images-added",
+    "run-frame-pixman", "images-whole-pixman", "images-subpixel-pixman", "images-turned-pixman", "images-added-pixman"};
+
+// Draws case `name` once to settle its buffers, then `frames` times through drawCounted; prints
+// the median time of a frame and a hash of the last frame's pixels. Ours draws the recorded
+// batches on one thread, so that the count is the same on any machine.
+int drawFrames(const std::string& name, int frames) {
+  const bool pixman = name.size() > 7 && name.compare(name.size() - 7, 7, "-pixman") == 0;
+  const std::string scene = pixman ? name.substr(0, name.size() - 7) : name;
+  Scene s;
+  if (scene == "run-frame") {
+    RunFrame f = makeRunFrame();
+    s = {f.stage, f.images};
+  } else {
+    static const char* const layouts[] = {"images-whole", "images-subpixel", "images-turned", "images-added"};
+    for (int k = 0; k < 4; ++k)
+      if (scene == layouts[k]) s = twoThousandImages(static_cast<Layout>(k));
+  }
+  if (!s.stage || frames < 1) {
+    std::fprintf(stderr, "usage: bench_render --draw CASE FRAMES (FRAMES >= 1), CASE one of:");
+    for (const char* c : kCases) std::fprintf(stderr, " %s", c);
+    std::fprintf(stderr, "\n");
+    return 2;
+  }
+  std::function<void()> draw;
+  std::function<std::vector<uint32_t>()> pixels;
+  std::vector<engine::RenderBatch> batches;
+  std::unique_ptr<engine::OffscreenBackend> out;
+#ifdef FW_BENCH_PIXMAN
+  std::unique_ptr<PixmanScene> other;
+  if (pixman) {
+    other = std::make_unique<PixmanScene>(s.stage.get(), s.images, scene == "run-frame");
+    draw = [&] { other->draw(); };
+    pixels = [&] { return other->frame(); };
+  }
+#else
+  if (pixman) {
+    std::fprintf(stderr, "bench_render was built without pixman\n");
+    return 2;
+  }
+#endif
+  if (!pixman) {
+    batches = record(*s.stage);
+    out = std::make_unique<engine::OffscreenBackend>(kW, kH, 1);
+    draw = [&] { replay(batches, *out); };
+    pixels = [&] { return out->pixels(); };
+  }
+  draw();
+  std::vector<double> ms;
+  for (int i = 0; i < frames; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    drawCounted(draw);
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::nth_element(ms.begin(), ms.begin() + frames / 2, ms.end());
+  std::printf("%s frames %d median_ms %.4f pixels %016llx\n", name.c_str(), frames, ms[frames / 2],
+              static_cast<unsigned long long>(benchsupport::pixelHash(pixels())));
+  return 0;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "--draw") == 0)
+    return drawFrames(argc >= 3 ? argv[2] : "", argc >= 4 ? std::atoi(argv[3]) : 0);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

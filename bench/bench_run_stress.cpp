@@ -4,14 +4,19 @@
 // the player car's shields taking every hit and the finger sweeping the car. Arg 0 times the
 // simulated frame alone (input, frame hooks, enter-frame, clocks); arg 1 adds the drawing of the
 // whole stage into the offscreen backend. Also counts the heap allocations a frame makes (the
-// run must make none) and what the clocks carry.
+// run must make none) and what the clocks carry. BM_StressFrameDrawing times the drawing alone,
+// for scripts/count-drawing, which also counts its instructions.
 #include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
 
 #include "AllocationCounter.h"
 #include "Assets.h"
 #include "CarMgr.h"
 #include "LevelMgr.h"
 #include "LiveRun.h"
+#include "PixelHash.h"
 #include "StageMgr.h"
 #include "engine/anim/Juggler.h"
 #include "engine/display/Stage.h"
@@ -31,58 +36,81 @@ namespace {
 
 using fw::Assets;
 
-void BM_StressFrame(benchmark::State& state) {
-  const bool draw = state.range(0) != 0;
-  benchsupport::LiveRun run(state, "fw_bench_stress");
-  if (!run.live()) return;
-  engine::App& app = run.app();
-  const auto& screen = Assets::inGame;
-  const auto& mgr = Assets::MonMgr;
-  // Twelve bosses of two kinds, on the road and throwing; no wave end, no tunnel meanwhile.
-  fw::StageMgr::g_arrStageLevel[0] = 12;
-  fw::StageMgr::isBossStage = true;
-  fw::RunHarness::command("wave 102 104 102 104 102 104 102 104 102 104 102 104");
-  for (int i = 0; i < 300 && mgr->getMonsterVecLen() < fw::MonsterMgr::MAX_SCREEN_MON_CNT; ++i) app.step();
-  if (mgr->getMonsterVecLen() != fw::MonsterMgr::MAX_SCREEN_MON_CNT) {
-    state.SkipWithError("fewer than 12 bosses");
-    return;
+// The run under its heaviest load, its volleys, coins and missiles going: step() plays a frame.
+class StressRun {
+ public:
+  explicit StressRun(benchmark::State& state) : run_(state, "fw_bench_stress") {
+    if (!run_.live()) return;
+    engine::App& app = run_.app();
+    const auto& mgr = Assets::MonMgr;
+    // Twelve bosses of two kinds, on the road and throwing; no wave end, no tunnel meanwhile.
+    fw::StageMgr::g_arrStageLevel[0] = 12;
+    fw::StageMgr::isBossStage = true;
+    fw::RunHarness::command("wave 102 104 102 104 102 104 102 104 102 104 102 104");
+    for (int i = 0; i < 300 && mgr->getMonsterVecLen() < fw::MonsterMgr::MAX_SCREEN_MON_CNT; ++i) app.step();
+    if (mgr->getMonsterVecLen() != fw::MonsterMgr::MAX_SCREEN_MON_CNT) {
+      state.SkipWithError("fewer than 12 bosses");
+      return;
+    }
+    fw::StageMgr::g_stage1createEnd = true;
+    fw::LevelMgr::m_tutoNoSpawnMonState = true;
+    // They take the player's fire but never die.
+    for (int i = 0; i < mgr->getMonsterVecLen(); ++i) mgr->getMonster(i)->setHP(1 << 30);
+    app.stage().touch(0, engine::TouchPhase::Began, 160, 300);
+    // Let the volleys, coins and missiles get going before timing.
+    for (int i = 0; i < 600; ++i) {
+      keepUp();
+      step();
+    }
+    ready_ = true;
   }
-  fw::StageMgr::g_stage1createEnd = true;
-  fw::LevelMgr::m_tutoNoSpawnMonState = true;
-  // They take the player's fire but never die.
-  for (int i = 0; i < mgr->getMonsterVecLen(); ++i) mgr->getMonster(i)->setHP(1 << 30);
-  app.stage().touch(0, engine::TouchPhase::Began, 160, 300);
+  ~StressRun() { fw::StageMgr::isBossStage = false; }
+  StressRun(const StressRun&) = delete;
+  StressRun& operator=(const StressRun&) = delete;
+
+  bool ready() const { return ready_; }
+  engine::App& app() { return run_.app(); }
   // Tops the pools up before a frame: shields, missiles, the coins the car took or the road lost.
-  auto keepUp = [&] {
+  void keepUp() {
+    const auto& screen = Assets::inGame;
+    const auto& mgr = Assets::MonMgr;
     fw::CarMgr::g_protectCnt = 1 << 30;
     for (int i = 0; i < fw::InGame::MAX_HERO_MISSILE_CNT; ++i) screen->createHeroMissile(i % 2 == 0);
     for (const auto& m : screen->helicopterMissile) m->create(160, 90);
     auto& coins = *mgr->getCoinMv();
     const int32_t missing = coins.MAX_COIN_CNT - fw::EnemyCoin::MAX_BIGCOIN_CNT - coins.m_CurScreenCoinCnt;
     if (missing > 0) coins.createCoin(missing, 160, 200);
-  };
-  float x = 160, dx = 6;
-  auto steer = [&] {
-    x += dx;
-    if (x < 70 || x > 250) dx = -dx;
-    app.stage().touch(0, engine::TouchPhase::Moved, x, 300);
-  };
-  // Let the volleys, coins and missiles get going before timing.
-  for (int i = 0; i < 600; ++i) {
-    keepUp();
-    steer();
-    app.step();
   }
+  // The finger sweeps the car across the road, then the frame plays.
+  void step() {
+    x_ += dx_;
+    if (x_ < 70 || x_ > 250) dx_ = -dx_;
+    run_.app().stage().touch(0, engine::TouchPhase::Moved, x_, 300);
+    run_.app().step();
+  }
+
+ private:
+  benchsupport::LiveRun run_;
+  float x_ = 160, dx_ = 6;
+  bool ready_ = false;
+};
+
+void BM_StressFrame(benchmark::State& state) {
+  const bool draw = state.range(0) != 0;
+  StressRun run(state);
+  if (!run.ready()) return;
+  engine::App& app = run.app();
+  const auto& screen = Assets::inGame;
+  const auto& mgr = Assets::MonMgr;
   engine::Renderer renderer;
   engine::OffscreenBackend offscreen(320, 568);
   long frames = 0, allocations = 0, grenadesInAir = 0, missilesInAir = 0, coinsOnRoad = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    keepUp();
+    run.keepUp();
     state.ResumeTiming();
     const long before = benchsupport::allocations();
-    steer();
-    app.step();
+    run.step();
     if (draw) renderer.renderStage(app.stage(), offscreen);
     allocations += benchsupport::allocations() - before;
     ++frames;
@@ -105,7 +133,6 @@ void BM_StressFrame(benchmark::State& state) {
   // What the clocks carry each frame: the default one holds the pooled enemy cars' clips.
   state.counters["clk_default"] = engine::Juggler::defaultJuggler()->numObjects();
   state.counters["clk_item"] = Assets::itemJuggler->numObjects();
-  fw::StageMgr::isBossStage = false;
 }
 BENCHMARK(BM_StressFrame)
     ->ArgName("drawn")
@@ -114,6 +141,38 @@ BENCHMARK(BM_StressFrame)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// Out of line and named, so that callgrind counts from its entry to its return
+// (--toggle-collect) and nothing of the frame's play.
+__attribute__((noinline)) void drawCounted(engine::Renderer& renderer, engine::Stage& stage,
+                                           engine::OffscreenBackend& out) {
+  renderer.renderStage(stage, out);
+}
+
+// The stress frame's drawing alone, the display list's walk included, on one thread (the same
+// work on any machine), over the same frames each run: scripts/count-drawing counts its
+// instructions under callgrind. The label is a hash of the last frame's pixels.
+constexpr int kCountedFrames = 20;
+void BM_StressFrameDrawing(benchmark::State& state) {
+  StressRun run(state);
+  if (!run.ready()) return;
+  engine::Renderer renderer;
+  engine::OffscreenBackend offscreen(320, 568, 1);
+  renderer.renderStage(run.app().stage(), offscreen);
+  for (auto _ : state) {
+    state.PauseTiming();
+    run.keepUp();
+    run.step();
+    state.ResumeTiming();
+    drawCounted(renderer, run.app().stage(), offscreen);
+  }
+  char label[32];
+  std::snprintf(label, sizeof label, "pixels %016llx",
+                static_cast<unsigned long long>(benchsupport::pixelHash(offscreen.pixels())));
+  state.SetLabel(label);
+  state.counters["frames"] = kCountedFrames;
+}
+BENCHMARK(BM_StressFrameDrawing)->Iterations(kCountedFrames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -61,14 +61,20 @@ struct Rasteriser::Setup {
   int n;  // corners
   int64_t X[4], Y[4];
   bool topLeft[4];
-  int x0, x1, y0, y1;  // the pixel box, inclusive, within the clip
-  int ox, oy;          // where the planes are taken: the box's first pixel within the target, so
-                       // that the same triangle gives the same pixels under any clip
-  Plane u, v, colour[4];
+  int x0, x1, y0, y1;     // the pixel box, inclusive, within the clip
+  int ox, oy;             // where the planes are taken: the box's first pixel within the target, so
+                          // that the same triangle gives the same pixels under any clip
+  Plane u, v, colour[4];  // u, v in the atlas's texels
   bool flat;
   Tint tint;
-  Source src;
-  bool windowed;  // the stored pixels are less than the picture
+  // The stored pixels in the atlas's texels (pixels null: plain colour), and the picture's
+  // frame, to which a coordinate is clamped first: fx0 <= x <= fx1, fy0 <= y <= fy1.
+  SpanBlend::Texels texels;
+  int fx0, fy0, fx1, fy1;
+  bool windowed;  // the stored pixels are less than the frame
+  bool inside;    // every pixel of the box takes a stored texel: nothing to clamp or cut
+  bool cut;       // windowed and not inside: each span is cut to the pixels whose texels are stored
+  int skip;       // with cut, the edges (bit k: corner k to k + 1) that the stored pixels' sides stand for
   BlendMode mode;
   SpanBlend::Kernel kernel;
   SpanBlend::FetchKernel fetch;
@@ -80,11 +86,11 @@ struct Rasteriser::Setup {
             channel(at(colour[3], x, y))};
   }
   uint32_t texelAt(int x, int y) const {
-    if (!src.pixels) return 0xFFFFFFFFu;
-    const int64_t tx = std::clamp<int64_t>(at(u, x, y) >> 32, 0, src.tw - 1);
-    const int64_t ty = std::clamp<int64_t>(at(v, x, y) >> 32, 0, src.th - 1);
-    if (tx < src.wx0 || tx >= src.wx1 || ty < src.wy0 || ty >= src.wy1) return 0;  // not stored: transparent
-    return src.pixels[(ty + src.offY) * src.stride + tx + src.offX];
+    if (!texels.pixels) return 0xFFFFFFFFu;
+    const int64_t tx = std::clamp<int64_t>(at(u, x, y) >> 32, fx0, fx1);
+    const int64_t ty = std::clamp<int64_t>(at(v, x, y) >> 32, fy0, fy1);
+    if (tx < texels.x0 || tx > texels.x1 || ty < texels.y0 || ty > texels.y1) return 0;  // not stored: transparent
+    return texels.pixels[ty * texels.stride + tx];
   }
 };
 
@@ -155,7 +161,7 @@ void Rasteriser::picture(const PictureQuad& p, const RenderVertex& a, const Rend
   }
   if (!s.pixels && mode == BlendMode::None)
     for (RenderVertex& k : v) k.r = k.g = k.b = k.a = 0;
-  if (s.pixels) {
+  if (s.pixels && (s.wx0 > 0 || s.wy0 > 0 || s.wx1 < s.tw || s.wy1 < s.th)) {
     // Where the stored pixels lie in the target: the frame's corners carried to the window's.
     const double ax = double(v[0].x) * scaleX, ay = double(v[0].y) * scaleY;
     const double ux = (double(v[1].x) * scaleX - ax) / s.tw, uy = (double(v[1].y) * scaleY - ay) / s.tw;
@@ -333,13 +339,54 @@ bool Rasteriser::fill(const Corner* corner, int n, const Source& picture, BlendM
                         std::llround(std::clamp(dX * kOne, -kMaxStep, kMaxStep)),
                         std::llround(std::clamp(dY * kOne, -kMaxStep, kMaxStep))};
   };
-  s.src = picture;
+  s.texels = {picture.pixels,
+              picture.count,
+              picture.stride,
+              picture.wx0 + picture.offX,
+              picture.wy0 + picture.offY,
+              picture.wx1 - 1 + picture.offX,
+              picture.wy1 - 1 + picture.offY};
+  s.fx0 = picture.offX, s.fy0 = picture.offY;
+  s.fx1 = picture.tw - 1 + picture.offX, s.fy1 = picture.th - 1 + picture.offY;
   s.windowed =
       picture.pixels && (picture.wx0 > 0 || picture.wy0 > 0 || picture.wx1 < picture.tw || picture.wy1 < picture.th);
+  s.inside = false;
   if (picture.pixels) {
     const double tw = picture.tw, th = picture.th;
     s.u = plane(q[0]->u * tw, q[1]->u * tw, q[2]->u * tw);
     s.v = plane(q[0]->v * th, q[1]->v * th, q[2]->v * th);
+    // In the atlas's texels from here.
+    s.u.q0 += int64_t{picture.offX} << 32;
+    s.v.q0 += int64_t{picture.offY} << 32;
+  }
+  if (picture.pixels) {
+    // The coordinates move linearly, so the box's corners bound them: when all four take stored
+    // texels (an upright picture away from its frame's edge and what its trim cut), so does
+    // every pixel between, and no texel is clamped or cut.
+    s.inside = true;
+    for (const int y : {s.y0, s.y1})
+      for (const int x : {s.x0, s.x1}) {
+        const int64_t tx = s.at(s.u, x, y) >> 32, ty = s.at(s.v, x, y) >> 32;
+        s.inside = s.inside && tx >= s.texels.x0 && tx <= s.texels.x1 && ty >= s.texels.y0 && ty <= s.texels.y1;
+      }
+  }
+  s.cut = s.windowed && !s.inside;
+  s.skip = 0;
+  if (s.cut && n == 4 && mode != BlendMode::None && std::abs(s.u.q0) < kMaxValue && std::abs(s.v.q0) < kMaxValue) {
+    // A side of the frame that its stored pixels keep clear of by far more than the corners'
+    // snapping moves an edge (at least 1/64 of a pixel) bounds nothing their own side does not:
+    // its edge is not walked. Replacing needs it, to write what lies between transparent.
+    const SpanBlend::Texels& t = s.texels;
+    const int64_t uStep = std::abs(s.u.dx) + std::abs(s.u.dy), vStep = std::abs(s.v.dx) + std::abs(s.v.dy);
+    auto clear = [](int64_t margin, int64_t step) { return margin > 0 && (margin << 38) >= step; };
+    const bool uLow = clear(t.x0 - s.fx0, uStep), uHigh = clear(s.fx1 - t.x1, uStep);
+    const bool vLow = clear(t.y0 - s.fy0, vStep), vHigh = clear(s.fy1 - t.y1, vStep);
+    for (int k = 0; k < 4; ++k) {
+      const Corner &a = *p[k], &b = *p[(k + 1) % 4];
+      const bool along = (a.u == 0 && b.u == 0 && uLow) || (a.u == 1 && b.u == 1 && uHigh) ||
+                         (a.v == 0 && b.v == 0 && vLow) || (a.v == 1 && b.v == 1 && vHigh);
+      if (along) s.skip |= 1 << k;
+    }
   }
   s.flat = true;
   for (int k = 1; k < n; ++k)
@@ -380,44 +427,90 @@ void Rasteriser::everyPixel(const Setup& s) {
   }
 }
 
-void Rasteriser::spans(const Setup& s) {
-  // Edge k passes pixel x of a row when D * x <= R, R growing by S a row. Its bound on x is
-  // floor(R / |D|), walked from row to row by quotient and remainder: no division per row.
-  struct Walk {
-    int64_t d, r, step;  // D, R, S
-    int64_t m = 0, q = 0, rem = 0, stepQ = 0, stepRem = 0;
-  } walk[4];
-  for (int k = 0; k < s.n; ++k) {
-    const int j = (k + 1) % s.n;
-    Walk& w = walk[k];
-    w.d = (s.Y[j] - s.Y[k]) * kSub;
-    w.step = (s.X[j] - s.X[k]) * kSub;
-    w.r = (s.X[j] - s.X[k]) * (s.y0 * kSub + kHalf - s.Y[k]) + (s.Y[j] - s.Y[k]) * (s.X[k] - kHalf) +
-          (s.topLeft[k] ? 1 : 0) - 1;
-    if (w.d != 0) {
-      w.m = w.d > 0 ? w.d : -w.d;
-      w.q = floorDiv(w.r, w.m, w.rem);
-      w.stepQ = floorDiv(w.step, w.m, w.stepRem);
+namespace {
+
+// Edge k passes pixel x of a row when D * x <= R, R growing by S a row. Its bound on x is
+// floor(R / |D|), walked from row to row by quotient and remainder: no division per row.
+struct Walk {
+  int64_t d, r, step;  // D, R, S
+  int64_t m = 0, q = 0, rem = 0, stepQ = 0, stepRem = 0;
+  void start(int64_t dd, int64_t rr, int64_t ss) {
+    d = dd, r = rr, step = ss;
+    if (d != 0) {
+      m = d > 0 ? d : -d;
+      q = floorDiv(r, m, rem);
+      stepQ = floorDiv(step, m, stepRem);
     }
+  }
+  // This row's bound on [lo, hi], then on to the next row.
+  void narrow(int64_t& lo, int64_t& hi) {
+    if (d == 0) {
+      if (r < 0) hi = lo - 1;
+      r += step;
+      return;
+    }
+    if (d > 0)
+      hi = std::min(hi, q);
+    else
+      lo = std::max(lo, -q);
+    q += stepQ;
+    rem += stepRem;
+    if (rem >= m) {
+      rem -= m;
+      ++q;
+    }
+  }
+};
+
+}  // namespace
+
+void Rasteriser::spans(const Setup& s) {
+  if (s.cut)
+    spansOf<true>(s);
+  else
+    spansOf<false>(s);
+}
+
+template <bool Cut>
+void Rasteriser::spansOf(const Setup& s) {
+  Walk walk[4], side[4];
+  int edges = 0;
+  for (int k = 0; k < s.n; ++k) {
+    if (Cut && (s.skip >> k & 1)) continue;
+    const int j = (k + 1) % s.n;
+    walk[edges++].start((s.Y[j] - s.Y[k]) * kSub,
+                        (s.X[j] - s.X[k]) * (s.y0 * kSub + kHalf - s.Y[k]) + (s.Y[j] - s.Y[k]) * (s.X[k] - kHalf) +
+                            (s.topLeft[k] ? 1 : 0) - 1,
+                        (s.X[j] - s.X[k]) * kSub);
+  }
+  int sides = 0;
+  if constexpr (Cut) {
+    // A trimmed picture whose texels can leave its stored pixels: each side of them that lies
+    // inside the frame is walked as one more edge, a texel coordinate's bound (u >= left is
+    // -du/dx * x <= u(0, y) - left). The pixels past it take texels the trim cut away,
+    // transparent, which replacing writes and blending leaves alone.
+    const SpanBlend::Texels& t = s.texels;
+    const int64_t u = s.u.q0 - s.u.dx * s.ox + s.u.dy * (s.y0 - s.oy);  // at x = 0 of the first row
+    const int64_t v = s.v.q0 - s.v.dx * s.ox + s.v.dy * (s.y0 - s.oy);
+    if (t.x0 > s.fx0) side[sides++].start(-s.u.dx, u - (int64_t{t.x0} << 32), s.u.dy);
+    if (t.x1 < s.fx1) side[sides++].start(s.u.dx, (int64_t{t.x1 + 1} << 32) - 1 - u, -s.u.dy);
+    if (t.y0 > s.fy0) side[sides++].start(-s.v.dx, v - (int64_t{t.y0} << 32), s.v.dy);
+    if (t.y1 < s.fy1) side[sides++].start(s.v.dx, (int64_t{t.y1 + 1} << 32) - 1 - v, -s.v.dy);
   }
   for (int y = s.y0; y <= s.y1; ++y) {
     int64_t lo = s.x0, hi = s.x1;
-    for (int k = 0; k < s.n; ++k) {
-      Walk& w = walk[k];
-      if (w.d == 0) {
-        if (w.r < 0) hi = lo - 1;
-        w.r += w.step;
-        continue;
-      }
-      if (w.d > 0)
-        hi = std::min(hi, w.q);
-      else
-        lo = std::max(lo, -w.q);
-      w.q += w.stepQ;
-      w.rem += w.stepRem;
-      if (w.rem >= w.m) {
-        w.rem -= w.m;
-        ++w.q;
+    for (int k = 0; k < edges; ++k) walk[k].narrow(lo, hi);
+    if constexpr (Cut) {
+      const int64_t inLo = lo, inHi = hi;  // the triangle's span
+      for (int k = 0; k < sides; ++k) side[k].narrow(lo, hi);
+      if (s.mode == BlendMode::None && inLo <= inHi) {
+        uint32_t* out = row(y);
+        if (lo > hi) {
+          std::fill(out + inLo, out + inHi + 1, 0u);
+        } else {
+          std::fill(out + inLo, out + lo, 0u);
+          std::fill(out + hi + 1, out + inHi + 1, 0u);
+        }
       }
     }
     if (lo > hi) continue;
@@ -428,70 +521,26 @@ void Rasteriser::spans(const Setup& s) {
       for (int i = 0; i < n; ++i) SpanBlend::pixel(out[i], s.texelAt(x + i, y), s.tintAt(x + i, y), s.mode);
       continue;
     }
-    if (!s.src.pixels) {
+    if (!s.texels.pixels) {
       for (int i = 0; i < n; i += kChunk) s.kernel(out + i, kWhite, std::min(kChunk, n - i), s.tint);
       continue;
     }
-    texelSpan(s, out, x, n, y);
-  }
-}
-
-namespace {
-
-// The pixels i in [0, n) where q + d * i >= limit, narrowing [lo, hi].
-void atLeast(int64_t q, int64_t d, int64_t limit, int64_t& lo, int64_t& hi) {
-  if (d == 0) {
-    if (q < limit) hi = lo - 1;
-  } else if (d > 0) {
-    lo = std::max(lo, q >= limit ? 0 : floorDiv(limit - q + d - 1, d));
-  } else if (q + d * hi < limit) {  // the span's far end is past the limit
-    hi = std::min(hi, q < limit ? -1 : floorDiv(q - limit, -d));
-  }
-}
-
-}  // namespace
-
-void Rasteriser::texelSpan(const Setup& s, uint32_t* out, int x, int n, int y) {
-  int64_t u = s.at(s.u, x, y), v = s.at(s.v, x, y);
-  if (s.windowed) {
-    // Only the pixels whose texels are stored: each side of the window that lies inside the
-    // picture bounds the span (along a row the coordinates move linearly). The others are
-    // transparent, which replacing writes and blending leaves alone.
-    int64_t lo = 0, hi = n - 1;
-    const Source& w = s.src;
-    if (w.wx0 > 0) atLeast(u, s.u.dx, int64_t{w.wx0} << 32, lo, hi);
-    if (w.wx1 < w.tw) atLeast(-u, -s.u.dx, 1 - (int64_t{w.wx1} << 32), lo, hi);
-    if (w.wy0 > 0) atLeast(v, s.v.dx, int64_t{w.wy0} << 32, lo, hi);
-    if (w.wy1 < w.th) atLeast(-v, -s.v.dx, 1 - (int64_t{w.wy1} << 32), lo, hi);
-    if (s.mode == BlendMode::None) {
-      const int64_t cut = std::min<int64_t>(lo, n);
-      std::fill(out, out + std::max<int64_t>(0, cut), 0u);
-      if (hi + 1 < n) std::fill(out + std::max<int64_t>(hi + 1, 0), out + n, 0u);
+    // One texel a pixel along one picture row (as an unscaled image at any position gives, its
+    // steps a hair off one texel from float corners): blend straight from the picture. The
+    // whole parts move monotonically, so the span's two ends tell.
+    const SpanBlend::Texels& t = s.texels;
+    const int64_t u = s.at(s.u, x, y), v = s.at(s.v, x, y);
+    const int64_t lastU = u + s.u.dx * (n - 1), lastV = v + s.v.dx * (n - 1);
+    const int64_t tx = u >> 32, ty = v >> 32;
+    if ((lastU >> 32) - tx == n - 1 && ty == (lastV >> 32) &&
+        (s.inside || (tx >= t.x0 && tx + n - 1 <= t.x1 && ty >= t.y0 && ty <= t.y1))) {
+      s.kernel(out, t.pixels + ty * t.stride + tx, n, s.tint);
+      continue;
     }
-    if (lo > hi) return;
-    u += s.u.dx * lo;
-    v += s.v.dx * lo;
-    out += lo;
-    n = static_cast<int>(hi - lo + 1);
+    // Any other mapping: texels fetched along the span, each clamped to the stored pixels (which,
+    // past the frame's edge, is clamping to the frame).
+    s.fetch(out, t, u, s.u.dx, v, s.v.dx, n, s.tint);
   }
-  // In the atlas's own texels from here.
-  const Source& w = s.src;
-  u += int64_t{w.offX} << 32;
-  v += int64_t{w.offY} << 32;
-  const SpanBlend::Texels t{w.pixels,           w.count,           w.stride, w.wx0 + w.offX, w.wy0 + w.offY,
-                            w.wx1 - 1 + w.offX, w.wy1 - 1 + w.offY};
-  // One texel a pixel along one picture row (as an unscaled image at any position gives, its
-  // steps a hair off one texel from float corners): blend straight from the picture. The
-  // whole parts move monotonically, so the span's two ends tell.
-  const int64_t lastU = u + s.u.dx * (n - 1), lastV = v + s.v.dx * (n - 1);
-  const int64_t tx = u >> 32;
-  if ((lastU >> 32) - tx == n - 1 && (v >> 32) == (lastV >> 32) && tx >= t.x0 && tx + n - 1 <= t.x1) {
-    const int64_t ty = std::clamp<int64_t>(v >> 32, t.y0, t.y1);
-    s.kernel(out, t.pixels + ty * t.stride + tx, n, s.tint);
-    return;
-  }
-  // Any other mapping: texels fetched along the span.
-  s.fetch(out, t, u, s.u.dx, v, s.v.dx, n, s.tint);
 }
 
 }  // namespace engine

@@ -68,8 +68,9 @@ class Rasteriser {
   // A convex polygon of 3 or 4 corners in order; false when 4 corners are not convex once snapped.
   bool fill(const Corner* v, int n, const Source& source, BlendMode mode);
   void spans(const Setup& s);
-  // The textured pixels x <= i < x + n of row y, all inside the triangle.
-  static void texelSpan(const Setup& s, uint32_t* out, int x, int n, int y);
+  // With Cut, each span is cut to the pixels whose texels are stored.
+  template <bool Cut>
+  void spansOf(const Setup& s);
   void everyPixel(const Setup& s);
   uint32_t* row(int y) const { return pixels_ + static_cast<size_t>(y) * static_cast<size_t>(pitch_); }
 

@@ -149,7 +149,8 @@ void Renderer::drawPicture(const Texture* texture, const QuadVertex (&v)[4], con
     return;
   // Only pictures of whole texels have texels to place exactly.
   auto whole = [](float f, int& out) {
-    out = static_cast<int>(std::lround(f));
+    if (!(std::fabs(f) < 1e9f)) return false;
+    out = static_cast<int>(f + (f < 0 ? -0.5f : 0.5f));  // rounded, without a call to the maths library
     return std::fabs(f - static_cast<float>(out)) < 1e-3f;
   };
   const Rect& r = texture->region();
