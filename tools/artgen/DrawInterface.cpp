@@ -720,6 +720,12 @@ void itemCard(Canvas& c) {
   const Json& words = c.style("itemWords", kind);
   std::string word = words.value(c.lang(), words.value("en", kind));
   if (kind == "car") word += " " + std::to_string(idx + 1);
+  // A bag card names its own item, as the item's explanation does, where the item has a name in
+  // the card's language.
+  const Json& names = c.manifest.styles.value("itemNames", Json::object());
+  if (const std::string key = std::to_string(id);
+      style == "inven" && names.contains(key) && names[key].contains(c.lang()))
+    word = names[key][c.lang()].get<std::string>();
   if (!amount.empty() && amount != "0") word = amount;
   const Color outline = Color::hex("#202020");
   if (counted && !amount.empty())
