@@ -47,7 +47,12 @@ void button(Canvas& c) {
   cairo_stroke(cr);
   const std::string icon = c.str("icon");
   double tx = 4, tw = c.w - 8;
-  if (!icon.empty()) {
+  if (!icon.empty() && c.img.params.contains("iconAt")) {
+    // `iconAt` [x, y, size] stands the icon where the game writes its number beside it; the words
+    // keep the whole width of their band
+    const Json& at = c.img.params["iconAt"];
+    iconAt(c, icon, at[0].get<double>(), at[1].get<double>(), at[2].get<double>());
+  } else if (!icon.empty()) {
     const double s = c.h * 0.6;
     // `iconRight` stands the icon at the right end, leaving the left for what the game writes
     const bool right = c.flag("iconRight");
