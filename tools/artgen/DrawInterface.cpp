@@ -86,6 +86,12 @@ void panel(Canvas& c) {
   setColor(cr, fill);
   cairo_fill(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  // `inset` [x, y, w, h]: a dark board inside the window where the game writes white rows on it
+  if (c.img.params.contains("inset")) {
+    const Json& b = c.img.params["inset"];
+    roundRect(cr, b[0].get<double>(), b[1].get<double>(), b[2].get<double>(), b[3].get<double>(), 8);
+    fillStroke(cr, c.color("insetColor", "#2a3440"), frame.shade(0.8), 1.5);
+  }
   // a window's words come only from its "label": a bare frame shows none
   const std::string title = c.img.params.contains("label") ? c.label() : std::string();
   const std::string body = c.str("body");
