@@ -745,9 +745,32 @@ void itemCard(Canvas& c) {
     drawText(cr, word, 3, c.h * 0.74, c.w - 6, c.h * 0.24, c.h * 0.17, kWhite, c.lang(), true, &outline);
 }
 
+// A car that drives by: frame i of n shows the car at i / (n - 1) of its way. It comes up from
+// below the picture's foot, drives up the street away from the viewer, smaller as it goes, and
+// turns off past the right edge; the first and the last frame are empty, so the pass starts and
+// ends out of sight.
+void driveBy(Canvas& c) {
+  const double t = c.frames() > 1 ? double(c.frame()) / (c.frames() - 1) : 0.0;
+  const double carW = c.num("carW", 124), carH = c.num("carH", 160);
+  const double scale = 1.0 - 0.45 * t;
+  const double cx = c.w * 0.34 + c.w * 0.9 * t * t * t;
+  const double cy = c.h + carH * 0.6 - (c.h * 0.62 + carH * 0.6) * std::sqrt(t);
+  cairo_save(c.cr);
+  cairo_translate(c.cr, cx, cy);
+  cairo_rotate(c.cr, 0.5 * t * t);
+  cairo_scale(c.cr, scale, scale);
+  const int model = static_cast<int>(c.num("model", 1));
+  for (const char* part : {"bonnet", "in", "light"})
+    compose(c, "car", {{"model", model}, {"part", part}}, -carW / 2, -carH / 2, carW, carH);
+  cairo_restore(c.cr);
+}
+
 }  // namespace
 
-void registerItems(Painter& p) { p.add("itemCard", itemCard); }
+void registerItems(Painter& p) {
+  p.add("itemCard", itemCard);
+  p.add("driveBy", driveBy);
+}
 
 }  // namespace artgen
 

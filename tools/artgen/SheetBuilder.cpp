@@ -113,6 +113,16 @@ std::optional<Layout> skyline(const std::vector<const Image*>& order, int width)
 
 }  // namespace
 
+Sheet SheetBuilder::promised(const Sheet& sheet) {
+  Sheet out = sheet;
+  for (auto& im : out.images)
+    if (const auto ink = im.params.find("inkWithin"); ink != im.params.end() && ink->is_array() && ink->size() == 2) {
+      im.width = std::min(im.width, (*ink)[0].get<int>());
+      im.height = std::min(im.height, (*ink)[1].get<int>());
+    }
+  return out;
+}
+
 Layout SheetBuilder::layout(const Sheet& sheet) {
   Layout out;
   if (sheet.single) {
@@ -319,6 +329,13 @@ Layout drawTrimmed(const Sheet& sheet, const DrawOne& drawOne, const std::vector
       }
       // a picture without any pixels keeps one, so that it still has a place on the page
       if (!covers) drawn.back().x = drawn.back().y = 0, drawn.back().width = drawn.back().height = 1;
+      // the page was checked with the box its pixels promised to keep within
+      if (const auto ink = im.params.find("inkWithin");
+          ink != im.params.end() && ink->is_array() && ink->size() == 2 &&
+          (drawn.back().width > (*ink)[0].get<int>() || drawn.back().height > (*ink)[1].get<int>()))
+        throw std::runtime_error(sheet.name + "/" + im.name + ": its pixels cover " +
+                                 std::to_string(drawn.back().width) + "x" + std::to_string(drawn.back().height) +
+                                 ", more than its inkWithin box");
       trimmed.images[i].width = drawn.back().width;
       trimmed.images[i].height = drawn.back().height;
     }
