@@ -120,6 +120,10 @@ TEST_F(RunRoad, ABankStageClearedIsBookedAtTheServerAndTheBonusWheelFollows) {
     auto profile = engine::LocalStore::open("localsavefennow");
     profile.setInt("g_haveAutoDrive", 1);
     profile.setBool("g_isAutoPlay", true);
+    // The starting car at its top enchant and level 30 with every gun at level 10, so that it
+    // outlives the stage whatever the draws of the run.
+    profile.setIntArrays("arrCar", {{0, 100, 0, 30, 0, 9}});
+    for (const char* gun : {"pistolLv", "GranadeLv", "ShotgunLv", "MachinegunLv"}) profile.setInt(gun, 10);
     ASSERT_TRUE(profile.flush());
   });
   peer::FakeGameServer server;
@@ -133,9 +137,8 @@ TEST_F(RunRoad, ABankStageClearedIsBookedAtTheServerAndTheBonusWheelFollows) {
   });
   extraFlags = " --server 127.0.0.1:" + std::to_string(server.port());
   // The whole stage under auto-drive, with the cars' levels of the profile: its ten waves, their
-  // tunnels, the boss wave and the clear summary; the closing white fade books the run.
-  // The stage at its lowest level, so that the auto-driven car outlives its waves whatever the
-  // draws of the run.
+  // tunnels, the boss wave and the clear summary; the closing white fade books the run. The stage
+  // plays at its lowest level.
   const std::string easy = std::to_string(kLive + 5) + " harness level 0";
   const int end = kLive + 13500;
   const int status =

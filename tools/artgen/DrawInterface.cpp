@@ -62,7 +62,12 @@ void button(Canvas& c) {
   cairo_stroke(cr);
   const std::string icon = c.str("icon");
   double tx = 4, tw = c.w - 8;
-  if (!icon.empty()) {
+  if (!icon.empty() && c.img.params.contains("iconAt")) {
+    // `iconAt` [x, y, size] stands the icon where the game writes its number beside it; the words
+    // keep the whole width of their band
+    const Json& at = c.img.params["iconAt"];
+    iconAt(c, icon, at[0].get<double>(), at[1].get<double>(), at[2].get<double>());
+  } else if (!icon.empty()) {
     const double s = c.h * 0.6;
     // `iconRight` stands the icon at the right end, leaving the left for what the game writes
     const bool right = c.flag("iconRight");
@@ -99,6 +104,12 @@ void panel(Canvas& c) {
   setColor(cr, fill);
   cairo_fill(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  // `inset` [x, y, w, h]: a dark board inside the window where the game writes white rows on it
+  if (c.img.params.contains("inset")) {
+    const Json& b = c.img.params["inset"];
+    roundRect(cr, b[0].get<double>(), b[1].get<double>(), b[2].get<double>(), b[3].get<double>(), 8);
+    fillStroke(cr, c.color("insetColor", "#2a3440"), frame.shade(0.8), 1.5);
+  }
   // a window's words come only from its "label": a bare frame shows none
   const std::string title = c.img.params.contains("label") ? c.label() : std::string();
   const std::string body = c.str("body");
@@ -793,6 +804,12 @@ void itemCard(Canvas& c) {
   const Json& words = c.style("itemWords", kind);
   std::string word = words.value(c.lang(), words.value("en", kind));
   if (kind == "car") word += " " + std::to_string(idx + 1);
+  // A bag card names its own item, as the item's explanation does, where the item has a name in
+  // the card's language.
+  const Json& names = c.manifest.styles.value("itemNames", Json::object());
+  if (const std::string key = std::to_string(id);
+      style == "inven" && names.contains(key) && names[key].contains(c.lang()))
+    word = names[key][c.lang()].get<std::string>();
   // A stat card shows what a window received: the window writes the amount beside it, so the card
   // names the kind instead of the amount of the shop's pack of that id.
   if (!amount.empty() && amount != "0" && style != "stat") word = amount;
@@ -803,9 +820,32 @@ void itemCard(Canvas& c) {
     drawText(cr, word, 3, c.h * 0.74, c.w - 6, c.h * 0.24, c.h * 0.17, kWhite, c.lang(), true, &outline);
 }
 
+// A car that drives by: frame i of n shows the car at i / (n - 1) of its way. It comes up from
+// below the picture's foot, drives up the street away from the viewer, smaller as it goes, and
+// turns off past the right edge; the first and the last frame are empty, so the pass starts and
+// ends out of sight.
+void driveBy(Canvas& c) {
+  const double t = c.frames() > 1 ? double(c.frame()) / (c.frames() - 1) : 0.0;
+  const double carW = c.num("carW", 124), carH = c.num("carH", 160);
+  const double scale = 1.0 - 0.45 * t;
+  const double cx = c.w * 0.34 + c.w * 0.9 * t * t * t;
+  const double cy = c.h + carH * 0.6 - (c.h * 0.62 + carH * 0.6) * std::sqrt(t);
+  cairo_save(c.cr);
+  cairo_translate(c.cr, cx, cy);
+  cairo_rotate(c.cr, 0.5 * t * t);
+  cairo_scale(c.cr, scale, scale);
+  const int model = static_cast<int>(c.num("model", 1));
+  for (const char* part : {"bonnet", "in", "light"})
+    compose(c, "car", {{"model", model}, {"part", part}}, -carW / 2, -carH / 2, carW, carH);
+  cairo_restore(c.cr);
+}
+
 }  // namespace
 
-void registerItems(Painter& p) { p.add("itemCard", itemCard); }
+void registerItems(Painter& p) {
+  p.add("itemCard", itemCard);
+  p.add("driveBy", driveBy);
+}
 
 }  // namespace artgen
 

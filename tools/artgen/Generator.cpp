@@ -60,7 +60,7 @@ std::vector<std::string> Generator::check(const Manifest& m) {
         problems.push_back(s.dir + "/" + s.name + ": \"" + im.name + "\" has no drawing routine \"" + im.draw + "\"");
   for (const auto& s : m.sheets) {
     try {
-      SheetBuilder::layout(s);
+      SheetBuilder::layout(SheetBuilder::promised(s));
     } catch (const std::exception& e) {
       problems.push_back(e.what());
     }

@@ -113,6 +113,16 @@ std::optional<Layout> skyline(const std::vector<const Image*>& order, int width)
 
 }  // namespace
 
+Sheet SheetBuilder::promised(const Sheet& sheet) {
+  Sheet out = sheet;
+  for (auto& im : out.images)
+    if (const auto ink = im.params.find("inkWithin"); ink != im.params.end() && ink->is_array() && ink->size() == 2) {
+      im.width = std::min(im.width, (*ink)[0].get<int>());
+      im.height = std::min(im.height, (*ink)[1].get<int>());
+    }
+  return out;
+}
+
 Layout SheetBuilder::layout(const Sheet& sheet) {
   Layout out;
   if (sheet.single) {
@@ -130,21 +140,38 @@ Layout SheetBuilder::layout(const Sheet& sheet) {
     area += long(im.width + kPadding) * (im.height + kPadding);
     widest = std::max(widest, im.width);
   }
-  std::stable_sort(order.begin(), order.end(), [](const Image* a, const Image* b) {
-    return a->height != b->height ? a->height > b->height : a->width > b->width;
-  });
-  // Every bin width from the widest picture to the page limit, in small steps: the page that costs
-  // the fewest pixels wins (a page is decoded and held whole, so its blank space costs memory).
+  // Every bin width from the widest picture to the page limit, in small steps, and the pictures in
+  // a few orders (tallest, widest, largest and longest side first): the page that costs the fewest
+  // pixels wins (a page is decoded and held whole, so its blank space costs memory).
+  using Before = bool (*)(const Image*, const Image*);
+  const Before orders[] = {
+      [](const Image* a, const Image* b) {
+        return a->height != b->height ? a->height > b->height : a->width > b->width;
+      },
+      [](const Image* a, const Image* b) { return a->width != b->width ? a->width > b->width : a->height > b->height; },
+      [](const Image* a, const Image* b) {
+        const long sa = long(a->width) * a->height, sb = long(b->width) * b->height;
+        return sa != sb ? sa > sb : a->height > b->height;
+      },
+      [](const Image* a, const Image* b) {
+        const int ma = std::max(a->width, a->height), mb = std::max(b->width, b->height);
+        return ma != mb ? ma > mb : a->height > b->height;
+      },
+  };
   std::optional<Layout> best;
   long bestArea = 0;
   const int from = std::min(kMaxPage, std::max(widest, int(area / kMaxPage)));
-  for (int width = from; widest <= kMaxPage; width = std::min(kMaxPage, width + 4)) {
-    auto l = skyline(order, width);
-    if (l && (!best || long(l->width) * l->height < bestArea)) {
-      bestArea = long(l->width) * l->height;
-      best = std::move(l);
+  for (const Before before : orders) {
+    std::vector<const Image*> sorted = order;
+    std::stable_sort(sorted.begin(), sorted.end(), before);
+    for (int width = from; widest <= kMaxPage; width = std::min(kMaxPage, width + 4)) {
+      auto l = skyline(sorted, width);
+      if (l && (!best || long(l->width) * l->height < bestArea)) {
+        bestArea = long(l->width) * l->height;
+        best = std::move(l);
+      }
+      if (width == kMaxPage) break;
     }
-    if (width == kMaxPage) break;
   }
   if (!best)
     throw std::runtime_error(sheet.dir + "/" + sheet.name + ": pictures do not fit one 2048x2048 page (" +
@@ -319,6 +346,13 @@ Layout drawTrimmed(const Sheet& sheet, const DrawOne& drawOne, const std::vector
       }
       // a picture without any pixels keeps one, so that it still has a place on the page
       if (!covers) drawn.back().x = drawn.back().y = 0, drawn.back().width = drawn.back().height = 1;
+      // the page was checked with the box its pixels promised to keep within
+      if (const auto ink = im.params.find("inkWithin");
+          ink != im.params.end() && ink->is_array() && ink->size() == 2 &&
+          (drawn.back().width > (*ink)[0].get<int>() || drawn.back().height > (*ink)[1].get<int>()))
+        throw std::runtime_error(sheet.name + "/" + im.name + ": its pixels cover " +
+                                 std::to_string(drawn.back().width) + "x" + std::to_string(drawn.back().height) +
+                                 ", more than its inkWithin box");
       trimmed.images[i].width = drawn.back().width;
       trimmed.images[i].height = drawn.back().height;
     }

@@ -34,6 +34,9 @@ class SheetBuilder {
   // Skyline packing, tallest first, on the bin width that gives the smallest page; pictures stand
   // kPadding apart. Throws when they do not fit one 2048 by 2048 page.
   static Layout layout(const Sheet& sheet);
+  // The sheet with each picture drawn with `inkWithin` [w, h] at most that size: its pixels are
+  // stored trimmed and keep within that box (the drawing checks it), so a page is checked with it.
+  static Sheet promised(const Sheet& sheet);
   // Draws and writes <outDir>/<sheet.dir>/<stem>.pix (and .xml unless single; a single picture's
   // language goes to <stem>.lang) for one of the sheet's languages (empty: a sheet drawn once).
   // The pictures of an atlas are stored trimmed to the pixels they cover, each with its offset in

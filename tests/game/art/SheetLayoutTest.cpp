@@ -93,8 +93,9 @@ TEST(SheetLayout, PicturesThatCannotShareOnePageAreRefused) {
 TEST(SheetLayout, TheGamesSheetsCostWhatTheyShow) {
   const auto m = artgen::Manifest::load(std::string(std::getenv("FW_SOURCE_DIR")) + "/art");
   long pages = 0, needed = 0;
-  for (const auto& s : m.sheets) {
-    if (s.single) continue;
+  for (const auto& sheet : m.sheets) {
+    if (sheet.single) continue;
+    const auto s = SheetBuilder::promised(sheet);
     const Layout l = SheetBuilder::layout(s);
     expectSound(l, s.dir + "/" + s.name);
     pages += long(l.width) * l.height;

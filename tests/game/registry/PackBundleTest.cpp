@@ -218,16 +218,11 @@ struct LanguageException {
 
 constexpr std::string_view kOwnWarning =
     "one of the three account-deletion warnings; the settings window shows only the one of the player's language";
-constexpr std::string_view kUpMark =
-    "the Korean pack's own line, Korean words with the mark UP; the locale packs stay as they are";
-
 const LanguageException kLanguageExceptions[] = {
-    {"en-US", "삭제경고-한글", kOwnWarning}, {"en-US", "삭제경고-일어", kOwnWarning},
-    {"ko-KR", "삭제경고-영어", kOwnWarning}, {"ko-KR", "삭제경고-일어", kOwnWarning},
-    {"ko-KR", "권총크리티컬up", kUpMark},    {"ko-KR", "머신건크리티컬up", kUpMark},
-    {"ko-KR", "샷건크리티컬up", kUpMark},    {"ko-KR", "수류탄크리티컬up", kUpMark},
-    {"ko-KR", "수류탄 등장up", kUpMark},     {"ko-KR", "머신건 등장up", kUpMark},
-    {"ko-KR", "샷건 등장up", kUpMark},       {"ko-KR", "명중시 코인up", kUpMark},
+    {"en-US", "삭제경고-한글", kOwnWarning},
+    {"en-US", "삭제경고-일어", kOwnWarning},
+    {"ko-KR", "삭제경고-영어", kOwnWarning},
+    {"ko-KR", "삭제경고-일어", kOwnWarning},
 };
 
 // Every pack and shared atlas a player of the locale can be shown, loaded as the game loads it:

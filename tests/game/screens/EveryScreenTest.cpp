@@ -62,6 +62,7 @@
 #include "screens/store/MailboxWindow.h"
 #include "screens/store/SettingWindow.h"
 #include "screens/store/Shop.h"
+#include "screens/store/ShopCircle/shopCircle.h"
 #include "screens/store/ShopItem.h"
 #include "screens/store/ShopItemList.h"
 #include "screens/store/Store.h"
@@ -787,10 +788,12 @@ TEST_P(EveryScreen, Menus) {
   }
 
   // The item info panel of each kind of item, opened by a tap on its icon as the player does: the
-  // tap puts away the panel another page opened before.
-  const std::pair<const char*, int32_t> kinds[] = {{"car", 104},  {"driver", 203},  {"assistant", 302},
-                                                   {"gun", 5001}, {"boost", 10001}, {"sub-weapon", 5009},
-                                                   {"pet", 409}};
+  // tap puts away the panel another page opened before. The player has taken today's reward first,
+  // so its board no longer stands over the panel.
+  press("dayReward", 20);
+  const std::pair<const char*, int32_t> kinds[] = {
+      {"car", 104},      {"driver", 203},       {"assistant", 302}, {"pistol", 5000},     {"grenade", 5001},
+      {"shotgun", 5002}, {"machine gun", 5003}, {"boost", 10001},   {"sub-weapon", 5009}, {"pet", 409}};
   for (const auto& [kind, id] : kinds) {
     bool found = false;
     for (const auto& page : inventory.vecInventoryPage)
@@ -852,6 +855,36 @@ TEST_P(EveryScreen, Menus) {
     steps(40);
     check(std::string("roulette ") + wheel, Assets::inUpgradeShop.get());
     press("rulletExit", 30);
+  }
+  // The upgrade result window: what a guaranteed success raises, each gun and each kind of enchanted
+  // item, opened by the success button as the player opens it; then the coins and the gem a spin of
+  // the gun wheel can pay instead.
+  {
+    const std::tuple<const char*, int32_t, int32_t> raised[] = {
+        {"pistol", fw::UpgradeShop::GUN_UPGRADE, 5000},  {"grenade", fw::UpgradeShop::GUN_UPGRADE, 5001},
+        {"shotgun", fw::UpgradeShop::GUN_UPGRADE, 5002}, {"machine gun", fw::UpgradeShop::GUN_UPGRADE, 5003},
+        {"car", fw::UpgradeShop::ENCHANT, 104},          {"driver", fw::UpgradeShop::ENCHANT, 203},
+        {"assistant", fw::UpgradeShop::ENCHANT, 302},    {"pet", fw::UpgradeShop::ENCHANT, 409},
+        {"sub-weapon", fw::UpgradeShop::ENCHANT, 5009}};
+    for (const auto& [what, wheel, id] : raised) {
+      store.button_InGachaTrigger(wheel, id, 1000);
+      steps(40);
+      press("successRullet", 60);
+      check(std::string("upgrade result ") + what, Assets::inUpgradeShop->shopPopUpLayer.get());
+      press("gachaClose", 20);
+      press("rulletExit", 30);
+    }
+    const std::tuple<const char*, int32_t, int32_t, int32_t> paid[] = {{"coins", 1, fw::gachaMgr::coin, 3000},
+                                                                       {"gem", 20, fw::gachaMgr::diamond, 1}};
+    for (const auto& [what, id, kind, count] : paid) {
+      store.button_InGachaTrigger(fw::UpgradeShop::GUN_UPGRADE, 5000);
+      steps(40);
+      Assets::inUpgradeShop->_shopCircle->popUpResultWindow(id, kind, count, 5000);
+      steps(60);
+      check(std::string("upgrade result ") + what, Assets::inUpgradeShop->shopPopUpLayer.get());
+      press("gachaClose", 20);
+      press("rulletExit", 30);
+    }
   }
   // Back in the garage, the shop put away.
   Assets::inShop->setVisible(false);

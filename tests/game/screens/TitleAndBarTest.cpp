@@ -3,7 +3,10 @@
 // fakes for the native services.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <ctime>
+#include <optional>
 
 #include "Assets.h"
 #include "FriendMgr/FriendListMgr.h"
@@ -207,6 +210,64 @@ TEST_F(Screens, RunStartSceneEndsTwoSecondsAfterTheCatWithTheBombAndAShake) {
   EXPECT_FALSE(Assets::inCashWindow);
   ASSERT_TRUE(stepUntil([&] { return engine::Log::countContaining("run live on stage 0") == 1u; }, 600))
       << "the stage's packs load and the run starts";
+}
+
+// Now and then the title's car drives by: from its first frame to its last it comes up from below
+// the stage and drives off, every frame drawn somewhere else, and nothing of it is left standing
+// when its pass ends.
+TEST_F(Screens, TheTitlesCarDrivesByAndLeavesTheStage) {
+  ready(Account::Member);
+  fw::MainMenu& menu = title();
+  ASSERT_TRUE(stepUntil([&] { return menu.m_mvCar->isPlaying() && menu.m_mvCar->currentFrame() == 0; }, 1200))
+      << "the car drives by within 20 s";
+  engine::OffscreenBackend backend(320, 568, 1);
+  engine::Renderer renderer;
+  // Where the car draws on the stage: the pixels that change when it is hidden.
+  auto carBox = [&]() -> std::optional<std::array<int, 4>> {
+    renderer.renderStage(app_->stage(), backend);
+    const auto with = backend.pixels();
+    menu.m_mvCar->setVisible(false);
+    renderer.renderStage(app_->stage(), backend);
+    const auto without = backend.pixels();
+    menu.m_mvCar->setVisible(true);
+    std::array<int, 4> box{320, 568, -1, -1};
+    for (int y = 0; y < 568; ++y)
+      for (int x = 0; x < 320; ++x)
+        if (with[static_cast<size_t>(y * 320 + x)] != without[static_cast<size_t>(y * 320 + x)])
+          box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+    if (box[2] < 0) return std::nullopt;
+    return box;
+  };
+  std::vector<std::optional<std::array<int, 4>>> pass;
+  for (int frame = 0, guard = 0; menu.m_mvCar->isPlaying() && guard < 600; ++guard) {
+    if (menu.m_mvCar->currentFrame() == frame) {
+      pass.push_back(carBox());
+      ++frame;
+    }
+    steps(1);
+  }
+  ASSERT_EQ(pass.size(), static_cast<size_t>(menu.m_mvCar->numFrames())) << "every frame of the pass was drawn";
+  EXPECT_FALSE(menu.m_mvCar->visible()) << "the car is put away at the end of its pass";
+  EXPECT_FALSE(pass.front()) << "it comes from beyond the stage";
+  EXPECT_FALSE(pass.back()) << "it leaves the stage";
+  std::optional<std::array<int, 4>> last;
+  float travelled = 0;
+  for (const auto& box : pass) {
+    if (!box) continue;
+    if (last) {
+      const float dx = ((*box)[0] + (*box)[2] - (*last)[0] - (*last)[2]) / 2.0f;
+      const float dy = ((*box)[1] + (*box)[3] - (*last)[1] - (*last)[3]) / 2.0f;
+      const float step = std::hypot(dx, dy);
+      EXPECT_GE(step, 4) << "the car stands still between two frames";
+      travelled += step;
+    } else {
+      EXPECT_GE((*box)[3], 560) << "the car comes up from the stage's foot";
+    }
+    last = box;
+  }
+  ASSERT_TRUE(last) << "the car is seen on its way";
+  EXPECT_GE((*last)[2], 310) << "it drives off past the right edge";
+  EXPECT_GE(travelled, 250) << "it drives across the title";
 }
 
 // ---------------------------------------------------------------------------------------------------

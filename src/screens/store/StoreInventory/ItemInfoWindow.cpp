@@ -28,10 +28,22 @@ namespace {
 
 // The panel's rows stand 20 px apart: their numbers are drawn small enough not to touch.
 constexpr float kRowTextSize = 16;
+// A range's numbers stand on either side of the tilde's mark in a row that ends at the upgrade
+// button: three digits each fit at this size.
+constexpr float kRangeTextSize = 13;
 // The tilde picture draws its mark this far right of its centre.
 constexpr float kTildeMarkOffset = 7;
-// The rate's two boxes: 70 px wide, the whole number ends at x 48 and its decimals start at 55.
-constexpr float kRateBoxWidth = 70;
+// The rate's boxes on their centres: the whole number ends at x 50 and the decimals, which carry
+// their own point, start at 52, so the two read as one number.
+constexpr float kWholeBoxWidth = 74;
+constexpr float kDecimalsBoxWidth = 76;
+// The board holds three stat rows at their places; more stand evenly between these lines.
+constexpr int32_t kRowsOnTheBoard = 3;
+constexpr float kFirstRowY = -30, kLastRowY = 26;
+// A text's box is this many times its letters' size tall.
+constexpr float kBoxPerLetterSize = 30.0f / 16.0f;
+// The power value starts at x 40, above the whole shots of the rate.
+constexpr float kPowerBoxWidth = 60;
 
 constexpr bool LOCALE = true;
 constexpr bool TITLE = false;
@@ -114,10 +126,11 @@ std::pair<std::string, std::string> ItemInfoWindow::rateTexts(int32_t intervalMs
   return {num(static_cast<int32_t>(std::floor(r))), decimals};
 }
 
-std::shared_ptr<engine::Image> ItemInfoWindow::addPicture(bool locale, const std::string& name, float x, float y) {
+std::shared_ptr<engine::Image> ItemInfoWindow::addPicture(bool locale, const std::string& name, float x, float y,
+                                                          bool centred) {
   const auto& pack = locale ? Assets::mAssetsGlobal : Assets::mAssetTitleMenuMgr;
   auto picture = std::make_shared<engine::Image>(pack->getTexture(name));
-  Assets::setCenterImage(picture.get());
+  if (centred) Assets::setCenterImage(picture.get());
   picture->setX(x);
   picture->setY(y);
   addChild(picture);
@@ -126,7 +139,9 @@ std::shared_ptr<engine::Image> ItemInfoWindow::addPicture(bool locale, const std
 
 std::shared_ptr<engine::TextField> ItemInfoWindow::addText(const std::string& text, float x, float y, float size,
                                                            engine::HAlign align, float width) {
-  auto field = std::make_shared<engine::TextField>(width, 30, text, Assets::getStatFont()->name(), size, 0xffffff);
+  // The box grows with the letters, so the digits' middle stays at (x, y) whatever their size.
+  auto field = std::make_shared<engine::TextField>(width, size * kBoxPerLetterSize, text, Assets::getStatFont()->name(),
+                                                   size, 0xffffff);
   // The box is centred on (x, y); the alignment places the words inside it.
   Assets::setCenterText(field.get());
   field->setHAlign(align);
@@ -155,10 +170,12 @@ void ItemInfoWindow::drawGame() {
   const int32_t shownLevel = sub ? m_curEnchantNum + 1 : m_curEnchantNum;
 
   if (isGun(m_itemid)) {
+    // The gun rows' labels stand with their top left corner at their place; each value is written
+    // on its label's line.
     if (m_itemid == 5001) {
-      addPicture(LOCALE, POWER, -70, -20);
+      addPicture(LOCALE, POWER, -70, -20, false);
       rows.push_back({POWER, num(LevelMgr::getStatGranade())});
-      addText(rows.back().value, 70, -8, kRowTextSize + 2, engine::HAlign::Left);
+      addText(rows.back().value, 70, -8, kRowTextSize + 2, engine::HAlign::Left, kPowerBoxWidth);
     } else {
       const int32_t power = m_itemid == 5000   ? LevelMgr::getStatPistol()
                             : m_itemid == 5002 ? LevelMgr::getStatShotgun()
@@ -166,25 +183,27 @@ void ItemInfoWindow::drawGame() {
       const int32_t interval = m_itemid == 5000   ? LevelMgr::getStatPistolSpeed()
                                : m_itemid == 5002 ? LevelMgr::getStatShotgunSpeed()
                                                   : LevelMgr::getStatMachinegunSpeed();
-      addPicture(LOCALE, POWER, -70, -20);
+      addPicture(LOCALE, POWER, -70, -20, false);
       rows.push_back({POWER, num(power)});
-      addText(rows.back().value, 70, -8, kRowTextSize + 2, engine::HAlign::Left);
-      addPicture(LOCALE, "upgrade_info_shotspeed", -70, 0);
+      addText(rows.back().value, 70, -8, kRowTextSize + 2, engine::HAlign::Left, kPowerBoxWidth);
+      addPicture(LOCALE, "upgrade_info_shotspeed", -70, 0, false);
       const auto [whole, decimals] = rateTexts(interval);
-      // Narrower boxes on the same centres: the whole number ends and the decimals start on either
-      // side of the dot, a few pixels apart.
-      addText(whole, 13, 12, kRowTextSize, engine::HAlign::Right, kRateBoxWidth);
-      addPicture(TITLE, "statdot", 52, 20);
-      addText(decimals, 90, 12, kRowTextSize, engine::HAlign::Left, kRateBoxWidth);
+      addText(whole, 13, 12, kRowTextSize, engine::HAlign::Right, kWholeBoxWidth);
+      // The decimals carry the number's point: the dot keeps its place between the two texts and
+      // is not shown, so the rate reads with one point.
+      addPicture(TITLE, "statdot", 52, 20)->setVisible(false);
+      addText(decimals, 90, 12, kRowTextSize, engine::HAlign::Left, kDecimalsBoxWidth);
       rows.push_back({"upgrade_info_shotspeed", whole + decimals});
     }
   }
   if (!record) return;
 
-  // Stat rows: one per field the record carries.
+  // Stat rows: one per field the record carries. The children each row adds begin at rowStart.
   int32_t i = 0;
   int32_t numbered = 0;
+  std::vector<int> rowStart;
   auto statRow = [&](bool locale, const char* label, const std::string& value) {
+    rowStart.push_back(numChildren());
     addRow(locale, label, value, i++);
     if (!value.empty()) ++numbered;
   };
@@ -204,6 +223,7 @@ void ItemInfoWindow::drawGame() {
     const int32_t low = Pat::m_arrBuffCoinMin[e] + record->coinGetPlus - 1;
     const int32_t high = Pat::m_arrBuffCoinMax[e] + record->coinGetPlus - 1;
     const float y = -15.0f + 20.0f * static_cast<float>(i);
+    rowStart.push_back(numChildren());
     addPicture(LOCALE, "업그레이드 안내문구-펫 코인지원+", -5, y - 3);
     // "low ~ high" centred where a row's value stands; the tilde's mark lies right of its centre
     addText(num(low), 43, y, kRowTextSize);
@@ -213,6 +233,19 @@ void ItemInfoWindow::drawGame() {
     ++i;
   }
   if (record->c4easyDestroy != 0) statRow(LOCALE, "업그레이드 안내문구-펫 찰흙폭탄방어+", num(record->c4easyDestroy));
+  // Three rows 20 px apart fill the board from its place; more would run past its foot onto the
+  // bag below, so they stand evenly from its top to its foot instead.
+  if (i > kRowsOnTheBoard) {
+    rowStart.push_back(numChildren());
+    const float pitch = (kLastRowY - kFirstRowY) / static_cast<float>(i - 1);
+    for (int32_t r = 0; r < i; ++r) {
+      const float shift = kFirstRowY + pitch * static_cast<float>(r) - (-18.0f + 20.0f * static_cast<float>(r));
+      for (int c = rowStart[static_cast<size_t>(r)]; c < rowStart[static_cast<size_t>(r) + 1]; ++c) {
+        const auto& part = getChildAt(c);
+        part->setY(part->y() + shift);
+      }
+    }
+  }
 
   if (car && record->protectCnt > 0) {
     const char* note = record->protectCnt == 1   ? "s급자동차 방어문구"
@@ -263,18 +296,22 @@ void ItemInfoWindow::drawGame() {
   if (record->coinLoadage != 0) {
     const int32_t low = CarMgr::getCarCoinLoadage(CarMgr::curSelectCar ? CarMgr::curSelectCar->carID : 0);
     const int32_t high = low + low * StageMgr::COIN_LOADAGE_RANDOM / 100;
-    addPicture(LOCALE, "싣을 수 있는 돈", -50, -5);
-    // a box wide enough that the number ends before the tilde at its left
-    addText(num(low), 50, 5, kRowTextSize, engine::HAlign::Left, 100);
-    addPicture(TITLE, COIN_TILDE, 35, -5);
-    addText(num(high), 92, 5, kRowTextSize, engine::HAlign::Left);
+    // The label and the tilde stand with their top left corner at their place: the words end
+    // before the range, which lies on their line; the low number ends before the tilde's mark and
+    // the high one after it, before the upgrade button.
+    addPicture(LOCALE, "싣을 수 있는 돈", -50, -5, false);
+    addText(num(low), 50, 5, kRangeTextSize, engine::HAlign::Left, 60);
+    addPicture(TITLE, COIN_TILDE, 35, -5, false);
+    addText(num(high), 92, 5, kRangeTextSize, engine::HAlign::Left, 66);
     rows.push_back({"싣을 수 있는 돈", num(low) + " ~ " + num(high)});
   }
 
   if (car) {
     const int32_t level = CarMgr::curSelectCar ? CarMgr::curSelectCar->curCarLevel : 0;
-    addPicture(TITLE, "연료 좌측에 표시되는 Lv", -50, -25);
-    addText(num(level), 18, -15, kRowTextSize);
+    // "Lv" with its top left corner at its place, the level written right after it on its line,
+    // clear of the protection note.
+    addPicture(TITLE, "연료 좌측에 표시되는 Lv", -50, -25, false);
+    addText(num(level), 18, -15, kRowTextSize, engine::HAlign::Left);
     rows.push_back({"연료 좌측에 표시되는 Lv", num(level)});
   }
 
@@ -284,7 +321,8 @@ void ItemInfoWindow::drawGame() {
     auto subRow = [&](const char* label, const std::string& value) {
       const float y = static_cast<float>(row) * 20.0f;
       addPicture(LOCALE, label, 0, -20 + y);
-      if (!value.empty()) addText(value, 50, -18 + y, kRowTextSize);
+      // written from x 36, after the label's words, whatever its length
+      if (!value.empty()) addText(value, 50, -18 + y, kRowTextSize, engine::HAlign::Left, 28);
       rows.push_back({label, value});
       ++row;
     };
@@ -299,9 +337,10 @@ void ItemInfoWindow::drawGame() {
       const size_t at = static_cast<size_t>(std::clamp(stored, 0, static_cast<int32_t>(mins.size()) - 1));
       const float y = -18.0f + static_cast<float>(row) * 20.0f;
       addPicture(LOCALE, "설명-서브수류탄", 0, y - 2);
-      addText(num(mins[at]), 50, y, kRowTextSize);
-      addPicture(TITLE, COIN_TILDE, 65 - kTildeMarkOffset, y);
-      addText(num(maxs[at]), 80, y, kRowTextSize);
+      // the tilde's mark right after the low number, the high one from x 68, before the button
+      addText(num(mins[at]), 50, y, kRangeTextSize);
+      addPicture(TITLE, COIN_TILDE, 62 - kTildeMarkOffset, y);
+      addText(num(maxs[at]), 80, y, kRangeTextSize, engine::HAlign::Left, 24);
       rows.push_back({"설명-서브수류탄", num(mins[at]) + " ~ " + num(maxs[at])});
       ++row;
     }

@@ -51,7 +51,9 @@ class ItemInfoWindow : public engine::Sprite {
 
  private:
   void onAddedToStage();
-  std::shared_ptr<engine::Image> addPicture(bool locale, const std::string& name, float x, float y);
+  // A picture centred at (x, y), or with its top left corner there.
+  std::shared_ptr<engine::Image> addPicture(bool locale, const std::string& name, float x, float y,
+                                            bool centred = true);
   std::shared_ptr<engine::TextField> addText(const std::string& text, float x, float y, float size,
                                              engine::HAlign align = engine::HAlign::Center, float width = 80);
   void addRow(bool locale, const std::string& label, const std::string& value, int32_t i);

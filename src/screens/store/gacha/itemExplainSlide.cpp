@@ -31,7 +31,13 @@ constexpr int RUN = 3;
 constexpr const char* COIN_TILDE = "돈적재량 ~";
 constexpr float kTextW = 70, kTextH = 50;
 // A range's two numbers stand 30 to 40 px apart with the tilde between them: drawn smaller.
-constexpr float kRangeTextSize = 18;
+constexpr float kRangeTextSize = 15;
+// The rate: the whole shots end at x 57, right-aligned in a box on their place wide enough for
+// two digits; the first decimal ends at x 76, right-aligned in a box on its place whose left part
+// holds the point 15 px in from the box's left: whole, point and decimal stand one after the other.
+constexpr float kWholeRateW = 34, kDecimalRateW = 33;
+// The first decimal's box is as tall as puts the point, 22 px below the box's top, on the digits' foot.
+constexpr float kDecimalRateH = 43;
 // The sub-weapon rows stand 20 px apart: their values are drawn small enough not to touch.
 constexpr float kSubWeaponTextSize = 18;
 
@@ -90,10 +96,12 @@ std::shared_ptr<engine::Image> itemExplainSlide::picture(int atlas, const std::s
 }
 
 std::shared_ptr<engine::TextField> itemExplainSlide::number(const std::string& text, float x, float y, bool statFont,
-                                                            float width, float size) {
+                                                            float width, float size, float height) {
   const auto& font = statFont ? Assets::getStatFont() : Assets::getCoinNumberFont();
-  auto field = std::make_shared<engine::TextField>(width, kTextH, text, font->name(), size, 0xffffff);
+  auto field = std::make_shared<engine::TextField>(width, height, text, font->name(), size, 0xffffff);
   Assets::setCenterText(field.get());
+  // The digits stand in the box's middle, on their row's line whatever their size.
+  field->setVAlign(engine::VAlign::Center);
   field->setX(x);
   field->setY(y);
   addChild(field);
@@ -188,14 +196,13 @@ void itemExplainSlide::build() {
           std::min(owned(PatStatMgr::getPetEnchantNum(id)), static_cast<int32_t>(Pat::m_arrBuffCoinMin.size()) - 1));
       const int32_t low = Pat::m_arrBuffCoinMin[m] + record->coinGetPlus - 1;
       const int32_t high = Pat::m_arrBuffCoinMax[m] + record->coinGetPlus - 1;
+      // On the coin-support row's own line: the first row's line when it is the first row, as the
+      // places are given, and its own when the pet has another bonus before it.
       const float y = rowY(statRow);
       addStat(LOCALE, "업그레이드 안내문구-펫 코인지원+", "");
       text_patskillTextMin = number(num(low), 40, y, false, kTextW, kRangeTextSize);
-      // the tilde's middle on the line too, between the two numbers
-      img_patskillWave = picture(TITLE, COIN_TILDE, 50, y - 10, false);
+      img_patskillWave = picture(TITLE, COIN_TILDE, 50, y - 5, false);
       text_patskillTextMax = number(num(high), 80, y, false, kTextW, kRangeTextSize);
-      text_patskillTextMin->setVAlign(engine::VAlign::Center);
-      text_patskillTextMax->setVAlign(engine::VAlign::Center);
       vecStatPlus.push_back(img_patskillWave);
       rows.back().value = num(low) + " ~ " + num(high);
     }
@@ -219,9 +226,9 @@ void itemExplainSlide::build() {
   if (interval > 0) {
     const auto [whole, decimal] = rateDigits(interval);
     vecStat2.push_back(picture(LOCALE, "upgrade_info_shotspeed", -30, 50));
-    number(whole, 40, 50, false);
-    number(decimal, 60, 50, false);
-    vecStatPlus.push_back(picture(TITLE, "statdot", 60 - kTextW / 2 + 15, 50 - kTextH / 2 + 22, false));
+    number(whole, 40, 50, false, kWholeRateW)->setHAlign(engine::HAlign::Right);
+    number(decimal, 60, 50, false, kDecimalRateW, kNumberSize, kDecimalRateH)->setHAlign(engine::HAlign::Right);
+    vecStatPlus.push_back(picture(TITLE, "statdot", 60 - kDecimalRateW / 2 + 15, 50 - kDecimalRateH / 2 + 22, false));
     vecStatString.push_back(whole + "." + decimal);
     rows.push_back({"upgrade_info_shotspeed", whole + "." + decimal});
   }

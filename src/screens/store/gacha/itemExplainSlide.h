@@ -62,11 +62,13 @@ class itemExplainSlide : public engine::Sprite {
   std::vector<Row> rows;
 
  private:
+  // The rows stand 20 px apart: their numbers are drawn small enough not to touch.
+  static constexpr float kNumberSize = 17;
   void onAddedToStage();
   void build();
   std::shared_ptr<engine::Image> picture(int atlas, const std::string& name, float x, float y, bool centre = true);
   std::shared_ptr<engine::TextField> number(const std::string& text, float x, float y, bool statFont, float width = 70,
-                                            float size = 24);
+                                            float size = kNumberSize, float height = 50);
   bool built_ = false;
 };
 
