@@ -22,6 +22,8 @@ timeSprite::timeSprite() {
   // The seconds start right of the colon, which stands between the boxes.
   minText = std::make_shared<engine::TextField>(kMinutesBox, 24, "0", font, 19);
   secText = std::make_shared<engine::TextField>(kSecondsBox, 24, "0", font, 19);
+  minText->setName("key minutes");
+  secText->setName("key seconds");
   for (const auto& t : {minText, secText}) {
     t->setHAlign(engine::HAlign::Right);
     t->setTouchable(false);
