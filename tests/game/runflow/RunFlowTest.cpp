@@ -15,7 +15,10 @@
 #include "StartupFixture.h"
 #include "engine/anim/Juggler.h"
 #include "engine/display/Stage.h"
+#include "engine/display/TextField.h"
 #include "engine/platform/Runtime.h"
+#include "engine/render/OffscreenBackend.h"
+#include "engine/render/Renderer.h"
 #include "engine/store/LocalStore.h"
 #include "engine/util/Clock.h"
 #include "engine/util/Log.h"
@@ -153,6 +156,65 @@ TEST_F(RunFlow, TheMapLaunchesTheStageWithItsHaulBackdropAndPauseButton) {
   EXPECT_TRUE(Assets::inScreenUI->visible());
   EXPECT_FALSE(Assets::inCashWindow) << "the title group is gone during the run";
   EXPECT_EQ(engine::Log::countContaining("missing texture"), 0u);
+}
+
+// At a tunnel entry the coin counter comes while the HUD's lap seconds still show, with the same
+// number: it lies wholly under them, so the player reads the seconds alone; once the car goes dark,
+// and the HUD with it, the counter shows in their place.
+TEST_F(RunFlow, TheTunnelsCoinCounterLiesUnderTheLapSecondsUntilTheHudGoes) {
+  toGarage();
+  launch(3);
+  steps(120);
+  fw::UIScreen& hud = *Assets::inScreenUI;
+  engine::TextField& seconds = *hud.m_stageLapTimeText;
+  engine::TextField& counter = *play().m_turnelStageLapTime;
+  ASSERT_TRUE(seconds.visible());
+  engine::OffscreenBackend backend(320, 568, 1);
+  engine::Renderer renderer;
+  // The pixels an object's drawing changes visibly, and where they lie.
+  struct Drawn {
+    int pixels = 0, x0 = 320, y0 = 568, x1 = -1, y1 = -1;
+  };
+  auto drawnBy = [&](engine::DisplayObject& o) {
+    renderer.renderStage(app_->stage(), backend);
+    const auto with = backend.pixels();
+    o.setVisible(false);
+    renderer.renderStage(app_->stage(), backend);
+    o.setVisible(true);
+    const auto& without = backend.pixels();
+    Drawn d;
+    for (size_t i = 0; i < with.size(); ++i) {
+      int most = 0;
+      for (int shift : {0, 8, 16})
+        most = std::max(most, std::abs(static_cast<int>((with[i] >> shift) & 0xFF) -
+                                       static_cast<int>((without[i] >> shift) & 0xFF)));
+      if (most <= 48) continue;
+      const int x = static_cast<int>(i % 320), y = static_cast<int>(i / 320);
+      ++d.pixels, d.x0 = std::min(d.x0, x), d.y0 = std::min(d.y0, y), d.x1 = std::max(d.x1, x),
+                  d.y1 = std::max(d.y1, y);
+    }
+    return d;
+  };
+  // A wave's end as the stage director makes it.
+  StageMgr::g_CurMonCreateLevel += 1;
+  LevelMgr::m_turnelIn = true;
+  LevelMgr::m_turnelItemCreateState = true;
+  play().onTurnelIn();
+  steps(2);
+  ASSERT_TRUE(counter.visible());
+  ASSERT_TRUE(hud.visible() && seconds.visible());
+  EXPECT_EQ(counter.text(), seconds.text());
+  const Drawn lap = drawnBy(seconds);
+  ASSERT_GT(lap.pixels, 40);
+  EXPECT_LE(drawnBy(counter).pixels, 2) << "the counter shows beside the lap seconds " << seconds.text();
+  ASSERT_TRUE(stepUntil([&] { return !hud.visible(); }, 120)) << "the car goes dark";
+  ASSERT_TRUE(counter.visible());
+  const Drawn alone = drawnBy(counter);
+  EXPECT_GT(alone.pixels, 40) << "the counter shows once the HUD has gone";
+  EXPECT_GE(alone.x0, lap.x0 - 2);
+  EXPECT_LE(alone.x1, lap.x1 + 2);
+  EXPECT_GE(alone.y0, lap.y0 - 2);
+  EXPECT_LE(alone.y1, lap.y1 + 2) << "in the lap seconds' place";
 }
 
 TEST_F(RunFlow, AShopRowsDetailsStayInTheShopAndNeverRideIntoARun) {

@@ -137,6 +137,9 @@ const std::vector<Allowed>& allowed() {
        "the pause cover takes every touch but its own menu's"},
       {"pause menu", "button granadebt", "(touch) [pause_scene_tunnel]",
        "the pause cover takes every touch but its own menu's"},
+      {"tunnel entry", "tunnel coin counter", "lap seconds",
+       "the tunnel's coin counter starts from the lap seconds, wholly under them (a pixel test checks it), and "
+       "shows in their place once the HUD goes"},
       {"clear summary", "in car coins", "words of [클리어 보상",
        "the car's coin label waits under the tunnel's black, and the summary's plates lie over it"},
       {"clear summary", "words of [상점 결재 코인 아이콘]", "words of [클리어 보상",
@@ -959,6 +962,9 @@ TEST_P(EveryScreen, Clear) {
   LevelMgr::m_turnelIn = true;
   LevelMgr::m_turnelItemCreateState = true;
   run.onTurnelIn();
+  // The entry: the tunnel's coin counter comes while the road's lap seconds still show.
+  steps(3);
+  check("tunnel entry", main_->game.get());
   ASSERT_TRUE(stepUntil([] { return LevelMgr::m_turnelInAllBlack; }, 600));
   steps(10);
   main_->game->pauseSetting();
