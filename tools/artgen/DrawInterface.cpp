@@ -29,6 +29,18 @@ void iconAt(Canvas& c, const std::string& name, double x, double y, double size)
 // chosen state.
 void button(Canvas& c) {
   cairo_t* cr = c.cr;
+  // `inset` leaves a clear margin all round: the picture's middle is where the game centres what it
+  // puts over the button
+  if (const double inset = c.num("inset", 0); inset > 0) {
+    Image inner = c.img;
+    inner.params.erase("inset");
+    cairo_save(cr);
+    cairo_translate(cr, inset, inset);
+    Canvas sub{cr, c.w - 2 * inset, c.h - 2 * inset, inner, c.manifest};
+    button(sub);
+    cairo_restore(cr);
+    return;
+  }
   // With `chosenColor` frame 1 is not a pressed look but the chosen one of a row of tabs: raised,
   // in its own bright colour, so the page shown reads at a glance.
   const bool chosen = c.frame() % 2 == 1 && !c.str("chosenColor").empty();

@@ -28,6 +28,7 @@
 #include "objects/Monster/MonsterMgr.h"
 #include "objects/PatStat/PatStatMgr.h"
 #include "objects/PlayerCar/Car1.h"
+#include "screens/EventPopUpWindow.h"
 #include "screens/ExitWindow.h"
 #include "screens/InGame/InGame.h"
 #include "screens/MainMenu.h"
@@ -215,6 +216,56 @@ TEST_F(RunFlow, TheTunnelsCoinCounterLiesUnderTheLapSecondsUntilTheHudGoes) {
   EXPECT_LE(alone.x1, lap.x1 + 2);
   EXPECT_GE(alone.y0, lap.y0 - 2);
   EXPECT_LE(alone.y1, lap.y1 + 2) << "in the lap seconds' place";
+}
+
+// The auto-drive badge reads its state at a glance: switched off it is a dull grey disc, switched on
+// its ring lights it green, whatever the ring's turn.
+TEST_F(RunFlow, TheAutoBadgeReadsOffWhenSwitchedOff) {
+  toGarage();
+  launch(3);
+  // Out of the run's white opening.
+  steps(90);
+  fw::EventPopUpWindow::closeOpen();
+  fw::InGame& run = play();
+  ASSERT_TRUE(run.bt_autoMode->visible()) << "the player owns auto-drive";
+  engine::OffscreenBackend backend(320, 568, 1);
+  engine::Renderer renderer;
+  // Over the badge's disc: the share of vivid green pixels and the mean colourfulness.
+  auto look = [&] {
+    renderer.renderStage(app_->stage(), backend);
+    // The ring turns on the disc's middle, seen or not.
+    const engine::Rect b = run.img_autoModeRing->getBounds(nullptr);
+    const float cx = b.x + b.width / 2, cy = b.y + b.height / 2;
+    int inside = 0, green = 0;
+    double chroma = 0;
+    for (int y = static_cast<int>(cy) - 15; y <= static_cast<int>(cy) + 15; ++y)
+      for (int x = static_cast<int>(cx) - 15; x <= static_cast<int>(cx) + 15; ++x) {
+        if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > 15 * 15) continue;
+        const uint32_t p = backend.pixels()[static_cast<size_t>(y) * 320 + static_cast<size_t>(x)];
+        const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, bl = p & 0xFF;
+        ++inside;
+        green += g - std::max(r, bl) > 60 ? 1 : 0;
+        chroma += std::max({r, g, bl}) - std::min({r, g, bl});
+      }
+    return std::pair{static_cast<double>(green) / inside, chroma / inside};
+  };
+  auto press = [&] { run.bt_autoMode->dispatchEventWith(engine::Event::TRIGGERED, true); };
+  if (!LevelMgr::g_isAutoPlay) press();
+  for (int turn = 0; turn < 3; ++turn) {
+    SCOPED_TRACE(turn);
+    steps(7);
+    ASSERT_TRUE(LevelMgr::g_isAutoPlay);
+    const auto [onGreen, onChroma] = look();
+    EXPECT_GT(onGreen, 0.25) << "on: lit green";
+    press();
+    steps(7);
+    ASSERT_FALSE(LevelMgr::g_isAutoPlay);
+    const auto [offGreen, offChroma] = look();
+    EXPECT_LT(offGreen, 0.02) << "off: no green";
+    EXPECT_LT(offChroma, 25) << "off: a grey disc";
+    EXPECT_GT(onChroma, offChroma * 3);
+    press();
+  }
 }
 
 TEST_F(RunFlow, AShopRowsDetailsStayInTheShopAndNeverRideIntoARun) {
