@@ -61,11 +61,13 @@ void button(Canvas& c) {
   double tx = 4, tw = c.w - 8;
   if (!icon.empty()) {
     const double s = c.h * 0.6;
-    // `iconRight` stands the icon at the right end, leaving the left for what the game writes
+    // `iconRight` stands the icon at the right end, leaving the left for what the game writes;
+    // `iconX` stands it there, after a number the game writes at the left, and the words after it
     const bool right = c.flag("iconRight");
-    iconAt(c, icon, right ? c.w - s - 6 : 6, (c.h - s) / 2, s);
-    tx = right ? 6 : s + 8;
-    tw = c.w - s - 12;
+    const double ix = c.img.params.contains("iconX") ? c.num("iconX", 6) : right ? c.w - s - 6 : 6;
+    iconAt(c, icon, ix, (c.h - s) / 2, s);
+    tx = right ? 6 : ix + s + 2;
+    tw = right ? c.w - s - 12 : c.w - tx - 4;
   }
   // a number the game writes onto the button keeps its end free of words (a price, a reward)
   const double padLeft = c.num("padLeft", 0), padRight = c.num("padRight", 0);
