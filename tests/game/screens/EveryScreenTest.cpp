@@ -37,6 +37,8 @@
 #include "gachaMgr.h"
 #include "objects/Hero.h"
 #include "objects/Monster/EnemyCoin.h"
+#include "objects/Monster/Monster.h"
+#include "objects/Monster/MonsterMgr.h"
 #include "objects/PlayerCar/Car1.h"
 #include "objects/SubWeapon/SubWeaponMgr.h"
 #include "screens/EventPopUpWindow.h"
@@ -80,6 +82,8 @@ struct tutorialProbe {
   }
   // The same step on from its entry: what the entry showed stays.
   static void on(tutorialScreen& t, int32_t sub) { t.m_TutorialLevelbyLevel = sub; }
+  // The police car of the dodge step, once it is spawned.
+  static Monster* police(tutorialScreen& t) { return t.curSpawnMon.get(); }
   // The fuel step: the lesson shows it once the enemies of the weapon step are gone.
   static void fuelStep(tutorialScreen& t) {
     at(t, 10);
@@ -650,11 +654,12 @@ class EveryScreen : public StartupTest, public ::testing::WithParamInterface<con
   int shotNumber() const {
     // Numbered by test, then by step, so the sheet keeps the walk's order.
     const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    const int base = test.rfind("Titles", 0) == 0  ? 0
-                     : test.rfind("Menus", 0) == 0 ? 100
-                     : test.rfind("Run", 0) == 0   ? 200
-                     : test.rfind("Clear", 0) == 0 ? 400
-                                                   : 300;
+    const int base = test.rfind("Titles", 0) == 0   ? 0
+                     : test.rfind("Menus", 0) == 0  ? 100
+                     : test.rfind("Run", 0) == 0    ? 200
+                     : test.rfind("Clear", 0) == 0  ? 400
+                     : test.rfind("Arrest", 0) == 0 ? 500
+                                                    : 300;
     return base + static_cast<int>(seen.size());
   }
 
@@ -1036,6 +1041,23 @@ TEST_P(EveryScreen, Lesson) {
   lesson.GranadeStopState = true;
   steps(2);
   check("lesson step 2", main_->game.get());
+  // The police car with its label, wherever the road lets it wander while the player steers away:
+  // past the stage's left edge, at it, at the right edge and past it.
+  {
+    fw::Monster* police = fw::tutorialProbe::police(lesson);
+    ASSERT_NE(police, nullptr);
+    const float home = police->x(), half = police->getWidth() / 2;
+    const float past = 160 - half;  // the road's edge with the player's car at the other end
+    for (const auto& [where, x] : {std::pair{"past the left edge", -past + half},
+                                   {"at the left edge", half},
+                                   {"at the right edge", 320 - half},
+                                   {"past the right edge", 320 + past - half}}) {
+      police->setX(x);
+      lesson.update(0);
+      check(std::string("lesson police, car ") + where, main_->game.get());
+    }
+    police->setX(home);
+  }
   lesson.GranadeStopState = false;
   LevelMgr::g_avoidGranadeCnt = 2;
   steps(2);
@@ -1053,6 +1075,42 @@ TEST_P(EveryScreen, Lesson) {
   fw::tutorialProbe::at(lesson, 11);
   steps(2);
   everywhere("step 6");
+}
+
+// The arrest car that drives up to the destroyed car, its caption shown, as it comes in from beyond
+// either edge and where it stops beside the player's car at either end of the road.
+TEST_P(EveryScreen, Arrest) {
+  garage();
+  fw::EventPopUpWindow::closeOpen();
+  ASSERT_TRUE(fw::RunHarness::startRun(0));
+  ASSERT_TRUE(stepUntil([] { return Assets::curScreen == 2 && Assets::inGame && Assets::inGame->visible(); }, 600));
+  steps(240);
+  fw::Hero& car = *Assets::inGame->getHero();
+  // The continue offer was made and refused: the car is destroyed.
+  LevelMgr::saveJailCarScript = true;
+  LevelMgr::g_isLiveChance = true;
+  car.setHP(0);
+  ASSERT_TRUE(LevelMgr::g_isDie);
+  fw::Monster* arrest = nullptr;
+  ASSERT_TRUE(stepUntil(
+      [&] {
+        const auto& cars = Assets::inGame->_monMgr;
+        for (int32_t i = 0; cars && i < cars->getMonsterVecLen(); ++i)
+          if (cars->getMonster(i)->getMonType() == fw::Monster::_MONTYPE_GAMEOVER_JAILCAR)
+            arrest = cars->getMonster(i).get();
+        return arrest != nullptr;
+      },
+      60));
+  // Where it stops: beside the player's car, on the side away from it (110 px off).
+  const float half = arrest->getWidth() / 2;
+  for (const auto& [where, x] : {std::pair{"coming in past the left edge", -half},
+                                 {"stopped at the left", 51.f},
+                                 {"stopped at the right", 270.f},
+                                 {"coming in past the right edge", 320 + half}}) {
+    arrest->setX(x);
+    arrest->update(0);
+    check(std::string("arrest car ") + where, main_->game.get());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, EveryScreen, ::testing::Values("en-US", "ko-KR"),
