@@ -941,6 +941,17 @@ TEST_P(EveryScreen, Run) {
   steps(20);
   ASSERT_TRUE(fw::InGameBuyDiaWindow::g_InGameBuyDiaWindow);
   check("diamond offer", fw::InGameBuyDiaWindow::g_InGameBuyDiaWindow);
+  // The packs ask what the shop asks in this language, in its money.
+  {
+    const bool korean = locale() == "ko-KR";
+    const char* const prices[2][3] = {{"0.99", "4.99", "9.99"}, {"1100", "5500", "11000"}};
+    const auto& packs = fw::InGameBuyDiaWindow::g_InGameBuyDiaWindow->m_packs;
+    for (size_t i = 0; i < packs.size(); ++i) {
+      EXPECT_EQ(packs[i]->text_price->text(), prices[korean ? 1 : 0][i]) << locale();
+      ASSERT_TRUE(packs[i]->img_unit);
+      EXPECT_EQ(packs[i]->img_unit->textureName(), korean ? "보석가격단위-윈" : "보석가격단위-달러");
+    }
+  }
   fw::InGameBuyDiaWindow::g_InGameBuyDiaWindow->m_packs[0]->bt_buy->dispatchEventWith(engine::Event::TRIGGERED, true);
   steps(10);
   if (auto offer = fw::InGameContinuePlayWindow::g_InGameContinuePlayWindow) offer->destroy();
