@@ -1069,6 +1069,8 @@ TEST_P(EveryScreen, Lesson) {
     }
     police->setX(home);
   }
+  // The dodge heading follows the player's car.
+  everywhere("step 2");
   lesson.GranadeStopState = false;
   LevelMgr::g_avoidGranadeCnt = 2;
   steps(2);
