@@ -519,6 +519,16 @@ class EveryScreen : public StartupTest, public ::testing::WithParamInterface<con
     return game;
   }
 
+  // The same player in a live run of stage 0, as the map starts it, its white opening faded.
+  void inRun() {
+    garage();
+    // The player answers the garage's offer before the bar's Start can be reached.
+    fw::EventPopUpWindow::closeOpen();
+    ASSERT_TRUE(fw::RunHarness::startRun(0));
+    ASSERT_TRUE(stepUntil([] { return Assets::curScreen == 2 && Assets::inGame && Assets::inGame->visible(); }, 600));
+    steps(240);
+  }
+
   engine::Stage& stage() { return app_->stage(); }
 
   // The topmost shown object of type T (every ancestor visible), if any.
@@ -900,12 +910,7 @@ TEST_P(EveryScreen, Menus) {
 }
 
 TEST_P(EveryScreen, Run) {
-  garage();
-  // The player answers the garage's offer before the bar's Start can be reached.
-  fw::EventPopUpWindow::closeOpen();
-  ASSERT_TRUE(fw::RunHarness::startRun(0));
-  ASSERT_TRUE(stepUntil([] { return Assets::curScreen == 2 && Assets::inGame && Assets::inGame->visible(); }, 600));
-  steps(240);
+  ASSERT_NO_FATAL_FAILURE(inRun());
   check("run HUD", main_->game.get());
   // The tunnel's hint, which follows the car 16 px to its left, with the car at each end of its road.
   {
@@ -967,11 +972,7 @@ TEST_P(EveryScreen, Run) {
 // the summary over the clear's tunnel with every reward line up, its numbers as wide as a rich run
 // makes them.
 TEST_P(EveryScreen, Clear) {
-  garage();
-  fw::EventPopUpWindow::closeOpen();
-  ASSERT_TRUE(fw::RunHarness::startRun(0));
-  ASSERT_TRUE(stepUntil([] { return Assets::curScreen == 2 && Assets::inGame && Assets::inGame->visible(); }, 600));
-  steps(240);
+  ASSERT_NO_FATAL_FAILURE(inRun());
   fw::InGame& run = *Assets::inGame;
   // A wave ends as the stage director ends it, and the player pauses in the dark.
   StageMgr::g_CurMonCreateLevel += 1;
@@ -1093,11 +1094,7 @@ TEST_P(EveryScreen, Lesson) {
 // The arrest car that drives up to the destroyed car, its caption shown, as it comes in from beyond
 // either edge and where it stops beside the player's car at either end of the road.
 TEST_P(EveryScreen, Arrest) {
-  garage();
-  fw::EventPopUpWindow::closeOpen();
-  ASSERT_TRUE(fw::RunHarness::startRun(0));
-  ASSERT_TRUE(stepUntil([] { return Assets::curScreen == 2 && Assets::inGame && Assets::inGame->visible(); }, 600));
-  steps(240);
+  ASSERT_NO_FATAL_FAILURE(inRun());
   fw::Hero& car = *Assets::inGame->getHero();
   // The continue offer was made and refused: the car is destroyed.
   LevelMgr::saveJailCarScript = true;
