@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
 
 #include "Assets.h"
 #include "FriendMgr/FriendListMgr.h"
@@ -388,6 +389,7 @@ TEST_F(Screens, TheCountdownDrawsBothDigitsOfTheSecondsAtEveryValue) {
   for (const char* locale : {"en-US", "ko-KR"}) {
     SCOPED_TRACE(locale);
     ready(Account::None, locale);
+    ASSERT_EQ(Assets::g_strGlobalLocale, locale);
     bar().setVisible(true);
     setKeys({10, 20, 30, 40, 0}, 4, 0);
     auto& clock = *bar().KeyTimeInfo;
@@ -430,7 +432,10 @@ TEST_F(Screens, TheCountdownDrawsBothDigitsOfTheSecondsAtEveryValue) {
         EXPECT_GE(static_cast<float>(minLast - minFirst + 1), inkWidth(std::to_string(minutes)) - 1.5f);
         EXPECT_LT(minLast, first) << minutes << ":" << seconds << ": the minutes run into the seconds";
       }
+    // The next start finds no saved language: a new player in the other one.
     restartProcess();
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
   }
 }
 

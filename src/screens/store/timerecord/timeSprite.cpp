@@ -11,10 +11,11 @@ namespace fw {
 
 namespace {
 // The boxes hold the whole glyphs of the font at size 19, outline included, which pass their 9.5-px
-// advance: one digit of minutes (the countdown never passes 5:00) and two of seconds, so no digit
-// wraps out of its box. Together they end left of the bar's first key.
+// advance: one digit of minutes (the countdown never passes 5:00) and two of seconds (22 px at the
+// least), so no digit wraps out of its box, and a single digit of seconds stays near the colon.
+// Together they end left of the bar's first key.
 constexpr float kMinutesBox = 16;
-constexpr float kSecondsBox = 26;
+constexpr float kSecondsBox = 23;
 }  // namespace
 
 timeSprite::timeSprite() {
