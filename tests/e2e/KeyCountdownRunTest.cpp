@@ -5,10 +5,14 @@
 // game as these (the frame loop's exiting listeners, tested with the window loop).
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ScriptedRun.h"
@@ -133,19 +137,33 @@ TEST_F(KeyCountdownRun, AGameEndedAtTheTitleLeavesTheStoredCountdownAlone) {
   EXPECT_EQ(log.find("key countdown saved at the end of the game"), std::string::npos) << log;
 }
 
-// A termination signal (the session ending) keeps the countdown the same way.
+// A termination signal (the session ending) keeps the countdown the same way. The signal comes once
+// the garage shows the countdown, whatever the machine's speed.
 TEST_F(KeyCountdownRun, ATerminationSignalKeepsTheCountdownAsItStands) {
-  // About 200 frames a second: the signal comes some seconds into the garage.
-  launcher = "timeout -s TERM 6 ";
+  const fs::path pidFile = dir / "pid";
+  launcher = "sh -c 'echo $$ > " + pidFile.string() + "; exec \"$0\" \"$@\"' ";
   extraFlags = " --frame-ms 5";
+  const int last = 60 * 60 * 5;
   const std::string tap = std::to_string(kTitleFrame + 10) + " tap 160 400";
   std::vector<std::string> script = {tap};
-  for (auto& line : dumps(kTitleFrame + 20, 60 * 60)) script.push_back(line);
-  run(script, 60 * 60);
+  for (auto& line : dumps(kTitleFrame + 20, kTitleFrame + 20 + 60 * 60)) script.push_back(line);
+  std::thread game([&] { run(script, last); });
+  bool shown = false;
+  for (int i = 0; i < 20 * 120 && !shown; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    shown = lastShown(kTitleFrame + 20, kTitleFrame + 20 + 60 * 60).has_value();
+  }
+  // A second more of the countdown, then the signal.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const std::string pid = testsupport::readFile(pidFile);
+  if (!pid.empty()) ::kill(static_cast<pid_t>(std::stoi(pid)), SIGTERM);
+  game.join();
+  launcher.clear();
   extraFlags.clear();
+  ASSERT_TRUE(shown) << "the countdown showed in the garage";
   ASSERT_NE(log.find("stopped by signal 15"), std::string::npos) << log;
-  const auto atEnd = lastShown(kTitleFrame + 20, 60 * 60);
-  ASSERT_TRUE(atEnd) << "the countdown showed in the garage before the signal";
+  const auto atEnd = lastShown(kTitleFrame + 20, kTitleFrame + 20 + 60 * 60);
+  ASSERT_TRUE(atEnd);
   const auto stored = storedInt("localsaveKey", "g_KeyRemainTimeSec");
   ASSERT_TRUE(stored);
   EXPECT_LE(-*stored, atEnd->second) << "kept as it stood after frame " << atEnd->first;
