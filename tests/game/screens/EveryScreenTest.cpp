@@ -668,7 +668,7 @@ class EveryScreen : public StartupTest, public ::testing::WithParamInterface<con
                      : test.rfind("Menus", 0) == 0  ? 100
                      : test.rfind("Run", 0) == 0    ? 200
                      : test.rfind("Clear", 0) == 0  ? 400
-                     : test.rfind("Arrest", 0) == 0 ? 500
+                     : test.rfind("Arrest", 0) == 0 ? 600
                                                     : 300;
     return base + static_cast<int>(seen.size());
   }
