@@ -53,7 +53,8 @@ class LocalSaveMgr {
   static inline bool profileRead = false;
 
   // ---- Profile ("localsavefennow") ----
-  static void saveAllData();
+  // False when the disk refused the save: the profile stays pending and is tried again.
+  static bool saveAllData();
   static void loadAllData();
   static void saveFirstLogin();
   static void loadFirstLogin();

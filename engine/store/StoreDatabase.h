@@ -40,7 +40,8 @@ class StoreDatabase {
 
   // Every stored row by store and key. Rows that cannot be read are skipped with one log line each.
   Rows loadAll();
-  // One transaction: empty the store first when `clearFirst`, then apply `changes`.
+  // One transaction: empty the store first when `clearFirst`, then apply `changes`. A failure is
+  // logged when it starts and when its cause changes, not again at each try that fails alike.
   Result write(std::string_view store, bool clearFirst, const std::vector<Change>& changes);
   // Sets the broken file aside and continues on a fresh one holding what could still be read of
   // it (after write() said Corrupt).
@@ -53,6 +54,9 @@ class StoreDatabase {
   // Has the worker checkpoint in the background when the log has grown past `pages`.
   void checkpointInBackgroundBeyond(int pages);
   bool inMemory() const { return inMemory_; }
+  // Whether a write waits a moment for another connection's lock (the default) or is refused at
+  // once, as a retry in the middle of a frame should be.
+  void waitForLocks(bool wait);
   // Why the saves of this run cannot reach the disk (the folder or file may not be written, the
   // file cannot be opened or a damaged one cannot be replaced), or empty when they can.
   const std::string& unwritable() const { return unwritable_; }
@@ -83,6 +87,8 @@ class StoreDatabase {
   std::string unwritable_;
   std::string damagedAside_;
   int walPages_ = 0;
+  // Why each store's last write failed, for the stores whose last write did.
+  std::map<std::string, std::string, std::less<>> failing_;
   Stmt begin_, commit_, rollback_, upsert_, deleteKey_, deleteStore_;
   std::unique_ptr<StoreCheckpointer> checkpointer_;
   bool requested_ = false;

@@ -1,5 +1,6 @@
 // Effects: spinning coins, explosions that grow and fade, sparks, smoke, flames, grenades and sticky
 // bombs, missiles, aim markers, speed streaks, item boxes and pickups.
+#include <algorithm>
 #include <cmath>
 
 #include "Painter.h"
@@ -422,6 +423,49 @@ void glow(Canvas& c) {
   radial(c.cr, c.w / 2, c.h / 2, std::min(c.w, c.h) / 2 * (0.8 + 0.2 * p), col.withAlpha(0.85 * p), col.withAlpha(0));
 }
 
+// A turning highlight behind a window's item: rays from the middle that fade out before the
+// picture's round edge, so the light keeps to that circle whatever angle it is turned to.
+void rays(Canvas& c) {
+  cairo_t* cr = c.cr;
+  const Color col = c.color("color", "#ffe14a");
+  const double cx = c.w / 2, cy = c.h / 2, R = std::min(c.w, c.h) / 2 - 1;
+  const int count = std::max(3, static_cast<int>(c.num("count", 12)));
+  const double half = M_PI / count * 0.45;
+  for (int i = 0; i < count; ++i) {
+    const double a = 2 * M_PI * i / count;
+    cairo_move_to(cr, cx, cy);
+    cairo_arc(cr, cx, cy, R, a - half, a + half);
+    cairo_close_path(cr);
+  }
+  cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, R);
+  cairo_pattern_add_color_stop_rgba(g, 0, col.r, col.g, col.b, 0.9);
+  cairo_pattern_add_color_stop_rgba(g, 0.6, col.r, col.g, col.b, 0.55);
+  cairo_pattern_add_color_stop_rgba(g, 1, col.r, col.g, col.b, 0);
+  cairo_set_source(cr, g);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+  radial(cr, cx, cy, R * 0.7, col.withAlpha(0.6), col.withAlpha(0));
+}
+
+// A car's ground shadow: a soft dark oval along the picture's foot, `ry` high, the picture's width.
+void groundShadow(Canvas& c) {
+  const Color col = c.color("color", "#00000070");
+  const double ry = c.num("ry", 8), rx = c.w / 2 - 2;
+  cairo_t* cr = c.cr;
+  cairo_save(cr);
+  cairo_translate(cr, c.w / 2, c.h - ry - 1);
+  cairo_scale(cr, rx, ry);
+  cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+  cairo_pattern_add_color_stop_rgba(g, 0, col.r, col.g, col.b, col.a);
+  cairo_pattern_add_color_stop_rgba(g, 0.7, col.r, col.g, col.b, col.a * 0.8);
+  cairo_pattern_add_color_stop_rgba(g, 1, col.r, col.g, col.b, 0);
+  cairo_set_source(cr, g);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+  cairo_restore(cr);
+}
+
 // A pick-up: an icon (wrench, nitro bottle, gun) that floats and spins toward its catch.
 void pickup(Canvas& c) {
   cairo_t* cr = c.cr;
@@ -485,6 +529,8 @@ void registerEffects(Painter& p) {
   p.add("itemBox", itemBox);
   p.add("boxBreak", boxBreak);
   p.add("glow", glow);
+  p.add("rays", rays);
+  p.add("groundShadow", groundShadow);
   p.add("pickup", pickup);
 }
 

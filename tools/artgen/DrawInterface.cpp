@@ -75,10 +75,13 @@ void button(Canvas& c) {
   tw -= padLeft + padRight;
   // with `textH` the words fill only the top band of that height: the game writes below it
   const double band = std::min(c.h - 5, c.num("textH", c.h - 5));
-  const double size = band < c.h - 5 ? band * 0.8 : c.h * 0.42;
+  // `textSize` sets the letters' size on a low button, whose words would otherwise be small
+  const double size = c.num("textSize", band < c.h - 5 ? band * 0.8 : c.h * 0.42);
   const Color text = c.color("textColor", "#ffffff");
   const Color outline = base.shade(0.4);
-  drawText(cr, c.label(), tx, (pressed ? 3 : 1), tw, band, size, text, c.lang(), true, &outline);
+  // `tight` lets the letters fill the band: their line's blank above and below may pass its edges
+  const double top = pressed ? 3 : 1, slack = c.flag("tight") ? band / 4 : 0;
+  drawText(cr, c.label(), tx, top - slack, tw, band + 2 * slack, size, text, c.lang(), true, &outline);
 }
 
 // A window or panel: a framed board with a title strip and optional body text.
@@ -326,6 +329,20 @@ void iconInto(Canvas& c) {
     roundRect(cr, s * 0.1, s * 0.45, s * 0.8, s * 0.3, 4);
     roundRect(cr, s * 0.25, s * 0.25, s * 0.5, s * 0.25, 4);
     fillStroke(cr, Color::hex("#d83a2a"), Color::hex("#601010"), 1.2);
+  } else if (icon == "steering") {
+    // a steering wheel: its rim, hub and three spokes
+    cairo_arc(cr, s / 2, s / 2, s * 0.4, 0, 2 * M_PI);
+    setColor(cr, Color::hex("#30343c"));
+    cairo_set_line_width(cr, s * 0.1);
+    cairo_stroke(cr);
+    for (const double a : {M_PI, 0.0, M_PI / 2}) {
+      cairo_move_to(cr, s / 2, s / 2);
+      cairo_line_to(cr, s / 2 + std::cos(a) * s * 0.38, s / 2 + std::sin(a) * s * 0.38);
+    }
+    cairo_set_line_width(cr, s * 0.08);
+    cairo_stroke(cr);
+    cairo_arc(cr, s / 2, s / 2, s * 0.12, 0, 2 * M_PI);
+    fillStroke(cr, col, Color::hex("#30343c"), 1.2);
   } else if (icon == "crown") {
     cairo_move_to(cr, s * 0.15, s * 0.75);
     cairo_line_to(cr, s * 0.15, s * 0.3);
@@ -513,6 +530,39 @@ void overlay(Canvas& c) {
   }
 }
 
+// A neon sign: a dark board in `signBox` [x, y, w, h] (the whole picture without one) with a glowing
+// tube round its edge and its words in glowing tubes. Each frame of a clip glows at its own
+// strength, and none goes dark: a lit sign that hums, not one that flickers out.
+void neon(Canvas& c) {
+  cairo_t* cr = c.cr;
+  const Json box = c.img.params.value("signBox", Json::array({0, 0, c.w, c.h}));
+  const double x = box[0].get<double>(), y = box[1].get<double>(), w = box[2].get<double>(), h = box[3].get<double>();
+  const Color tube = c.color("color", "#ff5ad0");
+  constexpr double kGlow[] = {1.0, 0.7, 0.9, 0.55};
+  const double glow = c.frames() > 1 ? kGlow[c.frame() % 4] : 1.0;
+  roundRect(cr, x + 1, y + 1, w - 2, h - 2, std::min(10.0, h * 0.3));
+  fillStroke(cr, Color::hex("#24102ef2"), Color::hex("#120818"), 1.5);
+  // The tubes drawn once, then laid around themselves faintly: their glow.
+  cairo_push_group(cr);
+  roundRect(cr, x + 4.5, y + 4.5, w - 9, h - 9, std::min(7.0, h * 0.22));
+  setColor(cr, tube.mix(kWhite, 0.35));
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  drawText(cr, c.label(), x + 10, y + 5, w - 20, h - 10, h * 0.7, tube.mix(kWhite, 0.75), c.lang(), true, &tube, false);
+  cairo_pattern_t* tubes = cairo_pop_group(cr);
+  for (int i = 0; i < 8; ++i) {
+    const double a = i * M_PI / 4;
+    cairo_save(cr);
+    cairo_translate(cr, 2 * std::cos(a), 2 * std::sin(a));
+    cairo_set_source(cr, tubes);
+    cairo_paint_with_alpha(cr, 0.3 * glow);
+    cairo_restore(cr);
+  }
+  cairo_set_source(cr, tubes);
+  cairo_paint_with_alpha(cr, 0.75 + 0.25 * glow);
+  cairo_pattern_destroy(tubes);
+}
+
 // A cover that darkens the picture towards its edges and leaves the middle clear.
 void vignette(Canvas& c) {
   cairo_t* cr = c.cr;
@@ -619,6 +669,7 @@ void registerInterface(Painter& p) {
   p.add("gauge", gauge);
   p.add("page", page);
   p.add("overlay", overlay);
+  p.add("neon", neon);
   p.add("vignette", vignette);
   p.add("banner", banner);
 }
@@ -639,6 +690,24 @@ void compose(Canvas& c, const std::string& draw, Json params, double x, double y
   sub.frame = 0;
   sub.frames = 1;
   Painter::instance().draw(c.cr, x, y, sub, c.manifest);
+}
+
+// What kind of item an id names, for its card's picture and words and its explanation: the id
+// ranges of the catalogue, with the auto drive (10004) apart from the start boosts before it.
+std::string itemKind(int id) {
+  if (id < 20) return "coin";
+  if (id < 50) return "diamond";
+  if (id < 90) return "key";
+  if (id < 100) return "gift";
+  if (id < 200) return "car";
+  if (id < 300) return "driver";
+  if (id < 400) return "assist";
+  if (id < 500) return "pet";
+  if (id < 2000) return "box";
+  if (id < 5004) return "gun";
+  if (id < 6000) return "sub";
+  if (id == 10004) return "autoDrive";
+  return "boost";
 }
 
 std::string rowText(const Json& row, const char* key) {
@@ -664,53 +733,46 @@ void itemCard(Canvas& c) {
   // third of the card in large letters, the icon the rest.
   const bool counted = style == "wheel" && id < 90;
   const double s = std::min(c.w, c.h) * (counted ? 0.58 : 0.8);
-  const double x = (c.w - s) / 2, y = counted ? c.h * 0.05 : (c.h - s) / 2 - (style == "shop" ? c.h * 0.08 : 0);
-  std::string kind, amount;
-  if (id < 20) {
-    kind = "coin";
+  const std::string kind = itemKind(id);
+  // a card whose word stands at its foot lifts its picture as a shop card does
+  const bool named =
+      style == "shop" || (style == "stat" && (kind == "coin" || kind == "diamond" || kind == "key" || kind == "box"));
+  const double x = (c.w - s) / 2, y = counted ? c.h * 0.05 : (c.h - s) / 2 - (named ? c.h * 0.08 : 0);
+  std::string amount;
+  if (kind == "coin") {
     amount = rowText(row, "coinUp");
     compose(c, "icon", {{"icon", "coin"}}, x, y, s, s);
-  } else if (id < 50) {
-    kind = "diamond";
+  } else if (kind == "diamond") {
     // Every wheel pays a single gem for a gem slot, whatever the pack of that id holds in the shop.
     amount = style == "wheel" ? "1" : rowText(row, "coinUp");
     compose(c, "icon", {{"icon", "diamond"}}, x, y, s, s);
-  } else if (id < 90) {
-    kind = "key";
+  } else if (kind == "key") {
     amount = rowText(row, "keyUp");
     compose(c, "icon", {{"icon", "goldkey"}}, x, y, s, s);
-  } else if (id < 100) {
-    kind = "gift";
+  } else if (kind == "gift") {
     compose(c, "icon", {{"icon", "gift"}}, x, y, s, s);
-  } else if (id < 200) {
-    kind = "car";
+  } else if (kind == "car") {
     compose(c, "car", {{"model", idx + 1}, {"part", "bonnet"}}, x, y, s, s * 1.2);
     compose(c, "car", {{"model", idx + 1}, {"part", "in"}}, x, y, s, s * 1.2);
     compose(c, "car", {{"model", idx + 1}, {"part", "light"}}, x, y, s, s * 1.2);
-  } else if (id < 300) {
-    kind = "driver";
+  } else if (kind == "driver") {
     compose(c, "face", {{"who", "driver"}, {"mood", "normal"}, {"look", idx}}, x - s * 0.4, y - s * 0.865, s * 2.5,
             s * 3.25);
-  } else if (id < 400) {
-    kind = "assist";
+  } else if (kind == "assist") {
     compose(c, "face", {{"who", "assist"}, {"mood", "smile"}, {"look", idx}}, x - s * 1.1, y - s * 0.865, s * 2.5,
             s * 3.25);
-  } else if (id < 500) {
-    kind = "pet";
+  } else if (kind == "pet") {
     if (idx == 0)
       compose(c, "icon", {{"icon", "cross"}}, x, y, s, s);
     else
       compose(c, "pet", {{"pet", idx}, {"mood", "idle"}}, x, y, s, s);
-  } else if (id < 2000) {
-    kind = "box";
+  } else if (kind == "box") {
     amount = rowText(row, "keyUp");
     const char* colour = id == 1007 ? "#ffcc22" : id == 1006 ? "#c8c8d0" : "#c88a4a";
     compose(c, "itemBox", {{"color", colour}, {"mark", "?"}}, x, y, s, s);
-  } else if (id < 5004) {
-    kind = "gun";
+  } else if (kind == "gun") {
     compose(c, "icon", {{"icon", "gun"}}, x, y, s, s);
-  } else if (id < 6000) {
-    kind = "sub";
+  } else if (kind == "sub") {
     // The mounted gun stands 8 px in from its frame's left and reaches from 34 px above to 18 px
     // below its frame's middle: its frame is laid so the gun's middle is the card's, and scaled so
     // the gun fills most of the card's height.
@@ -726,15 +788,18 @@ void itemCard(Canvas& c) {
                                                 : "machinegun"}},
             -8, -44, 100, 100);
     cairo_restore(cr);
+  } else if (kind == "autoDrive") {
+    compose(c, "icon", {{"icon", "steering"}, {"iconColor", "#3aa84a"}}, x, y, s, s);
   } else {
-    kind = "boost";
-    const char* icons[] = {"star", "plus", "heart", "bag", "car"};
-    compose(c, "icon", {{"icon", icons[std::clamp(id - 10000, 0, 4)]}}, x, y, s, s);
+    const char* icons[] = {"star", "plus", "heart", "bag"};
+    compose(c, "icon", {{"icon", icons[std::clamp(id - 10000, 0, 3)]}}, x, y, s, s);
   }
   const Json& words = c.style("itemWords", kind);
   std::string word = words.value(c.lang(), words.value("en", kind));
   if (kind == "car") word += " " + std::to_string(idx + 1);
-  if (!amount.empty() && amount != "0") word = amount;
+  // A stat card shows what a window received: the window writes the amount beside it, so the card
+  // names the kind instead of the amount of the shop's pack of that id.
+  if (!amount.empty() && amount != "0" && style != "stat") word = amount;
   const Color outline = Color::hex("#202020");
   if (counted && !amount.empty())
     drawText(cr, word, 2, c.h * 0.6, c.w - 4, c.h * 0.38, c.h * 0.32, kWhite, c.lang(), true, &outline);
@@ -757,18 +822,7 @@ void explainPage(Canvas& c) {
   const Json row = c.img.params.value("row", Json::object());
   const std::string id = row.contains("itemID") ? row["itemID"].get<std::string>() : "0";
   const int n = std::atoi(id.c_str());
-  const char* kind = n < 20     ? "coin"
-                     : n < 50   ? "diamond"
-                     : n < 90   ? "key"
-                     : n < 100  ? "gift"
-                     : n < 200  ? "car"
-                     : n < 300  ? "driver"
-                     : n < 400  ? "assist"
-                     : n < 500  ? "pet"
-                     : n < 2000 ? "box"
-                     : n < 5004 ? "gun"
-                     : n < 6000 ? "sub"
-                                : "boost";
+  const std::string kind = itemKind(n);
   roundRect(cr, 1, 1, c.w - 2, c.h - 2, 10);
   fillStroke(cr, Color::hex("#fffaf0"), Color::hex("#8a5a2e"), 2);
   // A tall page shows the item's card above its words; a short one (under its window's own
@@ -789,7 +843,7 @@ void explainPage(Canvas& c) {
   const Json& explain = c.style("explainWords", kind);
   const std::string title = names[id][c.lang()].get<std::string>();
   drawText(cr, title, 8, top, c.w - 16, 26, 16, Color::hex("#3a2410"), c.lang());
-  drawText(cr, explain.value(c.lang(), explain.value("en", std::string())), 12, top + 30, c.w - 24, c.h - top - 40, 13,
+  drawText(cr, explain.value(c.lang(), explain.value("en", std::string())), 12, top + 28, c.w - 24, c.h - top - 34, 13,
            Color::hex("#404040"), c.lang(), false);
 }
 

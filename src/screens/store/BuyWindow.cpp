@@ -39,8 +39,7 @@ BuyWindow::BuyWindow() {
   img_highlight2 = centred(title("상점 하이라이트"), 0, -80);
   addChild(img_highlight1);
   addChild(img_highlight2);
-  // OK buys, and its picture says so; the result windows' close button keeps its own words
-  bt_ok = std::make_shared<engine::Button>(title("상점 결재 구입버튼"));
+  bt_ok = std::make_shared<engine::Button>(title("결과창 닫기버튼"));
   Assets::setCenterBt(bt_ok.get());
   bt_ok->setX(0);
   bt_ok->setY(120);

@@ -83,7 +83,8 @@ void Shop::build() {
     auto tab = std::make_shared<engine::MovieButton>(Assets::mAssetsGlobal->getTextures(kTabs[i]));
     Assets::setCenterBt(tab.get());
     tab->setX(static_cast<float>(32 + 64 * i));
-    tab->setY(58);
+    // below the neon sign that heads the shop, above the header's foot at y 68
+    tab->setY(52);
     tab->setName(std::string("tab ") + std::to_string(i));
     tab->addEventListener(engine::Event::TRIGGERED, this, [this, i](engine::Event&) { onTriggerShopPage(i); });
     vecButton.push_back(tab);
@@ -126,7 +127,7 @@ void Shop::build() {
   Assets::setCenterMC(mv_leonH.get());
   mv_leonH->setX(160);
   mv_leonH->setY(65);
-  // Drawn over the tabs as decoration only: the tab under it takes the touch.
+  // The neon sign heading the shop; its picture's clear part lies over the tabs, which take the touch.
   mv_leonH->setTouchable(false);
   addChild(mv_leonH);
   engine::Juggler::defaultJuggler()->add(mv_leonH);

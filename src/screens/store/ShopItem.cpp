@@ -25,10 +25,15 @@
 namespace fw {
 namespace {
 
-// The stat lines stand 15 to 20 px apart: their numbers are drawn small enough not to touch.
-constexpr float kStatTextSize = 15;
+// The stat lines stand 15 to 20 px apart, the third 7 px above the row's line: their numbers are
+// drawn small enough not to touch each other or the line.
+constexpr float kStatTextSize = 11;
 // The coin capacity's two numbers stand 40 px apart with the tilde between them.
 constexpr float kLoadTextSize = 13;
+// A row is 120 px high and its details button stands 41 px below its middle: the car, which the
+// run draws 160 px high with its tyres 64 px below its middle, is drawn small enough to end,
+// shadow and all, above that button and below the row's top.
+constexpr float kCarScale = 0.54f;
 
 using Text = STRUCT_ITEM_LIST;
 
@@ -396,7 +401,7 @@ void ShopItem::initCarLayer() {
 
 void ShopItem::onCarTexLoadComplete(double ratio) {
   if (ratio < 1) return;
-  m_pBasiCar = ShopParts::buildLiveCar(*this, m_ItemID, 0, true);
+  m_pBasiCar = ShopParts::buildLiveCar(*this, m_ItemID, 0, true, kCarScale);
 }
 
 void ShopItem::delCarLayer() { ShopParts::releaseLiveCar(m_pBasiCar); }

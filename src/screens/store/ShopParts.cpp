@@ -22,13 +22,14 @@ std::shared_ptr<engine::Image> ShopParts::centred(const std::shared_ptr<engine::
 }
 
 std::shared_ptr<Car1> ShopParts::buildLiveCar(engine::DisplayObjectContainer& host, int32_t itemID, float y,
-                                              bool shadow) {
+                                              bool shadow, float scale) {
   const STRUCT_ITEM_LIST* item = StageMgr::getItemInfo(itemID);
   if (!item) return nullptr;
   auto car = std::make_shared<Car1>(item->idx + 1);
   car->initSprite(CarMgr::curCommonCarData);
   car->setX(0);
   car->setY(y);
+  car->setScale(scale);
   car->setVisible(true);
   // A picture only: the row's buttons around it take the touches.
   car->setTouchable(false);

@@ -28,9 +28,10 @@ class ShopParts {
   static std::shared_ptr<engine::Image> centred(const std::shared_ptr<engine::Texture>& texture, float x, float y);
 
   // The model of the catalogue item, built on the shared car record with its layers and garage
-  // look, at (0, y) in `host`, idling each frame unless the shop is hidden; with `shadow` it also
-  // gets its ground shadow. Null for an item without a catalogue record.
-  static std::shared_ptr<Car1> buildLiveCar(engine::DisplayObjectContainer& host, int32_t itemID, float y, bool shadow);
+  // look, at (0, y) in `host` and drawn at `scale`, idling each frame unless the shop is hidden;
+  // with `shadow` it also gets its ground shadow. Null for an item without a catalogue record.
+  static std::shared_ptr<Car1> buildLiveCar(engine::DisplayObjectContainer& host, int32_t itemID, float y, bool shadow,
+                                            float scale = 1);
   // Hides, frees and removes the model; the pointer is cleared.
   static void releaseLiveCar(std::shared_ptr<Car1>& car);
 };

@@ -866,6 +866,41 @@ TEST_F(ArtFixture, AnExplanationPageNeedsItsItemsName) {
   }
 }
 
+// The auto drive (item 10004) is not a start boost: its card and its explanation page say what it is
+// in its own words, whatever the boosts' words are, while a boost's card says the boosts' words.
+TEST_F(ArtFixture, TheAutoDriveHasItsOwnCardAndPageApartFromTheBoosts) {
+  const auto draw = [&](const std::string& boostWord) {
+    fs::remove_all(dir / "out");
+    write(R"J({"styles": {
+        "itemWords": {"boost": {"en": ")J" +
+          boostWord + R"J("}, "autoDrive": {"en": "Auto drive"}},
+        "explainWords": {"boost": {"en": ")J" +
+          boostWord + R"J( for the start of a run."},
+                         "autoDrive": {"en": "The car steers itself."}},
+        "itemNames": {"10004": {"en": "Auto Drive"}}},
+      "sheets": [
+        {"sheet": "auto card", "dir": "packs", "lang": "en", "items": [
+          {"img": "shop_10004", "size": [72, 72], "draw": "itemCard", "style": "shop", "row": {"itemID": "10004", "idx": "4"}}]},
+        {"sheet": "auto page", "dir": "packs", "lang": "en", "items": [
+          {"img": "explain_10004", "size": [220, 110], "draw": "explainPage", "row": {"itemID": "10004"}}]},
+        {"sheet": "boost card", "dir": "packs", "lang": "en", "items": [
+          {"img": "shop_10001", "size": [72, 72], "draw": "itemCard", "style": "shop", "row": {"itemID": "10001", "idx": "1"}}]}]})J");
+    const Manifest m = Manifest::load((dir / "art").string());
+    std::map<std::string, std::string> pixels;
+    for (const Sheet& sheet : m.sheets) {
+      artgen::SheetBuilder::build(sheet, m, (dir / "out").string(), "");
+      pixels[sheet.name] = artgen::readAll(dir / "out/packs" / (sheet.name + ".pix"));
+      EXPECT_FALSE(pixels[sheet.name].empty()) << sheet.name;
+    }
+    return pixels;
+  };
+  const auto boost = draw("Boost"), speed = draw("Speed up");
+  // (compared whole: the stored bytes are not worth printing)
+  EXPECT_TRUE(boost.at("auto card") == speed.at("auto card")) << "the auto drive's card says the boosts' words";
+  EXPECT_TRUE(boost.at("auto page") == speed.at("auto page")) << "the auto drive's page says the boosts' words";
+  EXPECT_TRUE(boost.at("boost card") != speed.at("boost card")) << "a boost's card does not say the boosts' words";
+}
+
 // Words are made smaller until they fit their box whole, however long they are; nothing is cut.
 TEST(ArtWords, ShrinkUntilTheyFitTheirBox) {
   struct Case {

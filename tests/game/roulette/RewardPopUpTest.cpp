@@ -328,6 +328,16 @@ TEST_F(PopUp, ThePanelShowsTheRowsOfEachKindOfItem) {
   const auto pet = panel(402);
   EXPECT_FLOAT_EQ(pet->vecStat[0]->x(), -30);
   EXPECT_FLOAT_EQ(pet->vecStat[0]->y(), 30);
+  EXPECT_FLOAT_EQ(pet->text_patskillTextMin->y(), 30);
+  // Behind another bonus the range stands on the coin-support row's own line, not over the first
+  // row's number.
+  auto& twoBonuses = bare(403);
+  twoBonuses.bulletPowerUp = 2;
+  twoBonuses.coinGetPlus = 1;
+  const auto both = panel(403);
+  ASSERT_EQ(both->vecStat.size(), 2u);
+  EXPECT_FLOAT_EQ(both->vecStat[1]->y(), 50);
+  for (const auto& bound : {both->text_patskillTextMin, both->text_patskillTextMax}) EXPECT_FLOAT_EQ(bound->y(), 50);
   bare(109).protectCnt = 2;
   const auto car = panel(109);
   EXPECT_FLOAT_EQ(car->vecStatSkillText[0]->y(), 60);

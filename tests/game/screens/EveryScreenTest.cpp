@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -61,6 +62,7 @@
 #include "screens/store/MailboxWindow.h"
 #include "screens/store/SettingWindow.h"
 #include "screens/store/Shop.h"
+#include "screens/store/ShopItem.h"
 #include "screens/store/ShopItemList.h"
 #include "screens/store/Store.h"
 #include "screens/store/StoreInventory/InventoryPage.h"
@@ -154,8 +156,6 @@ const std::vector<Allowed>& allowed() {
       {"", "\" in info", "button dayReward", "the daily-reward board stands over the gun row until it is claimed"},
       {"", "words of [title logo-Fennow wite]", "words of [title logo-Fennow]",
        "the white logo flashes over the logo it copies, on the same spot"},
-      {"reward pop-up pet", "text", "text",
-       "a pet's coin range is written where the first stat line's number stands, over it when the pet has one"},
       {"", "words of [coin color", "", "coins burst from a wreck in a heap and scatter over the road"},
       {"", "words of [적", "",
        "an enemy car drives on the road, in from the stage's edges, and what it carries goes with it"},
@@ -334,8 +334,20 @@ std::vector<engine::Rect> wordsOn(engine::Image& image) {
   return out;
 }
 
-// Where the shop's list shows: below its top strip, above its bottom strip.
-constexpr float kShopListTop = 80, kShopListBottom = 450;
+// Where the shop's list shows: below its header and tabs, above its bottom strip (the stage's foot
+// when the shop has neither).
+engine::Rect shopListView(const engine::DisplayObject& list, float stageWidth, float stageHeight) {
+  float top = 0, bottom = stageHeight;
+  if (const auto* shop = dynamic_cast<const fw::Shop*>(list.parent())) {
+    const auto foot = [&](const std::shared_ptr<engine::DisplayObject>& o) {
+      if (const auto b = o ? drawnBounds(*o) : std::nullopt) top = std::max(top, b->y + b->height);
+    };
+    foot(shop->img_topBg);
+    for (const auto& tab : shop->vecButton) foot(tab);
+    if (const auto b = shop->img_bottomStrip ? drawnBounds(*shop->img_bottomStrip) : std::nullopt) bottom = b->y;
+  }
+  return {0, top, stageWidth, std::max(0.f, bottom - top)};
+}
 
 // The texts and buttons drawn from `root` on: the root's own and everything drawn after it
 // (windows over it, the bar). A button's label is part of the button; what a button carries is
@@ -359,7 +371,7 @@ class Collector {
     }
     // The shop's list scrolls between its top strip and its bottom strip, which are drawn over it.
     if (o.name() == "shop list") {
-      const engine::Rect seen{0, kShopListTop, stageWidth_, kShopListBottom - kShopListTop};
+      const engine::Rect seen = shopListView(o, stageWidth_, stageHeight_);
       clip = clip ? intersect(*clip, seen) : seen;
     }
     if (dynamic_cast<engine::TextField*>(&o) || dynamic_cast<engine::Button*>(&o)) {
@@ -668,6 +680,7 @@ class EveryScreen : public StartupTest, public ::testing::WithParamInterface<con
                      : test.rfind("Menus", 0) == 0  ? 100
                      : test.rfind("Run", 0) == 0    ? 200
                      : test.rfind("Clear", 0) == 0  ? 400
+                     : test.rfind("Shop", 0) == 0   ? 500
                      : test.rfind("Arrest", 0) == 0 ? 600
                                                     : 300;
     return base + static_cast<int>(seen.size());
@@ -1120,6 +1133,241 @@ TEST_P(EveryScreen, Arrest) {
     arrest->setX(x);
     arrest->update(0);
     check(std::string("arrest car ") + where, main_->game.get());
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The shop's rows and windows: the first row of every tab clear of the header, each row's pictures
+// inside its row at every place the list scrolls to, the neon sign clear of the tabs, the light
+// turning behind a window's item inside its window and off its words, and the box result window
+// with each kind of prize a box holds.
+
+// What a shown part draws on the stage and the part of it the player sees through `view`.
+struct SeenPart {
+  std::string label;
+  engine::Rect whole, shown;
+  engine::DisplayObject* object;
+};
+void seenParts(engine::DisplayObject& o, const engine::Rect& view, std::vector<SeenPart>& out) {
+  if (!o.visible() || o.alpha() <= 0.01f) return;
+  auto* c = dynamic_cast<engine::DisplayObjectContainer*>(&o);
+  if (c && !dynamic_cast<engine::Button*>(&o)) {
+    for (int i = 0; i < c->numChildren(); ++i) seenParts(*c->getChildAt(i), view, out);
+    return;
+  }
+  const auto b = drawnBounds(o);
+  if (!b) return;
+  const engine::Rect shown = intersect(*b, view);
+  if (shown.width > 0.5f && shown.height > 0.5f) out.push_back({labelOf(o), *b, shown, &o});
+}
+
+// The foot of what heads the shop: its header board, its tabs and its neon sign in every frame.
+float shopHeaderFoot(fw::Shop& shop, const engine::Stage& stage) {
+  float foot = shopListView(*shop.shopItemListLayer, stage.stageWidth(), stage.stageHeight()).y;
+  auto& sign = *shop.mv_leonH;
+  const int shown = sign.currentFrame();
+  for (int f = 0; f < sign.numFrames(); ++f) {
+    sign.setCurrentFrame(f);
+    if (const auto b = drawnBounds(sign)) foot = std::max(foot, b->y + b->height);
+  }
+  sign.setCurrentFrame(shown);
+  return foot;
+}
+
+// The shop's page as it stands: with the list at its top, nothing the first row shows lies under the
+// header; every row's parts keep between the row line above it and its own, 120 px apart, touching
+// a line at most as the walk lets parts touch (by a pixel).
+std::vector<std::string> shopRowFaults(fw::Shop& shop, engine::Stage& stage) {
+  std::vector<std::string> faults;
+  auto& list = *shop.shopItemListLayer;
+  const engine::Rect view = shopListView(list, stage.stageWidth(), stage.stageHeight());
+  const float header = shopHeaderFoot(shop, stage);
+  const auto& ids = shop.shopItemList->vec_ShopList;
+  for (size_t i = 0; i < ids.size(); ++i) {
+    const auto row = shop.shopItemList->row(ids[i]);
+    if (!row) continue;
+    std::vector<SeenPart> parts;
+    seenParts(*row, view, parts);
+    const float middle = list.y() + row->y();
+    for (const SeenPart& p : parts) {
+      const float top = p.whole.y, bottom = p.whole.y + p.whole.height;
+      if (i == 0 && list.y() == fw::Shop::TOP_Y && top < header - 0.5f)
+        faults.push_back(p.label + " " + describe(p.whole) +
+                         " of the first row lies under the header, which ends at y " +
+                         std::to_string(static_cast<int>(header)));
+      // The row's own line lies on the row's edge.
+      if (p.object->textureName() == "상정카테고리 나눔 라인") continue;
+      if (top < middle - 60 || bottom > middle + 60)
+        faults.push_back(p.label + " " + describe(p.whole) + " leaves its row, from y " +
+                         std::to_string(static_cast<int>(middle - 60)) + " to " +
+                         std::to_string(static_cast<int>(middle + 60)));
+    }
+  }
+  // The neon sign, in every frame, stands clear of every tab.
+  auto& sign = *shop.mv_leonH;
+  const int shown = sign.currentFrame();
+  for (int f = 0; f < sign.numFrames(); ++f) {
+    sign.setCurrentFrame(f);
+    const auto lit = drawnBounds(sign);
+    for (const auto& tab : shop.vecButton) {
+      const auto t = drawnBounds(*tab);
+      if (!lit || !t) continue;
+      const engine::Rect o = intersect(*lit, *t);
+      if (o.width > 0.5f && o.height > 0.5f)
+        faults.push_back("the neon sign's frame " + std::to_string(f) + " " + describe(*lit) + " lies on " +
+                         tab->name() + " " + describe(*t));
+    }
+  }
+  sign.setCurrentFrame(shown);
+  return faults;
+}
+
+// The window's turning highlights, turned through half a turn: every pixel they change on the
+// drawn stage lies inside the window's frame and off every word, text and button of the window.
+std::vector<std::string> highlightFaults(engine::Stage& stage, engine::OffscreenBackend& backend,
+                                         engine::DisplayObjectContainer& window, const std::string& frameName) {
+  std::vector<std::string> faults;
+  engine::DisplayObject* frame = nullptr;
+  std::vector<engine::DisplayObject*> lights;
+  for (int i = 0; i < window.numChildren(); ++i) {
+    engine::DisplayObject* child = window.getChildAt(i).get();
+    if (child->textureName() == frameName) frame = child;
+    if (child->textureName() == "상점 하이라이트" && child->visible()) lights.push_back(child);
+  }
+  if (!frame || lights.empty()) return {"no frame " + frameName + " or no highlight shown"};
+  const auto box = drawnBounds(*frame);
+  Collector collector(&window, stage.stageWidth(), stage.stageHeight());
+  collector.walk(stage, std::nullopt);
+  std::vector<Part> words;
+  for (const Part& p : collector.parts)
+    if (within(p.object, &window)) words.push_back(p);
+  engine::Renderer renderer;
+  const auto draw = [&] {
+    renderer.renderStage(stage, backend);
+    return backend.pixels();
+  };
+  std::vector<float> turns;
+  for (auto* light : lights) turns.push_back(light->rotation()), light->setVisible(false);
+  const std::vector<uint32_t> without = draw();
+  for (auto* light : lights) light->setVisible(true);
+  const int w = backend.width(), h = backend.height();
+  for (int degrees = 0; degrees < 180 && faults.size() < 4; degrees += 15) {
+    const float a = static_cast<float>(degrees) * 3.14159265f / 180;
+    for (size_t i = 0; i < lights.size(); ++i) lights[i]->setRotation(i % 2 ? -a : a);
+    const std::vector<uint32_t> with = draw();
+    std::map<std::string, engine::Rect> spills;  // what the light reaches, by what it should not
+    const auto spill = [&](const std::string& what, float x, float y) {
+      auto [at, fresh] = spills.try_emplace(what, engine::Rect{x, y, 1, 1});
+      if (fresh) return;
+      engine::Rect& r = at->second;
+      const float x1 = std::max(r.x + r.width, x + 1), y1 = std::max(r.y + r.height, y + 1);
+      r.x = std::min(r.x, x), r.y = std::min(r.y, y), r.width = x1 - r.x, r.height = y1 - r.y;
+    };
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint32_t p = with[static_cast<size_t>(y * w + x)], q = without[static_cast<size_t>(y * w + x)];
+        int most = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+          most =
+              std::max(most, std::abs(static_cast<int>((p >> shift) & 0xff) - static_cast<int>((q >> shift) & 0xff)));
+        if (most < 6) continue;
+        const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+        if (!box || !box->contains(px, py))
+          spill("the window's edge " + (box ? describe(*box) : std::string()), px, py);
+        for (const Part& part : words)
+          if (part.box.contains(px, py)) spill(part.label + " " + describe(part.box), px, py);
+      }
+    for (const auto& [what, where] : spills)
+      faults.push_back("turned " + std::to_string(degrees) + " degrees, the highlight draws " + describe(where) +
+                       " past " + what);
+  }
+  for (size_t i = 0; i < lights.size(); ++i) lights[i]->setRotation(turns[i]);
+  return faults;
+}
+
+TEST_P(EveryScreen, ShopRowsAndWindows) {
+  garage();
+  press("shop", 40);
+  fw::Shop& shop = *Assets::inShop;
+  // Every tab of rows, at its top and scrolled a screen at a time to where the player's drag stops.
+  for (int tab = 0; tab < 5; ++tab) {
+    shop.onTriggerShopPage(tab);
+    steps(40);
+    float y = fw::Shop::TOP_Y;
+    for (int page = 1;; ++page) {
+      // The cars bounce and blink as they idle: their rows are looked at over a few frames.
+      std::set<std::string> faults;
+      for (int frame = 0; frame < 6; ++frame) {
+        for (auto& fault : shopRowFaults(shop, stage())) faults.insert(std::move(fault));
+        steps(1);
+      }
+      for (const auto& fault : faults)
+        ADD_FAILURE() << locale() << " shop tab " << tab + 1 << " at " << y << ": " << fault;
+      const float next = fw::Shop::clampOffset(y - 300, fw::Shop::DRAG_BOTTOM, shop.shopItemList->lastYpos);
+      if (next >= y) break;
+      y = next;
+      shop.shopItemListLayer->setY(y);
+      steps(5);
+    }
+    shop.shopItemListLayer->setY(fw::Shop::TOP_Y);
+  }
+  const auto lightsInside = [&](const std::string& screen, engine::DisplayObject* window, const std::string& frame) {
+    auto* container = dynamic_cast<engine::DisplayObjectContainer*>(window);
+    ASSERT_NE(container, nullptr) << locale() << " " << screen << " is not open";
+    for (const auto& fault : highlightFaults(stage(), backend, *container, frame))
+      ADD_FAILURE() << locale() << " " << screen << ": " << fault;
+  };
+  // The purchase window of a car, a pet, a sub-weapon, a box pack and a coin pack.
+  for (const auto& [what, tab, id] : {std::tuple{"car", 0, 107},
+                                      {"pet", 3, 409},
+                                      {"sub-weapon", 3, 5004},
+                                      {"box pack", 4, 1007},
+                                      {"coin pack", 4, 1}}) {
+    shop.onTriggerShopPage(tab);
+    steps(40);
+    shop.onBuyWindow(id);
+    steps(30);
+    const std::string screen = std::string("purchase window ") + what;
+    check(screen, fw::BuyWindow::g_BuyWindow.get());
+    lightsInside(screen, fw::BuyWindow::g_BuyWindow.get(), "상점 결재 창");
+    press("cancel", 30);
+  }
+  // The details pop-up of a car and of items shown by their picture.
+  for (const auto& [what, tab, id] : {std::tuple{"car", 0, 107},
+                                      {"pet", 3, 409},
+                                      {"sub-weapon", 3, 5009},
+                                      {"box pack", 4, 1007},
+                                      {"auto drive", 4, 10004}}) {
+    shop.onTriggerShopPage(tab);
+    steps(40);
+    press("details", 30, "shop row " + std::to_string(id));
+    const std::string screen = std::string("item details ") + what;
+    check(screen, fw::ItemExplainWindow::g_ItemExplainWindow.get());
+    lightsInside(screen, fw::ItemExplainWindow::g_ItemExplainWindow.get(), "shop_description_window");
+    press("close", 20, "item details");
+  }
+  // A box opened on the coins page shows its prize over the shop: each kind a box holds (coins, a
+  // car, a driver, an assistant, a pet with a guard and one with a coin range), and the prizes the
+  // same window shows for the wheel and the server (gems, a sub-weapon).
+  shop.onTriggerShopPage(4);
+  steps(40);
+  const auto boxRow = shop.shopItemList->row(fw::ShopItem::BOX_ROW);
+  ASSERT_TRUE(boxRow);
+  for (const auto& [what, kind, id, count] : {std::tuple{"coins", fw::gachaMgr::coin, 1, 45},
+                                              {"car", fw::gachaMgr::car, 108, 1},
+                                              {"driver", fw::gachaMgr::driver, 204, 1},
+                                              {"assistant", fw::gachaMgr::assist, 305, 1},
+                                              {"pet", fw::gachaMgr::pet, 404, 1},
+                                              {"pet with coins", fw::gachaMgr::pet, 401, 1},
+                                              {"gems", fw::gachaMgr::diamond, 20, 10},
+                                              {"sub-weapon", fw::gachaMgr::subWeapon, 5004, 1}}) {
+    boxRow->popWindowRewardGacha(kind, id, count);
+    steps(40);
+    auto* prize = boxRow->m_popWindowRewardGacha.get();
+    const std::string screen = std::string("box result ") + what;
+    check(screen, prize);
+    lightsInside(screen, prize, "상점 결재 창");
+    press("gachaClose", 20);
   }
 }
 

@@ -425,6 +425,8 @@ TEST_F(ShopTest, TheBuyWindowShowsWhatAPackGrants) {
   Assets::g_hollydayDiscountEvent = 1;
   EXPECT_EQ(BuyWindow::diamondAmountShown(60), 0);
   EXPECT_EQ(BuyWindow::diamondAmountShown(400), 600);
+  // OK is the result windows' OK picture.
+  EXPECT_EQ(shop->checkBuyWindow->bt_ok->textureName(), "결과창 닫기버튼");
   // The highlights turn a degree a frame, against each other.
   shop->onBuyWindow(1);
   frames(10);

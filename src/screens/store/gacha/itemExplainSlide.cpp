@@ -32,6 +32,8 @@ constexpr const char* COIN_TILDE = "돈적재량 ~";
 constexpr float kTextW = 70, kTextH = 50;
 // A range's two numbers stand 30 to 40 px apart with the tilde between them: drawn smaller.
 constexpr float kRangeTextSize = 18;
+// The sub-weapon rows stand 20 px apart: their values are drawn small enough not to touch.
+constexpr float kSubWeaponTextSize = 18;
 
 const std::shared_ptr<AssetPackManager>& atlasOf(int atlas) {
   switch (atlas) {
@@ -179,15 +181,21 @@ void itemExplainSlide::build() {
     if (record->energyUp != 0) addStat(LOCALE, "업그레이드 안내문구-연료+", num(DriverStatMgr::getLoadageStat(id)));
     if (record->expGetPlus != 0) addStat(PLAYER_STAT, "상세창 exp 아이콘", num(record->expGetPlus));
     if (record->coinGetPlus != 0) {
-      // 5. The coin range stands on the first row's line.
+      // 5. The coin range stands on the coin-support row's line: the first row's for a pet with no
+      // other bonus before it, and below the rows before it for one that has them, so the range
+      // never lies over another row's number; its smaller digits are centred on that line.
       const size_t m = static_cast<size_t>(
           std::min(owned(PatStatMgr::getPetEnchantNum(id)), static_cast<int32_t>(Pat::m_arrBuffCoinMin.size()) - 1));
       const int32_t low = Pat::m_arrBuffCoinMin[m] + record->coinGetPlus - 1;
       const int32_t high = Pat::m_arrBuffCoinMax[m] + record->coinGetPlus - 1;
+      const float y = rowY(statRow);
       addStat(LOCALE, "업그레이드 안내문구-펫 코인지원+", "");
-      text_patskillTextMin = number(num(low), 40, 30, false, kTextW, kRangeTextSize);
-      img_patskillWave = picture(TITLE, COIN_TILDE, 50, 25, false);
-      text_patskillTextMax = number(num(high), 80, 30, false, kTextW, kRangeTextSize);
+      text_patskillTextMin = number(num(low), 40, y, false, kTextW, kRangeTextSize);
+      // the tilde's middle on the line too, between the two numbers
+      img_patskillWave = picture(TITLE, COIN_TILDE, 50, y - 10, false);
+      text_patskillTextMax = number(num(high), 80, y, false, kTextW, kRangeTextSize);
+      text_patskillTextMin->setVAlign(engine::VAlign::Center);
+      text_patskillTextMax->setVAlign(engine::VAlign::Center);
       vecStatPlus.push_back(img_patskillWave);
       rows.back().value = num(low) + " ~ " + num(high);
     }
@@ -272,7 +280,7 @@ void itemExplainSlide::build() {
     const float y = 20.0f * static_cast<float>(k);
     vecSubWeaponImage.push_back(picture(LOCALE, label, 0, y));
     if (!value.empty()) {
-      auto text = number(value, 50, 2 + y, true, 60);
+      auto text = number(value, 50, 2 + y, true, 60, kSubWeaponTextSize);
       text->setHAlign(engine::HAlign::Right);
       vecSubWeaponText.push_back(text);
     }
