@@ -1406,12 +1406,17 @@ TEST_P(EveryScreen, ShopRowsAndWindows) {
     for (const auto& fault : highlightFaults(stage(), backend, *container, frame))
       ADD_FAILURE() << locale() << " " << screen << ": " << fault;
   };
-  // The purchase window of a car, a pet, a sub-weapon, a box pack and a coin pack.
+  // The purchase window of each kind the shop sells: a car, a driver, an assistant, a pet, a
+  // sub-weapon, a box pack, a coin pack, a key pack and the auto-drive item.
   for (const auto& [what, tab, id] : {std::tuple{"car", 0, 107},
+                                      {"driver", 1, 205},
+                                      {"assistant", 2, 305},
                                       {"pet", 3, 409},
                                       {"sub-weapon", 3, 5004},
                                       {"box pack", 4, 1007},
-                                      {"coin pack", 4, 1}}) {
+                                      {"coin pack", 4, 1},
+                                      {"key pack", 4, 50},
+                                      {"auto drive", 4, 10004}}) {
     shop.onTriggerShopPage(tab);
     steps(40);
     shop.onBuyWindow(id);
