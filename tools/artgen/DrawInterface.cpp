@@ -472,6 +472,42 @@ void label(Canvas& c) {
   drawText(c.cr, words, x, y, w, h, size, fill, c.lang(), true, &outline, true, c.num("align", 0.5));
 }
 
+// A tilde between two numbers ("3 ~ 5"), drawn as a bold wave outlined as the numbers' fonts are, so
+// that it reads at the numbers' size where a font's own tilde is a thin smudge; `box` [x, y, w, h] is
+// where the wave runs. Its box counts as the picture's words.
+void tilde(Canvas& c) {
+  cairo_t* cr = c.cr;
+  double x = 0, y = 0, w = c.w, h = c.h;
+  if (c.img.params.contains("box")) {
+    const Json& b = c.img.params["box"];
+    x = b[0].get<double>(), y = b[1].get<double>(), w = b[2].get<double>(), h = b[3].get<double>();
+  }
+  const double core = c.num("line", 1.8), rim = 1.2, a = std::max(0.5, h / 2 - core / 2 - rim);
+  const double x0 = x + core / 2 + rim, x1 = x + w - core / 2 - rim, yc = y + h / 2, span = x1 - x0;
+  auto wave = [&] {
+    cairo_move_to(cr, x0, yc + a * 0.6);
+    cairo_curve_to(cr, x0 + span * 0.15, yc - a * 1.3, x0 + span * 0.35, yc - a * 1.3, x0 + span / 2, yc);
+    cairo_curve_to(cr, x0 + span * 0.65, yc + a * 1.3, x0 + span * 0.85, yc + a * 1.3, x1, yc - a * 0.6);
+  };
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  wave();
+  setColor(cr, c.color("outline", "#202020"));
+  cairo_set_line_width(cr, core + 2 * rim);
+  cairo_stroke(cr);
+  wave();
+  setColor(cr, c.color("color", "#ffffff"));
+  cairo_set_line_width(cr, core);
+  cairo_stroke(cr);
+  if (Words* words = Words::current()) {
+    words->say("~", c.lang());
+    double dx0 = x, dy0 = y, dx1 = x + w, dy1 = y + h;
+    cairo_user_to_device(cr, &dx0, &dy0);
+    cairo_user_to_device(cr, &dx1, &dy1);
+    words->drew(dx0, dy0, dx1, dy1);
+  }
+}
+
 // A shield with a count beside it ("×2"): how many hits a car shrugs off, in no language's words.
 void guard(Canvas& c) {
   cairo_t* cr = c.cr;
@@ -686,6 +722,7 @@ void registerInterface(Painter& p) {
   p.add("icon", icon);
   p.add("label", label);
   p.add("guard", guard);
+  p.add("tilde", tilde);
   p.add("bubble", bubble);
   p.add("gauge", gauge);
   p.add("page", page);

@@ -1,5 +1,6 @@
 #include "screens/store/BuyWindow.h"
 
+#include <algorithm>
 #include <numbers>
 
 #include "AssetResource/AssetPacks.h"
@@ -22,6 +23,9 @@ namespace {
 
 constexpr auto centred = &ShopParts::centred;
 constexpr auto title = &ShopParts::title;
+
+// The stat panel's clip: x from -110 to 120 and y from -50 to 70 of the window show.
+constexpr engine::Rect kPanelClip{-110, -50, 230, 120};
 
 float radians(double degrees) { return static_cast<float>(degrees * std::numbers::pi / 180.0); }
 
@@ -119,11 +123,14 @@ void BuyWindow::loadStatPanel() {
     if (!self || self->m_ItemID < 0) return;
     self->itemExplainClip = std::make_shared<engine::Sprite>();
     self->itemExplainClip->setName("stat panel");
-    self->itemExplainClip->setClipRect(engine::Rect{-110, -50, 230, 120});
+    self->itemExplainClip->setClipRect(kPanelClip);
     self->addChild(self->itemExplainClip);
-    // The panel is not dragged: its first rows are what the window shows.
+    // The panel is not dragged: it stands where every row shows, inside the clip and on the board.
     self->itemExplainPanel = std::make_shared<itemExplainSlide>(self->m_ItemID);
     self->itemExplainClip->addChild(self->itemExplainPanel);
+    self->itemExplainPanel->setY(self->itemExplainPanel->fittedY(
+        kPanelClip.y,
+        std::min(kPanelClip.y + kPanelClip.height, itemExplainSlide::kBoardFoot) - itemExplainSlide::kFootGap));
   });
 }
 

@@ -111,6 +111,37 @@ TEST_F(PopUp, TheStatPanelDragsBetweenItsLimits) {
   }
 }
 
+TEST_F(PopUp, APanelTallerThanItsBoardStartsRaisedUntilItsLastRowShows) {
+  openWheel(5);
+  // Five stat rows, 30 to 110: the last would run past the board's foot, 98 px below the middle.
+  STRUCT_ITEM_LIST& record = bare(9);
+  record.bulletPowerUp = record.energyUp = record.enchantAddExp = record.enchantShotgunSpeed =
+      record.enchantPistolSpeed = 1;
+  gachaOpenWindow* p = open(9, gachaMgr::coin, 200);
+  ASSERT_NE(p, nullptr);
+  itemExplainSlide& panel = *p->m_layoutSilde;
+  ASSERT_EQ(panel.rows.size(), 5u);
+  EXPECT_EQ(panel.lastYpos, 0);
+  const auto box = panel.rowsBox();
+  ASSERT_TRUE(box);
+  const float start = panel.y();
+  EXPECT_LT(start, 0);
+  EXPECT_NEAR(start + box->y + box->height, itemExplainSlide::kBoardFoot - itemExplainSlide::kFootGap, 0.01);
+  EXPECT_GE(start + box->y, -50) << "its first row stays inside the clip";
+  // The finger pulls it down as far as ever and pushes it back up as far as where it started.
+  stage->touch(1, engine::TouchPhase::Began, 160, 240);
+  stage->touch(1, engine::TouchPhase::Moved, 160, 440);
+  EXPECT_FLOAT_EQ(panel.y(), 80);
+  stage->touch(1, engine::TouchPhase::Moved, 160, -60);
+  EXPECT_FLOAT_EQ(panel.y(), start);
+  stage->touch(1, engine::TouchPhase::Ended, 160, -60);
+  // Rows that could not fit at all keep the first ones in view and say so.
+  engine::Log::clearRecent();
+  EXPECT_FLOAT_EQ(panel.fittedY(box->y - 10, box->y + 20), -10);
+  EXPECT_EQ(engine::Log::countContaining("stat panel of item 9: its rows are"), 1u);
+  EXPECT_FLOAT_EQ(panel.fittedY(-50, 200), 0) << "rows that fit stay at their place";
+}
+
 TEST_F(PopUp, ClosingReArmsEveryWheelButTheBonus) {
   LevelMgr::g_CashMoney = 100000;
   struct Case {
@@ -240,7 +271,8 @@ TEST_F(PopUp, TheRateShowsItsWholePartAndFirstDecimal) {
 }
 
 TEST_F(PopUp, ThePanelShowsTheRowsOfEachKindOfItem) {
-  using Rows = std::vector<itemExplainSlide::Row>;
+  // Each row's label picture and the text on its line.
+  using Rows = std::vector<std::pair<std::string, std::string>>;
   const auto [whole, decimal] = itemExplainSlide::rateDigits(LevelMgr::getStatPistolSpeed());
   const std::string rate = whole + "." + decimal;
   const std::string pistol = std::to_string(LevelMgr::getStatPistol());
@@ -314,8 +346,8 @@ TEST_F(PopUp, ThePanelShowsTheRowsOfEachKindOfItem) {
     const auto p = panel(c.id);
     ASSERT_EQ(p->rows.size(), c.rows.size());
     for (size_t i = 0; i < c.rows.size(); ++i) {
-      EXPECT_EQ(p->rows[i].label, c.rows[i].label) << i;
-      EXPECT_EQ(p->rows[i].value, c.rows[i].value) << i;
+      EXPECT_EQ(p->rows[i].label, c.rows[i].first) << i;
+      EXPECT_EQ(p->rows[i].value, c.rows[i].second) << i;
     }
     EXPECT_EQ(p->lastYpos, c.lastYpos);
     if (c.id == 0) {

@@ -73,8 +73,10 @@
 #include "screens/store/UpgradeShop.h"
 #include "screens/store/gacha/gachaOpenWindow.h"
 #include "screens/store/gacha/gachaShop.h"
+#include "screens/store/gacha/itemExplainSlide.h"
 #include "screens/store/invite/InviteWindow.h"
 #include "screens/tutorialScreen.h"
+#include "support/StatPanelRows.h"
 
 namespace fw {
 // Shows a lesson's step as the lesson does where the walk cannot wait for the player's part of it.
@@ -642,6 +644,7 @@ class EveryScreen : public StartupTest, public ::testing::WithParamInterface<con
     collector.walk(stage(), std::nullopt);
     const auto& parts = collector.parts;
     std::vector<std::string> faults = drawnFaults(*root);
+    for (auto& fault : statPanelFaults(*root)) faults.push_back(std::move(fault));
     const engine::Rect stageBox{0, 0, stage().stageWidth(), stage().stageHeight()};
     for (const auto& p : parts) {
       const engine::Rect in = intersect(p.box, stageBox);
@@ -716,6 +719,55 @@ class EveryScreen : public StartupTest, public ::testing::WithParamInterface<con
     return faults;
   }
   engine::Rect stageBox() { return {0, 0, stage().stageWidth(), stage().stageHeight()}; }
+
+  // An item's stat panel shown from `root` on (the purchase window's, a prize pop-up's): every
+  // picture and number of its rows lies wholly on the window's dark board and inside the band the
+  // window shows of it, off the item's picture, and is drawn whole (hiding it changes the stage's
+  // pixels right across its box). The board is found where it is drawn, from a point on it below
+  // the rows.
+  std::vector<std::string> statPanelFaults(engine::DisplayObject& root) {
+    std::vector<std::string> faults;
+    std::vector<fw::itemExplainSlide*> panels;
+    std::function<void(engine::DisplayObject&)> look = [&](engine::DisplayObject& o) {
+      if (!o.visible()) return;
+      if (auto* panel = dynamic_cast<fw::itemExplainSlide*>(&o)) panels.push_back(panel);
+      if (auto* c = dynamic_cast<engine::DisplayObjectContainer*>(&o))
+        for (int i = 0; i < c->numChildren(); ++i) look(*c->getChildAt(i));
+    };
+    look(root);
+    for (fw::itemExplainSlide* panel : panels) {
+      auto* clip = dynamic_cast<engine::DisplayObjectContainer*>(panel->parent());
+      engine::DisplayObjectContainer* window = clip ? clip->parent() : nullptr;
+      if (!clip || !clip->clipRect() || !window) {
+        faults.push_back("the stat panel of item " + std::to_string(panel->m_itemID) + " has no clip in a window");
+        continue;
+      }
+      const std::string name = "the stat panel of item " + std::to_string(panel->m_itemID) + ": ";
+      const engine::Rect clipped =
+          intersect(clip->getTransformationMatrix(nullptr).transformRect(*clip->clipRect()), stageBox());
+      const engine::Rect seed = window->getTransformationMatrix(nullptr).transformRect({0, 85, 1, 1});
+      const auto board = testsupport::boardAt(stage(), backend, *panel, seed.x, seed.y);
+      if (!board) {
+        faults.push_back(name + "no board under it");
+        continue;
+      }
+      // What the window shows besides its frame, its highlights, its buttons and the panel: the
+      // item's picture or car, its badge, an amount.
+      std::vector<testsupport::Box> clear;
+      for (int i = 0; i < window->numChildren(); ++i) {
+        engine::DisplayObject& o = *window->getChildAt(i);
+        const std::string& picture = o.textureName();
+        if (&o == clip || dynamic_cast<engine::Button*>(&o) || picture == "상점 결재 창" ||
+            picture == "상점 하이라이트")
+          continue;
+        if (const auto b = testsupport::inkOf(o)) clear.push_back(*b);
+      }
+      for (const auto& fault :
+           testsupport::panelRowFaults(stage(), backend, *panel, *board, testsupport::boxOf(clipped), clear))
+        faults.push_back(name + fault);
+    }
+    return faults;
+  }
   // The share of the pixels in `box` that change when `o` is drawn: the stage rendered with it and
   // without it.
   double drawnShare(engine::DisplayObject& o, engine::Rect box) {
@@ -1431,12 +1483,17 @@ TEST_P(EveryScreen, ShopRowsAndWindows) {
     for (const auto& fault : highlightFaults(stage(), backend, *container, frame))
       ADD_FAILURE() << locale() << " " << screen << ": " << fault;
   };
-  // The purchase window of a car, a pet, a sub-weapon, a box pack and a coin pack.
+  // The purchase window of each kind the shop sells: a car, a driver, an assistant, a pet, a
+  // sub-weapon, a box pack, a coin pack, a key pack and the auto-drive item.
   for (const auto& [what, tab, id] : {std::tuple{"car", 0, 107},
+                                      {"driver", 1, 205},
+                                      {"assistant", 2, 305},
                                       {"pet", 3, 409},
                                       {"sub-weapon", 3, 5004},
                                       {"box pack", 4, 1007},
-                                      {"coin pack", 4, 1}}) {
+                                      {"coin pack", 4, 1},
+                                      {"key pack", 4, 50},
+                                      {"auto drive", 4, 10004}}) {
     shop.onTriggerShopPage(tab);
     steps(40);
     shop.onBuyWindow(id);

@@ -30,6 +30,9 @@ constexpr const char* kGradeBadges[] = {"C class", "B class", "A class", "SSclas
 
 bool isCar(int32_t id) { return id >= 100 && id <= 199; }
 
+// The stat panel's clip: x from -110 to 120 and y from -50 to 100 of the pop-up show.
+constexpr engine::Rect kPanelClip{-110, -50, 230, 150};
+
 }  // namespace
 
 gachaOpenWindow::gachaOpenWindow(int32_t itemType, int32_t itemID, int32_t itemCnt, int32_t settingItemid)
@@ -99,10 +102,16 @@ void gachaOpenWindow::build() {
   }
 
   tSp = std::make_shared<engine::Sprite>();
-  tSp->setClipRect(engine::Rect{-110, -50, 230, 150});
+  tSp->setClipRect(kPanelClip);
   m_layoutSilde = std::make_shared<itemExplainSlide>(m_ItemID);
   tSp->addChild(m_layoutSilde);
   addChild(tSp);
+  // It starts where every row shows, inside the clip and on the board: at its place, or raised as
+  // far as its rows would run past the board's foot; the finger may bring it back there.
+  panelStartY_ =
+      m_layoutSilde->fittedY(kPanelClip.y, std::min(kPanelClip.y + kPanelClip.height, itemExplainSlide::kBoardFoot) -
+                                               itemExplainSlide::kFootGap);
+  m_layoutSilde->setY(panelStartY_);
   addEventListener(engine::Event::TOUCH, this, &gachaOpenWindow::onTouch);
 }
 
@@ -167,7 +176,8 @@ void gachaOpenWindow::onTouch(engine::Event& e) {
       if (!m_layoutSilde) break;
       float y = m_layoutSilde->y() + static_cast<float>(d);
       if (y > PANEL_DOWN_LIMIT) y = PANEL_DOWN_LIMIT;
-      if (y < -static_cast<float>(m_layoutSilde->lastYpos)) y = -static_cast<float>(m_layoutSilde->lastYpos);
+      const float highest = std::min(-static_cast<float>(m_layoutSilde->lastYpos), panelStartY_);
+      if (y < highest) y = highest;
       m_layoutSilde->setY(y);
       break;
     }

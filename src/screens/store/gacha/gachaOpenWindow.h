@@ -70,6 +70,8 @@ class gachaOpenWindow : public engine::Sprite {
   bool built_ = false;
   bool destroyed_ = false;
   int32_t carPackId_ = 0;
+  // Where the stat panel started: the finger may push it up to there, however small lastYpos.
+  float panelStartY_ = 0;
 };
 
 }  // namespace fw
