@@ -2,6 +2,11 @@
 // sheets, the real generated art) in each format we weighed for the stored art: PNG through
 // SDL_image (what the game read before), PNG through libspng, QOI, and the LZ4-compressed pixels
 // the game stores now. Counters: the set's encoded size and decoded size in MB.
+//
+// Then the title's two sheets decoded ahead (its own and the language's, as its start does) and let
+// go: at once, as a quit just after the start of the title's load does, and after their first use
+// has taken the pixels, which waits for the whole decode on the helpers; the most a quit while
+// they decode waits for them, since a picture's end and the exit wait for its helper.
 #include <benchmark/benchmark.h>
 #include <spng.h>
 
@@ -14,6 +19,7 @@
 
 #include "engine/assets/PictureDecoder.h"
 #include "engine/assets/PictureFormat.h"
+#include "engine/assets/Texture.h"
 #include "engine/util/Log.h"
 
 namespace {
@@ -142,6 +148,23 @@ BENCHMARK(BM_DecodeTitleSet)
     ->Arg(kStored)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
+
+void BM_DecodeAheadLetGo(benchmark::State& state) {
+  engine::Log::setQuiet(true);
+  const bool used = state.range(0) != 0;
+  const char* sheets[] = {"art/packs/titlemenu", "art/packs/english"};
+  for (auto _ : state) {
+    std::vector<std::shared_ptr<engine::TextureData>> ahead;
+    for (const char* base : sheets) {
+      ahead.push_back(engine::PictureDecoder::decodeOnUse(engine::PictureDecoder::findEmbedded(base), base));
+      ahead.back()->decodeAhead();
+    }
+    if (used)
+      for (const auto& d : ahead) benchmark::DoNotOptimize(d->usePixels());
+    ahead.clear();
+  }
+}
+BENCHMARK(BM_DecodeAheadLetGo)->ArgName("used")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 

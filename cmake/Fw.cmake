@@ -40,6 +40,12 @@ function(fw_add_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 120)
   endif()
+  # The limits are the release build's. The sanitizer build runs the same work two to three times
+  # slower, and its heaviest runs of the game (six copies at once, thirty kills and restarts) take
+  # most of their limit on a busy machine: its limits grow with it.
+  if(FW_SANITIZE)
+    math(EXPR A_TIMEOUT "${A_TIMEOUT} * 3")
+  endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} fw_test_support fw_test_main GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)

@@ -1,8 +1,9 @@
 #include "engine/assets/Texture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -30,20 +31,87 @@ double drawBeganMs = 0;
 
 }  // namespace
 
-// A decode begun ahead of its first use. The helper thread holds it too, so a picture released
-// or destroyed meanwhile leaves it to finish into memory that goes with the last holder.
+// A decode begun ahead of its first use, on a helper thread of its own. The picture owns it and
+// waits for the helper whenever it lets the decode go (its first use takes the pixels, a release or
+// its end drops them), so the helper ends before the stored bytes it reads, which outlive their
+// picture. A helper that has not begun when its pixels are dropped decodes nothing.
+//
+// A picture may also outlive the process's exit (held by something never destroyed, or by static
+// storage made before its bytes): every start registers a wait for the helpers still running with
+// the exit, which runs it before it destroys anything made before that start, as the bytes were.
 struct TextureData::Ahead {
-  std::mutex mutex;
-  std::condition_variable finished;
-  bool done = false;
-  std::vector<uint32_t> pixels;
+  Ahead(std::span<const uint8_t> bytes, int width, int height);
+  ~Ahead();
+  Ahead(const Ahead&) = delete;
+  Ahead& operator=(const Ahead&) = delete;
 
-  std::vector<uint32_t> take() {
-    std::unique_lock lock(mutex);
-    finished.wait(lock, [this] { return done; });
-    return std::move(pixels);
-  }
+  // The decoded pixels (empty when they did not decode), once the helper has ended.
+  std::vector<uint32_t> take();
+
+ private:
+  // Waits for the helper; nothing when it has been waited for already.
+  void finish();
+  // The exit's wait for the helpers still running.
+  static void finishAll();
+  struct Running;
+  static Running& running();
+
+  std::atomic<bool> wanted_{true};
+  std::vector<uint32_t> pixels_;
+  std::thread helper_;
 };
+
+// The decodes ahead whose helpers have not been waited for. Never destroyed: pictures held by
+// static storage leave it while the process ends, after the exit has waited for their helpers.
+struct TextureData::Ahead::Running {
+  std::mutex mutex;  // also held while a helper is waited for, so no two threads wait for one
+  std::vector<Ahead*> aheads;
+};
+
+TextureData::Ahead::Running& TextureData::Ahead::running() {
+  static auto* const all = new Running();
+  return *all;
+}
+
+TextureData::Ahead::Ahead(std::span<const uint8_t> bytes, int width, int height) {
+  Running& r = running();
+  const std::lock_guard lock(r.mutex);
+  helper_ = std::thread([this, bytes, width, height] {
+    if (wanted_.load(std::memory_order_relaxed)) pixels_ = PictureDecoder::unpackPixels(bytes, width, height);
+  });
+  r.aheads.push_back(this);
+  // Once per start, so the wait comes after everything made before it in the exit's order.
+  std::atexit(&Ahead::finishAll);
+}
+
+TextureData::Ahead::~Ahead() {
+  wanted_.store(false, std::memory_order_relaxed);
+  finish();
+}
+
+void TextureData::Ahead::finish() {
+  Running& r = running();
+  const std::lock_guard lock(r.mutex);
+  if (helper_.joinable()) helper_.join();
+  std::erase(r.aheads, this);
+}
+
+void TextureData::Ahead::finishAll() {
+  Running& r = running();
+  const std::lock_guard lock(r.mutex);
+  for (Ahead* a : r.aheads) {
+    a->wanted_.store(false, std::memory_order_relaxed);
+    if (a->helper_.joinable()) a->helper_.join();
+  }
+  r.aheads.clear();
+}
+
+std::vector<uint32_t> TextureData::Ahead::take() {
+  finish();
+  return std::move(pixels_);
+}
+
+TextureData::TextureData() = default;
 
 TextureData::~TextureData() {
   if (!stored.empty() && hasPixels()) {
@@ -73,15 +141,7 @@ void TextureData::decodeAhead() {
   // Headless runs draw only for screenshots: there a picture is decoded when one shows it.
   if (AppConfig::instance().headless) return;
   if (hasPixels() || stored.empty() || decodeFailed_ || ahead_) return;
-  auto ahead = std::make_shared<Ahead>();
-  ahead_ = ahead;
-  std::thread([ahead, bytes = stored, w = width, h = height] {
-    auto pixels = PictureDecoder::unpackPixels(bytes, w, h);
-    const std::lock_guard lock(ahead->mutex);
-    ahead->pixels = std::move(pixels);
-    ahead->done = true;
-    ahead->finished.notify_all();
-  }).detach();
+  ahead_ = std::make_unique<Ahead>(stored, width, height);
 }
 
 void TextureData::releasePixels() {

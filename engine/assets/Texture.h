@@ -20,13 +20,14 @@ struct Rect {
 
 // One picture. `pixels` is width*height ARGB8888 (0xAARRGGBB), straight alpha.
 //
-// A picture read from the game's own stored form keeps those bytes (`stored`, which live as long
-// as the process) and holds its pixels only while they are used: they are decoded by the first
-// draw or read that needs them (`usePixels`) and given back when a draw finds them unused for a
-// while (`beginDraw`) or when their asset manager lets the picture go (`releasePixels`). Its size
-// and name stay; so do atlases and images made from it. Pictures made in memory keep their pixels.
+// A picture read from the game's own stored form keeps those bytes (`stored`, which outlive it;
+// the embedded ones live as long as the process) and holds its pixels only while they are used:
+// they are decoded by the first draw or read that needs them (`usePixels`) and given back when a
+// draw finds them unused for a while (`beginDraw`) or when their asset manager lets the picture go
+// (`releasePixels`). Its size and name stay; so do atlases and images made from it. Pictures made
+// in memory keep their pixels.
 struct TextureData {
-  TextureData() = default;
+  TextureData();
   ~TextureData();
   TextureData(const TextureData&) = delete;
   TextureData& operator=(const TextureData&) = delete;
@@ -55,8 +56,10 @@ struct TextureData {
   void releasePixels();
   // For a stored picture that a draw is about to need: its pixels start decoding now on a helper
   // thread of their own, and the first use takes them (waiting for the rest) instead of decoding
-  // them itself. Nothing for a picture that holds its pixels, has no stored bytes or is decoding,
-  // nor in headless runs, which decode only what a screenshot shows.
+  // them itself. A release or the picture's end waits for the helper too (one that has not begun
+  // decodes nothing), and so does the process's exit for a picture it outlives: no helper reads
+  // the stored bytes after they are gone. Nothing for a picture that holds its pixels, has no
+  // stored bytes or is decoding, nor in headless runs, which decode only what a screenshot shows.
   void decodeAhead();
   bool decodingAhead() const { return ahead_ != nullptr; }
 
@@ -71,7 +74,7 @@ struct TextureData {
 
  private:
   struct Ahead;
-  std::shared_ptr<Ahead> ahead_;
+  std::unique_ptr<Ahead> ahead_;
   bool decodeFailed_ = false;
   double lastUseMs_ = 0;
   uint64_t lastUseDraw_ = 0;

@@ -18,12 +18,17 @@ struct Library {
   std::string error;
 };
 
-// Libraries are kept for the process: their code may run until its very end.
-std::mutex mutex;
-std::condition_variable opened;
-std::map<std::string, std::shared_ptr<Library>, std::less<>>& libraries() {
-  static auto* const all = new std::map<std::string, std::shared_ptr<Library>, std::less<>>();
-  return *all;
+// Libraries are kept for the process: their code may run until its very end. Never destroyed,
+// like what a preload's thread tells its end through: a preload may still be opening its library
+// while the process exits.
+struct Libraries {
+  std::mutex mutex;
+  std::condition_variable opened;
+  std::map<std::string, std::shared_ptr<Library>, std::less<>> all;
+};
+Libraries& libraries() {
+  static auto* const libs = new Libraries();
+  return *libs;
 }
 
 void load(Library& lib, const std::string& file) {
@@ -34,20 +39,22 @@ void load(Library& lib, const std::string& file) {
     const char* why = dlerror();
     error = why ? why : "cannot open " + file;
   }
-  const std::lock_guard lock(mutex);
+  Libraries& libs = libraries();
+  const std::lock_guard lock(libs.mutex);
   lib.handle = handle;
   lib.error = std::move(error);
   lib.done = true;
-  opened.notify_all();
+  libs.opened.notify_all();
 }
 
 }  // namespace
 
 void preload(const char* file) {
+  Libraries& libs = libraries();
   std::shared_ptr<Library> lib;
   {
-    const std::lock_guard lock(mutex);
-    auto& slot = libraries()[file];
+    const std::lock_guard lock(libs.mutex);
+    auto& slot = libs.all[file];
     if (slot) return;
     lib = slot = std::make_shared<Library>();
   }
@@ -55,11 +62,12 @@ void preload(const char* file) {
 }
 
 void* open(const char* file, std::string& error) {
+  Libraries& libs = libraries();
   std::shared_ptr<Library> lib;
   bool mine = false;
   {
-    const std::lock_guard lock(mutex);
-    auto& slot = libraries()[file];
+    const std::lock_guard lock(libs.mutex);
+    auto& slot = libs.all[file];
     if (!slot) {
       slot = std::make_shared<Library>();
       mine = true;
@@ -67,8 +75,8 @@ void* open(const char* file, std::string& error) {
     lib = slot;
   }
   if (mine) load(*lib, file);
-  std::unique_lock lock(mutex);
-  opened.wait(lock, [&] { return lib->done; });
+  std::unique_lock lock(libs.mutex);
+  libs.opened.wait(lock, [&] { return lib->done; });
   if (!lib->handle) error = lib->error;
   return lib->handle;
 }

@@ -113,11 +113,15 @@ TEST_F(HeadlessRun, AnOutputThatCannotBeWrittenFailsTheRunAndNamesTheFile) {
 
 TEST_F(HeadlessRun, TerminationSignalEndsTheRunCleanly) {
   // No frame limit: only the signal ends it; the exiting listeners run and the exit code is 0,
-  // not death by the signal.
-  const fs::path log = dir / "log.txt", data = dir / "data";
-  const std::string cmd = testsupport::gameExecutable() + " --headless --data-dir " + data.string() + " --log " +
-                          log.string() + " 2>/dev/null & pid=$!; sleep 1; kill -TERM $pid; wait $pid";
-  const int status = std::system(("sh -c '" + cmd + "'").c_str());
+  // not death by the signal. It is sent once the run is under way (its first frame has written a
+  // tree), however long a busy machine takes to start the game.
+  const fs::path log = dir / "log.txt", data = dir / "data", running = dir / "running.txt";
+  const fs::path script = write("s.txt", "1 tree " + running.string() + "\n");
+  const std::string start = testsupport::gameExecutable() + " --headless --data-dir " + data.string() + " --script " +
+                            script.string() + " --log " + log.string() + " 2>/dev/null & pid=$!; ";
+  const std::string untilRunning =
+      "while [ ! -e " + running.string() + " ] && kill -0 $pid 2>/dev/null; do sleep 0.05; done; ";
+  const int status = std::system(("sh -c '" + start + untilRunning + "kill -TERM $pid; wait $pid'").c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_NE(testsupport::readFile(log).find("run: stopped by signal 15"), std::string::npos)

@@ -1,6 +1,12 @@
 #include "engine/assets/PictureDecoder.h"
 
 #include <lz4.h>
+#include <sys/mman.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
 
 #include "engine/assets/AssetManager.h"
 #include "engine/assets/PictureFormat.h"
@@ -190,14 +196,9 @@ TEST_F(PixelsOnUse, DamageShowsAtTheFirstUseOnceAndTheHeaderAtOnce) {
 
 TEST_F(PixelsOnUse, DecodedAheadTheFirstUseTakesThePixels) {
   const auto px = pattern(32 * 8, 3);
-  // Stored bytes live as long as the process, as the embedded ones do: the helper of a picture
-  // dropped while decoding may still read them after this test has ended.
-  static const auto bytes = stored(32, 8, px);
-  static const auto damaged = [] {
-    auto garbled = bytes;
-    for (size_t i = pictureformat::kHeaderSize; i < garbled.size(); ++i) garbled[i] = 0xFF;
-    return garbled;
-  }();
+  const auto bytes = stored(32, 8, px);
+  auto damaged = bytes;
+  for (size_t i = pictureformat::kHeaderSize; i < damaged.size(); ++i) damaged[i] = 0xFF;
   const size_t before = TextureData::decodedBytes();
 
   auto ahead = PictureDecoder::decodeOnUse(bytes, "ahead");
@@ -223,7 +224,7 @@ TEST_F(PixelsOnUse, DecodedAheadTheFirstUseTakesThePixels) {
   EXPECT_EQ(released->pixels, px);
   auto dropped = PictureDecoder::decodeOnUse(bytes, "dropped");
   dropped->decodeAhead();
-  dropped.reset();  // the helper finishes into memory of its own
+  dropped.reset();  // waits for its helper, which read the bytes this test still holds
 
   // Damage is told once, by the first use, as without the decode ahead.
   auto garbled = PictureDecoder::decodeOnUse(damaged, "garbled ahead");
@@ -240,6 +241,83 @@ TEST_F(PixelsOnUse, DecodedAheadTheFirstUseTakesThePixels) {
   headless->decodeAhead();
   AppConfig::instance().headless = false;
   EXPECT_FALSE(headless->decodingAhead());
+}
+
+// Stored bytes in a mapping of their own: a read after their end faults at once, in every build,
+// instead of reading whatever the memory holds by then.
+class MappedBytes {
+ public:
+  explicit MappedBytes(const std::vector<uint8_t>& bytes) : size_(bytes.size()) {
+    void* at = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (at == MAP_FAILED) std::abort();
+    std::memcpy(at, bytes.data(), size_);
+    at_ = static_cast<uint8_t*>(at);
+  }
+  ~MappedBytes() {
+    // The range stays reserved, so nothing else is mapped where a late reader still looks; such
+    // a reader has the time to get there before the process ends.
+    mprotect(at_, size_, PROT_NONE);
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    munmap(at_, size_);
+  }
+  MappedBytes(const MappedBytes&) = delete;
+  MappedBytes& operator=(const MappedBytes&) = delete;
+  std::span<const uint8_t> bytes() const { return {at_, size_}; }
+
+ private:
+  uint8_t* at_ = nullptr;
+  size_t size_ = 0;
+};
+
+// A picture whose decode takes some milliseconds, far longer than letting it go takes.
+std::vector<uint8_t> largeStored() {
+  constexpr uint32_t kSide = 2048;
+  std::vector<uint32_t> px(size_t(kSide) * kSide);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = uint32_t(i * 2654435761u) | 0xFF000000u;
+  return stored(kSide, kSide, px);
+}
+
+// However the picture goes (dropped, released, or still held while the process ends), its helper
+// has ended before the stored bytes it reads go: a late read faults, and the exit code shows it.
+TEST(DecodeAheadDeathTest, AHelperEndsBeforeTheBytesItReads) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const struct {
+    const char* what;
+    void (*run)();
+  } cases[] = {
+      {"dropped while decoding",
+       [] {
+         {
+           const MappedBytes bytes(largeStored());
+           auto data = PictureDecoder::decodeOnUse(bytes.bytes(), "dropped");
+           data->decodeAhead();
+           data.reset();
+         }
+         std::exit(0);
+       }},
+      {"released while decoding",
+       [] {
+         std::shared_ptr<TextureData> data;
+         {
+           const MappedBytes bytes(largeStored());
+           data = PictureDecoder::decodeOnUse(bytes.bytes(), "released");
+           data->decodeAhead();
+           data->releasePixels();
+         }
+         std::exit(0);
+       }},
+      {"held while the process ends",
+       [] {
+         // Static storage ends in the reverse order of its making: the bytes first, as a test's
+         // own static bytes go before the pictures kept by what was made earlier.
+         static std::shared_ptr<TextureData> held;
+         static const MappedBytes bytes(largeStored());
+         held = PictureDecoder::decodeOnUse(bytes.bytes(), "held");
+         held->decodeAhead();
+         std::exit(0);
+       }},
+  };
+  for (const auto& c : cases) EXPECT_EXIT(c.run(), testing::ExitedWithCode(0), "") << c.what;
 }
 
 TEST_F(PixelsOnUse, DrawsGiveBackWhatTheyNoLongerShow) {

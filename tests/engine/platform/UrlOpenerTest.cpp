@@ -106,7 +106,9 @@ TEST_F(UrlOpenerTest, TheRealOpenerGetsTheAddressVerbatimWithoutAShell) {
   const fs::path marker = dir / "marker";
   {
     std::ofstream s(script);
-    s << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << out.string() << "'\n";
+    // Written whole, then named: the file never shows half written, however slow the machine.
+    s << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << out.string() << ".part' && mv '" << out.string() << ".part' '"
+      << out.string() << "'\n";
   }
   fs::permissions(script, fs::perms::owner_all);
   const char* oldPath = std::getenv("PATH");
@@ -117,7 +119,8 @@ TEST_F(UrlOpenerTest, TheRealOpenerGetsTheAddressVerbatimWithoutAShell) {
   // Read by a shell, this would run "touch <marker>".
   const std::string url = "https://example.com/a;touch$IFS" + marker.string() + ";$(touch$IFS" + marker.string() + ")";
   EXPECT_TRUE(opener().openInBrowser(url));
-  for (int i = 0; i < 200 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 3000 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // A shell that split the address would run its next command now: give it the time to.
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   std::ifstream in(out);
   std::string count, arg;
