@@ -27,8 +27,8 @@ class HarnessStart : public ScriptedRun {
 };
 
 TEST_F(HarnessStart, AClearTakesItsHaulFromTheBankAndTheAutoBadgeShows) {
-  // Stage 0's bank holds 400 coins; the first harness run of a profile leaves it so only when the
-  // run took nothing.
+  // Stage 0's bank holds 100 coins (data/bankData.json); the first harness run of a profile leaves
+  // it so only when the run took nothing.
   ASSERT_EQ(
       run({"40 harness startrun 0", "41 harness auto", "120 tree " + (dir / "live.txt").string(), "130 harness clear"},
           140),
@@ -36,8 +36,8 @@ TEST_F(HarnessStart, AClearTakesItsHaulFromTheBankAndTheAutoBadgeShows) {
       << log;
   const int bank = logged("SaveGameOver stage, 0, stars, [0-9]+, bank, ([0-9]+)");
   ASSERT_GE(bank, 0) << log;
-  EXPECT_LT(bank, 400) << "the haul came out of the bank";
-  EXPECT_GE(logged("run booked and saved: coins ([0-9]+)"), 1234 + 400 - bank) << "the clear brings the haul";
+  EXPECT_LT(bank, 100) << "the haul came out of the bank";
+  EXPECT_GE(logged("run booked and saved: coins ([0-9]+)"), 1234 + 100 - bank) << "the clear brings the haul";
   EXPECT_NE(log.find("run live on stage 0"), std::string::npos) << "the game's own run start";
 
   tree = parseTree(testsupport::readFile(dir / "live.txt"));

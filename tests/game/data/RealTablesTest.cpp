@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <string>
 
 #include "AchievementMgr.h"
 #include "EmbeddedTables.h"
+#include "Game.h"
 #include "StageMgr.h"
 #include "TableFixture.h"
 #include "gachaMgr.h"
@@ -186,10 +188,20 @@ TEST_F(RealTables, Banks) {
     EXPECT_GT(StageMgr::dic_bankData.at(s).coinLoadage, StageMgr::dic_bankData.at(s - 1).coinLoadage) << "bank " << s;
     EXPECT_GE(StageMgr::dic_bankData.at(s).level, StageMgr::dic_bankData.at(s - 1).level) << "bank " << s;
   }
-  // A bank holds several runs' hauls even for the best car.
-  int bestCar = 0;
-  for (int id = 100; id <= 114; ++id) bestCar = std::max(bestCar, item(id)->coinLoadage);
-  EXPECT_GE(StageMgr::dic_bankData.at(0).coinLoadage, 2 * bestCar);
+  // The clears a bank stage needs with the starting car as a new profile has it (car 100, driver 200
+  // and assistant 300, none enchanted), at its smallest haul: the first bank empties in two, so a new
+  // player opens stage 1 after two clears of stage 0, and each later bank takes a few clears, at most
+  // one more than the bank before it.
+  const int32_t crew = item(200)->energyUp + item(300)->energyUp;
+  const int32_t haul = Game::runHaul(item(100)->coinLoadage, 0, crew, 0, std::numeric_limits<int32_t>::max());
+  auto clears = [&](int s) { return (StageMgr::dic_bankData.at(s).coinLoadage + haul - 1) / haul; };
+  EXPECT_LE(clears(0), 2) << "stage 0's bank holds " << StageMgr::dic_bankData.at(0).coinLoadage << ", hauls of "
+                          << haul;
+  for (int s = 1; s <= StageMgr::g_LastStage; ++s) {
+    EXPECT_LE(clears(s), clears(s - 1) + 1) << "bank " << s << " takes far more clears than the bank before it";
+    EXPECT_LE(clears(s), 6) << "bank " << s << " holds " << StageMgr::dic_bankData.at(s).coinLoadage << ", hauls of "
+                            << haul;
+  }
 }
 
 TEST_F(RealTables, ItemsNamedByNumber) {
