@@ -449,6 +449,8 @@ void Game::initScreenMainMenu(bool buttonClear) {
 }
 
 void Game::tellProgressUnreadable() {
+  // A value the loads since the start could not read was kept aside too.
+  if (!engine::LocalStore::takeDamagedAside().empty()) progressUnreadable_ = true;
   if (!progressUnreadable_ || !screenMainMenu) return;
   progressUnreadable_ = false;
   // Over the title's empty middle, clear of its name above and its buttons below; it goes with
