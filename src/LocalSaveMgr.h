@@ -108,6 +108,13 @@ class LocalSaveMgr {
   static void resetState();
   static engine::StoreDate now();
 
+  // ---- Checked reads for the stores other managers own ----
+  // A whole number of store `s` brought into [lo, hi] (with a log line when it is changed); nullopt
+  // when absent or of another type, which is logged and kept aside before a save writes over it.
+  static std::optional<int32_t> readRanged(const engine::LocalStore& s, std::string_view key, int32_t lo, int32_t hi);
+  // A text of store `s`; nullopt when absent or of another type (logged and kept aside likewise).
+  static std::optional<std::string> readText(const engine::LocalStore& s, std::string_view key);
+
   // ---- The keys of each store and the fields they hold ----
   // One saved key: the value its save writes from the live fields (nothing: the key is removed)
   // and how its load puts a stored value back (absent or of the wrong type: the field keeps its

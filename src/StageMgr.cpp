@@ -176,6 +176,9 @@ void readMonsterWaves() {
   }
 }
 
+// The level caps of the bank table as it gives them, by bank.
+std::map<int32_t, int32_t> tableMaxLevels;
+
 void readBanks() {
   const std::string_view table = StageMgr::json_bankData;
   T::eachRow(table, [&](const json::Value& row, size_t i) {
@@ -191,6 +194,7 @@ void readBanks() {
           table, i,
           "holds bank " + std::to_string(bank.bankNumber) + "; banks must be listed by number from 0 without gaps");
     StageMgr::dic_bankData[bank.bankNumber] = bank;
+    tableMaxLevels[bank.bankNumber] = bank.maxlevel;
     if (i < StageMgr::g_arrStageLevel.size()) {
       StageMgr::g_arrStageLevel[i] = bank.level;
     } else {
@@ -288,6 +292,7 @@ void StageMgr::clearTables() {
   g_MaxStageLevel = 0;
   g_MaxStage = 0;
   dic_bankData.clear();
+  tableMaxLevels.clear();
   g_rankInfoGainCoin.clear();
   g_stageAchievement.clear();
   g_stageGetDiamond.clear();
@@ -299,6 +304,11 @@ int32_t StageMgr::getLastedOpenUnlockStage() {
   for (const auto& lock : vec_stageLock)
     if (lock->isClear == 1) last = lock->stage;
   return last;
+}
+
+int32_t StageMgr::tableMaxLevel(int32_t bank) {
+  const auto it = tableMaxLevels.find(bank);
+  return it == tableMaxLevels.end() ? 0 : std::max(it->second, 0);
 }
 
 int32_t StageMgr::getCoinLoadage(int32_t stage) {

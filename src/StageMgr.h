@@ -156,6 +156,9 @@ class StageMgr {
 
   // The catalogue record of an item, or null when the catalogue has none.
   static const STRUCT_ITEM_LIST* getItemInfo(int32_t itemID);
+  // The level cap the bank table gives a stage's bank (0 for a stage without one): no stage level
+  // of play goes beyond it, whatever a stored profile says.
+  static int32_t tableMaxLevel(int32_t bank);
   // The item ids of one of the shop's lists (json_ShopList*), in row order; empty on a bad table.
   static std::vector<int32_t> readShopList(std::string_view table);
 

@@ -69,6 +69,8 @@ class GameStateTest : public testsupport::QuietLogTest {
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     dataDir_ = tmpl;
     engine::AppConfig::instance().setDataDir(dataDir_);
+    (void)engine::LocalStore::takeDamagedAside();  // an earlier test's, told to no one
+    engine::LocalStore::closeAll();
     engine::Clock::instance().reset();
     engine::Clock::instance().setVirtual(true);
     engine::Clock::instance().setWallClock(localTime(2024, 3, 15, 12, 0, 0));
