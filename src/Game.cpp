@@ -95,6 +95,8 @@ void Game::onAddedToStage() {
   auto self = std::static_pointer_cast<Game>(shared_from_this());
 
   // Where the damaged file went is in the log already; the player learns of it over the title.
+  // So of the stored values the game cannot take, kept aside with the store before any save.
+  LocalSaveMgr::keepUnreadableAside();
   progressUnreadable_ = !engine::LocalStore::takeDamagedAside().empty();
   engine::LocalStore::onSaveRefused([weak = std::weak_ptr<Game>(self)] {
     if (auto game = weak.lock()) game->tellCannotSave();

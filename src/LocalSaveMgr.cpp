@@ -374,6 +374,10 @@ void loadBanks(const LocalStore& s, std::string_view key) {
       bank.coinLoadage = check(what + " coins", (*e)[1], 0, INT32_MAX);
       bank.maxlevel = check(what + " level cap", (*e)[3], 0, StageMgr::tableMaxLevel(static_cast<int32_t>(j)));
       bank.level = check(what + " start level", (*e)[2], 0, bank.maxlevel);
+      // The stage's level stays within the cap, whether its own key is stored or not.
+      if (j < StageMgr::g_arrStageLevel.size() && static_cast<int32_t>(j) != StageMgr::EVENT_STAGE_NUM)
+        StageMgr::g_arrStageLevel[j] =
+            check("stage " + std::to_string(j) + " level", StageMgr::g_arrStageLevel[j], 0, bank.maxlevel);
     });
   }
 }
@@ -404,18 +408,20 @@ using engine::StoreValue;
 template <class T>
 SavedKey plain(std::string_view key, T& field) {
   return {key, [&field] { return std::optional<StoreValue>(field); },
-          [&field](const LocalStore& s, std::string_view k) { take(s, k, field); }, nullptr};
+          [&field](const LocalStore& s, std::string_view k) { take(s, k, field); }, nullptr,
+          engine::storeTypeOf(StoreValue(T{}))};
 }
 
 // A key written and never read back.
-SavedKey writeOnly(std::string_view key, std::function<std::optional<StoreValue>()> save) {
-  return {key, std::move(save), nullptr, nullptr};
+SavedKey writeOnly(std::string_view key, engine::StoreType type, std::function<std::optional<StoreValue>()> save) {
+  return {key, std::move(save), nullptr, nullptr, type};
 }
 
 // A key whose value is built from and put back into several fields.
-SavedKey records(std::string_view key, std::function<StoreValue()> build,
+SavedKey records(std::string_view key, engine::StoreType type, std::function<StoreValue()> build,
                  std::function<void(const LocalStore&, std::string_view)> load) {
-  return {key, [build = std::move(build)] { return std::optional<StoreValue>(build()); }, std::move(load), nullptr};
+  return {key, [build = std::move(build)] { return std::optional<StoreValue>(build()); }, std::move(load), nullptr,
+          type};
 }
 
 SavedKey then(SavedKey k, std::function<void()> step) {
@@ -458,12 +464,14 @@ SavedKey keyValue(std::string_view key, int32_t& field) {
           nullptr};
 }
 
-// The crew id of load step 5: a stored id of at most 0, or none, gives the starter.
+// The crew id of load step 5: a stored id of at most 0, or none, gives the starter; so does one
+// that names nothing when the field holds no crew member yet (a fresh start holds 0).
 SavedKey crewId(std::string_view key, int32_t& field, int32_t starter, int32_t kind) {
   return {key, [&field] { return std::optional<StoreValue>(field); },
           [&field, starter, kind](const LocalStore& s, std::string_view k) {
             const auto v = readWhole(s, k);
             if (v && *v > 0) {
+              if (!StageMgr::getItemInfo(field) || gachaMgr::getItemType(field) != kind) field = starter;
               takeId(s, k, *v, kind, field);
             } else {
               field = starter;
@@ -488,7 +496,7 @@ SavedKey gunLevel(std::string_view key, int32_t CommonChar::*level) {
 // A per-stage list of values within [lo, hi].
 SavedKey stageList(std::string_view key, std::vector<int32_t>& live, int32_t lo, int32_t hi) {
   return records(
-      key, [&live] { return StoreValue(live); },
+      key, engine::StoreType::IntArray, [&live] { return StoreValue(live); },
       [&live, lo, hi](const LocalStore& s, std::string_view k) { loadStageList(s, k, live, lo, hi); });
 }
 
@@ -497,7 +505,7 @@ SavedKey date(std::string_view key, std::time_t& field) {
           [&field](const LocalStore& s, std::string_view k) {
             if (const auto d = read<StoreDate>(s, k)) field = timeOf(*d);
           },
-          nullptr};
+          nullptr, engine::StoreType::Date};
 }
 
 // The moment of saving, kept in LocalSaveMgr::saveDateTime too.
@@ -543,12 +551,12 @@ const std::vector<SavedKey>& profileKeys() {
        nullptr},
       idOrNone("g_savePatID", PatStatMgr::g_savePatID, gachaMgr::pet),
       then(ranged(kFirstLoginKey, LevelMgr::m_FristLoginState, 0, 1), [] { LocalSaveMgr::loadKeyData(); }),
-      records("arrSubWeapon", subWeaponRecords, loadSubWeapons),
+      records("arrSubWeapon", engine::StoreType::IntArrays, subWeaponRecords, loadSubWeapons),
       idOrNone("g_curSubLeftID", SubWeaponMgr::g_curSubLeftID, gachaMgr::subWeapon),
       idOrNone("g_curSubRightID", SubWeaponMgr::g_curSubRightID, gachaMgr::subWeapon),
-      records("arrCar", carRecords, loadCars),
+      records("arrCar", engine::StoreType::IntArrays, carRecords, loadCars),
       records(
-          "arrDriver",
+          "arrDriver", engine::StoreType::IntArrays,
           [] {
             return StoreValue(driverRecords(DriverStatMgr::g_arrMainDriverCharID, DriverStatMgr::MAX_MAIN_DRIVER_POOL));
           },
@@ -557,7 +565,7 @@ const std::vector<SavedKey>& profileKeys() {
                      LevelMgr::g_curMainDriverID, LevelMgr::g_curMainDriverIdx);
           }),
       records(
-          "arrAssist",
+          "arrAssist", engine::StoreType::IntArrays,
           [] {
             return StoreValue(
                 driverRecords(DriverStatMgr::g_arrAssistDriverCharID, DriverStatMgr::MAX_ASSIST_DRIVER_POOL));
@@ -566,7 +574,7 @@ const std::vector<SavedKey>& profileKeys() {
             loadCrew(s, k, DriverStatMgr::g_arrAssistDriverCharID, DriverStatMgr::MAX_ASSIST_DRIVER_POOL,
                      gachaMgr::assist, LevelMgr::g_curAsistCharID, LevelMgr::g_curAsistCharIdx);
           }),
-      records("arrPet", petRecords, loadPets),
+      records("arrPet", engine::StoreType::IntArrays, petRecords, loadPets),
       gunLevel("pistolLv", &CommonChar::price_CurLevel_PistolGun),
       gunLevel("GranadeLv", &CommonChar::price_CurLevel_Granade),
       gunLevel("ShotgunLv", &CommonChar::price_CurLevel_ShotGun),
@@ -595,18 +603,21 @@ const std::vector<SavedKey>& profileKeys() {
       stageList("g_stageGetDiamond", StageMgr::g_stageGetDiamond, 0, 1),
       stageList("arrGacha", gachaMgr::g_vecHaveGachaBox, 0, INT32_MAX),
       // The key store's copies of these two are the ones read back.
-      writeOnly(kSaveDateTimeKey, stampSaveTime),
-      writeOnly(kLastKeyUseNumKey, [] { return std::optional<StoreValue>(LevelMgr::g_lastKeyUseNum); }),
-      then(records("arrStageLock", lockRecords, loadStageLocks), [] { LocalSaveMgr::loadKeyTime(); }),
+      writeOnly(kSaveDateTimeKey, engine::StoreType::Date, stampSaveTime),
+      writeOnly(kLastKeyUseNumKey, engine::StoreType::Int,
+                [] { return std::optional<StoreValue>(LevelMgr::g_lastKeyUseNum); }),
+      then(records("arrStageLock", engine::StoreType::IntArrays, lockRecords, loadStageLocks),
+           [] { LocalSaveMgr::loadKeyTime(); }),
       records(
-          "g_vecInvitedListIdx", [] { return StoreValue(FriendListMgr::g_vecInvitedListIdx); },
+          "g_vecInvitedListIdx", engine::StoreType::TextArray,
+          [] { return StoreValue(FriendListMgr::g_vecInvitedListIdx); },
           [](const LocalStore& s, std::string_view k) {
             if (const auto ids = read<engine::TextArray>(s, k))
               FriendListMgr::g_vecInvitedListIdx.insert(FriendListMgr::g_vecInvitedListIdx.end(), ids->begin(),
                                                         ids->end());
           }),
-      records("arrBankData", bankRecords, loadBanks),
-      then(records("arrStageLevel", stageLevels, loadStageLevels),
+      records("arrBankData", engine::StoreType::IntArrays, bankRecords, loadBanks),
+      then(records("arrStageLevel", engine::StoreType::IntArray, stageLevels, loadStageLevels),
            [] {
              StageMgr::g_curDiamondBankStage =
                  engine::num::toInt(engine::Random::instance().next() * StageMgr::g_LastMonCreateLevel);
@@ -624,7 +635,7 @@ const std::vector<SavedKey>& profileKeys() {
                engine::Clock::instance().localTime().tm_mday != engine::localTimeOf(*won).tm_mday;
          }
        },
-       nullptr},
+       nullptr, engine::StoreType::Date},
   };
   return keys;
 }
@@ -639,7 +650,7 @@ const std::vector<SavedKey>& bankChargeKeys() {
 const std::vector<SavedKey>& keySlotKeys() {
   static const std::vector<SavedKey> keys = {
       records(
-          "g_vecCarKey", [] { return StoreValue(LevelMgr::g_vecCarKey); },
+          "g_vecCarKey", engine::StoreType::IntArray, [] { return StoreValue(LevelMgr::g_vecCarKey); },
           [](const LocalStore& s, std::string_view k) {
             const auto slots = read<IntArray>(s, k);
             if (!slots) return;
@@ -659,8 +670,9 @@ const std::vector<SavedKey>& keySlotKeys() {
 // back from here, beside the moment it was saved at, so a restart goes on where it stood.
 const std::vector<SavedKey>& keyTimeKeys() {
   static const std::vector<SavedKey> keys = {
-      writeOnly(kSaveDateTimeKey, stampSaveTime),
-      writeOnly(kKeyRemainKey, [] { return std::optional<StoreValue>(LevelMgr::g_KeyRemainTimeSec); }),
+      writeOnly(kSaveDateTimeKey, engine::StoreType::Date, stampSaveTime),
+      writeOnly(kKeyRemainKey, engine::StoreType::Int,
+                [] { return std::optional<StoreValue>(LevelMgr::g_KeyRemainTimeSec); }),
   };
   return keys;
 }
@@ -671,7 +683,7 @@ const std::vector<SavedKey>& qidKeys() {
        [](const LocalStore& s, std::string_view k) {
          if (take(s, k, Assets::QID)) LevelMgr::g_UDID = Assets::QID;
        },
-       nullptr},
+       nullptr, engine::StoreType::Text},
       plain("g_isSaveGuestPlay", LevelMgr::g_isSaveGuestPlay),
       plain("g_MyProfilename", FriendListMgr::g_MyProfile.name),
       plain("g_guestUDID", LevelMgr::g_guestUDID),
@@ -700,7 +712,7 @@ const std::vector<SavedKey>& soundKeys() {
          if (takeNumber(s, k, Assets::pushDate))
            withChecks(s, [&](RestoredValues& check) { Assets::pushDate = check.real(k, Assets::pushDate, 0, 31); });
        },
-       nullptr},
+       nullptr, engine::StoreType::Real},
   };
   return keys;
 }
@@ -861,6 +873,40 @@ std::optional<std::string> LocalSaveMgr::readText(const LocalStore& s, std::stri
   return read<std::string>(s, key);
 }
 
+const std::vector<LocalSaveMgr::StoredKey>& LocalSaveMgr::storedKeys() {
+  static const std::vector<StoredKey> keys = [] {
+    std::vector<StoredKey> out;
+    for (const StoreKeys& store : savedKeys())
+      for (const SavedKey& k : *store.keys) out.push_back({store.store, k.key, k.type});
+    using engine::StoreType;
+    for (std::string_view key : {"saveC4BombTutorialCnt", "saveTurnelTutorialState", "angryPower",
+                                 "saveDieTutorialState", "saveGachaTutorialState"})
+      out.push_back({LevelMgr::saveTutorial, key, StoreType::Int});
+    out.push_back({LevelMgr::saveSharedData, "tutorialState", StoreType::Int});
+    out.push_back({"saveToken", "token", StoreType::Text});
+    out.push_back({LevelMgr::saveID, "saveid", StoreType::Text});
+    out.push_back({curDateSaveName, kCurDateKey, StoreType::Date});
+    return out;
+  }();
+  return keys;
+}
+
+bool LocalSaveMgr::takes(engine::StoreType kept, engine::StoreType stored) {
+  using engine::StoreType;
+  const bool number = stored == StoreType::Int || stored == StoreType::Real;
+  return stored == kept || ((kept == StoreType::Int || kept == StoreType::Real) && number);
+}
+
+void LocalSaveMgr::keepUnreadableAside() {
+  for (const StoredKey& k : storedKeys()) {
+    const LocalStore s = LocalStore::open(k.store);
+    const auto stored = s.typeOf(k.key);
+    if (stored && !takes(k.type, *stored))
+      s.keepAside(k.key, std::string("holds ") + engine::storeTypeName(*stored) + " instead of " +
+                             engine::storeTypeName(k.type));
+  }
+}
+
 // ---------------------------------------------------------------- profile
 
 void LocalSaveMgr::saveAllData() {
@@ -927,10 +973,16 @@ void LocalSaveMgr::loadKeyTime() {
   keyOf(keySlotKeys(), kLastKeyUseNumKey).load(s, kLastKeyUseNumKey);
   // The profile's copy is older than this moment's; a key store without one keeps the profile's.
   keyOf(profileKeys(), kKeyRemainKey).load(s, kKeyRemainKey);
-  const double minutes = static_cast<double>((startDateTime - *saved).count()) / (1000.0 * 60.0);
+  // In real numbers: a stored moment anywhere in the clock's range gives no overflow.
+  const double minutes = (static_cast<double>(startDateTime.time_since_epoch().count()) -
+                          static_cast<double>(saved->time_since_epoch().count())) /
+                         (1000.0 * 60.0);
   if (minutes < 1) return;
-  LevelMgr::g_KeyRemainTimeSec = engine::num::toInt(LevelMgr::g_KeyRemainTimeSec + minutes * 60);
-  const int32_t keys = std::min(engine::num::toInt(minutes / Assets::KeyChargeDelay), kMaxSlotKeys);
+  // Years away do not wrap round: the countdown stops at the largest whole number.
+  LevelMgr::g_KeyRemainTimeSec =
+      engine::num::toInt(std::min(LevelMgr::g_KeyRemainTimeSec + minutes * 60, 2147483647.0));
+  const int32_t keys =
+      engine::num::toInt(std::min(minutes / Assets::KeyChargeDelay, static_cast<double>(kMaxSlotKeys)));
   for (int32_t i = 0; i < keys && LevelMgr::g_basicKeyPlayCnt < kMaxSlotKeys; ++i) chargeGameTicket();
 }
 

@@ -125,6 +125,9 @@ class LocalSaveMgr {
     std::function<void(const engine::LocalStore&, std::string_view key)> load;
     // A loading step that follows this key (another store read at that point of the load).
     std::function<void()> thenLoad;
+    // The type its save writes; a whole number is read back from a real one too, and a real
+    // number from a whole one.
+    engine::StoreType type = engine::StoreType::Int;
   };
   // The keys one save of a store writes, in writing order; its load reads them in the same order.
   struct StoreKeys {
@@ -133,6 +136,21 @@ class LocalSaveMgr {
     const std::vector<SavedKey>* keys;
   };
   static const std::vector<StoreKeys>& savedKeys();
+  // Every key of the stores the game reads, with the type kept there: those of savedKeys() and
+  // those that other managers and loads read by themselves (the hint, tutorial, token and device
+  // id stores, the streak's date).
+  struct StoredKey {
+    std::string_view store;
+    std::string_view key;
+    engine::StoreType type;
+  };
+  static const std::vector<StoredKey>& storedKeys();
+  // Whether a stored value of type `stored` is one a load of `kept` takes.
+  static bool takes(engine::StoreType kept, engine::StoreType stored);
+  // Keeps every stored value of a type its load cannot take aside, with the whole store, before
+  // anything is written over it (the loads then leave it out). Runs at the start, before the
+  // title tells the player what could not be read.
+  static void keepUnreadableAside();
 };
 
 }  // namespace fw

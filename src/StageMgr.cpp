@@ -176,9 +176,6 @@ void readMonsterWaves() {
   }
 }
 
-// The level caps of the bank table as it gives them, by bank.
-std::map<int32_t, int32_t> tableMaxLevels;
-
 void readBanks() {
   const std::string_view table = StageMgr::json_bankData;
   T::eachRow(table, [&](const json::Value& row, size_t i) {
@@ -194,7 +191,7 @@ void readBanks() {
           table, i,
           "holds bank " + std::to_string(bank.bankNumber) + "; banks must be listed by number from 0 without gaps");
     StageMgr::dic_bankData[bank.bankNumber] = bank;
-    tableMaxLevels[bank.bankNumber] = bank.maxlevel;
+    StageMgr::dic_tableBankMaxLevel[bank.bankNumber] = bank.maxlevel;
     if (i < StageMgr::g_arrStageLevel.size()) {
       StageMgr::g_arrStageLevel[i] = bank.level;
     } else {
@@ -292,7 +289,7 @@ void StageMgr::clearTables() {
   g_MaxStageLevel = 0;
   g_MaxStage = 0;
   dic_bankData.clear();
-  tableMaxLevels.clear();
+  dic_tableBankMaxLevel.clear();
   g_rankInfoGainCoin.clear();
   g_stageAchievement.clear();
   g_stageGetDiamond.clear();
@@ -307,8 +304,8 @@ int32_t StageMgr::getLastedOpenUnlockStage() {
 }
 
 int32_t StageMgr::tableMaxLevel(int32_t bank) {
-  const auto it = tableMaxLevels.find(bank);
-  return it == tableMaxLevels.end() ? 0 : std::max(it->second, 0);
+  const auto it = dic_tableBankMaxLevel.find(bank);
+  return it == dic_tableBankMaxLevel.end() ? 0 : std::max(it->second, 0);
 }
 
 int32_t StageMgr::getCoinLoadage(int32_t stage) {

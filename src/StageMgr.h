@@ -61,6 +61,9 @@ class StageMgr {
   inline static int32_t g_MaxStageLevel = 0;
   inline static int32_t g_MaxStage = 0;
   inline static std::map<int32_t, STRUCT_BANK_DATA> dic_bankData;
+  // The level cap each bank has in the bank table, by bank: a stored profile may lower a bank's
+  // cap, never raise it beyond this.
+  inline static std::map<int32_t, int32_t> dic_tableBankMaxLevel;
   inline static std::vector<STRUCT_RANK_USER> g_rankInfoGainCoin;
 
   // ---- progress and mode ----

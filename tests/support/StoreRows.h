@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -39,6 +41,33 @@ inline std::optional<RawRow> rawRow(const std::string& path, const std::string& 
       const auto* p = static_cast<const char*>(sqlite3_column_blob(s, 1));
       r.bytes.assign(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, 1)));
       found = r;
+    }
+  }
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  return found;
+}
+
+// Every row of the database file at `path`, by store and key, read as rawRow() reads one.
+inline std::map<std::pair<std::string, std::string>, RawRow> rawRows(const std::string& path) {
+  std::map<std::pair<std::string, std::string>, RawRow> found;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_open_v2(("file:" + path + "?immutable=1").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                      nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "SELECT store, key, type, value FROM local_store", -1, &s, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(s) == SQLITE_ROW) {
+      RawRow r;
+      r.type = sqlite3_column_int(s, 2);
+      r.kind = sqlite3_column_type(s, 3);
+      const auto* p = static_cast<const char*>(sqlite3_column_blob(s, 3));
+      r.bytes.assign(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, 3)));
+      const auto text = [&](int col) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+        return std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(s, col)));
+      };
+      std::string store = text(0);
+      found.emplace(std::make_pair(std::move(store), text(1)), std::move(r));
     }
   }
   sqlite3_finalize(s);

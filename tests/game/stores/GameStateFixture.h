@@ -48,19 +48,6 @@ namespace fw::test {
 using testsupport::dateAt;
 using testsupport::localTime;
 
-// Every manager field back to its value at process start, then the start-up inits.
-inline void resetGameState() {
-  engine::Random::instance().seed(1);
-  resetAllGameState();
-  LevelMgr::init();
-  DriverStatMgr::init();
-  SubWeaponMgr::init();
-  StageMgr::initStageJson();
-  CarMgr::init();
-  AchievementMgr::init();
-  gachaMgr::init();
-}
-
 class GameStateTest : public testsupport::QuietLogTest {
  protected:
   void SetUp() override {

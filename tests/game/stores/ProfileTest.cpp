@@ -708,6 +708,51 @@ TEST_F(Profile, EveryStoredFieldIsCheckedAsItsMeaningAsks) {
   EXPECT_EQ(LocalStore::open(LocalSaveMgr::saveKeyDataName).getInt("g_basicKeyPlayCnt"), 0);
 }
 
+TEST_F(Profile, EveryKeyIsKeptWithTheTypeItsSaveWrites) {
+  changeEveryField();
+  for (const auto& store : LocalSaveMgr::savedKeys()) {
+    for (const auto& k : *store.keys) {
+      SCOPED_TRACE(store.store + "/" + std::string(k.key));
+      if (const auto v = k.save()) {
+        EXPECT_EQ(engine::storeTypeOf(*v), k.type);
+      }
+    }
+  }
+}
+
+TEST_F(Profile, AtTheStartAValueOfATypeNoLoadTakesIsKeptAsideWhereverItIs) {
+  // The key store is read only when the profile holds something: its counts' type is checked
+  // at the start all the same, as is the hint store's.
+  auto keys = LocalStore::open(LocalSaveMgr::saveKeyDataName);
+  keys.setText("g_basicKeyPlayCnt", "five");
+  keys.setReal("g_extraKeyCnt", 2.0);  // a whole number read from a real one is taken
+  keys.flush();
+  auto hints = LocalStore::open(LevelMgr::saveTutorial);
+  hints.setBool("saveGachaTutorialState", true);
+  hints.flush();
+  restart();
+  const std::string db = LocalStore::databasePath();
+  const auto count = testsupport::rawRow(db, LocalSaveMgr::saveKeyDataName, "g_basicKeyPlayCnt");
+  const auto hint = testsupport::rawRow(db, LevelMgr::saveTutorial, "saveGachaTutorialState");
+
+  LocalSaveMgr::keepUnreadableAside();
+  const auto copies = testsupport::keptCopies(engine::AppConfig::instance().dataDir());
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(testsupport::rawRow(copies[0], LocalSaveMgr::saveKeyDataName, "g_basicKeyPlayCnt"), count);
+  EXPECT_EQ(testsupport::rawRow(copies[0], LevelMgr::saveTutorial, "saveGachaTutorialState"), hint);
+  EXPECT_EQ(logged("(holds text instead of int); kept a copy of the store as it was in " + copies[0]), 1u);
+  EXPECT_EQ(logged("(holds bool instead of int); it is kept in " + copies[0]), 1u);
+  EXPECT_EQ(logged("g_extraKeyCnt"), 0u);
+  EXPECT_EQ(LocalStore::takeDamagedAside(), copies[0]);
+
+  LocalSaveMgr::loadAllData();
+  LocalSaveMgr::saveKeyData();
+  LevelMgr::saveLocalData();
+  restart();
+  EXPECT_EQ(testsupport::rawRow(copies[0], LocalSaveMgr::saveKeyDataName, "g_basicKeyPlayCnt"), count);
+  EXPECT_EQ(LocalStore::open(LocalSaveMgr::saveKeyDataName).getInt("g_basicKeyPlayCnt"), 5);
+}
+
 TEST_F(Profile, AValueTheLoadCannotTakeIsKeptAsideBeforeTheNextSaveWritesOverIt) {
   auto s = profile();
   s.setInt("arrCar", 3);                               // a number where the cars go
