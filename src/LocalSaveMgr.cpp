@@ -909,11 +909,13 @@ void LocalSaveMgr::keepUnreadableAside() {
 
 // ---------------------------------------------------------------- profile
 
-void LocalSaveMgr::saveAllData() {
-  if (LevelMgr::g_isGuestPlay) return;
+bool LocalSaveMgr::saveAllData() {
+  if (LevelMgr::g_isGuestPlay) return true;
   auto s = LocalStore::open(saveName);
   writeKeys(s, profileKeys());
-  if (!s.flush()) log("profile save: the store refused the write; it is tried again at the next save");
+  if (s.flush()) return true;
+  log("profile save: the store refused the write; it is kept and tried again within seconds");
+  return false;
 }
 
 void LocalSaveMgr::loadAllData() {

@@ -51,7 +51,8 @@ class LocalSaveMgr {
   static inline engine::StoreDate startDateTime{};
 
   // ---- Profile ("localsavefennow") ----
-  static void saveAllData();
+  // False when the disk refused the save: the profile stays pending and is tried again.
+  static bool saveAllData();
   static void loadAllData();
   static void saveFirstLogin();
   static void loadFirstLogin();

@@ -8,6 +8,7 @@
 
 #include "engine/store/StoreDatabase.h"
 #include "engine/util/AppConfig.h"
+#include "engine/util/FrameHooks.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -19,12 +20,15 @@ struct LocalStoreState {
   std::set<std::string, std::less<>> dirty;    // set since the last flush
   std::set<std::string, std::less<>> removed;  // removed since the last flush
   bool clearPending = false;
+  // A flush of these changes was refused: they are tried again on their own.
+  bool refused = false;
 
   bool pending() const { return clearPending || !dirty.empty() || !removed.empty(); }
   void markSaved() {
     dirty.clear();
     removed.clear();
     clearPending = false;
+    refused = false;
   }
 };
 
@@ -43,9 +47,11 @@ bool registryGone = false;
 class Registry {
  public:
   Registry() {
-    // Our destructor logs and reads settings: make sure those outlive it.
+    // Our destructor logs, reads settings and takes its retry off the frame loop: make sure those
+    // outlive it.
     Log::removeWatcher(0);
     AppConfig::instance();
+    FrameHooks::remove(0);
   }
   ~Registry() {
     closeAll();
@@ -73,12 +79,17 @@ class Registry {
       std::string error;
       const std::string copy = db_->keepCopy(error);
       if (copy.empty()) {
-        Log::write("local store: saving store " + StoreDatabase::shown(s.name) +
-                   " waits: it would write over a value that cannot be read, and no copy of the store can be kept (" +
-                   error + ")");
+        // Told once a cause; the save is tried again as one the disk refused.
+        if (error != heldError_)
+          Log::write("local store: saving store " + StoreDatabase::shown(s.name) +
+                     " waits: it would write over a value that cannot be read, and no copy of the store can be kept (" +
+                     error + ")");
+        heldError_ = error;
+        s.refused = true;
         refused();
         return false;
       }
+      heldError_.clear();
       kept(copy);
       Log::write("local store: kept a copy of the store in " + copy + " before saving over values that cannot be read");
     }
@@ -95,6 +106,7 @@ class Registry {
       return ok;
     }
     if (result != StoreDatabase::Result::Ok) {
+      s.refused = true;
       refused();
       return false;
     }
@@ -104,7 +116,7 @@ class Registry {
       for (const auto& key : s.dirty) writtenSinceKept_.emplace(s.name, key);
       for (const auto& key : s.removed) writtenSinceKept_.emplace(s.name, key);
     }
-    s.markSaved();
+    saved(s);
     db_->checkpointInBackgroundBeyond(kWalPagesLimit);
     if (db_->walPages() > kWalPagesHardLimit) db_->checkpoint();
     return true;
@@ -163,6 +175,7 @@ class Registry {
 
   void closeAll() {
     closing_ = true;
+    stopRetrying();
     if (db_) {
       for (auto& [name, s] : stores_) {
         if (!flush(*s))
@@ -251,19 +264,57 @@ class Registry {
       changes_.clear();
       for (const auto& [key, value] : s->values) changes_.emplace_back(&key, &value);
       if (db_->write(name, true, changes_) == StoreDatabase::Result::Ok) {
-        s->markSaved();
+        saved(*s);
       } else {
         ok = false;
         for (const auto& [key, value] : s->values) s->dirty.insert(key);
         s->clearPending = true;
+        s->refused = true;
       }
     }
     return ok;
   }
 
+  static void saved(LocalStoreState& s) {
+    if (s.refused) Log::write("local store: the refused changes of store \"" + s.name + "\" are saved now");
+    s.markSaved();
+  }
+
   // A save the disk refused during play (not the last ones at the close: no one is left to tell).
   void refused() {
-    if (saveRefused_ && !closing_) saveRefused_();
+    if (closing_) return;
+    if (!retryHook_) {
+      sinceRetryMs_ = 0;
+      retryHook_ = FrameHooks::add([this](double passedMs) { retryTick(passedMs); });
+    }
+    if (saveRefused_) saveRefused_();
+  }
+
+  // Every kRetryMs of the frame loop's time (the game's clock: a headless run retries at the same
+  // frames every time) while changes are refused, the refused stores are flushed again, in name order,
+  // until one is refused again: the disk that refused one refuses the next, and the frame should
+  // not wait for its lock once per store. Done when every one of them is on the disk.
+  void retryTick(double passedMs) {
+    sinceRetryMs_ += passedMs;
+    if (sinceRetryMs_ < LocalStore::kRetryMs) return;
+    sinceRetryMs_ = 0;
+    if (!db_) return stopRetrying();
+    db_->waitForLocks(false);
+    bool landed = true;
+    for (auto& [name, s] : stores_) {
+      if (!s->refused) continue;
+      if (!flush(*s)) {
+        landed = false;
+        break;
+      }
+    }
+    if (db_) db_->waitForLocks(true);
+    if (landed) stopRetrying();
+  }
+
+  void stopRetrying() {
+    if (retryHook_) FrameHooks::remove(retryHook_);
+    retryHook_ = 0;
   }
 
   std::unique_ptr<StoreDatabase> db_;
@@ -274,8 +325,11 @@ class Registry {
   std::set<std::string, std::less<>> clearedSinceKept_;
   // Values that cannot be read and that no copy holds: no save writes over them.
   std::set<Row, std::less<>> held_;
+  std::string heldError_;  // why the last copy for them could not be made, once told
   std::function<void()> saveRefused_;
   bool closing_ = false;
+  int retryHook_ = 0;
+  double sinceRetryMs_ = 0;
   std::map<std::string, std::unique_ptr<LocalStoreState>, std::less<>> stores_;
   std::vector<StoreDatabase::Change> changes_;
   uint64_t generation_ = 1;

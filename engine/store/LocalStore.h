@@ -60,8 +60,10 @@ class LocalStore {
   // The keys in name order.
   std::vector<std::string> keys() const;
   // Commits this store's pending changes in one transaction. False when the disk refused them;
-  // they stay pending and are tried again at the next flush.
+  // they stay pending and are tried again at the next flush, and on their own every kRetryMs of
+  // the frame loop's time until they are saved.
   bool flush();
+  static constexpr double kRetryMs = 2000;
   // Empties the store, on disk too, at once.
   bool clear();
 
@@ -81,8 +83,8 @@ class LocalStore {
   // be kept, or where a copy was kept for a value that cannot be read, once: later calls return
   // empty until another file is set or kept aside.
   static std::string takeDamagedAside();
-  // Called whenever a flush during play leaves changes the disk refused (they stay pending and are
-  // tried again at the next flush); not for the last ones at the close.
+  // Called whenever a flush during play, or its retry, leaves changes the disk refused (they stay
+  // pending and are tried again); not for the last ones at the close.
   static void onSaveRefused(std::function<void()> listener);
   // Where the database lives (or will live).
   static std::string databasePath();

@@ -258,6 +258,7 @@ void StoreDatabase::close() {
   deleteStore_.reset();
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
+  failing_.clear();
 }
 
 bool StoreDatabase::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
@@ -430,10 +431,26 @@ void StoreDatabase::openOrFallBack() {
   // A folder or file the game may not write is found before SQLite opens anything there: opened
   // for reading, it would still leave its log and index files beside the database.
   const auto refused = [](const fs::path& p) { return ::access(p.c_str(), W_OK) != 0 ? std::strerror(errno) : ""; };
+  // Beside the database SQLite writes its log, the log's index and, for an older file, a rollback
+  // journal: one of them left by a crash of another user's copy, or a folder of that name, lets
+  // the open pass and refuses every save after it.
+  const auto refusedFile = [&](const fs::path& p) -> const char* {
+    const fs::file_status status = fs::status(p, ec);
+    if (!fs::exists(status)) return "";
+    if (fs::is_directory(status)) return std::strerror(EISDIR);
+    if (!fs::is_regular_file(status)) return "not a regular file";
+    return refused(p);
+  };
   if (const char* why = refused(folder); *why) {
     unwritable_ = "cannot write in the folder " + folder.string() + " (" + why + ")";
-  } else if (fs::exists(file, ec) && *(why = refused(file))) {
-    unwritable_ = "cannot write " + path_ + " (" + why + ")";
+  } else {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+      const std::string written = path_ + suffix;
+      if (*(why = refusedFile(written))) {
+        unwritable_ = "cannot write " + written + " (" + why + ")";
+        break;
+      }
+    }
   }
   if (!unwritable_.empty()) {
     Log::write("local store: " + unwritable_ + "; saves last only until the program closes");
@@ -646,11 +663,21 @@ StoreDatabase::Result StoreDatabase::write(std::string_view store, bool clearFir
     if (!bound) sqlite3_clear_bindings(s);
   }
   if (rc == SQLITE_DONE) rc = run(commit_.get());
-  if (rc == SQLITE_DONE) return Result::Ok;
-  const std::string message = sqlite3_errmsg(db_);
+  const auto failed = failing_.find(store);
+  if (rc == SQLITE_DONE) {
+    if (failed != failing_.end()) failing_.erase(failed);
+    return Result::Ok;
+  }
+  std::string message = sqlite3_errmsg(db_);
   if (!sqlite3_get_autocommit(db_)) run(rollback_.get());
-  Log::write("local store: saving store \"" + std::string(store) + "\" failed: " + message);
+  if (failed == failing_.end() || failed->second != message)
+    Log::write("local store: saving store \"" + std::string(store) + "\" failed: " + message);
+  failing_.insert_or_assign(std::string(store), std::move(message));
   return isCorruption(rc) ? Result::Corrupt : Result::Failed;
+}
+
+void StoreDatabase::waitForLocks(bool wait) {
+  if (db_) sqlite3_busy_timeout(db_, wait ? kBusyTimeoutMs : 0);
 }
 
 void StoreDatabase::checkpointInBackgroundBeyond(int pages) {

@@ -51,7 +51,8 @@ class StoreDatabase {
   std::string keepCopy(std::string& error);
   // Deletes these rows in one transaction (once a kept copy holds them).
   bool removeRows(const std::vector<Unreadable>& rows);
-  // One transaction: empty the store first when `clearFirst`, then apply `changes`.
+  // One transaction: empty the store first when `clearFirst`, then apply `changes`. A failure is
+  // logged when it starts and when its cause changes, not again at each try that fails alike.
   Result write(std::string_view store, bool clearFirst, const std::vector<Change>& changes);
   // Sets the broken file aside and continues on a fresh one holding what could still be read of
   // it (after write() said Corrupt).
@@ -64,6 +65,9 @@ class StoreDatabase {
   // Has the worker checkpoint in the background when the log has grown past `pages`.
   void checkpointInBackgroundBeyond(int pages);
   bool inMemory() const { return inMemory_; }
+  // Whether a write waits a moment for another connection's lock (the default) or is refused at
+  // once, as a retry in the middle of a frame should be.
+  void waitForLocks(bool wait);
   // Why the saves of this run cannot reach the disk (the folder or file may not be written, the
   // file cannot be opened or a damaged one cannot be replaced), or empty when they can.
   const std::string& unwritable() const { return unwritable_; }
@@ -98,6 +102,8 @@ class StoreDatabase {
   std::string unwritable_;
   std::string damagedAside_;
   int walPages_ = 0;
+  // Why each store's last write failed, for the stores whose last write did.
+  std::map<std::string, std::string, std::less<>> failing_;
   Stmt begin_, commit_, rollback_, upsert_, deleteKey_, deleteStore_;
   std::unique_ptr<StoreCheckpointer> checkpointer_;
   bool requested_ = false;

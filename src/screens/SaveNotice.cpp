@@ -12,8 +12,8 @@ std::string SaveNotice::words(Kind kind, const std::string& locale) {
       return korean ? "저장된 진행 상황을 읽을 수 없습니다. 손상된 파일은 게임의 데이터 폴더에 그대로 보관됩니다."
                     : "Your saved progress could not be read. The damaged file is kept in the game's data folder.";
     case Kind::CannotSave:
-      return korean ? "진행 상황을 저장할 수 없습니다. 다음 저장 때 다시 시도합니다."
-                    : "Your progress cannot be saved right now. The game tries again at the next save.";
+      return korean ? "지금은 진행 상황을 저장할 수 없습니다. 저장될 때까지 계속 다시 시도합니다."
+                    : "Your progress cannot be saved right now. The game keeps trying.";
   }
   return {};
 }

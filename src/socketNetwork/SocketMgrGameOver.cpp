@@ -186,8 +186,13 @@ void SocketMgr::SendGameOver(int32_t isBossClear) {
 
   const bool toMap = LevelMgr::g_isDie ? !StageMgr::isInfiniteMode : isBossClear != 1;
   Shell::call(shell.initStore, "initStore", toMap);
-  LocalSaveMgr::saveAllData();
-  log("run booked and saved: coins " + std::to_string(LevelMgr::g_CashMoney));
+  const std::string coins = std::to_string(LevelMgr::g_CashMoney);
+  if (LevelMgr::g_isGuestPlay)
+    log("run booked, not saved (a guest's runs are not kept): coins " + coins);
+  else if (LocalSaveMgr::saveAllData())
+    log("run booked and saved: coins " + coins);
+  else
+    log("run booked, its save refused by the disk (kept, tried again within seconds): coins " + coins);
 }
 
 }  // namespace fw

@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -164,6 +166,40 @@ TEST(DataFolderLock, AFolderWhoseLockCannotBeTakenIsRefusedLikeASecondCopy) {
   EXPECT_TRUE(testsupport::readFile(scratch / "second.txt").empty());
 }
 
+// The log a crash leaves beside the store: a copy run by the folder's owner that committed a
+// change and ended without closing the store, so its log and the log's index stay in the folder.
+void leaveLogOfACrash(const fs::path& data) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open((data / "stores.db").c_str(), &db) != SQLITE_OK ||
+        sqlite3_exec(db,
+                     "PRAGMA wal_autocheckpoint = 0; INSERT OR REPLACE INTO local_store VALUES "
+                     "('localsavefennow', 'g_Diamond', 1, 7)",
+                     nullptr, nullptr, nullptr) != SQLITE_OK)
+      ::_exit(1);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  struct stat folder {};
+  ASSERT_EQ(::stat(data.c_str(), &folder), 0);
+  for (const char* file : {"stores.db-wal", "stores.db-shm"}) {
+    ASSERT_TRUE(fs::exists(data / file)) << file;
+    ASSERT_EQ(::chown((data / file).c_str(), folder.st_uid, folder.st_gid), 0);
+  }
+}
+
+// A file read-only to all, and root's when the tests are root: another user's, to the copy that
+// runs as nobody.
+void othersReadOnly(const fs::path& p) {
+  fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(p.c_str(), 0, 0), 0);
+  }
+}
+
 TEST(DataFolderLock, SavesThatCannotBeWrittenAreRefusedAtTheStart) {
   struct Case {
     const char* name;
@@ -171,14 +207,30 @@ TEST(DataFolderLock, SavesThatCannotBeWrittenAreRefusedAtTheStart) {
     bool needsModes;  // file modes that bind only a user other than root
     const char* reason;
   };
+  const auto wal = [](const fs::path& d) { return d / "stores.db-wal"; };
+  const auto shm = [](const fs::path& d) { return d / "stores.db-shm"; };
   const Case cases[] = {
-      {"a folder where the store's log goes", [](const fs::path& d) { fs::create_directories(d / "stores.db-wal"); },
-       false, "Is a directory"},
+      {"a folder where the store's log goes", [&](const fs::path& d) { fs::create_directories(wal(d)); }, false,
+       "stores.db-wal (Is a directory)"},
+      {"a folder where the log's index goes", [&](const fs::path& d) { fs::create_directories(shm(d) / "inside"); },
+       false, "stores.db-shm (Is a directory)"},
       {"a read-only store", [](const fs::path& d) { fs::permissions(d / "stores.db", fs::perms::owner_read); }, true,
-       "cannot write "},
+       "stores.db (Permission denied)"},
       {"a read-only folder",
        [](const fs::path& d) { fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec); }, true,
        "cannot write in the folder "},
+      {"another user's read-only log, left by a crash",
+       [&](const fs::path& d) {
+         leaveLogOfACrash(d);
+         othersReadOnly(wal(d));
+       },
+       true, "stores.db-wal (Permission denied)"},
+      {"another user's read-only index of the log, left by a crash",
+       [&](const fs::path& d) {
+         leaveLogOfACrash(d);
+         othersReadOnly(shm(d));
+       },
+       true, "stores.db-shm (Permission denied)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -200,10 +252,13 @@ TEST(DataFolderLock, SavesThatCannotBeWrittenAreRefusedAtTheStart) {
     EXPECT_NE(said.find("the saves in the data folder " + data.string() + " cannot be written"), std::string::npos)
         << said;
     EXPECT_NE(said.find(c.reason), std::string::npos) << said;
-    EXPECT_EQ(folderContents(data), before) << "the files as they were";
+    EXPECT_EQ(folderContents(data), before) << "the files as they were, and nothing new";
     fs::permissions(data, fs::perms::owner_all);
-    fs::permissions(data / "stores.db", fs::perms::owner_read | fs::perms::owner_write);
-    fs::remove_all(data / "stores.db-wal");
+    for (const auto& [name, bytes] : before)
+      if (bytes == "/")
+        fs::remove_all(data / name);
+      else if (fs::exists(data / name))
+        fs::permissions(data / name, fs::perms::owner_read | fs::perms::owner_write);
     engine::LocalStore::closeAll();
     engine::AppConfig::instance().setDataDir(data.string());
     EXPECT_EQ(engine::LocalStore::open("localsavefennow").getInt("g_CashMoney"), 50000);

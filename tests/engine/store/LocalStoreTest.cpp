@@ -20,6 +20,7 @@
 
 #include "engine/store/LocalStore.h"
 #include "engine/util/AppConfig.h"
+#include "engine/util/FrameHooks.h"
 #include "engine/util/Log.h"
 #include "support/Dates.h"
 #include "support/QuietLog.h"
@@ -60,6 +61,24 @@ class LocalStoreTest : public testsupport::QuietLogTest {
     }
     sqlite3_close(db);
     return keys;
+  }
+
+  // An integer key's value as the file holds it, read through a connection of its own (nullopt
+  // when absent), as another process would see it while the game runs.
+  static std::optional<int> intOnDisk(const std::string& store, const std::string& key) {
+    std::optional<int> found;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_open_v2(LocalStore::databasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT value FROM local_store WHERE store = ?1 AND key = ?2", -1, &s, nullptr) ==
+            SQLITE_OK) {
+      sqlite3_bind_text(s, 1, store.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(s, 2, key.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(s) == SQLITE_ROW) found = sqlite3_column_int(s, 0);
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return found;
   }
 
   // Runs SQL on the database file through a connection of its own.
@@ -628,19 +647,31 @@ TEST_F(LocalStoreTest, UnusableDataFolderKeepsValuesForTheRun) {
 constexpr uid_t kNobody = 65534;
 
 TEST_F(LocalStoreTest, FileOrFolderThatMayNotBeWrittenIsLeftAsItIs) {
+  // Who the check runs as when the tests are root, who ignores file modes: nobody; or nobody by
+  // the effective ids only, the real ones still root's (as a program started through a
+  // set-user-id launcher is). Asking whether a file may be written answers for the real user,
+  // so only the open itself finds that the game's user may not write the file.
+  enum class As { Nobody, NobodyEffectively };
   struct Case {
     const char* name;
     fs::perms file, folder;
+    As as;
     const char* said;
   };
   const auto rw = fs::perms::owner_read | fs::perms::owner_write;
   const auto rwx = fs::perms::owner_all;
+  const auto readOnlyToAll = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
   const Case cases[] = {
-      {"a read-only file", fs::perms::owner_read, rwx, "cannot write "},
-      {"a read-only folder", rw, fs::perms::owner_read | fs::perms::owner_exec, "cannot write in the folder "},
+      {"a read-only file", fs::perms::owner_read, rwx, As::Nobody, "cannot write "},
+      {"a read-only folder", rw, fs::perms::owner_read | fs::perms::owner_exec, As::Nobody,
+       "cannot write in the folder "},
+      {"a file the real user may write and the effective one may not", readOnlyToAll, rwx, As::NobodyEffectively,
+       "(the file cannot be written)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    const bool root = geteuid() == 0;
+    if (c.as == As::NobodyEffectively && !root) continue;  // ids of its own take root
     const std::string path = LocalStore::databasePath();
     LocalStore::open("localsavefennow").setInt("g_CashMoney", 500);
     LocalStore::closeAll();
@@ -648,13 +679,19 @@ TEST_F(LocalStoreTest, FileOrFolderThatMayNotBeWrittenIsLeftAsItIs) {
     const std::string before((std::istreambuf_iterator<char>(in)), {});
     inChild(
         [&] {
-          // Root writes any file: the check runs as a user the modes bind.
-          if (geteuid() == 0 &&
-              (chown(dir_.c_str(), kNobody, kNobody) != 0 || chown(path.c_str(), kNobody, kNobody) != 0 ||
-               setgid(kNobody) != 0 || setuid(kNobody) != 0))
-            std::exit(10);
+          if (root) {
+            // The folder is nobody's: only the file's mode stands in the way.
+            if (chown(dir_.c_str(), kNobody, kNobody) != 0 ||
+                (c.as == As::Nobody && chown(path.c_str(), kNobody, kNobody) != 0))
+              std::exit(10);
+          }
           fs::permissions(path, c.file);
           fs::permissions(dir_, c.folder);
+          if (root && c.as == As::Nobody && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) std::exit(10);
+          // Root is kept as the saved id, so the ids can be made root's again at the end: a
+          // sanitizer's leak check cannot stop a process whose ids differ.
+          const bool split = root && c.as == As::NobodyEffectively;
+          if (split && (setresgid(0, kNobody, 0) != 0 || setresuid(0, kNobody, 0) != 0)) std::exit(10);
           Log::clearRecent();
           auto store = LocalStore::open("localsavefennow");
           if (store.size() != 0) std::exit(11);
@@ -662,10 +699,11 @@ TEST_F(LocalStoreTest, FileOrFolderThatMayNotBeWrittenIsLeftAsItIs) {
           store.setInt("g_CashMoney", 1);
           if (!store.flush()) std::exit(13);
           LocalStore::closeAll();
-          fs::permissions(dir_, rwx);
-          fs::permissions(path, rw);
+          if (split && (setresuid(0, 0, 0) != 0 || setresgid(0, 0, 0) != 0)) std::exit(14);
         },
         Ending::NormalExit);
+    fs::permissions(dir_, rwx);
+    fs::permissions(path, rw);
     std::ifstream again(path, std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), before) << "the file as it was";
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "nothing beside it";
@@ -702,15 +740,109 @@ TEST_F(LocalStoreTest, RefusedSaveIsToldAndTriedAgain) {
   EXPECT_EQ(LocalStore::open("localsavefennow").getInt("g_CashMoney"), 44000);
   EXPECT_EQ(LocalStore::open("localsavefennow").getIntArray("pets"), IntArray{404});
 
+  // With no other save to follow, the frames that pass try the refused changes again on their
+  // own: refused while the lock is held, saved within one retry of its release.
+  ASSERT_EQ(sqlite3_open(LocalStore::databasePath().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  Log::clearRecent();
+  store = LocalStore::open("localsavefennow");
+  store.setInt("g_CashMoney", 43000);
+  EXPECT_FALSE(store.flush());
+  EXPECT_EQ(told, 3);
+  for (int retry = 0; retry < 3; ++retry) FrameHooks::runAll(LocalStore::kRetryMs);
+  EXPECT_EQ(intOnDisk("localsavefennow", "g_CashMoney"), 44000) << "still refused";
+  EXPECT_EQ(told, 6) << "each retry refused";
+  EXPECT_EQ(Log::countContaining("saving store \"localsavefennow\" failed: database is locked"), 1u)
+      << "a failure is logged once, not at every retry";
+  ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  FrameHooks::runAll(LocalStore::kRetryMs / 2);
+  EXPECT_EQ(intOnDisk("localsavefennow", "g_CashMoney"), 44000) << "the next retry is not due yet";
+  FrameHooks::runAll(LocalStore::kRetryMs / 2);
+  EXPECT_EQ(intOnDisk("localsavefennow", "g_CashMoney"), 43000) << "saved by the retry alone";
+  EXPECT_EQ(Log::countContaining("the refused changes of store \"localsavefennow\" are saved now"), 1u);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  for (int retry = 0; retry < 3; ++retry) FrameHooks::runAll(LocalStore::kRetryMs);
+  EXPECT_EQ(told, 6) << "nothing pending, nothing tried";
+  ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+
   // What the close cannot save is only logged: there is no one left to tell.
   ASSERT_EQ(sqlite3_open(LocalStore::databasePath().c_str(), &other), SQLITE_OK);
   LocalStore::open("localsavefennow").setInt("g_CashMoney", 1);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   reopen();
-  EXPECT_EQ(told, 2);
+  EXPECT_EQ(told, 6);
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
   LocalStore::onSaveRefused({});
+}
+
+// A store found damaged by a save is set aside and what the game holds is written into a fresh
+// file; when that write is refused too (another program took the fresh file's lock), the player
+// is told and the changes are saved by the retry once the lock goes.
+TEST_F(LocalStoreTest, AStoreDamagedWhileSavingIsRewrittenOrToldAndTriedAgain) {
+  struct Case {
+    const char* name;
+    bool freshFileLocked;
+  };
+  const Case cases[] = {{"rewritten at once", false}, {"the fresh file's lock held by another program", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LocalStore::closeAll();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    Log::clearRecent();
+    const std::string path = LocalStore::databasePath();
+    {
+      auto store = LocalStore::open("localsavefennow");
+      char key[16];
+      for (int i = 0; i < 40; ++i) {
+        std::snprintf(key, sizeof key, "k%02d", i);
+        store.setText(key, std::string(500, 'x'));
+      }
+    }
+    LocalStore::closeAll();  // checkpointed: every row is in the file itself
+    int told = 0;
+    LocalStore::onSaveRefused([&told] { ++told; });
+    auto store = LocalStore::open("localsavefennow");
+    ASSERT_EQ(store.size(), 40u);
+
+    // The table's pages are overwritten under the running game; another program's change of the
+    // header makes the game read its pages afresh at its next save.
+    {
+      std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+      f.seekp(4096);
+      f << std::string(static_cast<size_t>(fs::file_size(path)) - 4096, '\xff');
+    }
+    runSql("PRAGMA user_version = 7");
+    sqlite3* other = nullptr;
+    const int watcher = Log::addWatcher([&](const std::string& line) {
+      if (c.freshFileLocked && !other && line.find("started a fresh one") != std::string::npos) {
+        sqlite3_open(path.c_str(), &other);
+        sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+      }
+    });
+    store.setInt("g_CashMoney", 42000);
+    EXPECT_EQ(store.flush(), !c.freshFileLocked);
+    Log::removeWatcher(watcher);
+    EXPECT_EQ(Log::countContaining("was unusable (damaged while saving); moved it to"), 1u);
+    EXPECT_EQ(asideFiles().size(), 1u);
+    EXPECT_EQ(told, c.freshFileLocked ? 1 : 0) << "told when the progress could not be rewritten";
+    EXPECT_EQ(store.getInt("g_CashMoney"), 42000);
+    if (other) {
+      EXPECT_FALSE(intOnDisk("localsavefennow", "g_CashMoney"));
+      sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close(other);
+      FrameHooks::runAll(LocalStore::kRetryMs);
+      EXPECT_EQ(told, 1);
+    }
+    EXPECT_EQ(intOnDisk("localsavefennow", "g_CashMoney"), 42000);
+    reopen();
+    store = LocalStore::open("localsavefennow");
+    EXPECT_EQ(store.size(), 41u) << "every row the game held, in the fresh file";
+    EXPECT_EQ(store.getText("k39"), std::string(500, 'x'));
+    LocalStore::onSaveRefused({});
+  }
 }
 
 TEST_F(LocalStoreTest, NamesWithQuotesAndSqlAreStoredAsText) {
