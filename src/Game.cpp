@@ -95,8 +95,6 @@ void Game::onAddedToStage() {
   auto self = std::static_pointer_cast<Game>(shared_from_this());
 
   // Where the damaged file went is in the log already; the player learns of it over the title.
-  // So of the stored values the game cannot take, kept aside with the store before any save.
-  LocalSaveMgr::keepUnreadableAside();
   progressUnreadable_ = !engine::LocalStore::takeDamagedAside().empty();
   engine::LocalStore::onSaveRefused([weak = std::weak_ptr<Game>(self)] {
     if (auto game = weak.lock()) game->tellCannotSave();
@@ -169,6 +167,9 @@ void Game::onAddedToStage() {
 
   // The item rules read the catalogue that the stage tables build.
   StageMgr::initStageJson();
+  // Stored values of a type no load takes, or records it cannot read, are kept aside with the
+  // store before any save (the title tells the player of them).
+  LocalSaveMgr::keepUnreadableAside();
   AchievementMgr::init();
   gachaMgr::init();
   // An opened box shows its prize on the box screen, else on the shop's box rows.

@@ -43,6 +43,17 @@ constexpr int32_t kSavedBanks = 20;
 constexpr int32_t kSavedStageLevels = 20;
 constexpr int32_t kMaxStreakDay = 3;
 
+// The values each saved record holds: [enchant, idx, id] a sub-weapon, [carIdx, carID,
+// inLevelUpEXP, curCarLevel, nextCarLevelExp, enchant] a car, [id, enchant, idx] a driver or
+// assistant, [id, idx, enchant] a pet, [coin, diamond, inviteCnt, isClear, stage] a stage lock,
+// [bankNumber, coinLoadage, level, maxlevel] a bank.
+constexpr size_t kSubWeaponWidth = 3;
+constexpr size_t kCarWidth = 6;
+constexpr size_t kCrewWidth = 3;
+constexpr size_t kPetWidth = 3;
+constexpr size_t kLockWidth = 5;
+constexpr size_t kBankWidth = 4;
+
 // ---- Typed reads that say so when a stored value has the wrong type ----
 
 // A store never written, or wiped, leaves its fields at their defaults.
@@ -230,7 +241,7 @@ void loadSubWeapons(const LocalStore& s, std::string_view key) {
   if (!saved) return;
   for (size_t i = 0; i < static_cast<size_t>(SubWeaponMgr::MAX_SUB_WEAPON) && i < SubWeaponMgr::g_haveSubWeapon.size();
        ++i) {
-    const IntArray* e = element(s, key, *saved, i, 3);
+    const IntArray* e = element(s, key, *saved, i, kSubWeaponWidth);
     if (!e) break;
     auto& slot = SubWeaponMgr::g_haveSubWeapon[i];
     const int32_t id = (*e)[2];
@@ -248,7 +259,7 @@ void loadCars(const LocalStore& s, std::string_view key) {
   const auto saved = read<IntArrays>(s, key);
   if (!saved) return;
   for (size_t i = 0; i < static_cast<size_t>(CarMgr::MAX_CAR_CNT) && i < CarMgr::vecCars.size(); ++i) {
-    const IntArray* e = element(s, key, *saved, i, 6);
+    const IntArray* e = element(s, key, *saved, i, kCarWidth);
     if (!e) break;
     if (!CarMgr::vecCars[i]) continue;
     Car1& car = *CarMgr::vecCars[i];
@@ -274,7 +285,7 @@ void loadCrew(const LocalStore& s, std::string_view key, std::vector<STRUCT_DRIV
   const auto saved = read<IntArrays>(s, key);
   if (!saved) return;
   for (size_t i = 0; i < static_cast<size_t>(count) && i < slots.size(); ++i) {
-    const IntArray* e = element(s, key, *saved, i, 3);
+    const IntArray* e = element(s, key, *saved, i, kCrewWidth);
     if (!e) continue;
     const int32_t id = (*e)[0];
     withChecks(s, [&](RestoredValues& check) {
@@ -297,7 +308,7 @@ void loadPets(const LocalStore& s, std::string_view key) {
   if (!saved) return;
   auto& slots = PatStatMgr::g_vecPetInvenID;
   for (size_t i = 0; i < static_cast<size_t>(PatStatMgr::MAX_PET_POOL) && i < slots.size(); ++i) {
-    const IntArray* e = element(s, key, *saved, i, 3);
+    const IntArray* e = element(s, key, *saved, i, kPetWidth);
     if (!e || (*e)[0] == 0) continue;
     const int32_t id = (*e)[0];
     const auto held = std::count_if(slots.begin(), slots.end(), [id](const STRUCT_PAT_STAT& p) { return p.id == id; });
@@ -327,7 +338,7 @@ void loadStageLocks(const LocalStore& s, std::string_view key) {
   const auto saved = read<IntArrays>(s, key);
   if (!saved) return;
   for (size_t j = 0; j < StageMgr::vec_stageLock.size(); ++j) {
-    const IntArray* e = element(s, key, *saved, j, 5);
+    const IntArray* e = element(s, key, *saved, j, kLockWidth);
     if (!e) continue;
     const auto& lock = StageMgr::vec_stageLock[j];
     const int32_t tableStage = lock->stage;
@@ -360,7 +371,7 @@ void loadBanks(const LocalStore& s, std::string_view key) {
   const auto saved = read<IntArrays>(s, key);
   if (!saved) return;
   for (size_t j = 0; j < saved->size(); ++j) {
-    const IntArray* e = element(s, key, *saved, j, 4);
+    const IntArray* e = element(s, key, *saved, j, kBankWidth);
     if (!e) continue;
     const auto it = StageMgr::dic_bankData.find(static_cast<int32_t>(j));
     if (it == StageMgr::dic_bankData.end()) {
@@ -904,6 +915,35 @@ void LocalSaveMgr::keepUnreadableAside() {
     if (stored && !takes(k.type, *stored))
       s.keepAside(k.key, std::string("holds ") + engine::storeTypeName(*stored) + " instead of " +
                              engine::storeTypeName(k.type));
+  }
+  // The profile's records the load reads: one too short to read, or a bank the table lacks, is
+  // not loaded.
+  const struct {
+    std::string_view key;
+    size_t width, entries;
+  } records[] = {
+      {"arrSubWeapon", kSubWeaponWidth, static_cast<size_t>(SubWeaponMgr::MAX_SUB_WEAPON)},
+      {"arrCar", kCarWidth, static_cast<size_t>(CarMgr::MAX_CAR_CNT)},
+      {"arrDriver", kCrewWidth, static_cast<size_t>(DriverStatMgr::MAX_MAIN_DRIVER_POOL)},
+      {"arrAssist", kCrewWidth, static_cast<size_t>(DriverStatMgr::MAX_ASSIST_DRIVER_POOL)},
+      {"arrPet", kPetWidth, static_cast<size_t>(PatStatMgr::MAX_PET_POOL)},
+      {"arrStageLock", kLockWidth, StageMgr::vec_stageLock.size()},
+      {"arrBankData", kBankWidth, SIZE_MAX},
+  };
+  const LocalStore profile = LocalStore::open(saveName);
+  for (const auto& r : records) {
+    const auto saved = profile.getIntArrays(r.key);
+    for (size_t j = 0; saved && j < saved->size() && j < r.entries; ++j) {
+      std::string why;
+      if ((*saved)[j].size() < r.width)
+        why = "entry " + std::to_string(j) + " holds " + std::to_string((*saved)[j].size()) + " values instead of " +
+              std::to_string(r.width);
+      else if (r.key == "arrBankData" && !StageMgr::dic_bankData.count(static_cast<int32_t>(j)))
+        why = "entry " + std::to_string(j) + " has no bank in the table";
+      if (why.empty()) continue;
+      profile.keepAside(r.key, why);
+      break;
+    }
   }
 }
 

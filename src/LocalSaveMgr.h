@@ -149,8 +149,9 @@ class LocalSaveMgr {
   // Whether a stored value of type `stored` is one a load of `kept` takes.
   static bool takes(engine::StoreType kept, engine::StoreType stored);
   // Keeps every stored value of a type its load cannot take aside, with the whole store, before
-  // anything is written over it (the loads then leave it out). Runs at the start, before the
-  // title tells the player what could not be read.
+  // anything is written over it (the loads then leave it out), and so the profile's record arrays
+  // with a record the load cannot read. Runs at the start, after the stage tables are read and
+  // before the title tells the player what could not be read.
   static void keepUnreadableAside();
 };
 

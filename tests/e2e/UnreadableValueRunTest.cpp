@@ -112,4 +112,25 @@ TEST_F(UnreadableValueRun, AFlippedByteInsideTheCarsIsKeptAsideAndToldOverTheTit
   EXPECT_EQ(saved->bytes.find("101"), std::string::npos) << saved->bytes;
 }
 
+TEST_F(UnreadableValueRun, AValueOfATypeNoLoadTakesIsKeptAsideAtTheStartAndToldOverTheTitle) {
+  seed([] {
+    storeMember();
+    storeTutorialCleared();
+    auto keys = engine::LocalStore::open("localsaveKey");
+    keys.setText("g_extraKeyCnt", "seven");
+    ASSERT_TRUE(keys.flush());
+  });
+  const auto planted = testsupport::rawRow((dir / "seed" / "stores.db").string(), "localsaveKey", "g_extraKeyCnt");
+  ASSERT_TRUE(planted);
+  ASSERT_EQ(run({}, kTitleFrame), 0) << log;
+  EXPECT_EQ(noticeWords(),
+            "Your saved progress could not be read. The damaged file is kept in the game's data folder.");
+  const auto copies = testsupport::keptCopies(lastData);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(testsupport::rawRow(copies[0], "localsaveKey", "g_extraKeyCnt"), planted);
+  EXPECT_NE(log.find("(holds text instead of int); kept a copy of the store as it was in " + copies[0]),
+            std::string::npos)
+      << log;
+}
+
 }  // namespace

@@ -722,7 +722,7 @@ TEST_F(Profile, EveryKeyIsKeptWithTheTypeItsSaveWrites) {
 
 TEST_F(Profile, AtTheStartAValueOfATypeNoLoadTakesIsKeptAsideWhereverItIs) {
   // The key store is read only when the profile holds something: its counts' type is checked
-  // at the start all the same, as is the hint store's.
+  // at the start all the same, as are the hint store's and the profile's records.
   auto keys = LocalStore::open(LocalSaveMgr::saveKeyDataName);
   keys.setText("g_basicKeyPlayCnt", "five");
   keys.setReal("g_extraKeyCnt", 2.0);  // a whole number read from a real one is taken
@@ -730,6 +730,9 @@ TEST_F(Profile, AtTheStartAValueOfATypeNoLoadTakesIsKeptAsideWhereverItIs) {
   auto hints = LocalStore::open(LevelMgr::saveTutorial);
   hints.setBool("saveGachaTutorialState", true);
   hints.flush();
+  auto banks = profile();  // banks 20 and 21 are none the table has
+  banks.setIntArrays("arrBankData", IntArrays(22, IntArray{0, 1, 0, 4}));
+  banks.flush();
   restart();
   const std::string db = LocalStore::databasePath();
   const auto count = testsupport::rawRow(db, LocalSaveMgr::saveKeyDataName, "g_basicKeyPlayCnt");
@@ -742,6 +745,7 @@ TEST_F(Profile, AtTheStartAValueOfATypeNoLoadTakesIsKeptAsideWhereverItIs) {
   EXPECT_EQ(testsupport::rawRow(copies[0], LevelMgr::saveTutorial, "saveGachaTutorialState"), hint);
   EXPECT_EQ(logged("(holds text instead of int); kept a copy of the store as it was in " + copies[0]), 1u);
   EXPECT_EQ(logged("(holds bool instead of int); it is kept in " + copies[0]), 1u);
+  EXPECT_EQ(logged("(entry 20 has no bank in the table); it is kept in " + copies[0]), 1u);
   EXPECT_EQ(logged("g_extraKeyCnt"), 0u);
   EXPECT_EQ(LocalStore::takeDamagedAside(), copies[0]);
 

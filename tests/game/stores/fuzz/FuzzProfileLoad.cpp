@@ -827,20 +827,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The start-up's loads in their order, then the title's profile load.
   resetGame();
-  LocalSaveMgr::keepUnreadableAside();
-  (void)engine::LocalStore::takeDamagedAside();
   LocalSaveMgr::loadCurDate();
-  LocalSaveMgr::loadAppTrack();
-  LocalSaveMgr::loadDataInitVersion();
   LocalSaveMgr::loadLocale();
   LocalSaveMgr::loadInfiniteMyRank();
   LocalSaveMgr::loadSoundMute();
   LocalSaveMgr::loadChangeGuest();
-  LocalSaveMgr::loadProvision();
   LocalSaveMgr::loadQID();
   LevelMgr::tutorialInit();
-  LevelMgr::loadToken();
   LocalSaveMgr::loadFirstLogin();
+  LocalSaveMgr::keepUnreadableAside();
+  (void)engine::LocalStore::takeDamagedAside();
+  LocalSaveMgr::loadAppTrack();
+  LevelMgr::loadToken();
+  // Loaded on old Android installs only, or by nothing: their loads stand all the same.
+  LocalSaveMgr::loadDataInitVersion();
+  LocalSaveMgr::loadProvision();
   LocalSaveMgr::loadAllData();
   checkFields();
 
