@@ -13,7 +13,6 @@
 
 namespace {
 
-using e2etest::Node;
 using e2etest::ScriptedRun;
 namespace fs = std::filesystem;
 
@@ -21,14 +20,7 @@ class UnreadableValueRun : public ScriptedRun {
  protected:
   UnreadableValueRun() : ScriptedRun("fw_e2e_unreadable") {}
 
-  std::optional<std::string> noticeWords() const {
-    bool inside = false;
-    for (const Node& n : tree) {
-      if (n.cls == "SaveNotice") inside = n.name == "progressUnreadableNotice" && n.visible;
-      if (inside && n.cls == "TextField" && n.name == "words") return n.text;
-    }
-    return std::nullopt;
-  }
+  std::optional<std::string> noticeWords() const { return ScriptedRun::noticeWords("progressUnreadableNotice"); }
 
   // Flips one bit of the byte at `at` of a stored text value, on the disk.
   static void flipByte(const fs::path& db, const std::string& store, const std::string& key, size_t at) {

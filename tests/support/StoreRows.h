@@ -22,33 +22,8 @@ struct RawRow {
   bool operator==(const RawRow&) const = default;
 };
 
-// The row of `store` and `key` in the database file at `path`, read as it lies (no log or index
-// file is made or read beside it); nullopt when the file or the row is not there.
-inline std::optional<RawRow> rawRow(const std::string& path, const std::string& store, const std::string& key) {
-  std::optional<RawRow> found;
-  sqlite3* db = nullptr;
-  sqlite3_stmt* s = nullptr;
-  if (sqlite3_open_v2(("file:" + path + "?immutable=1").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                      nullptr) == SQLITE_OK &&
-      sqlite3_prepare_v2(db, "SELECT type, value FROM local_store WHERE store = ?1 AND key = ?2", -1, &s, nullptr) ==
-          SQLITE_OK) {
-    sqlite3_bind_text(s, 1, store.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(s, 2, key.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(s) == SQLITE_ROW) {
-      RawRow r;
-      r.type = sqlite3_column_int(s, 0);
-      r.kind = sqlite3_column_type(s, 1);
-      const auto* p = static_cast<const char*>(sqlite3_column_blob(s, 1));
-      r.bytes.assign(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, 1)));
-      found = r;
-    }
-  }
-  sqlite3_finalize(s);
-  sqlite3_close(db);
-  return found;
-}
-
-// Every row of the database file at `path`, by store and key, read as rawRow() reads one.
+// Every row of the database file at `path`, by store and key, read as it lies (no log or index
+// file is made or read beside it).
 inline std::map<std::pair<std::string, std::string>, RawRow> rawRows(const std::string& path) {
   std::map<std::pair<std::string, std::string>, RawRow> found;
   sqlite3* db = nullptr;
@@ -73,6 +48,15 @@ inline std::map<std::pair<std::string, std::string>, RawRow> rawRows(const std::
   sqlite3_finalize(s);
   sqlite3_close(db);
   return found;
+}
+
+// The row of `store` and `key` in the database file at `path`, read as it lies (no log or index
+// file is made or read beside it); nullopt when the file or the row is not there.
+inline std::optional<RawRow> rawRow(const std::string& path, const std::string& store, const std::string& key) {
+  const auto rows = rawRows(path);
+  const auto it = rows.find({store, key});
+  if (it == rows.end()) return std::nullopt;
+  return it->second;
 }
 
 // The copies kept in the data folder `dir` for values that could not be read, in name order.
