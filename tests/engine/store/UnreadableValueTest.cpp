@@ -37,6 +37,8 @@ class UnreadableValue : public testsupport::QuietLogTest {
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
     AppConfig::instance().setDataDir(dir_);
+    (void)LocalStore::takeDamagedAside();  // an earlier test's, told to no one
+    LocalStore::closeAll();
   }
   void TearDown() override {
     LocalStore::closeAll();
