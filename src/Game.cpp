@@ -167,6 +167,9 @@ void Game::onAddedToStage() {
 
   // The item rules read the catalogue that the stage tables build.
   StageMgr::initStageJson();
+  // Stored values of a type no load takes, or records it cannot read, are kept aside with the
+  // store before any save (the title tells the player of them).
+  LocalSaveMgr::keepUnreadableAside();
   AchievementMgr::init();
   gachaMgr::init();
   // An opened box shows its prize on the box screen, else on the shop's box rows.
@@ -449,6 +452,8 @@ void Game::initScreenMainMenu(bool buttonClear) {
 }
 
 void Game::tellProgressUnreadable() {
+  // A value the loads since the start could not read was kept aside too.
+  if (!engine::LocalStore::takeDamagedAside().empty()) progressUnreadable_ = true;
   if (!progressUnreadable_ || !screenMainMenu) return;
   progressUnreadable_ = false;
   // Over the title's empty middle, clear of its name above and its buttons below; it goes with

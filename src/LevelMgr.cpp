@@ -1,10 +1,12 @@
 #include "LevelMgr.h"
 
+#include <climits>
 #include <functional>
 #include <memory>
 
 #include "Assets.h"
 #include "CarMgr.h"
+#include "LocalSaveMgr.h"
 #include "StageMgr.h"
 #include "engine/anim/Juggler.h"
 #include "engine/display/Event.h"
@@ -340,7 +342,7 @@ void LevelMgr::init() {
 
 void LevelMgr::tutorialInit() {
   const auto store = engine::LocalStore::open(saveSharedData);
-  m_tutorialClearState = store.getInt("tutorialState").value_or(0);
+  m_tutorialClearState = LocalSaveMgr::readRanged(store, "tutorialState", 0, 1).value_or(0);
 }
 
 void LevelMgr::saveTutorialState() {
@@ -363,11 +365,12 @@ void LevelMgr::loadLocalData() {
   const auto store = engine::LocalStore::open(saveTutorial);
   if (store.size() == 0) return;
   saveJailCarScript = false;
-  saveC4BombTutorialCnt = store.getInt("saveC4BombTutorialCnt").value_or(0);
-  saveTurnelTutorialState = store.getInt("saveTurnelTutorialState").value_or(0);
-  g_angryPower = store.getInt("angryPower").value_or(0);
-  saveDieTutorialState = store.getInt("saveDieTutorialState").value_or(0);
-  saveGachaTutorialState = store.getInt("saveGachaTutorialState").value_or(0);
+  saveC4BombTutorialCnt = LocalSaveMgr::readRanged(store, "saveC4BombTutorialCnt", 0, INT32_MAX).value_or(0);
+  saveTurnelTutorialState = LocalSaveMgr::readRanged(store, "saveTurnelTutorialState", 0, 1).value_or(0);
+  g_angryPower = LocalSaveMgr::readRanged(store, "angryPower", 0, INT32_MAX).value_or(0);
+  saveDieTutorialState = LocalSaveMgr::readRanged(store, "saveDieTutorialState", 0, 1).value_or(0);
+  // 0 pending, 1 a gold box was earned, 2 done.
+  saveGachaTutorialState = LocalSaveMgr::readRanged(store, "saveGachaTutorialState", 0, 2).value_or(0);
 }
 
 void LevelMgr::saveToken() {
@@ -379,7 +382,7 @@ void LevelMgr::saveToken() {
 
 void LevelMgr::loadToken() {
   const auto store = engine::LocalStore::open(saveTokenData);
-  g_tokenString = store.size() != 0 ? store.getText("token").value_or("null") : "null";
+  g_tokenString = store.size() != 0 ? LocalSaveMgr::readText(store, "token").value_or("null") : "null";
 }
 
 void LevelMgr::saveSchoolFriendRequest() { engine::LocalStore::open(saveSchoolAndFriendList).flush(); }

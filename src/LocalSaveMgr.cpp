@@ -43,6 +43,17 @@ constexpr int32_t kSavedBanks = 20;
 constexpr int32_t kSavedStageLevels = 20;
 constexpr int32_t kMaxStreakDay = 3;
 
+// The values each saved record holds: [enchant, idx, id] a sub-weapon, [carIdx, carID,
+// inLevelUpEXP, curCarLevel, nextCarLevelExp, enchant] a car, [id, enchant, idx] a driver or
+// assistant, [id, idx, enchant] a pet, [coin, diamond, inviteCnt, isClear, stage] a stage lock,
+// [bankNumber, coinLoadage, level, maxlevel] a bank.
+constexpr size_t kSubWeaponWidth = 3;
+constexpr size_t kCarWidth = 6;
+constexpr size_t kCrewWidth = 3;
+constexpr size_t kPetWidth = 3;
+constexpr size_t kLockWidth = 5;
+constexpr size_t kBankWidth = 4;
+
 // ---- Typed reads that say so when a stored value has the wrong type ----
 
 // A store never written, or wiped, leaves its fields at their defaults.
@@ -52,13 +63,21 @@ bool written(const LocalStore& s) {
   return false;
 }
 
+// A stored value the load cannot take is kept aside with the whole store before a save writes
+// over it.
+void notLoaded(const LocalStore& s, std::string_view key, const std::string& why) {
+  log("store \"" + s.name() + "\": " + std::string(key) + " " + why + "; it is not loaded");
+  s.keepAside(key, why);
+}
+
 template <class T>
 std::optional<T> read(const LocalStore& s, std::string_view key) {
   const auto v = s.get(key);
   if (!v) return std::nullopt;
   if (std::holds_alternative<T>(*v)) return std::get<T>(*v);
-  log("store \"" + s.name() + "\": " + std::string(key) + " holds " + engine::storeTypeName(engine::storeTypeOf(*v)) +
-      " instead of " + engine::storeTypeName(engine::storeTypeOf(engine::StoreValue(T{}))) + "; it is not loaded");
+  notLoaded(s, key,
+            std::string("holds ") + engine::storeTypeName(engine::storeTypeOf(*v)) + " instead of " +
+                engine::storeTypeName(engine::storeTypeOf(engine::StoreValue(T{}))));
   return std::nullopt;
 }
 
@@ -86,14 +105,14 @@ bool takeNumber(const LocalStore& s, std::string_view key, double& field) {
 RestoredValues* g_loadChecks = nullptr;
 
 // Runs `check` with the profile load's checks, or with checks of its own, reported at once, when
-// a key is loaded alone.
+// a key of store `s` is loaded alone.
 template <class F>
-void withChecks(F&& check) {
+void withChecks(const LocalStore& s, F&& check) {
   if (g_loadChecks) {
     check(*g_loadChecks);
     return;
   }
-  RestoredValues own("store \"" + LocalSaveMgr::saveName + "\"");
+  RestoredValues own("store \"" + s.name() + "\"");
   check(own);
   own.report();
 }
@@ -114,8 +133,9 @@ std::optional<int64_t> readWhole(const LocalStore& s, std::string_view key) {
 const IntArray* element(const LocalStore& s, std::string_view key, const IntArrays& saved, size_t j, size_t width) {
   if (j >= saved.size()) return nullptr;
   if (saved[j].size() < width) {
-    log("store \"" + s.name() + "\": " + std::string(key) + " entry " + std::to_string(j) + " holds " +
-        std::to_string(saved[j].size()) + " values instead of " + std::to_string(width) + "; it is not loaded");
+    notLoaded(s, key,
+              "entry " + std::to_string(j) + " holds " + std::to_string(saved[j].size()) + " values instead of " +
+                  std::to_string(width));
     return nullptr;
   }
   return &saved[j];
@@ -212,17 +232,26 @@ const CommonChar& commonForSave() {
   return CarMgr::curCommonCarData ? *CarMgr::curCommonCarData : none;
 }
 
+std::string slotName(std::string_view key, size_t i) { return std::string(key) + " slot " + std::to_string(i); }
+
+// Sub-weapons: a held slot must name a sub-weapon of the catalogue (else it stays as it was) and
+// its enchant is one an upgrade can reach. An empty slot keeps what it holds.
 void loadSubWeapons(const LocalStore& s, std::string_view key) {
   const auto saved = read<IntArrays>(s, key);
   if (!saved) return;
   for (size_t i = 0; i < static_cast<size_t>(SubWeaponMgr::MAX_SUB_WEAPON) && i < SubWeaponMgr::g_haveSubWeapon.size();
        ++i) {
-    const IntArray* e = element(s, key, *saved, i, 3);
+    const IntArray* e = element(s, key, *saved, i, kSubWeaponWidth);
     if (!e) break;
     auto& slot = SubWeaponMgr::g_haveSubWeapon[i];
-    slot.enchant = (*e)[0];
-    slot.idx = (*e)[1];
-    slot.id = (*e)[2];
+    const int32_t id = (*e)[2];
+    withChecks(s, [&](RestoredValues& check) {
+      const std::string what = slotName(key, i);
+      if (id != 0 && check.id(what + " id", id, gachaMgr::subWeapon, slot.id) != id) return;
+      slot.id = id;
+      slot.enchant = id == 0 ? (*e)[0] : check(what + " enchant", (*e)[0], 0, SubWeaponMgr::MAX_ENCHANT);
+      slot.idx = (*e)[1];  // read by nothing
+    });
   }
 }
 
@@ -230,87 +259,103 @@ void loadCars(const LocalStore& s, std::string_view key) {
   const auto saved = read<IntArrays>(s, key);
   if (!saved) return;
   for (size_t i = 0; i < static_cast<size_t>(CarMgr::MAX_CAR_CNT) && i < CarMgr::vecCars.size(); ++i) {
-    const IntArray* e = element(s, key, *saved, i, 6);
+    const IntArray* e = element(s, key, *saved, i, kCarWidth);
     if (!e) break;
     if (!CarMgr::vecCars[i]) continue;
     Car1& car = *CarMgr::vecCars[i];
-    withChecks([&](RestoredValues& check) {
-      const auto kept = check.car("car slot " + std::to_string(i), {(*e)[1], (*e)[3], (*e)[2], (*e)[4]}, car.carID);
-      car.carIdx = (*e)[0];
+    withChecks(s, [&](RestoredValues& check) {
+      const std::string what = "car slot " + std::to_string(i);
+      const auto kept = check.car(what, {(*e)[1], (*e)[3], (*e)[2], (*e)[4]}, car.carID);
+      // A held car's model is its catalogue record's; an empty slot keeps what it holds.
+      car.carIdx = kept.id == 0 ? (*e)[0] : check.catalogueIdx(what + " model", (*e)[0], kept.id);
       car.carID = kept.id;
       car.inLevelUpEXP = kept.exp;
       car.curCarLevel = kept.level;
       car.nextCarLevelExp = kept.expNeeded;
-      // An empty slot keeps the enchant it holds.
       car.enchant = kept.id == 0 ? (*e)[5] : check("car enchant", (*e)[5], 0, CarMgr::MAX_ITEM_ENCHANT_LV);
     });
   }
 }
 
 // Drivers and assistants: each saved slot is copied; the slot holding the current id becomes
-// the current slot (the last such slot wins).
+// the current slot (the last such slot wins). A held slot must name a crew member of the
+// inventory's kind (else it stays as it was); its index is its slot's number.
 void loadCrew(const LocalStore& s, std::string_view key, std::vector<STRUCT_DRIVER_STAT>& slots, int32_t count,
-              int32_t currentId, int32_t& currentIdx) {
+              int32_t kind, int32_t currentId, int32_t& currentIdx) {
   const auto saved = read<IntArrays>(s, key);
   if (!saved) return;
   for (size_t i = 0; i < static_cast<size_t>(count) && i < slots.size(); ++i) {
-    const IntArray* e = element(s, key, *saved, i, 3);
+    const IntArray* e = element(s, key, *saved, i, kCrewWidth);
     if (!e) continue;
-    slots[i].id = (*e)[0];
-    slots[i].enchant = (*e)[1];
-    slots[i].idx = (*e)[2];
-    if (slots[i].id != 0) {
-      withChecks([&](RestoredValues& check) {
-        slots[i].enchant = check(std::string(key) + " enchant", (*e)[1], 0, CarMgr::MAX_ITEM_ENCHANT_LV);
-      });
-    }
+    const int32_t id = (*e)[0];
+    withChecks(s, [&](RestoredValues& check) {
+      const std::string what = slotName(key, i);
+      if (id != 0 && check.id(what + " id", id, kind, slots[i].id) != id) return;
+      slots[i].id = id;
+      slots[i].enchant =
+          id == 0 ? (*e)[1] : check(std::string(key) + " enchant", (*e)[1], 0, CarMgr::MAX_ITEM_ENCHANT_LV);
+      slots[i].idx =
+          id == 0 ? (*e)[2] : check(what + " idx", (*e)[2], static_cast<int32_t>(i), static_cast<int32_t>(i));
+    });
     if (slots[i].id == currentId) currentIdx = static_cast<int32_t>(i);
   }
 }
 
-// Pets: one pet id fills at most two slots of the live inventory.
+// Pets: one pet id fills at most two slots of the live inventory; a pet the catalogue does not
+// know leaves its slot as it was, and a held pet's index is its pet number.
 void loadPets(const LocalStore& s, std::string_view key) {
   const auto saved = read<IntArrays>(s, key);
   if (!saved) return;
   auto& slots = PatStatMgr::g_vecPetInvenID;
   for (size_t i = 0; i < static_cast<size_t>(PatStatMgr::MAX_PET_POOL) && i < slots.size(); ++i) {
-    const IntArray* e = element(s, key, *saved, i, 3);
+    const IntArray* e = element(s, key, *saved, i, kPetWidth);
     if (!e || (*e)[0] == 0) continue;
     const int32_t id = (*e)[0];
     const auto held = std::count_if(slots.begin(), slots.end(), [id](const STRUCT_PAT_STAT& p) { return p.id == id; });
     if (held >= 2) continue;
-    slots[i].id = id;
-    slots[i].idx = (*e)[1];
-    slots[i].enchant = (*e)[2];
-    // 400 is the empty pet of the first slot, which holds no level.
-    if (id != 400) {
-      withChecks([&](RestoredValues& check) {
-        slots[i].enchant = check("pet enchant", (*e)[2], 0, PatStatMgr::MAX_PET_LEVEL);
-      });
-    }
+    withChecks(s, [&](RestoredValues& check) {
+      const std::string what = slotName(key, i);
+      if (check.id(what + " id", id, gachaMgr::pet, slots[i].id) != id) return;
+      slots[i].id = id;
+      slots[i].idx = check.catalogueIdx(what + " idx", (*e)[1], id);
+      // 400 is the empty pet of the first slot, which holds no level.
+      slots[i].enchant = id == 400 ? (*e)[2] : check("pet enchant", (*e)[2], 0, PatStatMgr::MAX_PET_LEVEL);
+    });
   }
 }
 
-// A per-stage list: entries beyond the saved array's length load as 0.
-void loadStageList(const LocalStore& s, std::string_view key, std::vector<int32_t>& live) {
+// A per-stage list of values within [lo, hi]: entries beyond the saved array's length load as 0.
+void loadStageList(const LocalStore& s, std::string_view key, std::vector<int32_t>& live, int32_t lo, int32_t hi) {
   const auto saved = read<IntArray>(s, key);
   if (!saved) return;
-  for (size_t i = 0; i < live.size(); ++i) live[i] = i < saved->size() ? (*saved)[i] : 0;
+  withChecks(s, [&](RestoredValues& check) {
+    for (size_t i = 0; i < live.size(); ++i)
+      live[i] = i < saved->size() ? check(std::string(key) + " " + std::to_string(i), (*saved)[i], lo, hi) : 0;
+  });
 }
 
 void loadStageLocks(const LocalStore& s, std::string_view key) {
   const auto saved = read<IntArrays>(s, key);
   if (!saved) return;
   for (size_t j = 0; j < StageMgr::vec_stageLock.size(); ++j) {
-    const IntArray* e = element(s, key, *saved, j, 5);
+    const IntArray* e = element(s, key, *saved, j, kLockWidth);
     if (!e) continue;
     const auto& lock = StageMgr::vec_stageLock[j];
     const int32_t tableStage = lock->stage;
-    lock->coin = (*e)[0];
-    lock->diamond = (*e)[1];
-    lock->inviteCnt = (*e)[2];
-    lock->isClear = (*e)[3];
-    lock->stage = (*e)[4];
+    withChecks(s, [&](RestoredValues& check) {
+      const std::string what = "stage lock " + std::to_string(j);
+      lock->coin = check(what + " coin", (*e)[0], 0, INT32_MAX);
+      lock->diamond = check(what + " diamond", (*e)[1], 0, INT32_MAX);
+      lock->inviteCnt = check(what + " invitations", (*e)[2], 0, INT32_MAX);
+      lock->isClear = check(what + " open", (*e)[3], 0, 1);
+      // A stage the map does not have leaves the lock on its own stage.
+      const int32_t stage = (*e)[4];
+      if (stage >= 0 && stage <= StageMgr::g_LastStage) {
+        lock->stage = stage;
+      } else {
+        lock->stage = check.among(what + " stage", stage, {}, tableStage);
+      }
+    });
     if (lock->stage != tableStage) {
       // A save from another table: the record now answers for its saved stage.
       if (auto it = StageMgr::dic_stageLock.find(tableStage); it != StageMgr::dic_stageLock.end() && it->second == lock)
@@ -320,31 +365,49 @@ void loadStageLocks(const LocalStore& s, std::string_view key) {
   }
 }
 
+// Banks: the coins left, like the wallet, at least 0; the cap at most the bank table's (a stage
+// level beyond it is none the game can reach) and the start level within the cap.
 void loadBanks(const LocalStore& s, std::string_view key) {
   const auto saved = read<IntArrays>(s, key);
   if (!saved) return;
   for (size_t j = 0; j < saved->size(); ++j) {
-    const IntArray* e = element(s, key, *saved, j, 4);
+    const IntArray* e = element(s, key, *saved, j, kBankWidth);
     if (!e) continue;
     const auto it = StageMgr::dic_bankData.find(static_cast<int32_t>(j));
     if (it == StageMgr::dic_bankData.end()) {
-      log("store \"" + s.name() + "\": " + std::string(key) + " entry " + std::to_string(j) +
-          " has no bank in the table; skipped");
+      notLoaded(s, key, "entry " + std::to_string(j) + " has no bank in the table");
       continue;
     }
-    it->second.bankNumber = (*e)[0];
-    it->second.coinLoadage = (*e)[1];
-    it->second.level = (*e)[2];
-    it->second.maxlevel = (*e)[3];
+    STRUCT_BANK_DATA& bank = it->second;
+    withChecks(s, [&](RestoredValues& check) {
+      const std::string what = "bank " + std::to_string(j);
+      bank.bankNumber = check(what + " number", (*e)[0], static_cast<int32_t>(j), static_cast<int32_t>(j));
+      bank.coinLoadage = check(what + " coins", (*e)[1], 0, INT32_MAX);
+      bank.maxlevel = check(what + " level cap", (*e)[3], 0, StageMgr::tableMaxLevel(static_cast<int32_t>(j)));
+      bank.level = check(what + " start level", (*e)[2], 0, bank.maxlevel);
+      // The stage's level stays within the cap, whether its own key is stored or not.
+      if (j < StageMgr::g_arrStageLevel.size() && static_cast<int32_t>(j) != StageMgr::EVENT_STAGE_NUM)
+        StageMgr::g_arrStageLevel[j] =
+            check("stage " + std::to_string(j) + " level", StageMgr::g_arrStageLevel[j], 0, bank.maxlevel);
+    });
   }
 }
 
+// Stage levels within their bank's cap (after the banks are loaded); the endless stage's is 0.
 void loadStageLevels(const LocalStore& s, std::string_view key) {
   const auto saved = read<IntArray>(s, key);
   if (!saved) return;
-  for (size_t j = 0; j < saved->size() && j < StageMgr::g_arrStageLevel.size(); ++j)
-    StageMgr::g_arrStageLevel[j] =
-        static_cast<int32_t>(j) == StageMgr::EVENT_STAGE_NUM ? StageMgr::EVENT_STAGE_NUM_LEVEL : (*saved)[j];
+  withChecks(s, [&](RestoredValues& check) {
+    for (size_t j = 0; j < saved->size() && j < StageMgr::g_arrStageLevel.size(); ++j) {
+      if (static_cast<int32_t>(j) == StageMgr::EVENT_STAGE_NUM) {
+        StageMgr::g_arrStageLevel[j] = StageMgr::EVENT_STAGE_NUM_LEVEL;
+        continue;
+      }
+      const auto bank = StageMgr::dic_bankData.find(static_cast<int32_t>(j));
+      const int32_t cap = bank == StageMgr::dic_bankData.end() ? 0 : bank->second.maxlevel;
+      StageMgr::g_arrStageLevel[j] = check("stage " + std::to_string(j) + " level", (*saved)[j], 0, cap);
+    }
+  });
 }
 
 // ---- Keys and fields ----
@@ -356,18 +419,20 @@ using engine::StoreValue;
 template <class T>
 SavedKey plain(std::string_view key, T& field) {
   return {key, [&field] { return std::optional<StoreValue>(field); },
-          [&field](const LocalStore& s, std::string_view k) { take(s, k, field); }, nullptr};
+          [&field](const LocalStore& s, std::string_view k) { take(s, k, field); }, nullptr,
+          engine::storeTypeOf(StoreValue(T{}))};
 }
 
 // A key written and never read back.
-SavedKey writeOnly(std::string_view key, std::function<std::optional<StoreValue>()> save) {
-  return {key, std::move(save), nullptr, nullptr};
+SavedKey writeOnly(std::string_view key, engine::StoreType type, std::function<std::optional<StoreValue>()> save) {
+  return {key, std::move(save), nullptr, nullptr, type};
 }
 
 // A key whose value is built from and put back into several fields.
-SavedKey records(std::string_view key, std::function<StoreValue()> build,
+SavedKey records(std::string_view key, engine::StoreType type, std::function<StoreValue()> build,
                  std::function<void(const LocalStore&, std::string_view)> load) {
-  return {key, [build = std::move(build)] { return std::optional<StoreValue>(build()); }, std::move(load), nullptr};
+  return {key, [build = std::move(build)] { return std::optional<StoreValue>(build()); }, std::move(load), nullptr,
+          type};
 }
 
 SavedKey then(SavedKey k, std::function<void()> step) {
@@ -380,23 +445,45 @@ SavedKey ranged(std::string_view key, int32_t& field, int32_t lo, int32_t hi) {
   return {key, [&field] { return std::optional<StoreValue>(field); },
           [&field, lo, hi](const LocalStore& s, std::string_view k) {
             if (const auto v = readWhole(s, k))
-              withChecks([&](RestoredValues& check) { field = check(k, *v, lo, hi); });
+              withChecks(s, [&](RestoredValues& check) { field = check(k, *v, lo, hi); });
           },
           nullptr};
 }
 
 // An id of a catalogue item of `kind`: one that names none keeps the field's value.
-void takeId(std::string_view key, int32_t id, int32_t kind, int32_t& field) {
-  withChecks([&](RestoredValues& check) { field = check.id(key, id, kind, field); });
+void takeId(const LocalStore& s, std::string_view key, int64_t id, int32_t kind, int32_t& field) {
+  withChecks(s, [&](RestoredValues& check) { field = check.id(key, id, kind, field); });
 }
 
-// The crew id of load step 5: a stored id of at most 0, or none, gives the starter.
+// An id of a catalogue item of `kind`, or 0 for none.
+SavedKey idOrNone(std::string_view key, int32_t& field, int32_t kind) {
+  return {key, [&field] { return std::optional<StoreValue>(field); },
+          [&field, kind](const LocalStore& s, std::string_view k) {
+            if (const auto v = readWhole(s, k))
+              withChecks(s, [&](RestoredValues& check) { field = check.idOrNone(k, *v, kind, field); });
+          },
+          nullptr};
+}
+
+// A car key's value: anything but a key keeps the field.
+SavedKey keyValue(std::string_view key, int32_t& field) {
+  return {key, [&field] { return std::optional<StoreValue>(field); },
+          [&field](const LocalStore& s, std::string_view k) {
+            if (const auto v = readWhole(s, k))
+              withChecks(s, [&](RestoredValues& check) { field = check.keySlot(k, *v, field); });
+          },
+          nullptr};
+}
+
+// The crew id of load step 5: a stored id of at most 0, or none, gives the starter; so does one
+// that names nothing when the field holds no crew member yet (a fresh start holds 0).
 SavedKey crewId(std::string_view key, int32_t& field, int32_t starter, int32_t kind) {
   return {key, [&field] { return std::optional<StoreValue>(field); },
           [&field, starter, kind](const LocalStore& s, std::string_view k) {
-            const auto v = read<int32_t>(s, k);
+            const auto v = readWhole(s, k);
             if (v && *v > 0) {
-              takeId(k, *v, kind, field);
+              if (!StageMgr::getItemInfo(field) || gachaMgr::getItemType(field) != kind) field = starter;
+              takeId(s, k, *v, kind, field);
             } else {
               field = starter;
             }
@@ -410,17 +497,18 @@ SavedKey gunLevel(std::string_view key, int32_t CommonChar::*level) {
           [level](const LocalStore& s, std::string_view k) {
             const auto v = readWhole(s, k);
             if (!v || !CarMgr::curCommonCarData) return;
-            withChecks([&](RestoredValues& check) {
+            withChecks(s, [&](RestoredValues& check) {
               (*CarMgr::curCommonCarData).*level = check(k, *v, 0, CommonChar::MAX_GUN_STAT);
             });
           },
           nullptr};
 }
 
-SavedKey stageList(std::string_view key, std::vector<int32_t>& live) {
+// A per-stage list of values within [lo, hi].
+SavedKey stageList(std::string_view key, std::vector<int32_t>& live, int32_t lo, int32_t hi) {
   return records(
-      key, [&live] { return StoreValue(live); },
-      [&live](const LocalStore& s, std::string_view k) { loadStageList(s, k, live); });
+      key, engine::StoreType::IntArray, [&live] { return StoreValue(live); },
+      [&live, lo, hi](const LocalStore& s, std::string_view k) { loadStageList(s, k, live, lo, hi); });
 }
 
 SavedKey date(std::string_view key, std::time_t& field) {
@@ -428,7 +516,7 @@ SavedKey date(std::string_view key, std::time_t& field) {
           [&field](const LocalStore& s, std::string_view k) {
             if (const auto d = read<StoreDate>(s, k)) field = timeOf(*d);
           },
-          nullptr};
+          nullptr, engine::StoreType::Date};
 }
 
 // The moment of saving, kept in LocalSaveMgr::saveDateTime too.
@@ -449,59 +537,61 @@ constexpr std::string_view kExistKey = "exist";
 // store's slots after the first-login state and its offline credit after the stage locks.
 const std::vector<SavedKey>& profileKeys() {
   static const std::vector<SavedKey> keys = {
-      plain("g_curInviteCheckCnt", InviteWindow::g_curInviteCheckCnt),
-      plain("g_haveAutoDrive", DriverStatMgr::g_haveAutoDrive),
+      ranged("g_curInviteCheckCnt", InviteWindow::g_curInviteCheckCnt, 0, INT32_MAX),
+      ranged("g_haveAutoDrive", DriverStatMgr::g_haveAutoDrive, 0, 1),
       plain("g_isAutoPlay", LevelMgr::g_isAutoPlay),
-      plain(kKeyRemainKey, LevelMgr::g_KeyRemainTimeSec),
+      // A charged key sets the countdown to -300; it climbs from there.
+      ranged(kKeyRemainKey, LevelMgr::g_KeyRemainTimeSec, -LevelMgr::KEY_CHARGE_TIME_MS, INT32_MAX),
       {"g_curCarID", [] { return std::optional<StoreValue>(CarMgr::g_curCarID); },
        [](const LocalStore& s, std::string_view k) {
-         if (const auto car = read<int32_t>(s, k)) takeId(k, *car, gachaMgr::car, CarMgr::g_curCarID);
+         if (const auto car = readWhole(s, k)) takeId(s, k, *car, gachaMgr::car, CarMgr::g_curCarID);
        },
        nullptr},
-      plain("g_curMainDriverIdx", LevelMgr::g_curMainDriverIdx),
+      ranged("g_curMainDriverIdx", LevelMgr::g_curMainDriverIdx, 0, DriverStatMgr::MAX_MAIN_DRIVER_POOL - 1),
       crewId("g_curMainDriverID", LevelMgr::g_curMainDriverID, 200, gachaMgr::driver),
-      plain("g_curAsistCharIdx", LevelMgr::g_curAsistCharIdx),
+      ranged("g_curAsistCharIdx", LevelMgr::g_curAsistCharIdx, 0, DriverStatMgr::MAX_ASSIST_DRIVER_POOL - 1),
       crewId("g_curAsistCharID", LevelMgr::g_curAsistCharID, 300, gachaMgr::assist),
       {"g_curPatID", [] { return std::optional<StoreValue>(PatStatMgr::g_curPatID); },
        [](const LocalStore& s, std::string_view k) {
-         if (const auto pet = read<int32_t>(s, k)) {
-           takeId(k, *pet, gachaMgr::pet, PatStatMgr::g_curPatID);
+         if (const auto pet = readWhole(s, k)) {
+           takeId(s, k, *pet, gachaMgr::pet, PatStatMgr::g_curPatID);
          } else {
            PatStatMgr::g_curPatID = 400;
          }
        },
        nullptr},
-      plain("g_savePatID", PatStatMgr::g_savePatID),
-      then(plain(kFirstLoginKey, LevelMgr::m_FristLoginState), [] { LocalSaveMgr::loadKeyData(); }),
-      records("arrSubWeapon", subWeaponRecords, loadSubWeapons),
-      plain("g_curSubLeftID", SubWeaponMgr::g_curSubLeftID),
-      plain("g_curSubRightID", SubWeaponMgr::g_curSubRightID),
-      records("arrCar", carRecords, loadCars),
+      idOrNone("g_savePatID", PatStatMgr::g_savePatID, gachaMgr::pet),
+      then(ranged(kFirstLoginKey, LevelMgr::m_FristLoginState, 0, 1), [] { LocalSaveMgr::loadKeyData(); }),
+      records("arrSubWeapon", engine::StoreType::IntArrays, subWeaponRecords, loadSubWeapons),
+      idOrNone("g_curSubLeftID", SubWeaponMgr::g_curSubLeftID, gachaMgr::subWeapon),
+      idOrNone("g_curSubRightID", SubWeaponMgr::g_curSubRightID, gachaMgr::subWeapon),
+      records("arrCar", engine::StoreType::IntArrays, carRecords, loadCars),
       records(
-          "arrDriver",
+          "arrDriver", engine::StoreType::IntArrays,
           [] {
             return StoreValue(driverRecords(DriverStatMgr::g_arrMainDriverCharID, DriverStatMgr::MAX_MAIN_DRIVER_POOL));
           },
           [](const LocalStore& s, std::string_view k) {
-            loadCrew(s, k, DriverStatMgr::g_arrMainDriverCharID, DriverStatMgr::MAX_MAIN_DRIVER_POOL,
+            loadCrew(s, k, DriverStatMgr::g_arrMainDriverCharID, DriverStatMgr::MAX_MAIN_DRIVER_POOL, gachaMgr::driver,
                      LevelMgr::g_curMainDriverID, LevelMgr::g_curMainDriverIdx);
           }),
       records(
-          "arrAssist",
+          "arrAssist", engine::StoreType::IntArrays,
           [] {
             return StoreValue(
                 driverRecords(DriverStatMgr::g_arrAssistDriverCharID, DriverStatMgr::MAX_ASSIST_DRIVER_POOL));
           },
           [](const LocalStore& s, std::string_view k) {
             loadCrew(s, k, DriverStatMgr::g_arrAssistDriverCharID, DriverStatMgr::MAX_ASSIST_DRIVER_POOL,
-                     LevelMgr::g_curAsistCharID, LevelMgr::g_curAsistCharIdx);
+                     gachaMgr::assist, LevelMgr::g_curAsistCharID, LevelMgr::g_curAsistCharIdx);
           }),
-      records("arrPet", petRecords, loadPets),
+      records("arrPet", engine::StoreType::IntArrays, petRecords, loadPets),
       gunLevel("pistolLv", &CommonChar::price_CurLevel_PistolGun),
       gunLevel("GranadeLv", &CommonChar::price_CurLevel_Granade),
       gunLevel("ShotgunLv", &CommonChar::price_CurLevel_ShotGun),
       gunLevel("MachinegunLv", &CommonChar::price_CurLevel_MachineGun),
-      plain("g_CurMonCreateLevel", StageMgr::g_CurMonCreateLevel),
+      // The wave counter: stage s runs s*10 to s*10+9, the endless stage 160 to 239.
+      ranged("g_CurMonCreateLevel", StageMgr::g_CurMonCreateLevel, 0, StageMgr::EVENT_STAGE_NUM_LOAD - 1),
       // The current stage may be the endless one; the frontier stops one past the last bank stage.
       ranged("g_LastMonCreateLevel", StageMgr::g_LastMonCreateLevel, 0, StageMgr::g_LastStage + 1),
       ranged("g_CurStageIdx", StageMgr::g_CurStageIdx, 0, std::max(StageMgr::g_LastStage, StageMgr::EVENT_STAGE_NUM)),
@@ -510,32 +600,35 @@ const std::vector<SavedKey>& profileKeys() {
       // The current car again; a stored 0 gives the starter car, an absent key leaves g_curCarID.
       {"curCarItemID", [] { return std::optional<StoreValue>(CarMgr::g_curCarID); },
        [](const LocalStore& s, std::string_view k) {
-         const auto car = read<int32_t>(s, k);
+         const auto car = readWhole(s, k);
          if (car && *car == 0) {
            CarMgr::g_curCarID = 100;
          } else if (car) {
-           takeId(k, *car, gachaMgr::car, CarMgr::g_curCarID);
+           takeId(s, k, *car, gachaMgr::car, CarMgr::g_curCarID);
          }
        },
        nullptr},
-      plain("curCarIndex", CarMgr::curCarIndex),
-      plain("m_tutorialBuyOneChance", LevelMgr::m_tutorialBuyOneChance),
-      stageList("g_stageAchievement", StageMgr::g_stageAchievement),
-      stageList("g_stageGetDiamond", StageMgr::g_stageGetDiamond),
-      stageList("arrGacha", gachaMgr::g_vecHaveGachaBox),
+      ranged("curCarIndex", CarMgr::curCarIndex, 0, CarMgr::MAX_CAR_CNT - 1),
+      ranged("m_tutorialBuyOneChance", LevelMgr::m_tutorialBuyOneChance, 0, 2),
+      stageList("g_stageAchievement", StageMgr::g_stageAchievement, 0, 3),
+      stageList("g_stageGetDiamond", StageMgr::g_stageGetDiamond, 0, 1),
+      stageList("arrGacha", gachaMgr::g_vecHaveGachaBox, 0, INT32_MAX),
       // The key store's copies of these two are the ones read back.
-      writeOnly(kSaveDateTimeKey, stampSaveTime),
-      writeOnly(kLastKeyUseNumKey, [] { return std::optional<StoreValue>(LevelMgr::g_lastKeyUseNum); }),
-      then(records("arrStageLock", lockRecords, loadStageLocks), [] { LocalSaveMgr::loadKeyTime(); }),
+      writeOnly(kSaveDateTimeKey, engine::StoreType::Date, stampSaveTime),
+      writeOnly(kLastKeyUseNumKey, engine::StoreType::Int,
+                [] { return std::optional<StoreValue>(LevelMgr::g_lastKeyUseNum); }),
+      then(records("arrStageLock", engine::StoreType::IntArrays, lockRecords, loadStageLocks),
+           [] { LocalSaveMgr::loadKeyTime(); }),
       records(
-          "g_vecInvitedListIdx", [] { return StoreValue(FriendListMgr::g_vecInvitedListIdx); },
+          "g_vecInvitedListIdx", engine::StoreType::TextArray,
+          [] { return StoreValue(FriendListMgr::g_vecInvitedListIdx); },
           [](const LocalStore& s, std::string_view k) {
             if (const auto ids = read<engine::TextArray>(s, k))
               FriendListMgr::g_vecInvitedListIdx.insert(FriendListMgr::g_vecInvitedListIdx.end(), ids->begin(),
                                                         ids->end());
           }),
-      records("arrBankData", bankRecords, loadBanks),
-      then(records("arrStageLevel", stageLevels, loadStageLevels),
+      records("arrBankData", engine::StoreType::IntArrays, bankRecords, loadBanks),
+      then(records("arrStageLevel", engine::StoreType::IntArray, stageLevels, loadStageLevels),
            [] {
              StageMgr::g_curDiamondBankStage =
                  engine::num::toInt(engine::Random::instance().next() * StageMgr::g_LastMonCreateLevel);
@@ -553,7 +646,7 @@ const std::vector<SavedKey>& profileKeys() {
                engine::Clock::instance().localTime().tm_mday != engine::localTimeOf(*won).tm_mday;
          }
        },
-       nullptr},
+       nullptr, engine::StoreType::Date},
   };
   return keys;
 }
@@ -568,16 +661,18 @@ const std::vector<SavedKey>& bankChargeKeys() {
 const std::vector<SavedKey>& keySlotKeys() {
   static const std::vector<SavedKey> keys = {
       records(
-          "g_vecCarKey", [] { return StoreValue(LevelMgr::g_vecCarKey); },
+          "g_vecCarKey", engine::StoreType::IntArray, [] { return StoreValue(LevelMgr::g_vecCarKey); },
           [](const LocalStore& s, std::string_view k) {
-            if (const auto slots = read<IntArray>(s, k)) {
+            const auto slots = read<IntArray>(s, k);
+            if (!slots) return;
+            withChecks(s, [&](RestoredValues& check) {
               for (size_t i = 0; i < slots->size() && i < LevelMgr::g_vecCarKey.size(); ++i)
-                LevelMgr::g_vecCarKey[i] = (*slots)[i];
-            }
+                LevelMgr::g_vecCarKey[i] = check.keySlot(slotName(k, i), (*slots)[i], LevelMgr::g_vecCarKey[i]);
+            });
           }),
-      plain("g_extraKeyCnt", LevelMgr::g_extraKeyCnt),
-      plain("g_basicKeyPlayCnt", LevelMgr::g_basicKeyPlayCnt),
-      plain(kLastKeyUseNumKey, LevelMgr::g_lastKeyUseNum),
+      ranged("g_extraKeyCnt", LevelMgr::g_extraKeyCnt, 0, INT32_MAX),
+      ranged("g_basicKeyPlayCnt", LevelMgr::g_basicKeyPlayCnt, 0, LevelMgr::MAX_TIME_GAME_TICKET_CNT),
+      keyValue(kLastKeyUseNumKey, LevelMgr::g_lastKeyUseNum),
   };
   return keys;
 }
@@ -586,8 +681,9 @@ const std::vector<SavedKey>& keySlotKeys() {
 // back from here, beside the moment it was saved at, so a restart goes on where it stood.
 const std::vector<SavedKey>& keyTimeKeys() {
   static const std::vector<SavedKey> keys = {
-      writeOnly(kSaveDateTimeKey, stampSaveTime),
-      writeOnly(kKeyRemainKey, [] { return std::optional<StoreValue>(LevelMgr::g_KeyRemainTimeSec); }),
+      writeOnly(kSaveDateTimeKey, engine::StoreType::Date, stampSaveTime),
+      writeOnly(kKeyRemainKey, engine::StoreType::Int,
+                [] { return std::optional<StoreValue>(LevelMgr::g_KeyRemainTimeSec); }),
   };
   return keys;
 }
@@ -598,11 +694,11 @@ const std::vector<SavedKey>& qidKeys() {
        [](const LocalStore& s, std::string_view k) {
          if (take(s, k, Assets::QID)) LevelMgr::g_UDID = Assets::QID;
        },
-       nullptr},
+       nullptr, engine::StoreType::Text},
       plain("g_isSaveGuestPlay", LevelMgr::g_isSaveGuestPlay),
       plain("g_MyProfilename", FriendListMgr::g_MyProfile.name),
       plain("g_guestUDID", LevelMgr::g_guestUDID),
-      plain("g_loginPlatform", Assets::g_loginPlatform),
+      ranged("g_loginPlatform", Assets::g_loginPlatform, 0, 2),
   };
   return keys;
 }
@@ -610,7 +706,7 @@ const std::vector<SavedKey>& qidKeys() {
 // "curDate" as saveCurDate writes it; the date itself is written by the streak rule alone.
 const std::vector<SavedKey>& streakKeys() {
   static const std::vector<SavedKey> keys = {
-      plain("g_noticeKind2", Assets::g_noticeKind2),
+      ranged("g_noticeKind2", Assets::g_noticeKind2, 0, kMaxStreakDay),
       plain("g_checkTodayReward", Assets::g_checkTodayReward),
   };
   return keys;
@@ -622,7 +718,12 @@ const std::vector<SavedKey>& soundKeys() {
       plain("pushNotice", Assets::pushNotice),
       // Older saves may hold the day as a whole number.
       {"pushDate", [] { return std::optional<StoreValue>(Assets::pushDate); },
-       [](const LocalStore& s, std::string_view k) { takeNumber(s, k, Assets::pushDate); }, nullptr},
+       [](const LocalStore& s, std::string_view k) {
+         // A day of the month.
+         if (takeNumber(s, k, Assets::pushDate))
+           withChecks(s, [&](RestoredValues& check) { Assets::pushDate = check.real(k, Assets::pushDate, 0, 31); });
+       },
+       nullptr, engine::StoreType::Real},
   };
   return keys;
 }
@@ -633,13 +734,14 @@ const std::vector<SavedKey>& localeKeys() {
 }
 
 const std::vector<SavedKey>& infiniteRankKeys() {
-  static const std::vector<SavedKey> keys = {plain("g_infiniteFinalRank", StageMgr::g_infiniteFinalRank)};
+  static const std::vector<SavedKey> keys = {
+      ranged("g_infiniteFinalRank", StageMgr::g_infiniteFinalRank, 0, INT32_MAX)};
   return keys;
 }
 
 const std::vector<SavedKey>& wantedKeys() {
   static const std::vector<SavedKey> keys = {
-      plain("g_allSumStageClearMoneyLocal", LevelMgr::g_allSumStageClearMoneyLocal)};
+      ranged("g_allSumStageClearMoneyLocal", LevelMgr::g_allSumStageClearMoneyLocal, 0, INT32_MAX)};
   return keys;
 }
 
@@ -653,7 +755,7 @@ const std::vector<SavedKey>& popupKeys() {
 }
 
 const std::vector<SavedKey>& provisionKeys() {
-  static const std::vector<SavedKey> keys = {plain("provisionState", LocalSaveMgr::provisionState)};
+  static const std::vector<SavedKey> keys = {ranged("provisionState", LocalSaveMgr::provisionState, 0, 1)};
   return keys;
 }
 
@@ -661,7 +763,11 @@ const std::vector<SavedKey>& provisionKeys() {
 const std::vector<SavedKey>& appTrackKeys() {
   static const std::vector<SavedKey> keys = {
       {kExistKey, [] { return std::optional<StoreValue>(LocalSaveMgr::g_exist); },
-       [](const LocalStore& s, std::string_view k) { LocalSaveMgr::g_exist = read<int32_t>(s, k).value_or(0); },
+       [](const LocalStore& s, std::string_view k) {
+         LocalSaveMgr::g_exist = 0;
+         if (const auto v = readWhole(s, k))
+           withChecks(s, [&](RestoredValues& check) { LocalSaveMgr::g_exist = check(k, *v, 0, 2); });
+       },
        nullptr}};
   return keys;
 }
@@ -670,18 +776,22 @@ const std::vector<SavedKey>& appTrackKeys() {
 const std::vector<SavedKey>& dataInitKeys() {
   static const std::vector<SavedKey> keys = {
       {"dataInitVersion", [] { return std::optional<StoreValue>(1); },
-       [](const LocalStore& s, std::string_view k) { take(s, k, LocalSaveMgr::dataInitVersion); }, nullptr}};
+       [](const LocalStore& s, std::string_view k) {
+         if (const auto v = readWhole(s, k))
+           withChecks(s, [&](RestoredValues& check) { LocalSaveMgr::dataInitVersion = check(k, *v, 0, 1); });
+       },
+       nullptr}};
   return keys;
 }
 
 const std::vector<SavedKey>& changeGuestKeys() {
   static const std::vector<SavedKey> keys = {
-      plain("g_saveCarState", LocalSaveMgr::g_saveCarState),
-      plain("g_savePatState", LocalSaveMgr::g_savePatState),
-      plain("g_saveDriverState", LocalSaveMgr::g_saveDriverState),
-      plain("g_saveAssistState", LocalSaveMgr::g_saveAssistState),
-      plain("g_savePlayDataState", LocalSaveMgr::g_savePlayDataState),
-      plain("g_saveItemState", LocalSaveMgr::g_saveItemState),
+      ranged("g_saveCarState", LocalSaveMgr::g_saveCarState, 0, 1),
+      ranged("g_savePatState", LocalSaveMgr::g_savePatState, 0, 1),
+      ranged("g_saveDriverState", LocalSaveMgr::g_saveDriverState, 0, 1),
+      ranged("g_saveAssistState", LocalSaveMgr::g_saveAssistState, 0, 1),
+      ranged("g_savePlayDataState", LocalSaveMgr::g_savePlayDataState, 0, 1),
+      ranged("g_saveItemState", LocalSaveMgr::g_saveItemState, 0, 1),
   };
   return keys;
 }
@@ -763,6 +873,81 @@ const std::vector<LocalSaveMgr::StoreKeys>& LocalSaveMgr::savedKeys() {
   return stores;
 }
 
+std::optional<int32_t> LocalSaveMgr::readRanged(const LocalStore& s, std::string_view key, int32_t lo, int32_t hi) {
+  const auto v = readWhole(s, key);
+  if (!v) return std::nullopt;
+  int32_t out = 0;
+  withChecks(s, [&](RestoredValues& check) { out = check(key, *v, lo, hi); });
+  return out;
+}
+
+std::optional<std::string> LocalSaveMgr::readText(const LocalStore& s, std::string_view key) {
+  return read<std::string>(s, key);
+}
+
+const std::vector<LocalSaveMgr::StoredKey>& LocalSaveMgr::storedKeys() {
+  static const std::vector<StoredKey> keys = [] {
+    std::vector<StoredKey> out;
+    for (const StoreKeys& store : savedKeys())
+      for (const SavedKey& k : *store.keys) out.push_back({store.store, k.key, k.type});
+    using engine::StoreType;
+    for (std::string_view key : {"saveC4BombTutorialCnt", "saveTurnelTutorialState", "angryPower",
+                                 "saveDieTutorialState", "saveGachaTutorialState"})
+      out.push_back({LevelMgr::saveTutorial, key, StoreType::Int});
+    out.push_back({LevelMgr::saveSharedData, "tutorialState", StoreType::Int});
+    out.push_back({"saveToken", "token", StoreType::Text});
+    out.push_back({LevelMgr::saveID, "saveid", StoreType::Text});
+    out.push_back({curDateSaveName, kCurDateKey, StoreType::Date});
+    return out;
+  }();
+  return keys;
+}
+
+bool LocalSaveMgr::takes(engine::StoreType kept, engine::StoreType stored) {
+  using engine::StoreType;
+  const bool number = stored == StoreType::Int || stored == StoreType::Real;
+  return stored == kept || ((kept == StoreType::Int || kept == StoreType::Real) && number);
+}
+
+void LocalSaveMgr::keepUnreadableAside() {
+  for (const StoredKey& k : storedKeys()) {
+    const LocalStore s = LocalStore::open(k.store);
+    const auto stored = s.typeOf(k.key);
+    if (stored && !takes(k.type, *stored))
+      s.keepAside(k.key, std::string("holds ") + engine::storeTypeName(*stored) + " instead of " +
+                             engine::storeTypeName(k.type));
+  }
+  // The profile's records the load reads: one too short to read, or a bank the table lacks, is
+  // not loaded.
+  const struct {
+    std::string_view key;
+    size_t width, entries;
+  } records[] = {
+      {"arrSubWeapon", kSubWeaponWidth, static_cast<size_t>(SubWeaponMgr::MAX_SUB_WEAPON)},
+      {"arrCar", kCarWidth, static_cast<size_t>(CarMgr::MAX_CAR_CNT)},
+      {"arrDriver", kCrewWidth, static_cast<size_t>(DriverStatMgr::MAX_MAIN_DRIVER_POOL)},
+      {"arrAssist", kCrewWidth, static_cast<size_t>(DriverStatMgr::MAX_ASSIST_DRIVER_POOL)},
+      {"arrPet", kPetWidth, static_cast<size_t>(PatStatMgr::MAX_PET_POOL)},
+      {"arrStageLock", kLockWidth, StageMgr::vec_stageLock.size()},
+      {"arrBankData", kBankWidth, SIZE_MAX},
+  };
+  const LocalStore profile = LocalStore::open(saveName);
+  for (const auto& r : records) {
+    const auto saved = profile.getIntArrays(r.key);
+    for (size_t j = 0; saved && j < saved->size() && j < r.entries; ++j) {
+      std::string why;
+      if ((*saved)[j].size() < r.width)
+        why = "entry " + std::to_string(j) + " holds " + std::to_string((*saved)[j].size()) + " values instead of " +
+              std::to_string(r.width);
+      else if (r.key == "arrBankData" && !StageMgr::dic_bankData.count(static_cast<int32_t>(j)))
+        why = "entry " + std::to_string(j) + " has no bank in the table";
+      if (why.empty()) continue;
+      profile.keepAside(r.key, why);
+      break;
+    }
+  }
+}
+
 // ---------------------------------------------------------------- profile
 
 bool LocalSaveMgr::saveAllData() {
@@ -806,7 +991,7 @@ void LocalSaveMgr::saveFirstLogin() {
 
 void LocalSaveMgr::loadFirstLogin() {
   const auto s = LocalStore::open(saveName);
-  LevelMgr::m_FristLoginState = read<int32_t>(s, kFirstLoginKey).value_or(0);
+  LevelMgr::m_FristLoginState = readRanged(s, kFirstLoginKey, 0, 1).value_or(0);
 }
 
 int32_t LocalSaveMgr::getDataSize() { return static_cast<int32_t>(LocalStore::open(saveName).size()); }
@@ -835,13 +1020,19 @@ void LocalSaveMgr::loadKeyTime() {
   const auto saved = read<StoreDate>(s, kSaveDateTimeKey);
   if (!saved) return;
   startDateTime = now();
-  take(s, kLastKeyUseNumKey, LevelMgr::g_lastKeyUseNum);
+  keyOf(keySlotKeys(), kLastKeyUseNumKey).load(s, kLastKeyUseNumKey);
   // The profile's copy is older than this moment's; a key store without one keeps the profile's.
-  take(s, kKeyRemainKey, LevelMgr::g_KeyRemainTimeSec);
-  const double minutes = static_cast<double>((startDateTime - *saved).count()) / (1000.0 * 60.0);
+  keyOf(profileKeys(), kKeyRemainKey).load(s, kKeyRemainKey);
+  // In real numbers: a stored moment anywhere in the clock's range gives no overflow.
+  const double minutes = (static_cast<double>(startDateTime.time_since_epoch().count()) -
+                          static_cast<double>(saved->time_since_epoch().count())) /
+                         (1000.0 * 60.0);
   if (minutes < 1) return;
-  LevelMgr::g_KeyRemainTimeSec = engine::num::toInt(LevelMgr::g_KeyRemainTimeSec + minutes * 60);
-  const int32_t keys = std::min(engine::num::toInt(minutes / Assets::KeyChargeDelay), kMaxSlotKeys);
+  // Years away do not wrap round: the countdown stops at the largest whole number.
+  LevelMgr::g_KeyRemainTimeSec =
+      engine::num::toInt(std::min(LevelMgr::g_KeyRemainTimeSec + minutes * 60, 2147483647.0));
+  const int32_t keys =
+      engine::num::toInt(std::min(minutes / Assets::KeyChargeDelay, static_cast<double>(kMaxSlotKeys)));
   for (int32_t i = 0; i < keys && LevelMgr::g_basicKeyPlayCnt < kMaxSlotKeys; ++i) chargeGameTicket();
 }
 

@@ -116,6 +116,13 @@ class LocalSaveMgr {
   static void resetState();
   static engine::StoreDate now();
 
+  // ---- Checked reads for the stores other managers own ----
+  // A whole number of store `s` brought into [lo, hi] (with a log line when it is changed); nullopt
+  // when absent or of another type, which is logged and kept aside before a save writes over it.
+  static std::optional<int32_t> readRanged(const engine::LocalStore& s, std::string_view key, int32_t lo, int32_t hi);
+  // A text of store `s`; nullopt when absent or of another type (logged and kept aside likewise).
+  static std::optional<std::string> readText(const engine::LocalStore& s, std::string_view key);
+
   // ---- The keys of each store and the fields they hold ----
   // One saved key: the value its save writes from the live fields (nothing: the key is removed)
   // and how its load puts a stored value back (absent or of the wrong type: the field keeps its
@@ -126,6 +133,9 @@ class LocalSaveMgr {
     std::function<void(const engine::LocalStore&, std::string_view key)> load;
     // A loading step that follows this key (another store read at that point of the load).
     std::function<void()> thenLoad;
+    // The type its save writes; a whole number is read back from a real one too, and a real
+    // number from a whole one.
+    engine::StoreType type = engine::StoreType::Int;
   };
   // The keys one save of a store writes, in writing order; its load reads them in the same order.
   struct StoreKeys {
@@ -134,6 +144,22 @@ class LocalSaveMgr {
     const std::vector<SavedKey>* keys;
   };
   static const std::vector<StoreKeys>& savedKeys();
+  // Every key of the stores the game reads, with the type kept there: those of savedKeys() and
+  // those that other managers and loads read by themselves (the hint, tutorial, token and device
+  // id stores, the streak's date).
+  struct StoredKey {
+    std::string_view store;
+    std::string_view key;
+    engine::StoreType type;
+  };
+  static const std::vector<StoredKey>& storedKeys();
+  // Whether a stored value of type `stored` is one a load of `kept` takes.
+  static bool takes(engine::StoreType kept, engine::StoreType stored);
+  // Keeps every stored value of a type its load cannot take aside, with the whole store, before
+  // anything is written over it (the loads then leave it out), and so the profile's record arrays
+  // with a record the load cannot read. Runs at the start, after the stage tables are read and
+  // before the title tells the player what could not be read.
+  static void keepUnreadableAside();
 };
 
 }  // namespace fw

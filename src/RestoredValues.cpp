@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <sstream>
 
 #include "LevelMgr.h"
 #include "StageMgr.h"
@@ -12,9 +14,12 @@ namespace fw {
 
 namespace {
 
-void name(std::string& list, std::string_view what, int64_t sent, int32_t kept) {
-  if (!list.empty()) list += ", ";
-  list += std::string(what) + " " + std::to_string(sent) + " -> " + std::to_string(kept);
+template <class Sent, class Kept>
+void name(std::string& list, std::string_view what, Sent sent, Kept kept) {
+  std::ostringstream line;
+  if (!list.empty()) line << ", ";
+  line << what << " " << sent << " -> " << kept;
+  list += line.str();
 }
 
 }  // namespace
@@ -25,10 +30,32 @@ int32_t RestoredValues::operator()(std::string_view what, int64_t value, int32_t
   return kept;
 }
 
-int32_t RestoredValues::id(std::string_view what, int32_t value, int32_t kind, int32_t kept) {
-  if (StageMgr::getItemInfo(value) && gachaMgr::getItemType(value) == kind) return value;
+double RestoredValues::real(std::string_view what, double value, double lo, double hi) {
+  const double kept = std::isnan(value) ? lo : std::clamp(value, lo, hi);
+  if (!(kept == value)) name(m_clamped, what, value, kept);
+  return kept;
+}
+
+int32_t RestoredValues::id(std::string_view what, int64_t value, int32_t kind, int32_t kept) {
+  if (value >= INT32_MIN && value <= INT32_MAX) {
+    const auto v = static_cast<int32_t>(value);
+    if (StageMgr::getItemInfo(v) && gachaMgr::getItemType(v) == kind) return v;
+  }
   name(m_kept, what, value, kept);
   return kept;
+}
+
+int32_t RestoredValues::among(std::string_view what, int64_t value, std::initializer_list<int32_t> allowed,
+                              int32_t kept) {
+  if (std::find(allowed.begin(), allowed.end(), value) != allowed.end()) return static_cast<int32_t>(value);
+  name(m_unknown, what, value, kept);
+  return kept;
+}
+
+int32_t RestoredValues::catalogueIdx(std::string_view what, int64_t value, int32_t id) {
+  const STRUCT_ITEM_LIST* item = StageMgr::getItemInfo(id);
+  const int32_t idx = item ? item->idx : 0;
+  return (*this)(what, value, idx, idx);
 }
 
 RestoredValues::CarProgress RestoredValues::car(std::string_view slot, CarProgress sent, int32_t keptId) {
@@ -47,6 +74,7 @@ RestoredValues::CarProgress RestoredValues::car(std::string_view slot, CarProgre
 void RestoredValues::report() const {
   if (!m_clamped.empty()) log(m_source + ": values out of range were clamped: " + m_clamped);
   if (!m_kept.empty()) log(m_source + ": ids that name nothing in the catalogue were not taken: " + m_kept);
+  if (!m_unknown.empty()) log(m_source + ": values that mean nothing there were not taken: " + m_unknown);
 }
 
 }  // namespace fw

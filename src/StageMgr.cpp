@@ -191,6 +191,7 @@ void readBanks() {
           table, i,
           "holds bank " + std::to_string(bank.bankNumber) + "; banks must be listed by number from 0 without gaps");
     StageMgr::dic_bankData[bank.bankNumber] = bank;
+    StageMgr::dic_tableBankMaxLevel[bank.bankNumber] = bank.maxlevel;
     if (i < StageMgr::g_arrStageLevel.size()) {
       StageMgr::g_arrStageLevel[i] = bank.level;
     } else {
@@ -288,6 +289,7 @@ void StageMgr::clearTables() {
   g_MaxStageLevel = 0;
   g_MaxStage = 0;
   dic_bankData.clear();
+  dic_tableBankMaxLevel.clear();
   g_rankInfoGainCoin.clear();
   g_stageAchievement.clear();
   g_stageGetDiamond.clear();
@@ -299,6 +301,11 @@ int32_t StageMgr::getLastedOpenUnlockStage() {
   for (const auto& lock : vec_stageLock)
     if (lock->isClear == 1) last = lock->stage;
   return last;
+}
+
+int32_t StageMgr::tableMaxLevel(int32_t bank) {
+  const auto it = dic_tableBankMaxLevel.find(bank);
+  return it == dic_tableBankMaxLevel.end() ? 0 : std::max(it->second, 0);
 }
 
 int32_t StageMgr::getCoinLoadage(int32_t stage) {

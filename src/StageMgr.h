@@ -61,6 +61,9 @@ class StageMgr {
   inline static int32_t g_MaxStageLevel = 0;
   inline static int32_t g_MaxStage = 0;
   inline static std::map<int32_t, STRUCT_BANK_DATA> dic_bankData;
+  // The level cap each bank has in the bank table, by bank: a stored profile may lower a bank's
+  // cap, never raise it beyond this.
+  inline static std::map<int32_t, int32_t> dic_tableBankMaxLevel;
   inline static std::vector<STRUCT_RANK_USER> g_rankInfoGainCoin;
 
   // ---- progress and mode ----
@@ -156,6 +159,9 @@ class StageMgr {
 
   // The catalogue record of an item, or null when the catalogue has none.
   static const STRUCT_ITEM_LIST* getItemInfo(int32_t itemID);
+  // The level cap the bank table gives a stage's bank (0 for a stage without one): no stage level
+  // of play goes beyond it, whatever a stored profile says.
+  static int32_t tableMaxLevel(int32_t bank);
   // The item ids of one of the shop's lists (json_ShopList*), in row order; empty on a bad table.
   static std::vector<int32_t> readShopList(std::string_view table);
 

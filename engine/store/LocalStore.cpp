@@ -74,11 +74,32 @@ class Registry {
   bool flush(LocalStoreState& s) {
     if (!s.pending()) return true;
     ensureOpen();
+    if (touchesHeld(s)) {
+      // A value no copy holds yet would be written over: a copy first, or no save.
+      std::string error;
+      const std::string copy = db_->keepCopy(error);
+      if (copy.empty()) {
+        // Told once a cause; the save is tried again as one the disk refused.
+        if (error != heldError_)
+          Log::write("local store: saving store " + StoreDatabase::shown(s.name) +
+                     " waits: it would write over a value that cannot be read, and no copy of the store can be kept (" +
+                     error + ")");
+        heldError_ = error;
+        s.refused = true;
+        refused();
+        return false;
+      }
+      heldError_.clear();
+      kept(copy);
+      Log::write("local store: kept a copy of the store in " + copy + " before saving over values that cannot be read");
+    }
     changes_.clear();
     for (const auto& key : s.removed) changes_.emplace_back(&key, nullptr);
     for (const auto& key : s.dirty) changes_.emplace_back(&key, &s.values.find(key)->second);
     const auto result = db_->write(s.name, s.clearPending, changes_);
     if (result == StoreDatabase::Result::Corrupt) {
+      // The damaged file is set aside whole: what no copy held is kept there.
+      forgetKept();
       db_->recover("damaged while saving");
       const bool ok = rewriteAll();
       if (!ok) refused();
@@ -88,6 +109,12 @@ class Registry {
       s.refused = true;
       refused();
       return false;
+    }
+    if (!kept_.empty()) {
+      // The kept copy no longer holds what the store now says under these keys.
+      if (s.clearPending) clearedSinceKept_.insert(s.name);
+      for (const auto& key : s.dirty) writtenSinceKept_.emplace(s.name, key);
+      for (const auto& key : s.removed) writtenSinceKept_.emplace(s.name, key);
     }
     saved(s);
     db_->checkpointInBackgroundBeyond(kWalPagesLimit);
@@ -117,6 +144,35 @@ class Registry {
 
   void onSaveRefused(std::function<void()> listener) { saveRefused_ = std::move(listener); }
 
+  // A value on the disk that the game cannot read: a copy of the database keeps it before anything
+  // is written over it. One copy serves every value that nothing has written over since it was made.
+  void keepAside(std::string_view store, std::string_view key, std::string_view why) {
+    ensureOpen();
+    if (db_->inMemory()) return;  // nothing of it is on a disk
+    if (const auto it = stores_.find(store); it != stores_.end()) {
+      const LocalStoreState& s = *it->second;
+      if (s.clearPending || s.dirty.count(key) || s.removed.count(key)) return;  // set in this run
+    }
+    Row row{std::string(store), std::string(key)};
+    const std::string what = "the value of key " + StoreDatabase::shown(key) + " in store " +
+                             StoreDatabase::shown(store) + " cannot be read by the game (" + std::string(why) + ")";
+    if (held_.count(row)) return;
+    if (!kept_.empty() && !writtenSinceKept_.count(row) && !clearedSinceKept_.count(row.first)) {
+      Log::write("local store: " + what + "; it is kept in " + kept_);
+      return;
+    }
+    std::string error;
+    const std::string copy = db_->keepCopy(error);
+    if (copy.empty()) {
+      Log::write("local store: " + what + ", and no copy of the store can be kept (" + error +
+                 "); no save writes over it until one can");
+      held_.insert(std::move(row));
+      return;
+    }
+    kept(copy);
+    Log::write("local store: " + what + "; kept a copy of the store as it was in " + copy);
+  }
+
   void closeAll() {
     closing_ = true;
     stopRetrying();
@@ -128,22 +184,77 @@ class Registry {
       db_->checkpoint();
       db_.reset();
     }
+    forgetKept();
     stores_.clear();
     ++generation_;
     closing_ = false;
   }
 
  private:
+  using Row = std::pair<std::string, std::string>;  // store and key
+
   void ensureOpen() {
     if (db_) return;
     db_ = std::make_unique<StoreDatabase>(LocalStore::databasePath());
     if (!db_->damagedAside().empty()) damagedAside_ = db_->damagedAside();
-    for (auto& [name, values] : db_->loadAll()) {
+    std::vector<StoreDatabase::Unreadable> unreadable;
+    for (auto& [name, values] : db_->loadAll(&unreadable)) {
       auto s = std::make_unique<LocalStoreState>();
       s->name = name;
       s->values = std::move(values);
       stores_.emplace(name, std::move(s));
     }
+    if (!unreadable.empty()) keepUnreadable(unreadable);
+  }
+
+  // Values the store itself cannot read, found at the open: kept in a copy of the database, which
+  // the player is told of as of a damaged one, then left out of the store; or, when no copy can be
+  // made, left where they are and never written over.
+  void keepUnreadable(const std::vector<StoreDatabase::Unreadable>& rows) {
+    std::string names;
+    for (const auto& r : rows)
+      names += (names.empty() ? "" : ", ") + StoreDatabase::shown(r.key) + " in store " + StoreDatabase::shown(r.store);
+    const std::string what =
+        (rows.size() == 1 ? "the value of key " : "the values of keys ") + names + " cannot be read";
+    std::string error;
+    const std::string copy = db_->keepCopy(error);
+    if (copy.empty()) {
+      for (const auto& r : rows) held_.emplace(r.store, r.key);
+      Log::write("local store: " + what + ", and no copy of the store can be kept (" + error +
+                 "); no save writes over them until one can");
+      return;
+    }
+    kept(copy);
+    // Out of the store, so that the next start does not keep another copy of them.
+    db_->removeRows(rows);
+    Log::write("local store: " + what + "; kept a copy of the store as it was in " + copy +
+               "; the game goes on without " + (rows.size() == 1 ? "it" : "them"));
+  }
+
+  // A fresh copy holds every value as it is on the disk now, held ones too; the player is told of
+  // it as of a damaged store set aside.
+  void kept(const std::string& copy) {
+    if (damagedAside_.empty()) damagedAside_ = copy;
+    kept_ = copy;
+    writtenSinceKept_.clear();
+    clearedSinceKept_.clear();
+    held_.clear();
+  }
+
+  void forgetKept() {
+    kept_.clear();
+    writtenSinceKept_.clear();
+    clearedSinceKept_.clear();
+    held_.clear();
+  }
+
+  // Whether flushing `s` would write over or delete a held value.
+  bool touchesHeld(const LocalStoreState& s) const {
+    for (const auto& [store, key] : held_) {
+      if (store != s.name) continue;
+      if (s.clearPending || s.dirty.count(key) || s.removed.count(key)) return true;
+    }
+    return false;
   }
 
   // After the database was replaced: write everything held in memory into the fresh one.
@@ -208,6 +319,13 @@ class Registry {
 
   std::unique_ptr<StoreDatabase> db_;
   std::string damagedAside_;  // kept until asked for, across closes
+  // The copy kept for values that cannot be read, and what saves have changed since it was made.
+  std::string kept_;
+  std::set<Row, std::less<>> writtenSinceKept_;
+  std::set<std::string, std::less<>> clearedSinceKept_;
+  // Values that cannot be read and that no copy holds: no save writes over them.
+  std::set<Row, std::less<>> held_;
+  std::string heldError_;  // why the last copy for them could not be made, once told
   std::function<void()> saveRefused_;
   bool closing_ = false;
   int retryHook_ = 0;
@@ -291,6 +409,10 @@ void LocalStore::set(std::string_view key, StoreValue value) {
   }
   if (auto r = s->removed.find(key); r != s->removed.end()) s->removed.erase(r);
   if (s->dirty.find(key) == s->dirty.end()) s->dirty.insert(it->first);
+}
+
+void LocalStore::keepAside(std::string_view key, std::string_view why) const {
+  if (Registry* r = registry()) r->keepAside(name_, key, why);
 }
 
 void LocalStore::remove(std::string_view key) {

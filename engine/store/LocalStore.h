@@ -49,6 +49,11 @@ class LocalStore {
   void setIntArrays(std::string_view key, IntArrays v) { set(key, StoreValue(std::move(v))); }
   void setTextArray(std::string_view key, TextArray v) { set(key, StoreValue(std::move(v))); }
   void remove(std::string_view key);
+  // The game cannot read this key's value (a type it does not keep there, records it cannot take):
+  // before anything is written over the value, the database is kept aside in a copy, as one whose
+  // value the store itself cannot read is at the open. A value set during this run is not the
+  // disk's, and nothing is kept for it.
+  void keepAside(std::string_view key, std::string_view why) const;
 
   // Number of keys held (0 for a store never written or cleared), unflushed ones included.
   size_t size() const;
@@ -75,7 +80,8 @@ class LocalStore {
   // cannot be replaced), or empty when they can. Such a run keeps its stores in memory only.
   static std::string unwritable();
   // Where a damaged database found at the open was moved aside when some of its progress could not
-  // be kept, once: later calls return empty until another open sets a file aside.
+  // be kept, or where a copy was kept for a value that cannot be read, once: later calls return
+  // empty until another file is set or kept aside.
   static std::string takeDamagedAside();
   // Called whenever a flush during play, or its retry, leaves changes the disk refused (they stay
   // pending and are tried again); not for the last ones at the close.

@@ -98,6 +98,14 @@ std::optional<StoreValue> readValue(sqlite3_stmt* s, int typeCol, int valueCol) 
   return std::nullopt;
 }
 
+// Why a row that readValue() refuses cannot be read, for the log.
+std::string whyUnreadable(sqlite3_stmt* s, int typeCol) {
+  const int tag = sqlite3_column_int(s, typeCol);
+  if (tag < static_cast<int>(StoreType::Int) || tag > static_cast<int>(StoreType::TextArray))
+    return "its type tag " + columnText(s, typeCol) + " names no type";
+  return std::string("its value does not read as ") + storeTypeName(static_cast<StoreType>(tag));
+}
+
 // A name read from a file that may be anyone's, fit for one log line: control bytes shown as '?'
 // and long names cut.
 std::string shownName(std::string_view name) {
@@ -232,6 +240,8 @@ Salvage salvageRows(const std::string& path) {
 }  // namespace
 
 void StoreDatabase::StmtDeleter::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+
+std::string StoreDatabase::shown(std::string_view name) { return shownName(name); }
 
 StoreDatabase::StoreDatabase(std::string path) : path_(std::move(path)) { openOrFallBack(); }
 
@@ -494,9 +504,7 @@ std::string StoreDatabase::setAside(std::string_view why) {
     return told;
   };
   std::error_code ec;
-  const std::string base = path_ + ".broken-" + timestamp();
-  std::string aside = base;
-  for (int n = 2; fs::exists(aside, ec) && n < 1000; ++n) aside = base + "-" + std::to_string(n);
+  const std::string aside = besideName("broken");
   fs::rename(path_, aside, ec);
   if (ec && fs::exists(path_)) {
     tryOpen(true);
@@ -521,6 +529,56 @@ std::string StoreDatabase::setAside(std::string_view why) {
   return aside;
 }
 
+std::string StoreDatabase::besideName(std::string_view kind) const {
+  std::error_code ec;
+  const std::string base = path_ + "." + std::string(kind) + "-" + timestamp();
+  std::string name = base;
+  for (int n = 2; fs::exists(name, ec) && n < 1000; ++n) name = base + "-" + std::to_string(n);
+  return name;
+}
+
+std::string StoreDatabase::keepCopy(std::string& error) {
+  if (!db_ || inMemory_) {
+    error = "the store is not on disk";
+    return {};
+  }
+  const std::string copy = besideName("unreadable");
+  sqlite3* dest = nullptr;
+  int rc =
+      sqlite3_open_v2(copy.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc == SQLITE_OK) {
+    // Page for page, so the kept rows hold the very bytes the store held.
+    sqlite3_backup* backup = sqlite3_backup_init(dest, "main", db_, "main");
+    if (backup) {
+      const int step = sqlite3_backup_step(backup, -1);
+      rc = sqlite3_backup_finish(backup);
+      if (rc == SQLITE_OK && step != SQLITE_DONE) rc = step;
+    } else {
+      rc = sqlite3_errcode(dest);
+    }
+  }
+  // One file that reads alone, without a log beside it.
+  if (rc == SQLITE_OK) rc = sqlite3_exec(dest, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    error = dest ? sqlite3_errmsg(dest) : sqlite3_errstr(rc);
+    if (const int e = dest ? sqlite3_system_errno(dest) : 0) error += std::string(": ") + std::strerror(e);
+  }
+  sqlite3_close(dest);
+  if (rc == SQLITE_OK) return copy;
+  std::error_code ignored;
+  fs::remove(copy, ignored);
+  fs::remove(copy + "-journal", ignored);
+  return {};
+}
+
+bool StoreDatabase::removeRows(const std::vector<Unreadable>& rows) {
+  std::map<std::string_view, std::vector<Change>> byStore;
+  for (const Unreadable& r : rows) byStore[r.store].emplace_back(&r.key, nullptr);
+  bool ok = true;
+  for (const auto& [store, changes] : byStore) ok = write(store, false, changes) == Result::Ok && ok;
+  return ok;
+}
+
 void StoreDatabase::recover(std::string_view why) {
   if (inMemory_) {
     tryOpen(true);
@@ -529,7 +587,7 @@ void StoreDatabase::recover(std::string_view why) {
   setAside(why);
 }
 
-StoreDatabase::Rows StoreDatabase::loadAll() {
+StoreDatabase::Rows StoreDatabase::loadAll(std::vector<Unreadable>* unreadable) {
   Rows rows;
   if (!db_) return rows;
   Stmt select = prepare("SELECT store, key, type, value FROM local_store");
@@ -540,7 +598,10 @@ StoreDatabase::Rows StoreDatabase::loadAll() {
     std::string key = columnText(select.get(), 1);
     auto value = readValue(select.get(), 2, 3);
     if (!value) {
-      Log::write("local store: skipped unreadable value of key \"" + key + "\" in store \"" + store + "\"");
+      std::string why = whyUnreadable(select.get(), 2);
+      Log::write("local store: skipped unreadable value of key " + shownName(key) + " in store " + shownName(store) +
+                 " (" + why + ")");
+      if (unreadable) unreadable->push_back({std::move(store), std::move(key), std::move(why)});
       continue;
     }
     rows[std::move(store)].insert_or_assign(std::move(key), std::move(*value));

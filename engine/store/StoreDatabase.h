@@ -38,8 +38,19 @@ class StoreDatabase {
   StoreDatabase(const StoreDatabase&) = delete;
   StoreDatabase& operator=(const StoreDatabase&) = delete;
 
-  // Every stored row by store and key. Rows that cannot be read are skipped with one log line each.
-  Rows loadAll();
+  // A stored row whose value cannot be read: its store, its key and why.
+  struct Unreadable {
+    std::string store, key, why;
+  };
+  // Every stored row by store and key. Rows that cannot be read are left out, with one log line
+  // each, and named in `unreadable`.
+  Rows loadAll(std::vector<Unreadable>* unreadable = nullptr);
+  // Copies the whole database as it stands into a new file beside it (`<path>.unreadable-
+  // YYYYMMDD-HHMMSS`), so that a value the game cannot read is kept before a save writes over it.
+  // Returns the copy's path, or empty with `error` telling why none could be made.
+  std::string keepCopy(std::string& error);
+  // Deletes these rows in one transaction (once a kept copy holds them).
+  bool removeRows(const std::vector<Unreadable>& rows);
   // One transaction: empty the store first when `clearFirst`, then apply `changes`. A failure is
   // logged when it starts and when its cause changes, not again at each try that fails alike.
   Result write(std::string_view store, bool clearFirst, const std::vector<Change>& changes);
@@ -64,6 +75,8 @@ class StoreDatabase {
   // kept; else empty.
   const std::string& damagedAside() const { return damagedAside_; }
   const std::string& path() const { return path_; }
+  // A store or key name fit for a log line: quoted, control bytes shown as '?', long names cut.
+  static std::string shown(std::string_view name);
 
  private:
   struct StmtDeleter {
@@ -76,6 +89,8 @@ class StoreDatabase {
   bool exec(const char* sql);
   Stmt prepare(const char* sql);
   void close();
+  // A free name for a file beside the database: `<path>.<kind>-YYYYMMDD-HHMMSS`.
+  std::string besideName(std::string_view kind) const;
   // Returns where the file went when rows of it were lost, else empty.
   std::string setAside(std::string_view why);
   void openOrFallBack();

@@ -65,8 +65,8 @@ StoreDate storeDateFromLocal(const std::tm& local, int milliseconds) {
 
 std::tm localTimeOf(StoreDate date) {
   const int64_t ms = date.time_since_epoch().count();
-  // Floor, so a date before the epoch keeps its second.
-  const int64_t secs = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+  // Floor, so a date before the epoch keeps its second (and the earliest date does not overflow).
+  const int64_t secs = ms / 1000 - (ms % 1000 < 0 ? 1 : 0);
   const std::time_t t = static_cast<std::time_t>(secs);
   std::tm out{};
   localtime_r(&t, &out);

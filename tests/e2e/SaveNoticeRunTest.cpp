@@ -28,15 +28,6 @@ class SaveNoticeRun : public ScriptedRun {
  protected:
   SaveNoticeRun() : ScriptedRun("fw_e2e_savenotice") {}
 
-  // The words of the shown notice of that name, or nullopt when none shows.
-  std::optional<std::string> noticeWords(const std::string& name) const {
-    bool inside = false;
-    for (const Node& n : tree) {
-      if (n.cls == "SaveNotice") inside = n.name == name && n.visible;
-      if (inside && n.cls == "TextField" && n.name == "words") return n.text;
-    }
-    return std::nullopt;
-  }
   size_t count(const std::string& name) const {
     size_t found = 0;
     for (const Node& n : tree) found += n.name == name ? 1 : 0;

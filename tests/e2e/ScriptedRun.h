@@ -145,6 +145,15 @@ class ScriptedRun : public ::testing::Test {
     auto n = find(cls, name);
     return n && n->visible;
   }
+  // The words of the shown save notice of that name, or nullopt when none shows.
+  std::optional<std::string> noticeWords(const std::string& name) const {
+    bool inside = false;
+    for (const Node& n : tree) {
+      if (n.cls == "SaveNotice") inside = n.name == name && n.visible;
+      if (inside && n.cls == "TextField" && n.name == "words") return n.text;
+    }
+    return std::nullopt;
+  }
   // Whether a shown object draws a picture whose name starts with `texture` (clips show frames).
   bool showsTexture(const std::string& texture) const {
     for (const auto& n : tree)

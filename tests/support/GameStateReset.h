@@ -8,4 +8,8 @@ namespace fw::test {
 
 void resetAllGameState();
 
+// A fresh process after the start-up's inits on the shipped tables (level, driver, sub-weapon,
+// stage, car, achievement and box managers), with the random source seeded with 1.
+void resetGameState();
+
 }  // namespace fw::test

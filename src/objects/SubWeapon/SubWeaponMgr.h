@@ -13,6 +13,9 @@ class SubWeaponMgr {
   SubWeaponMgr() = delete;
 
   static constexpr int32_t MAX_SUB_WEAPON = 10;
+  // The highest stored enchant an upgrade gives: the upgrade screens raise a sub-weapon while its
+  // stored enchant is at most 9.
+  static constexpr int32_t MAX_ENCHANT = 10;
 
   static inline std::vector<STRUCT_SUBWEAPON_STAT> g_haveSubWeapon;  // empty until init
   static inline int32_t g_curSubLeftID = 0;

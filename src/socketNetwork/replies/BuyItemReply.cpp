@@ -4,6 +4,7 @@
 #include "CarMgr.h"
 #include "LevelMgr.h"
 #include "LoadingInfo.h"
+#include "RestoredValues.h"
 #include "engine/sound/Sound.h"
 #include "log.h"
 #include "objects/PlayerCar/Car1.h"
@@ -18,28 +19,14 @@ using P = ProtocolOnResult;
 void closeBuyWindow() { SocketShell::call(shell().closeBuyWindow, "closeBuyWindow"); }
 
 void applyPurchase(engine::ByteArray& packet) {
+  // Checked as the player record is: a reply sent unasked or with wild values changes no more
+  // than a record could.
+  RestoredValues range("purchase reply");
   (void)packet.readInt();  // the item id
-  LevelMgr::g_CashMoney = packet.readInt();
-  if (LevelMgr::g_vecCarKey.size() < static_cast<size_t>(P::MAX_KEY)) LevelMgr::g_vecCarKey.resize(P::MAX_KEY, 0);
-  int32_t keys = 0;
-  for (int32_t i = 0; i < P::MAX_KEY; ++i) {
-    const int32_t key = packet.readShort();
-    LevelMgr::g_vecCarKey[static_cast<size_t>(i)] = key;
-    keys += key != 0;
-  }
-  LevelMgr::g_basicKeyPlayCnt = keys;
-  LevelMgr::g_extraKeyCnt = packet.readShort();
-  for (int32_t i = 0; i < P::MAX_CAR; ++i) {
-    const STRUCT_PLAYER_CAR row = readCarRow(packet);  // the experience needed is the local table's
-    if (i >= static_cast<int32_t>(CarMgr::vecCars.size()) || !CarMgr::vecCars[static_cast<size_t>(i)]) continue;
-    Car1& car = *CarMgr::vecCars[static_cast<size_t>(i)];
-    car.carID = row.carIdx;
-    if (row.carIdx == 0) continue;
-    car.carIdx = row.Idx;
-    car.inLevelUpEXP = row.curExp;
-    car.curCarLevel = row.level;
-    car.enchant = row.enchant;
-  }
+  LevelMgr::g_CashMoney = range("coins", packet.readInt(), 0, INT32_MAX);
+  LevelMgr::g_basicKeyPlayCnt = readKeySlots(packet, range);
+  readCarRows(packet, CarRows::Purchase, range);  // the experience needed is the local table's
+  range.report();
   const int32_t boxes = packet.readShort();
   SocketShell::call(shell().setGachaBoxBadge, "setGachaBoxBadge", boxes);
   SocketShell::call(shell().showStoreCar, "showStoreCar");

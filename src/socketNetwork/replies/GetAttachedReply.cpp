@@ -1,5 +1,8 @@
 // GetAttached (1012): one mail's gift granted; its row leaves the mailbox.
+#include <cstdint>
+
 #include "Assets.h"
+#include "RestoredValues.h"
 #include "StageMgr.h"
 #include "gachaMgr.h"
 #include "log.h"
@@ -16,7 +19,10 @@ void run(engine::ByteArray& packet, int32_t result) {
   (void)packet.readShort();          // attachment type
   const int32_t msgNumber = packet.readInt();
   const int32_t itemId = packet.readInt();
-  const int32_t quantity = packet.readShort();
+  // A gift never takes: a count below 0 would come off the wallet or the keys.
+  RestoredValues range("mail gift");
+  const int32_t quantity = range("quantity", packet.readShort(), 0, INT16_MAX);
+  range.report();
   if (StageMgr::getItemInfo(itemId))
     // An item already owned gives nothing; the row goes all the same.
     gachaMgr::itemGet(gachaMgr::getItemType(itemId), itemId, quantity);

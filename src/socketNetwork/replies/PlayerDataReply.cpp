@@ -79,9 +79,10 @@ void run(engine::ByteArray& packet, int32_t result) {
   LevelMgr::g_curAsistCharID =
       range.id("current assistant", packet.readInt(), gachaMgr::assist, LevelMgr::g_curAsistCharID);
   PatStatMgr::g_curPatID = range.id("current pet", packet.readInt(), gachaMgr::pet, PatStatMgr::g_curPatID);
-  DriverStatMgr::g_haveAutoDrive = packet.readShort();
-  SocketShell::call(shell().setCreditedInvitations, "setCreditedInvitations", packet.readShort());
-  LevelMgr::m_tutorialClearState = packet.readShort();
+  DriverStatMgr::g_haveAutoDrive = range("auto-drive owned", packet.readShort(), 0, 1);
+  SocketShell::call(shell().setCreditedInvitations, "setCreditedInvitations",
+                    range("invitations credited", packet.readShort(), 0, INT32_MAX));
+  LevelMgr::m_tutorialClearState = range("tutorial state", packet.readShort(), 0, 1);
   LevelMgr::m_FristLoginState = LevelMgr::m_tutorialClearState;
 
   // Locks open up to the last opened lock and up to the last unlocked stage; none closes.
@@ -92,25 +93,11 @@ void run(engine::ByteArray& packet, int32_t result) {
     }
   }
 
-  if (LevelMgr::g_vecCarKey.size() < static_cast<size_t>(P::MAX_KEY)) LevelMgr::g_vecCarKey.resize(P::MAX_KEY, 0);
-  for (int32_t i = 0; i < P::MAX_KEY; ++i) LevelMgr::g_vecCarKey[static_cast<size_t>(i)] = packet.readShort();
-  LevelMgr::g_extraKeyCnt = packet.readShort();
+  // The free-key count is not recounted here.
+  (void)readKeySlots(packet, range);
 
   // Car slots 0-12, empty rows included; the last slot holding the current car becomes current.
-  for (int32_t i = 0; i < P::MAX_CAR; ++i) {
-    const STRUCT_PLAYER_CAR row = readCarRow(packet);
-    if (i >= static_cast<int32_t>(CarMgr::vecCars.size()) || !CarMgr::vecCars[static_cast<size_t>(i)]) continue;
-    Car1& car = *CarMgr::vecCars[static_cast<size_t>(i)];
-    const auto kept =
-        range.car("car slot " + std::to_string(i), {row.carIdx, row.level, row.curExp, row.nextExp}, car.carID);
-    car.carID = kept.id;
-    car.carIdx = row.Idx;
-    car.curCarLevel = kept.level;
-    car.inLevelUpEXP = kept.exp;
-    car.nextCarLevelExp = kept.expNeeded;
-    car.enchant = range("car enchant", row.enchant, 0, CarMgr::MAX_ITEM_ENCHANT_LV);
-    if (car.carID == CarMgr::g_curCarID) CarMgr::curCarIndex = i;
-  }
+  readCarRows(packet, CarRows::PlayerRecord, range);
 
   readCrew(packet, DriverStatMgr::g_arrMainDriverCharID, "main driver", gachaMgr::driver, range);
   readCrew(packet, DriverStatMgr::g_arrAssistDriverCharID, "assistant", gachaMgr::assist, range);

@@ -1,7 +1,10 @@
 // RegisterCoupon (1024): a coupon's item granted with 5000 coins on top; the settings window closes.
+#include <cstdint>
+
 #include "Assets.h"
 #include "LevelMgr.h"
 #include "LocalSaveMgr.h"
+#include "RestoredValues.h"
 #include "StageMgr.h"
 #include "engine/util/Num.h"
 #include "gachaMgr.h"
@@ -22,7 +25,10 @@ void run(engine::ByteArray& packet, int32_t result) {
     return;
   }
   const int32_t itemId = packet.readInt();
-  const int32_t quantity = packet.readShort();
+  // A gift never takes: a count below 0 would come off the wallet or the keys.
+  RestoredValues range("coupon");
+  const int32_t quantity = range("quantity", packet.readShort(), 0, INT16_MAX);
+  range.report();
   SocketShell::call(shell().closeSettingsWindow, "closeSettingsWindow");
   const bool known = StageMgr::getItemInfo(itemId) != nullptr;
   if (known)

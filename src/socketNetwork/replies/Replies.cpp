@@ -1,6 +1,13 @@
 #include "socketNetwork/replies/Replies.h"
 
+#include <climits>
+#include <string>
+
 #include "Assets.h"
+#include "CarMgr.h"
+#include "LevelMgr.h"
+#include "RestoredValues.h"
+#include "objects/PlayerCar/Car1.h"
 #include "socketNetwork/SocketMgr.h"
 
 namespace fw::replies {
@@ -48,6 +55,43 @@ STRUCT_PLAYER_CAR readCarRow(engine::ByteArray& packet) {
   row.nextExp = packet.readShort();
   row.enchant = packet.readShort();
   return row;
+}
+
+int32_t readKeySlots(engine::ByteArray& packet, RestoredValues& range) {
+  using P = ProtocolOnResult;
+  auto& slots = LevelMgr::g_vecCarKey;
+  if (slots.size() < static_cast<size_t>(P::MAX_KEY)) slots.resize(P::MAX_KEY, 0);
+  int32_t held = 0;
+  for (int32_t i = 0; i < P::MAX_KEY; ++i) {
+    auto& slot = slots[static_cast<size_t>(i)];
+    slot = range.keySlot("key slot " + std::to_string(i), packet.readShort(), slot);
+    held += slot != 0;
+  }
+  LevelMgr::g_extraKeyCnt = range("extra keys", packet.readShort(), 0, INT32_MAX);
+  return held;
+}
+
+void readCarRows(engine::ByteArray& packet, CarRows kind, RestoredValues& range) {
+  using P = ProtocolOnResult;
+  for (int32_t i = 0; i < P::MAX_CAR; ++i) {
+    const STRUCT_PLAYER_CAR row = readCarRow(packet);
+    if (i >= static_cast<int32_t>(CarMgr::vecCars.size()) || !CarMgr::vecCars[static_cast<size_t>(i)]) continue;
+    Car1& car = *CarMgr::vecCars[static_cast<size_t>(i)];
+    if (kind == CarRows::Purchase && row.carIdx == 0) {
+      car.carID = 0;
+      continue;
+    }
+    const std::string what = "car slot " + std::to_string(i);
+    const int32_t needed = kind == CarRows::PlayerRecord ? row.nextExp : car.nextCarLevelExp;
+    const auto kept = range.car(what, {row.carIdx, row.level, row.curExp, needed}, car.carID);
+    car.carID = kept.id;
+    car.carIdx = kept.id == 0 ? row.Idx : range.catalogueIdx(what + " model", row.Idx, kept.id);
+    car.curCarLevel = kept.level;
+    car.inLevelUpEXP = kept.exp;
+    if (kind == CarRows::PlayerRecord) car.nextCarLevelExp = kept.expNeeded;
+    car.enchant = range("car enchant", row.enchant, 0, CarMgr::MAX_ITEM_ENCHANT_LV);
+    if (kind == CarRows::PlayerRecord && car.carID == CarMgr::g_curCarID) CarMgr::curCarIndex = i;
+  }
 }
 
 }  // namespace fw::replies

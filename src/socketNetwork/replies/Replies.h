@@ -11,6 +11,10 @@
 #include "socketNetwork/STURCT_NETWORK/STRUCT_PLAYER_CAR.h"
 #include "socketNetwork/SocketShell.h"
 
+namespace fw {
+class RestoredValues;
+}  // namespace fw
+
 namespace fw::replies {
 
 using Handler = ProtocolOnResult::Handler;
@@ -52,5 +56,19 @@ const SocketShell& shell();
 
 // One 14-byte car row of a reply.
 STRUCT_PLAYER_CAR readCarRow(engine::ByteArray& packet);
+
+// The wallet's coins, the five key slots and the extra keys that the player record and the
+// purchase reply send, checked as the record checks them: coins and extra keys at least 0, a slot
+// value that is no key keeps the slot's. The slots come first, in order; returns the keys held.
+int32_t readKeySlots(engine::ByteArray& packet, RestoredValues& range);
+
+// Car slots 0-12 of the player record or the purchase reply, checked as the record checks them:
+// an id the catalogue does not know as a car keeps the slot's id, the level lies within the level
+// table, the experience within what the level asks, a held car's model is its catalogue record's
+// and its enchant one an upgrade can reach. The record writes every row (an empty one empties the
+// slot) with the experience it needs; the purchase reply only empties a slot for an empty row and
+// keeps the local experience needed.
+enum class CarRows { PlayerRecord, Purchase };
+void readCarRows(engine::ByteArray& packet, CarRows kind, RestoredValues& range);
 
 }  // namespace fw::replies

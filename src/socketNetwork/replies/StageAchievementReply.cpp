@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Assets.h"
+#include "RestoredValues.h"
 #include "StageMgr.h"
 #include "log.h"
 #include "socketNetwork/SocketMgr.h"
@@ -21,7 +22,7 @@ struct Row {
   int32_t diamond = 0;
 };
 
-void merge(size_t position, const Row& row) {
+void merge(size_t position, const Row& row, RestoredValues& range) {
   const auto stageCount =
       static_cast<int32_t>(std::min(StageMgr::g_stageAchievement.size(), StageMgr::g_stageGetDiamond.size()));
   if (row.stage < 0 || row.stage >= stageCount) {
@@ -30,12 +31,17 @@ void merge(size_t position, const Row& row) {
         ", outside the " + std::to_string(stageCount) + " stages; row ignored");
     return;
   }
+  // A level beyond its bank's cap is one no play reaches, as on the profile load.
+  const auto bank = StageMgr::dic_bankData.find(static_cast<int32_t>(position));
+  const int32_t cap = bank == StageMgr::dic_bankData.end() ? 0 : bank->second.maxlevel;
+  const std::string what = "stage progress row " + std::to_string(position);
   int32_t& level = StageMgr::g_arrStageLevel[position];
   if (level <= row.level) {
-    level = static_cast<int32_t>(position) == StageMgr::EVENT_STAGE_NUM ? StageMgr::EVENT_STAGE_NUM_LEVEL : row.level;
+    level = static_cast<int32_t>(position) == StageMgr::EVENT_STAGE_NUM ? StageMgr::EVENT_STAGE_NUM_LEVEL
+                                                                        : range(what + " level", row.level, 0, cap);
   }
   const auto s = static_cast<size_t>(row.stage);
-  StageMgr::g_stageAchievement[s] = row.stars;
+  StageMgr::g_stageAchievement[s] = range(what + " stars", row.stars, 0, 3);
   if (StageMgr::g_stageGetDiamond[s] == 0 && row.diamond == 1) StageMgr::g_stageGetDiamond[s] = 1;
 }
 
@@ -52,7 +58,9 @@ void run(engine::ByteArray& packet, int32_t result) {
     row.diamond = packet.readShort();
   }
   if (result == P::Success) {
-    for (size_t i = 0; i < std::size(rows); ++i) merge(i, rows[i]);
+    RestoredValues range("stage progress page");
+    for (size_t i = 0; i < std::size(rows); ++i) merge(i, rows[i], range);
+    range.report();
     const auto& mgr = Assets::g_pSocketMgr;
     if (mgr && mgr->shell.refreshMapStage) mgr->shell.refreshMapStage();
   } else {

@@ -98,6 +98,14 @@ TEST_F(MailRoad, AttachmentGrantsKnownGiftsOnceAndRefusesTheRest) {
   sendAndSettle(P::PN_ApplicationBroker_GetAttached, SocketData{{"msgNumber", 18}});
   EXPECT_EQ(logged("987654 is not in the catalogue"), 1u);
 
+  // A gift never takes: a count below 0 grants nothing rather than coming off the wallet.
+  LevelMgr::g_CashMoney = 3;
+  answer(P::PN_ApplicationBroker_GetAttached,
+         PacketWriter(P::PN_ApplicationObserver_GetAttached, P::Success).i16(1).i32(20).i32(1).i16(-500).finish(20));
+  sendAndSettle(P::PN_ApplicationBroker_GetAttached, SocketData{{"msgNumber", 20}});
+  EXPECT_EQ(LevelMgr::g_CashMoney, 3);
+  EXPECT_EQ(logged("mail gift: values out of range were clamped: quantity -500 -> 0"), 1u);
+
   // A success cut short is refused before it grants anything.
   answer(P::PN_ApplicationBroker_GetAttached,
          PacketWriter(P::PN_ApplicationObserver_GetAttached, P::Success).i16(1).i32(19).finish(14));

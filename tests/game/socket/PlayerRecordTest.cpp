@@ -288,5 +288,42 @@ TEST_F(PlayerRecord, PurchaseRecordTakesWalletKeysAndCarsAndClosesTheBuyWindowEi
   EXPECT_EQ(shellCalls, std::vector<std::string>{"closeBuyWindow"});
 }
 
+TEST_F(PlayerRecord, APurchaseReplyIsCheckedAsTheRecordIs) {
+  openConnection();
+  CarMgr::vecCars[2]->carID = 103;
+  LevelMgr::g_CashMoney = 500;
+  // Sent unasked, every byte after the result 0x7f: a car id of 2139062143 in all 13 rows.
+  PacketWriter wild(P::PN_ApplicationObserver_BuyItem, P::Success);
+  wild.raw(peer::Bytes(204, 0x7f));
+  deliver(wild.finish(212));
+  EXPECT_EQ(LevelMgr::g_CashMoney, 2139062143) << "a wallet in range is the server's to set";
+  for (size_t i = 0; i < 13; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(CarMgr::vecCars[i]->carID, i == 0 ? 100 : i == 2 ? 103 : 0);
+    EXPECT_EQ(CarMgr::vecCars[i]->curCarLevel, LevelMgr::MAX_CAR_LEVEL);
+  }
+  EXPECT_EQ(LevelMgr::g_vecCarKey, (std::vector<int32_t>{10, 20, 30, 40, 50})) << "no slot holds a key of 32639";
+  EXPECT_EQ(LevelMgr::g_basicKeyPlayCnt, 5);
+  EXPECT_EQ(LevelMgr::g_extraKeyCnt, 32639);
+  EXPECT_EQ(logged("purchase reply: ids that name nothing in the catalogue were not taken: car slot 0 id 2139062143 "
+                   "-> 100, car slot 1 id 2139062143 -> 0, car slot 2 id 2139062143 -> 103"),
+            1u);
+  EXPECT_EQ(logged("purchase reply: values out of range were clamped: car slot 0 level 32639 -> 81"), 1u);
+  EXPECT_EQ(logged("purchase reply: values that mean nothing there were not taken: key slot 0 32639 -> 10"), 1u);
+  EXPECT_EQ(CarMgr::vecCars[0]->enchant, CarMgr::MAX_ITEM_ENCHANT_LV);
+  EXPECT_EQ(CarMgr::vecCars[2]->carIdx, 3) << "the kept car's model is its catalogue record's";
+
+  // Coins below 0 would show as "-5" in the bar.
+  PacketWriter w(P::PN_ApplicationObserver_BuyItem, P::Success);
+  w.i32(3001).i32(-5);
+  for (int32_t k : {10, 20, 0, 0, 0}) w.i16(k);
+  w.i16(-4);
+  deliver(w.finish(212));
+  EXPECT_EQ(LevelMgr::g_CashMoney, 0);
+  EXPECT_EQ(LevelMgr::g_basicKeyPlayCnt, 2);
+  EXPECT_EQ(LevelMgr::g_extraKeyCnt, 0);
+  EXPECT_EQ(logged("purchase reply: values out of range were clamped: coins -5 -> 0, extra keys -4 -> 0"), 1u);
+}
+
 }  // namespace
 }  // namespace fw::test

@@ -81,6 +81,22 @@ TEST_F(ProgressReplies, StageProgressRaisesLevelsFollowsStarsAndKeepsTakenDiamon
   EXPECT_EQ(std::count(shellCalls.begin(), shellCalls.end(), "refreshMapStage"), 1);
 }
 
+TEST_F(ProgressReplies, StageProgressBeyondWhatPlayReachesIsClampedWithOneLogLine) {
+  openConnection();
+  StageMgr::g_arrStageLevel[2] = 0;
+  deliver(progressPage(P::Success, {
+                                       {2, {2, 32767, 9, 0}},  // beyond the bank's cap, more than 3 stars
+                                       {3, {3, 1, -4, 0}},
+                                   }));
+  EXPECT_EQ(StageMgr::g_arrStageLevel[2], StageMgr::dic_bankData.at(2).maxlevel);
+  EXPECT_EQ(StageMgr::g_stageAchievement[2], 3);
+  EXPECT_EQ(StageMgr::g_stageAchievement[3], 0);
+  EXPECT_EQ(logged("stage progress page: values out of range were clamped: stage progress row 2 level 32767 -> " +
+                   std::to_string(StageMgr::dic_bankData.at(2).maxlevel) +
+                   ", stage progress row 2 stars 9 -> 3, stage progress row 3 stars -4 -> 0"),
+            1u);
+}
+
 TEST_F(ProgressReplies, AFailedProgressPageMergesNothingButStillAsksForTheRankRefresh) {
   openConnection();
   StageMgr::g_stageAchievement[2] = 3;

@@ -48,19 +48,6 @@ namespace fw::test {
 using testsupport::dateAt;
 using testsupport::localTime;
 
-// Every manager field back to its value at process start, then the start-up inits.
-inline void resetGameState() {
-  engine::Random::instance().seed(1);
-  resetAllGameState();
-  LevelMgr::init();
-  DriverStatMgr::init();
-  SubWeaponMgr::init();
-  StageMgr::initStageJson();
-  CarMgr::init();
-  AchievementMgr::init();
-  gachaMgr::init();
-}
-
 class GameStateTest : public testsupport::QuietLogTest {
  protected:
   void SetUp() override {
@@ -69,6 +56,8 @@ class GameStateTest : public testsupport::QuietLogTest {
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     dataDir_ = tmpl;
     engine::AppConfig::instance().setDataDir(dataDir_);
+    (void)engine::LocalStore::takeDamagedAside();  // an earlier test's, told to no one
+    engine::LocalStore::closeAll();
     engine::Clock::instance().reset();
     engine::Clock::instance().setVirtual(true);
     engine::Clock::instance().setWallClock(localTime(2024, 3, 15, 12, 0, 0));

@@ -2,6 +2,7 @@
 // the defaults and repairs of the load, older and damaged layouts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -13,6 +14,7 @@
 
 #include "game/stores/CarSlotsCheck.h"
 #include "game/stores/GameStateFixture.h"
+#include "support/StoreRows.h"
 
 namespace fw::test {
 namespace {
@@ -135,18 +137,22 @@ void changeEveryField() {
     l->isClear = 1;
   }
   FriendListMgr::g_vecInvitedListIdx = {"01012345678", "fb1234"};
+  // Within the bank table's caps: no stage of play goes beyond them.
   for (auto& [n, b] : StageMgr::dic_bankData) {
     b.coinLoadage = 1000 + n;
-    b.level = n % 5 + 1;
-    b.maxlevel = n % 5 + 9;
+    b.maxlevel -= 1;  // the table's cap, less one
+    b.level = std::min(n % 5 + 1, b.maxlevel);
   }
-  for (size_t j = 0; j < 20; ++j) StageMgr::g_arrStageLevel[j] = j == 16 ? 0 : static_cast<int32_t>(j) + 3;
+  for (size_t j = 0; j < 20; ++j) {
+    const int32_t stage = static_cast<int32_t>(j);
+    StageMgr::g_arrStageLevel[j] = j == 16 ? 0 : std::min(stage + 3, StageMgr::dic_bankData.at(stage).maxlevel);
+  }
   StageMgr::g_lastDiamondBankGetDate = localTime(2024, 3, 10, 9, 30);
   StageMgr::g_lastChargeBankLoadage = localTime(2024, 2, 29, 23, 59, 58);
   LevelMgr::g_vecCarKey = {50, 20, 0, 0, 0};
   LevelMgr::g_extraKeyCnt = 7;
   LevelMgr::g_basicKeyPlayCnt = 2;
-  LevelMgr::g_lastKeyUseNum = 4;
+  LevelMgr::g_lastKeyUseNum = 40;
   LevelMgr::saveC4BombTutorialCnt = 2;
   LevelMgr::saveTurnelTutorialState = 1;
   LevelMgr::g_angryPower = 5;
@@ -421,14 +427,14 @@ TEST_F(Profile, OnePetIdFillsAtMostTwoSlots) {
 
 TEST_F(Profile, EndlessStageLevelAlwaysLoadsAsZero) {
   IntArray levels(20);
-  for (int j = 0; j < 20; ++j) levels[static_cast<size_t>(j)] = j + 1;
+  for (int j = 0; j < 20; ++j) levels[static_cast<size_t>(j)] = j % 3 + 1;
   levels[16] = 7;
   auto s = profile();
   s.setIntArray("arrStageLevel", levels);
   s.flush();
   LocalSaveMgr::loadAllData();
   for (int j = 0; j < 20; ++j)
-    EXPECT_EQ(StageMgr::g_arrStageLevel[static_cast<size_t>(j)], j == 16 ? 0 : j + 1) << "stage " << j;
+    EXPECT_EQ(StageMgr::g_arrStageLevel[static_cast<size_t>(j)], j == 16 ? 0 : j % 3 + 1) << "stage " << j;
 }
 
 TEST_F(Profile, ShorterArraysOfAnOlderLayout) {
@@ -557,13 +563,227 @@ TEST_F(Profile, IdsThatNameNothingKeepTheirValuesAndCarProgressIsClamped) {
   EXPECT_EQ(logged("curCarItemID -1 -> 103"), 1u);
   EXPECT_EQ(logged("values out of range were clamped"), 1u);
 
-  // Below the top level the experience stays within what the level asks.
-  s.setIntArrays("arrCar", {{0, 100, 500, 3, -4, 0}});
+  // Below the top level the experience stays within what the level asks; a held car is at
+  // level 1 at least, an empty slot may hold 0.
+  s.setIntArrays("arrCar", {{0, 100, 500, 3, -4, 0}, {1, 101, 0, 0, 0, 0}, {0, 0, 0, 0, 0, -1}});
   s.flush();
+  engine::Log::clearRecent();
   LocalSaveMgr::loadAllData();
   EXPECT_EQ(CarMgr::vecCars[0]->curCarLevel, 3);
   EXPECT_EQ(CarMgr::vecCars[0]->inLevelUpEXP, LevelMgr::levelUpExp(3));
   EXPECT_EQ(CarMgr::vecCars[0]->nextCarLevelExp, 0);
+  EXPECT_EQ(CarMgr::vecCars[1]->carID, 101);
+  EXPECT_EQ(CarMgr::vecCars[1]->curCarLevel, 1);
+  EXPECT_EQ(CarMgr::vecCars[2]->curCarLevel, 0);
+  EXPECT_EQ(logged("car slot 1 level 0 -> 1"), 1u);
+}
+
+TEST_F(Profile, AProfileThatClearedTheLastStageKeepsItsFrontier) {
+  // The frontier stops one past the last bank stage, where a cleared last stage leaves it.
+  const struct {
+    int32_t stored, loaded;
+    size_t lines;
+  } cases[] = {
+      {StageMgr::g_LastStage + 1, StageMgr::g_LastStage + 1, 0},
+      {StageMgr::g_LastStage, StageMgr::g_LastStage, 0},
+      {StageMgr::g_LastStage + 2, StageMgr::g_LastStage + 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    engine::Log::clearRecent();
+    auto s = profile();
+    s.setInt("g_LastMonCreateLevel", c.stored);
+    s.flush();
+    restart();
+    LocalSaveMgr::loadAllData();
+    EXPECT_EQ(StageMgr::g_LastMonCreateLevel, c.loaded);
+    EXPECT_EQ(logged("values out of range were clamped: g_LastMonCreateLevel"), c.lines);
+    LocalSaveMgr::saveAllData();
+    restart();
+    LocalSaveMgr::loadAllData();
+    EXPECT_EQ(StageMgr::g_LastMonCreateLevel, c.loaded) << "and on every load after";
+  }
+}
+
+TEST_F(Profile, EveryStoredFieldIsCheckedAsItsMeaningAsks) {
+  auto s = profile();
+  s.setIntArrays("arrBankData", {{0, -1000000, 0, 4}, {1, 550, 9, 99}});
+  s.setIntArrays("arrSubWeapon", {{-100, 0, 5004}, {99999, 1, 5005}, {3, 2, 5000}, {4, 3, 123456}, {-1, 0, 0}});
+  s.setInt("g_curSubLeftID", -77);
+  s.setInt("g_curSubRightID", 5007);
+  IntArray levels(20, 1);
+  levels[0] = -1;
+  levels[1] = 2147483647;
+  s.setIntArray("arrStageLevel", levels);
+  s.setIntArrays("arrDriver", {{200, 0, 0}, {299, 2, 1}, {202, 1, 7}});  // no driver 299; 202 in slot 2
+  s.setIntArrays("arrAssist", {{300, 0, 0}, {204, 1, 1}});               // a driver among the assistants
+  s.setIntArrays("arrPet", {{400, 0, -1}, {499, 0, 0}, {5004, 1, 1}, {403, 77, 2}});
+  s.setIntArrays("arrCar", {{0, 100, 0, 1, 40, 0}, {99, 103, 0, 2, 10, 1}});
+  s.setIntArray("g_stageAchievement", {3, 4, -1});
+  s.setIntArray("arrGacha", {1, -2, 3});
+  s.setIntArrays("arrStageLock", {{20000, -20, -3, 7, 4}, {40000, 40, 5, 1, 99}});
+  s.setInt("g_CurMonCreateLevel", 100000);
+  s.setInt("g_haveAutoDrive", 3);
+  s.setInt("g_curMainDriverIdx", 40);
+  s.setInt("curCarIndex", -2);
+  s.setInt("m_tutorialBuyOneChance", 5);
+  s.setInt("g_KeyRemainTimeSec", -2000000000);
+  s.flush();
+  auto keys = LocalStore::open(LocalSaveMgr::saveKeyDataName);
+  keys.setInt("g_basicKeyPlayCnt", -5);
+  keys.setInt("g_extraKeyCnt", -3);
+  keys.setIntArray("g_vecCarKey", {10, 77, 30, 40, 50});
+  keys.setInt("g_lastKeyUseNum", 12);
+  keys.flush();
+  restart();
+  const int32_t tableCap = StageMgr::dic_bankData.at(1).maxlevel;
+  LocalSaveMgr::loadAllData();
+
+  EXPECT_EQ(StageMgr::dic_bankData.at(0).coinLoadage, 0) << "a bank holds no debt";
+  EXPECT_EQ(StageMgr::dic_bankData.at(1).maxlevel, tableCap) << "no stage of play goes beyond the table's cap";
+  EXPECT_EQ(StageMgr::dic_bankData.at(1).level, tableCap);
+  const auto& subs = SubWeaponMgr::g_haveSubWeapon;
+  EXPECT_EQ(subs[0].enchant, 0);
+  EXPECT_EQ(subs[1].enchant, SubWeaponMgr::MAX_ENCHANT);
+  EXPECT_EQ(subs[2].id, 0) << "a gun is no sub-weapon: the slot stays as it was";
+  EXPECT_EQ(subs[2].enchant, -1);
+  EXPECT_EQ(subs[3].id, 0);
+  EXPECT_EQ(subs[4].enchant, -1) << "an empty slot keeps what it holds";
+  EXPECT_EQ(SubWeaponMgr::g_curSubLeftID, 0);
+  EXPECT_EQ(SubWeaponMgr::g_curSubRightID, 5007);
+  EXPECT_EQ(StageMgr::g_arrStageLevel[0], 0);
+  EXPECT_EQ(StageMgr::g_arrStageLevel[1], tableCap);
+  EXPECT_EQ(DriverStatMgr::g_arrMainDriverCharID[1].id, 0);
+  EXPECT_EQ(DriverStatMgr::g_arrMainDriverCharID[2].idx, 2) << "a driver's index is its slot";
+  EXPECT_EQ(DriverStatMgr::g_arrAssistDriverCharID[1].id, 0);
+  EXPECT_EQ(PatStatMgr::g_vecPetInvenID[1].id, 0);
+  EXPECT_EQ(PatStatMgr::g_vecPetInvenID[2].id, 0);
+  EXPECT_EQ(PatStatMgr::g_vecPetInvenID[3].idx, 3) << "a pet's index is its pet number";
+  EXPECT_EQ(CarMgr::vecCars[1]->carIdx, 3) << "a car's model is its catalogue record's";
+  EXPECT_EQ(StageMgr::g_stageAchievement[1], 3);
+  EXPECT_EQ(StageMgr::g_stageAchievement[2], 0);
+  EXPECT_EQ(gachaMgr::g_vecHaveGachaBox[1], 0);
+  EXPECT_EQ(StageMgr::vec_stageLock[0]->diamond, 0);
+  EXPECT_EQ(StageMgr::vec_stageLock[0]->isClear, 1);
+  EXPECT_EQ(StageMgr::vec_stageLock[1]->stage, 8) << "a stage the map does not have";
+  EXPECT_EQ(StageMgr::dic_stageLock.at(8), StageMgr::vec_stageLock[1]);
+  EXPECT_EQ(StageMgr::g_CurMonCreateLevel, StageMgr::EVENT_STAGE_NUM_LOAD - 1);
+  EXPECT_EQ(DriverStatMgr::g_haveAutoDrive, 1);
+  EXPECT_EQ(LevelMgr::g_curMainDriverIdx, 0) << "slot 0 holds the current driver 200";
+  EXPECT_EQ(CarMgr::curCarIndex, 0);
+  EXPECT_EQ(LevelMgr::m_tutorialBuyOneChance, 2);
+  EXPECT_EQ(LevelMgr::g_KeyRemainTimeSec, -LevelMgr::KEY_CHARGE_TIME_MS);
+  EXPECT_EQ(LevelMgr::g_basicKeyPlayCnt, 0);
+  EXPECT_EQ(LevelMgr::g_extraKeyCnt, 0);
+  EXPECT_EQ(LevelMgr::g_vecCarKey, (std::vector<int32_t>{10, 20, 30, 40, 50}));
+  EXPECT_EQ(LevelMgr::g_lastKeyUseNum, 0);
+
+  // One line of each kind names every value changed.
+  EXPECT_EQ(logged("values out of range were clamped"), 1u);
+  for (const char* named :
+       {"bank 0 coins -1000000 -> 0", "bank 1 level cap 99 -> ", "arrSubWeapon slot 0 enchant -100 -> 0",
+        "arrSubWeapon slot 1 enchant 99999 -> 10", "stage 0 level -1 -> 0", "stage 1 level 2147483647 -> ",
+        "arrDriver slot 2 idx 7 -> 2", "arrPet slot 3 idx 77 -> 3", "car slot 1 model 99 -> 3",
+        "g_stageAchievement 1 4 -> 3", "arrGacha 1 -2 -> 0", "stage lock 0 diamond -20 -> 0",
+        "g_CurMonCreateLevel 100000 -> 239", "g_haveAutoDrive 3 -> 1", "g_basicKeyPlayCnt -5 -> 0",
+        "g_KeyRemainTimeSec -2000000000 -> -300"})
+    EXPECT_EQ(logged(named), 1u) << named;
+  EXPECT_EQ(logged("ids that name nothing in the catalogue were not taken"), 1u);
+  for (const char* named : {"arrSubWeapon slot 2 id 5000 -> 0", "arrSubWeapon slot 3 id 123456 -> 0",
+                            "g_curSubLeftID -77 -> 0", "arrDriver slot 1 id 299 -> 0", "arrAssist slot 1 id 204 -> 0",
+                            "arrPet slot 1 id 499 -> 0", "arrPet slot 2 id 5004 -> 0"})
+    EXPECT_EQ(logged(named), 1u) << named;
+  EXPECT_EQ(logged("values that mean nothing there were not taken: g_vecCarKey slot 1 77 -> 20"), 1u);
+  EXPECT_EQ(logged("stage lock 1 stage 99 -> 8"), 1u);
+  EXPECT_EQ(logged("g_lastKeyUseNum 12 -> 0"), 1u);
+
+  // The next save writes what was loaded.
+  LocalSaveMgr::saveAllData();
+  LocalSaveMgr::saveKeyData();
+  const LocalStore saved = profile();
+  EXPECT_EQ(saved.getIntArrays("arrBankData")->at(0), (IntArray{0, 0, 0, 4}));
+  EXPECT_EQ(saved.getIntArrays("arrSubWeapon")->at(1), (IntArray{10, 1, 5005}));
+  EXPECT_EQ(saved.getInt("g_curSubLeftID"), 0);
+  EXPECT_EQ(saved.getIntArray("arrStageLevel")->at(0), 0);
+  EXPECT_EQ(LocalStore::open(LocalSaveMgr::saveKeyDataName).getInt("g_basicKeyPlayCnt"), 0);
+}
+
+TEST_F(Profile, EveryKeyIsKeptWithTheTypeItsSaveWrites) {
+  changeEveryField();
+  for (const auto& store : LocalSaveMgr::savedKeys()) {
+    for (const auto& k : *store.keys) {
+      SCOPED_TRACE(store.store + "/" + std::string(k.key));
+      if (const auto v = k.save()) {
+        EXPECT_EQ(engine::storeTypeOf(*v), k.type);
+      }
+    }
+  }
+}
+
+TEST_F(Profile, AtTheStartAValueOfATypeNoLoadTakesIsKeptAsideWhereverItIs) {
+  // The key store is read only when the profile holds something: its counts' type is checked
+  // at the start all the same, as are the hint store's and the profile's records.
+  auto keys = LocalStore::open(LocalSaveMgr::saveKeyDataName);
+  keys.setText("g_basicKeyPlayCnt", "five");
+  keys.setReal("g_extraKeyCnt", 2.0);  // a whole number read from a real one is taken
+  keys.flush();
+  auto hints = LocalStore::open(LevelMgr::saveTutorial);
+  hints.setBool("saveGachaTutorialState", true);
+  hints.flush();
+  auto banks = profile();  // banks 20 and 21 are none the table has
+  banks.setIntArrays("arrBankData", IntArrays(22, IntArray{0, 1, 0, 4}));
+  banks.flush();
+  restart();
+  const std::string db = LocalStore::databasePath();
+  const auto count = testsupport::rawRow(db, LocalSaveMgr::saveKeyDataName, "g_basicKeyPlayCnt");
+  const auto hint = testsupport::rawRow(db, LevelMgr::saveTutorial, "saveGachaTutorialState");
+
+  LocalSaveMgr::keepUnreadableAside();
+  const auto copies = testsupport::keptCopies(engine::AppConfig::instance().dataDir());
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(testsupport::rawRow(copies[0], LocalSaveMgr::saveKeyDataName, "g_basicKeyPlayCnt"), count);
+  EXPECT_EQ(testsupport::rawRow(copies[0], LevelMgr::saveTutorial, "saveGachaTutorialState"), hint);
+  EXPECT_EQ(logged("(holds text instead of int); kept a copy of the store as it was in " + copies[0]), 1u);
+  EXPECT_EQ(logged("(holds bool instead of int); it is kept in " + copies[0]), 1u);
+  EXPECT_EQ(logged("(entry 20 has no bank in the table); it is kept in " + copies[0]), 1u);
+  EXPECT_EQ(logged("g_extraKeyCnt"), 0u);
+  EXPECT_EQ(LocalStore::takeDamagedAside(), copies[0]);
+
+  LocalSaveMgr::loadAllData();
+  LocalSaveMgr::saveKeyData();
+  LevelMgr::saveLocalData();
+  restart();
+  EXPECT_EQ(testsupport::rawRow(copies[0], LocalSaveMgr::saveKeyDataName, "g_basicKeyPlayCnt"), count);
+  EXPECT_EQ(LocalStore::open(LocalSaveMgr::saveKeyDataName).getInt("g_basicKeyPlayCnt"), 5);
+}
+
+TEST_F(Profile, AValueTheLoadCannotTakeIsKeptAsideBeforeTheNextSaveWritesOverIt) {
+  auto s = profile();
+  s.setInt("arrCar", 3);                               // a number where the cars go
+  s.setIntArrays("arrPet", {{400, 0, -1}, {403, 3}});  // a pet too short to read
+  s.setText("g_CashMoney", "lots");
+  s.setInt("g_Diamond", 7);
+  s.flush();
+  restart();
+  const std::string db = LocalStore::databasePath();
+  const auto cars = testsupport::rawRow(db, LocalSaveMgr::saveName, "arrCar");
+  const auto pets = testsupport::rawRow(db, LocalSaveMgr::saveName, "arrPet");
+  const auto coins = testsupport::rawRow(db, LocalSaveMgr::saveName, "g_CashMoney");
+  ASSERT_TRUE(cars && pets && coins);
+
+  LocalSaveMgr::loadAllData();
+  EXPECT_EQ(LevelMgr::g_Diamond, 7) << "the rest of the profile loads";
+  LocalSaveMgr::saveAllData();
+  EXPECT_EQ(profile().getIntArrays("arrCar")->size(), 15u) << "the save writes the cars it holds";
+  restart();
+  const auto copies = testsupport::keptCopies(engine::AppConfig::instance().dataDir());
+  ASSERT_EQ(copies.size(), 1u) << "one copy keeps every value nothing had written over";
+  EXPECT_EQ(testsupport::rawRow(copies[0], LocalSaveMgr::saveName, "arrCar"), cars);
+  EXPECT_EQ(testsupport::rawRow(copies[0], LocalSaveMgr::saveName, "arrPet"), pets);
+  EXPECT_EQ(testsupport::rawRow(copies[0], LocalSaveMgr::saveName, "g_CashMoney"), coins);
+  EXPECT_EQ(LocalStore::takeDamagedAside(), copies[0]) << "told over the title as a damaged store is";
+  EXPECT_EQ(logged("kept a copy of the store as it was in " + copies[0]), 1u);
+  EXPECT_EQ(logged("it is kept in " + copies[0]), 2u);
 }
 
 TEST_F(Profile, DiamondBankDayOfTheMonth) {

@@ -86,12 +86,12 @@ TEST_F(KeyCredit, NothingWithoutASavedTime) {
 }
 
 TEST_F(KeyCredit, TheLastKeyUseNumberComesWithTheCredit) {
-  LevelMgr::g_lastKeyUseNum = 3;
+  LevelMgr::g_lastKeyUseNum = 30;
   LocalSaveMgr::saveKeyData();
   LocalSaveMgr::saveKeyTime();
   LevelMgr::g_lastKeyUseNum = 0;
   LocalSaveMgr::loadKeyTime();
-  EXPECT_EQ(LevelMgr::g_lastKeyUseNum, 3);
+  EXPECT_EQ(LevelMgr::g_lastKeyUseNum, 30);
   EXPECT_EQ(LocalSaveMgr::startDateTime, LocalSaveMgr::now());
 }
 
