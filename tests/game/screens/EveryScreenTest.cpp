@@ -395,6 +395,17 @@ double contrast(const std::vector<uint32_t>& pixels, int pitch, const PixelBox& 
 }
 constexpr double kReadableContrast = 4.5;
 
+// How many pixels of the box differ between two drawings of the stage.
+int differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int pitch, const PixelBox& box) {
+  int n = 0;
+  for (int y = box.y0; y < box.y1; ++y)
+    for (int x = box.x0; x < box.x1; ++x) {
+      const size_t i = static_cast<size_t>(y) * pitch + x;
+      n += a[i] != b[i];
+    }
+  return n;
+}
+
 // Where the shop's list shows: below its header and tabs, above its bottom strip (the stage's foot
 // when the shop has neither).
 engine::Rect shopListView(const engine::DisplayObject& list, float stageWidth, float stageHeight) {
@@ -1596,13 +1607,7 @@ TEST_P(EveryScreen, Map) {
       if (sign.x < 0 || sign.y < 0 || sign.x + sign.width > stage().stageWidth() || sign.y + sign.height > bar)
         continue;  // off the screen or under the bar's strip: not to be read here
       const PixelBox box = pixelsIn(sign, width, height);
-      const auto alone = renderAlone(art->clip());
-      int over = 0;
-      for (int y = box.y0; y < box.y1; ++y)
-        for (int x = box.x0; x < box.x1; ++x) {
-          const size_t i = static_cast<size_t>(y) * width + x;
-          over += map[i] != alone[i];
-        }
+      const int over = differing(map, renderAlone(art->clip()), width, box);
       EXPECT_EQ(over, 0) << locale() << " " << name << " " << describe(sign) << ": " << over
                          << " of its pixels are drawn over";
       EXPECT_GE(contrast(map, width, box), kReadableContrast)
@@ -1629,13 +1634,7 @@ TEST_P(EveryScreen, Map) {
       intact.setVisible(true), robbed.setVisible(false);
       const auto whole = renderAlone(intact.clip());
       intact.setVisible(false), robbed.setVisible(true);
-      const auto wrecked = renderAlone(robbed.clip());
-      int differ = 0;
-      for (int y = box.y0; y < box.y1; ++y)
-        for (int x = box.x0; x < box.x1; ++x) {
-          const size_t i = static_cast<size_t>(y) * width + x;
-          differ += whole[i] != wrecked[i];
-        }
+      const int differ = differing(whole, renderAlone(robbed.clip()), width, box);
       EXPECT_EQ(differ, 0) << locale() << " " << screen << ", frame " << k << ": " << differ
                            << " pixels of the robbed bank's sign " << describe(words.front())
                            << " differ from the intact one's";
