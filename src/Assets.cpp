@@ -318,7 +318,11 @@ void Assets::handleActivate() {
   engine::NativeServices::attribution().measureSession();
 }
 
-void Assets::handleExit() {}
+void Assets::handleExit() {
+  // However the game ends (the window closed, the exit confirmation, a termination signal, the
+  // script's quit), the key countdown is kept as it stands.
+  LocalSaveMgr::saveKeyTimeAtExit();
+}
 
 bool Assets::onKey() {
   if (curScreen == 0) return true;

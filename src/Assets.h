@@ -343,6 +343,7 @@ class Assets {
   // at most 5), 0 unless the countdown then exceeds 300 seconds. A negative absence credits nothing.
   static int32_t creditAbsence(double absentSeconds);
   static void handleDeactivate();
+  // The end of the game: the key countdown is saved as it stands.
   static void handleExit();
   // The back key; answers true: the system's own action (leaving the game) never follows.
   static bool onKey();

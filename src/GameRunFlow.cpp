@@ -233,8 +233,6 @@ void Game::setRunClocksPaused(bool paused) {
 void Game::pauseSetting() {
   if (InGameContinuePlayWindow::g_PopupState || InGameBuyDiaWindow::g_PopupState) return;
   if (LevelMgr::g_isDie || LevelMgr::m_PlayerHp <= 0) return;
-  // The dark tunnel of a cleared stage takes no pause, from the back key or from the background.
-  if (LevelMgr::m_turnelInAllBlack && LevelMgr::g_isStageClear) return;
   if (pauseButton) pauseButton->removeEventListener(engine::Event::TRIGGERED, this, &Game::pauseButtonTrigger);
   pauseDarkLook_ = LevelMgr::m_turnelInAllBlack;
   const auto& resume = pauseDarkLook_ ? white_continue_bt : continue_button;

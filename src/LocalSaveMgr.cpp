@@ -735,6 +735,7 @@ void LocalSaveMgr::resetState() {
   g_saveItemState = 0;
   saveDateTime = {};
   startDateTime = {};
+  profileRead = false;
 }
 
 StoreDate LocalSaveMgr::now() {
@@ -776,6 +777,7 @@ bool LocalSaveMgr::saveAllData() {
 void LocalSaveMgr::loadAllData() {
   loadPopup();
   if (LevelMgr::g_isGuestPlay) return;
+  profileRead = true;
   LevelMgr::loadLocalData();
   loadWantedInfo();
 
@@ -818,6 +820,12 @@ void LocalSaveMgr::loadChargeBankLoadage() { loadStore(saveName, bankChargeKeys(
 void LocalSaveMgr::saveKeyData() { saveStore(saveKeyDataName, keySlotKeys()); }
 
 void LocalSaveMgr::saveKeyTime() { saveStore(saveKeyDataName, keyTimeKeys()); }
+
+void LocalSaveMgr::saveKeyTimeAtExit() {
+  if (!profileRead || LevelMgr::g_isGuestPlay) return;
+  saveKeyTime();
+  log("key countdown saved at the end of the game:", LevelMgr::g_KeyRemainTimeSec);
+}
 
 void LocalSaveMgr::loadKeyData() { loadStore(saveKeyDataName, keySlotKeys()); }
 
@@ -980,6 +988,7 @@ const std::vector<std::string>& LocalSaveMgr::clearedStores() {
 }
 
 void LocalSaveMgr::allClear() {
+  profileRead = false;
   for (const std::string& name : clearedStores()) {
     auto s = LocalStore::open(name);
     if (!s.clear()) log("allClear: store \"" + name + "\" could not be emptied");

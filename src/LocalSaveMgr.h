@@ -49,6 +49,8 @@ class LocalSaveMgr {
   // The last profile or key-time save, and the last offline key credit.
   static inline engine::StoreDate saveDateTime{};
   static inline engine::StoreDate startDateTime{};
+  // Set by the profile load, cleared by the wipe.
+  static inline bool profileRead = false;
 
   // ---- Profile ("localsavefennow") ----
   // False when the disk refused the save: the profile stays pending and is tried again.
@@ -63,6 +65,11 @@ class LocalSaveMgr {
   // ---- Car keys ("localsaveKey") ----
   static void saveKeyData();
   static void saveKeyTime();
+  // The countdown saves itself only at each 20th second: the end of the game saves it as it
+  // stands, so the next start never shows more time left than this one did. Only once the
+  // profile it belongs to has been read: never the start-up default over a stored countdown, never
+  // into the stores a wipe emptied.
+  static void saveKeyTimeAtExit();
   static void loadKeyData();
   // Credits the time away since the key store's last save: the countdown gains the seconds away
   // and one key is charged per 5 whole minutes away, at most 5, while slots are free.

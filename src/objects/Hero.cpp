@@ -1251,8 +1251,6 @@ void Hero::initCarShake() {
                                                                c.mv_car_tire_Big_back,
                                                                c.img_diamond,
                                                                c.mv_coinloadage,
-                                                               c.text_coinLoadage,
-                                                               c.img_coinIcon,
                                                                c.car_bonnet_bright,
                                                                c.car_char_bright,
                                                                c.car_char_asist_bright,
@@ -1274,6 +1272,9 @@ void Hero::initCarShake() {
   if (m_mvBoosterFireEffect) m_mvBoosterFireEffect->setY(0);
   if (effect_brokenSmoke) effect_brokenSmoke->setY(-10);
   setY(static_cast<float>(Assets::stageHeight / 2.22));
+  // The coin label and its icon lie on the road's front layer, not in the car: back under the car
+  // (at y 0 they would stand at the stage's top through the whole die scene).
+  if (car) placeCoinLabel(*car);
   ShakeTime = 6;
   for (const auto& g : hpGuage)
     if (g) g->setY(GUAGE_START_POSY);

@@ -73,6 +73,7 @@ void UIScreen::onAddedToStage() {
   m_stageLevelInfo = centredImage(Assets::mAssetsGlobal->getTexture("난이도(플레이씬 wave 아래표시)"), 35, 40);
   m_stageLvText = number(coinFont, 24, 120, 30, HAlign::Center, 67, 40);
   m_stageLapTimeText = number(comboFont, 15, 300, 50, HAlign::Right, 20, 40);
+  m_stageLapTimeText->setName("lap seconds");
   m_stageLapTimeText->setVisible(false);
   m_stageLapTimeTextMill = number(comboFont, 11, 300, 50, HAlign::Right, 55, 50);
   m_stageLapTimeTextMill->setVisible(false);

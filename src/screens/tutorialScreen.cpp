@@ -10,6 +10,7 @@
 #include "objects/Monster/Monster.h"
 #include "objects/Monster/MonsterMgr.h"
 #include "screens/InGame/InGame.h"
+#include "screens/OnStage.h"
 #include "socketNetwork/ProtocolOnResult.h"
 #include "socketNetwork/SocketMgr.h"
 
@@ -25,6 +26,13 @@ void show(const std::shared_ptr<engine::Image>& o, bool visible) {
 
 void placeX(const std::shared_ptr<engine::Image>& o, double x) {
   if (o) o->setX(static_cast<float>(x));
+}
+
+// The police car's label over the car, held inside the stage: the car wanders past the stage's
+// edges while the player steers away from it.
+void overPolice(const std::shared_ptr<engine::Image>& label, const Monster& police) {
+  placeX(label, police.x());
+  if (label) keepOnStage(*label);
 }
 
 }  // namespace
@@ -156,14 +164,14 @@ void tutorialScreen::update(double) {
       curSpawnMon = enemies ? enemies->createMonster(6) : nullptr;
       if (enemies) enemies->setMonsterLayer();
       if (!curSpawnMon) log("tutorial: the police car could not be spawned");
-      if (curSpawnMon) placeX(m_tagPolice, curSpawnMon->x());
+      if (curSpawnMon) overPolice(m_tagPolice, *curSpawnMon);
       show(m_tagPolice, true);
       LevelMgr::g_BulletCnt = 0;
       m_TutorialLevelbyLevel = 5;
       break;
     }
     case 5: {
-      if (curSpawnMon) placeX(m_tagPolice, curSpawnMon->x());
+      if (curSpawnMon) overPolice(m_tagPolice, *curSpawnMon);
       const bool frozen = GranadeStopState;
       if (frozen && m_driveAvoidChat && !m_driveAvoidChat->visible()) pop();
       show(m_driveAvoidChat, frozen);

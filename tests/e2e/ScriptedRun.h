@@ -108,23 +108,27 @@ class ScriptedRun : public ::testing::Test {
   }
 
   // Runs the game from a fresh copy of the seed folder with these script lines up to frame `last`,
-  // which dumps the tree. Returns the exit status.
-  int run(const std::vector<std::string>& script, int last) {
+  // which dumps the tree. Returns the exit status. `again`: on the last run's folder as it was left,
+  // as the next start of the game finds it.
+  int run(const std::vector<std::string>& script, int last, bool again = false) {
     const int frames = last + 1;
     ++runs;
-    const fs::path data = dir / ("data" + std::to_string(runs));
-    fs::remove_all(data);
-    fs::copy(dir / "seed", data, fs::copy_options::recursive);
+    const bool reuse = again && !lastData.empty();
+    const fs::path data = reuse ? lastData : dir / ("data" + std::to_string(runs));
+    if (!reuse) {
+      fs::remove_all(data);
+      fs::copy(dir / "seed", data, fs::copy_options::recursive);
+    }
     const fs::path s = dir / "s.txt";
     {
       std::ofstream out(s);
       for (const auto& line : script) out << line << "\n";
       out << frames - 1 << " tree " << (dir / "tree.txt").string() << "\n";
     }
-    const std::string cmd = testsupport::gameExecutable() + " --headless --frames " + std::to_string(frames) +
-                            " --seed 3 --date 2026-05-04T18:00 --locale en-US --data-dir " + data.string() +
-                            " --script " + s.string() + " --log " + (dir / "log.txt").string() + extraFlags + " 2>" +
-                            (dir / "err.txt").string();
+    const std::string cmd = launcher + testsupport::gameExecutable() + " --headless --frames " +
+                            std::to_string(frames) + " --seed 3 --date 2026-05-04T18:00 --locale en-US --data-dir " +
+                            data.string() + " --script " + s.string() + " --log " + (dir / "log.txt").string() +
+                            extraFlags + " 2>" + (dir / "err.txt").string();
     const int status = std::system(cmd.c_str());
     log = testsupport::readFile(dir / "log.txt");
     tree = parseTree(testsupport::readFile(dir / "tree.txt"));
@@ -157,6 +161,13 @@ class ScriptedRun : public ::testing::Test {
   std::string shot(int frame, const std::string& name) const {
     return std::to_string(frame) + " screenshot " + (shots / (name + ".png")).string();
   }
+  std::optional<int32_t> storedInt(const std::string& store, const std::string& key) const {
+    engine::LocalStore::closeAll();
+    engine::AppConfig::instance().setDataDir(lastData.string());
+    auto value = engine::LocalStore::open(store).getInt(key);
+    engine::LocalStore::closeAll();
+    return value;
+  }
   std::string storedText(const std::string& store, const std::string& key) const {
     engine::LocalStore::closeAll();
     engine::AppConfig::instance().setDataDir(lastData.string());
@@ -165,8 +176,9 @@ class ScriptedRun : public ::testing::Test {
     return value.value_or("");
   }
 
-  // More command-line flags for every run (" --server 127.0.0.1:PORT", say).
-  std::string extraFlags;
+  // More command-line flags for every run (" --server 127.0.0.1:PORT", say), and what starts the
+  // game ("timeout -s TERM 5 ", say).
+  std::string extraFlags, launcher;
   testsupport::ScratchDir dir;
   fs::path shots, lastData;
   int runs = 0;

@@ -315,12 +315,33 @@ void crosshair(Canvas& c) {
   setColor(cr, col, alpha);
   // a rim lies around a button and keeps its middle clear for the button's words
   const bool rim = c.flag("rim");
-  cairo_arc(cr, cx, cy, R * (rim ? 0.88 : 0.75), 0, 2 * M_PI);
+  // `lit` fills the rim with a see-through glow of its colour: laid over a dull button, it lights it.
+  // Its thicker rim and marks keep within the glow's edge, inside the picture's inner circle.
+  const bool lit = rim && c.flag("lit");
+  const double rimR = R * (lit   ? 0.84
+                           : rim ? 0.88
+                                 : 0.75),
+               markIn = lit   ? 0.7
+                        : rim ? 0.76
+                              : 0.45,
+               markOut = lit ? 0.86 : 1.0;
+  if (lit) {
+    cairo_arc(cr, cx, cy, rimR, 0, 2 * M_PI);
+    cairo_pattern_t* glow = cairo_pattern_create_radial(cx, cy, R * 0.3, cx, cy, rimR);
+    cairo_pattern_add_color_stop_rgba(glow, 0, col.r, col.g, col.b, 0.15);
+    cairo_pattern_add_color_stop_rgba(glow, 1, col.r, col.g, col.b, 0.7);
+    cairo_set_source(cr, glow);
+    cairo_fill(cr);
+    cairo_pattern_destroy(glow);
+    setColor(cr, col, alpha);
+    cairo_set_line_width(cr, 3);
+  }
+  cairo_arc(cr, cx, cy, rimR, 0, 2 * M_PI);
   cairo_stroke(cr);
   for (int k = 0; k < 4; ++k) {
-    const double ang = a + k * M_PI / 2, from = rim ? 0.76 : 0.45;
-    cairo_move_to(cr, cx + std::cos(ang) * R * from, cy + std::sin(ang) * R * from);
-    cairo_line_to(cr, cx + std::cos(ang) * R, cy + std::sin(ang) * R);
+    const double ang = a + k * M_PI / 2;
+    cairo_move_to(cr, cx + std::cos(ang) * R * markIn, cy + std::sin(ang) * R * markIn);
+    cairo_line_to(cr, cx + std::cos(ang) * R * markOut, cy + std::sin(ang) * R * markOut);
   }
   cairo_stroke(cr);
   if (rim) return;

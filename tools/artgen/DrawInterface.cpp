@@ -49,6 +49,18 @@ void caption(Canvas& c, const Color& ink) {
 // chosen state.
 void button(Canvas& c) {
   cairo_t* cr = c.cr;
+  // `inset` leaves a clear margin all round: the picture's middle is where the game centres what it
+  // puts over the button
+  if (const double inset = c.num("inset", 0); inset > 0) {
+    Image inner = c.img;
+    inner.params.erase("inset");
+    cairo_save(cr);
+    cairo_translate(cr, inset, inset);
+    Canvas sub{cr, c.w - 2 * inset, c.h - 2 * inset, inner, c.manifest};
+    button(sub);
+    cairo_restore(cr);
+    return;
+  }
   // With `chosenColor` frame 1 is not a pressed look but the chosen one of a row of tabs: raised,
   // in its own bright colour, so the page shown reads at a glance.
   const bool chosen = c.frame() % 2 == 1 && !c.str("chosenColor").empty();
@@ -74,11 +86,13 @@ void button(Canvas& c) {
     iconAt(c, icon, at[0].get<double>(), at[1].get<double>(), at[2].get<double>());
   } else if (!icon.empty()) {
     const double s = c.h * 0.6;
-    // `iconRight` stands the icon at the right end, leaving the left for what the game writes
+    // `iconRight` stands the icon at the right end, leaving the left for what the game writes;
+    // `iconX` stands it there, after a number the game writes at the left, and the words after it
     const bool right = c.flag("iconRight");
-    iconAt(c, icon, right ? c.w - s - 6 : 6, (c.h - s) / 2, s);
-    tx = right ? 6 : s + 8;
-    tw = c.w - s - 12;
+    const double ix = c.img.params.contains("iconX") ? c.num("iconX", 6) : right ? c.w - s - 6 : 6;
+    iconAt(c, icon, ix, (c.h - s) / 2, s);
+    tx = right ? 6 : ix + s + 2;
+    tw = right ? c.w - s - 12 : c.w - tx - 4;
   }
   // a number the game writes onto the button keeps its end free of words (a price, a reward)
   const double padLeft = c.num("padLeft", 0), padRight = c.num("padRight", 0);

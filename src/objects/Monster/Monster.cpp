@@ -30,6 +30,7 @@
 #include "objects/PlayerCar/CommonChar.h"
 #include "objects/ReleaseLayer.h"
 #include "screens/InGame/InGame.h"
+#include "screens/OnStage.h"
 #include "screens/tutorialScreen.h"
 
 namespace fw {
@@ -573,6 +574,7 @@ void Monster::update(double s) {
     leanStep();
     bounceStep();
     numberStep();
+    captionOnStage();
     return;
   }
   const bool arrest = _nMonType == _MONTYPE_GAMEOVER_JAILCAR;
@@ -603,6 +605,14 @@ void Monster::update(double s) {
   numberStep();
   straightenKick();
   flameHitTest();
+  captionOnStage();
+}
+
+void Monster::captionOnStage() {
+  // Over the car, held inside the stage as the car drives in from beyond an edge or stops by one.
+  if (!m_jailcarEndScript || !m_jailcarEndScript->visible()) return;
+  m_jailcarEndScript->setX(0);
+  keepOnStage(*m_jailcarEndScript);
 }
 
 void Monster::entryStep(double s) {

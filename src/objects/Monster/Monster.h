@@ -210,6 +210,8 @@ class Monster : public engine::Sprite {
   void leanStep();
   void bounceStep();
   void numberStep();
+  // The arrest car's caption, over the car and inside the stage.
+  void captionOnStage();
   void straightenKick();
   void checkLook();
   void updateHpGauge();

@@ -316,6 +316,13 @@ void InGame::drawGame() {
     return text;
   };
   m_turnelStageLapTime = centred(tunnelText(300, 50, 15));
+  // The counter starts from the lap seconds it takes over, while they still show until the car goes
+  // dark: its line stands where theirs is drawn, centred on (20, 40), in digits as large as theirs
+  // (the two fonts share their glyphs' shapes), so the HUD's seconds cover it exactly and the player
+  // reads one number, then the other in its place.
+  if (const auto font = Assets::getTurnelNumberFont(); font && font->size() > 0)
+    m_turnelStageLapTime->setPivotY(font->lineHeight() * 15.f / font->size() / 2);
+  m_turnelStageLapTime->setName("tunnel coin counter");
   place(*m_turnelStageLapTime, 20, 40);
 
   // 13. Stage-clear summary, centred the same way: the lap total's minutes end at x 130, before the

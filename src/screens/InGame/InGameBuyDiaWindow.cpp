@@ -1,5 +1,6 @@
 #include "screens/InGame/InGameBuyDiaWindow.h"
 
+#include <array>
 #include <string>
 
 #include "Assets.h"
@@ -9,21 +10,19 @@
 #include "engine/display/Event.h"
 #include "engine/display/Image.h"
 #include "engine/display/TextField.h"
+#include "log.h"
 #include "objects/Hero.h"
 #include "screens/InGame/InGame.h"
 #include "screens/InGame/InGameBuyDiaWindowButton.h"
 #include "screens/InGame/RunPause.h"
+#include "screens/store/MoneyPrice.h"
 
 namespace fw {
 
 namespace {
 
-struct Pack {
-  int32_t diamonds;
-  const char* ios;
-  const char* other;
-};
-constexpr std::array<Pack, 3> kPacks = {{{10, "0.99", "1100"}, {55, "4.99", "5500"}, {120, "9.99", "11000"}}};
+// The packs, top to bottom; each costs what the shop asks for it in the player's locale.
+constexpr std::array<int32_t, 3> kPackDiamonds = {10, 55, 120};
 
 }  // namespace
 
@@ -48,9 +47,11 @@ void InGameBuyDiaWindow::onAddedToStage() {
   img_window->setX(cx);
   img_window->setY(cy);
   addChild(img_window);
-  const bool ios = Assets::g_PlatformType == 1;
-  for (size_t i = 0; i < kPacks.size(); ++i) {
-    auto pack = std::make_shared<InGameBuyDiaWindowButton>(kPacks[i].diamonds, ios ? kPacks[i].ios : kPacks[i].other);
+  for (size_t i = 0; i < kPackDiamonds.size(); ++i) {
+    const int32_t diamonds = kPackDiamonds[i];
+    const auto price = MoneyPrice::ofItem(InGameBuyDiaWindowButton::itemNumberOf(diamonds));
+    if (!price) log("in-run diamond pack", diamonds, "has no money price in the catalogue: shown without one");
+    auto pack = std::make_shared<InGameBuyDiaWindowButton>(diamonds, price);
     pack->setX(cx - pack->width() / 2);
     pack->setY(cy - 70 + static_cast<float>(i) * 55);
     addChild(pack);

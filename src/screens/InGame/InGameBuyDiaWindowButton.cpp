@@ -30,8 +30,8 @@ std::shared_ptr<engine::TextField> text(const std::shared_ptr<engine::BitmapFont
 
 }  // namespace
 
-InGameBuyDiaWindowButton::InGameBuyDiaWindowButton(int32_t diaCnt, std::string diaPrice)
-    : m_diaCnt(diaCnt), m_diaPrice(std::move(diaPrice)) {
+InGameBuyDiaWindowButton::InGameBuyDiaWindowButton(int32_t diaCnt, const std::optional<MoneyPrice>& diaPrice)
+    : m_diaCnt(diaCnt), m_diaPrice(diaPrice ? diaPrice->amount : std::string()) {
   bt_buy = std::make_shared<engine::Button>(Assets::mAssetsGlobal->getTexture("보석가격 버튼"));
   bt_buy->setName("diapack" + std::to_string(diaCnt));
   bt_buy->addEventListener(engine::Event::TRIGGERED, this, &InGameBuyDiaWindowButton::onTriggerBuy);
@@ -44,11 +44,13 @@ InGameBuyDiaWindowButton::InGameBuyDiaWindowButton(int32_t diaCnt, std::string d
   text_price->setX(w / 2);
   text_price->setY(bt_buy->height() / 2 - 15);
   bt_buy->addChild(text_price);
-  img_unit = std::make_shared<engine::Image>(
-      Assets::mAssetsGlobal->getTexture(Assets::g_PlatformType == 1 ? "보석가격단위-달러" : "보석가격단위-윈"));
-  img_unit->setX(w + 2);
-  img_unit->setTouchable(false);
-  addChild(img_unit);
+  if (diaPrice) {
+    img_unit = std::make_shared<engine::Image>(Assets::mAssetsGlobal->getTexture(
+        diaPrice->money == MoneyPrice::Money::Won ? "보석가격단위-윈" : "보석가격단위-달러"));
+    img_unit->setX(w + 2);
+    img_unit->setTouchable(false);
+    addChild(img_unit);
+  }
 }
 
 int32_t InGameBuyDiaWindowButton::itemNumberOf(int32_t diaCnt) {

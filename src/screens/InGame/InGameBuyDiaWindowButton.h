@@ -1,11 +1,14 @@
-// One diamond pack of the in-run diamond pop-up: the count of diamonds, its price as the platform
-// shows it and the price unit (dollars on iOS, won elsewhere). Choosing it starts the store purchase.
+// One diamond pack of the in-run diamond pop-up: the count of diamonds, its price as the shop asks it
+// in the player's locale and that price's money (won in ko-KR, dollars elsewhere). Choosing it starts
+// the store purchase.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/display/Sprite.h"
+#include "screens/store/MoneyPrice.h"
 
 namespace engine {
 class Button;
@@ -17,7 +20,8 @@ namespace fw {
 
 class InGameBuyDiaWindowButton : public engine::Sprite {
  public:
-  InGameBuyDiaWindowButton(int32_t diaCnt, std::string diaPrice);
+  // A pack without a price (no catalogue record) shows none.
+  InGameBuyDiaWindowButton(int32_t diaCnt, const std::optional<MoneyPrice>& diaPrice);
   // The shop item number of a pack of this many diamonds; 0 for any other count.
   static int32_t itemNumberOf(int32_t diaCnt);
   // Buys the pack (see the pop-up); any other count only logs.

@@ -1,8 +1,5 @@
 #include "screens/store/ShopItem.h"
 
-#include <charconv>
-#include <cstdlib>
-
 #include "AssetResource/AssetPacks.h"
 #include "Assets.h"
 #include "CarMgr.h"
@@ -16,6 +13,7 @@
 #include "objects/DriverStat/DriverStatMgr.h"
 #include "objects/PlayerCar/Car1.h"
 #include "screens/store/ItemExplainWindow.h"
+#include "screens/store/MoneyPrice.h"
 #include "screens/store/Shop.h"
 #include "screens/store/ShopItemList.h"
 #include "screens/store/ShopParts.h"
@@ -136,11 +134,7 @@ std::string classBadge(int32_t itemClass) {
 }  // namespace
 
 std::string ShopItem::cashLabel(const std::string& cash, const std::string& locale) {
-  const double c = std::strtod(cash.c_str(), nullptr);
-  const double value = locale == "ko-KR" ? c + c / 10 : c / 1000 - 0.01;
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, r.ptr);
+  return MoneyPrice::of(cash, locale).amount;
 }
 
 int32_t ShopItem::amountShown(const STRUCT_ITEM_LIST& item) {
@@ -369,9 +363,9 @@ void ShopItem::addBuyButton(const STRUCT_ITEM_LIST& item) {
   } else if (item.diamondprice != 0) {
     label = std::to_string(item.diamondprice - LevelMgr::g_inviteAddPower);
     mark = "스테이지가차별 옆 보석";
-  } else if (const std::string cash = Text::text(item.cash); cash != "0") {
-    label = cashLabel(cash, Assets::g_strGlobalLocale);
-    mark = Assets::g_strGlobalLocale == "ko-KR" ? "기호-원화" : "달러 표시";
+  } else if (const auto money = MoneyPrice::ofItem(item.itemID)) {
+    label = money->amount;
+    mark = money->money == MoneyPrice::Money::Won ? "기호-원화" : "달러 표시";
     labelY = -5;
   }
   if (!label.empty()) {

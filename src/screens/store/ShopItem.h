@@ -30,9 +30,8 @@ class ShopItem : public engine::Sprite {
   // Builds the row at once; every id but -99 must have a catalogue record.
   explicit ShopItem(int32_t itemID);
 
-  // The buy button's label for a money price `cash` (the catalogue's text) in `locale`: the won
-  // price with its tax in "ko-KR", else dollars, written as the shortest text that reads back as
-  // the same double, whole numbers without a point ("1100", "0.99", "2.0900000000000003").
+  // The buy button's label for a money price `cash` (the catalogue's text) in `locale`, as
+  // MoneyPrice writes it ("1100", "0.99", "2.0900000000000003").
   static std::string cashLabel(const std::string& cash, const std::string& locale);
   // The number the row's amount line shows for an item, or -1 when the row has no amount line.
   static int32_t amountShown(const STRUCT_ITEM_LIST& item);

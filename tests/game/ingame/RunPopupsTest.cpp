@@ -1,6 +1,6 @@
 // The continue offer and the in-run diamond pop-up: the run paused while either is open, a paid
 // continue (1 diamond, saved at once), one continue per endless run, the diamond pop-up when short,
-// its packs per platform, and giving up.
+// its packs priced as the shop prices them, and giving up.
 #include <gtest/gtest.h>
 
 #include "BuyEvent.h"
@@ -92,16 +92,25 @@ TEST_F(RunPopups, TheEndlessStageKeepsItsOfferUsedAfterAPaidContinue) {
   fw::StageMgr::isInfiniteMode = false;
 }
 
+// The packs cost what the shop asks for them in the player's locale, with that locale's money,
+// on every platform.
 TEST_F(RunPopups, TooFewDiamondsOpenTheDiamondPopUpAndTheRunStaysPaused) {
   struct Row {
     int platform;
+    const char* locale;
     const char* prices[3];
+    const char* unit;
   };
-  const Row rows[] = {{1, {"0.99", "4.99", "9.99"}}, {0, {"1100", "5500", "11000"}}};
+  const Row rows[] = {{0, "en-US", {"0.99", "4.99", "9.99"}, "보석가격단위-달러"},
+                      {1, "en-US", {"0.99", "4.99", "9.99"}, "보석가격단위-달러"},
+                      {0, "ko-KR", {"1100", "5500", "11000"}, "보석가격단위-윈"},
+                      {1, "ko-KR", {"1100", "5500", "11000"}, "보석가격단위-윈"}};
   running();
+  const std::string locale = Assets::g_strGlobalLocale;
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.platform == 1 ? "iOS" : "elsewhere");
+    SCOPED_TRACE(testing::Message() << row.locale << (row.platform == 1 ? " iOS" : " elsewhere"));
     Assets::g_PlatformType = row.platform;
+    Assets::g_strGlobalLocale = row.locale;
     LevelMgr::g_Diamond = 0;
     press(offer().bt_continue);
     EXPECT_FALSE(InGameContinuePlayWindow::g_InGameContinuePlayWindow);
@@ -113,7 +122,9 @@ TEST_F(RunPopups, TooFewDiamondsOpenTheDiamondPopUpAndTheRunStaysPaused) {
     for (size_t i = 0; i < 3; ++i) {
       EXPECT_EQ(packs[i]->m_diaCnt, counts[i]);
       EXPECT_EQ(packs[i]->m_diaPrice, row.prices[i]);
-      EXPECT_EQ(packs[i]->img_unit->textureName(), row.platform == 1 ? "보석가격단위-달러" : "보석가격단위-윈");
+      EXPECT_EQ(packs[i]->text_price->text(), row.prices[i]);
+      ASSERT_TRUE(packs[i]->img_unit);
+      EXPECT_EQ(packs[i]->img_unit->textureName(), row.unit);
     }
     // A pack brings the offer back with the old count until a purchase completes.
     press(packs[1]->bt_buy);
@@ -124,13 +135,14 @@ TEST_F(RunPopups, TooFewDiamondsOpenTheDiamondPopUpAndTheRunStaysPaused) {
     InGameContinuePlayWindow::g_InGameContinuePlayWindow->destroy();
   }
   Assets::g_PlatformType = 0;
+  Assets::g_strGlobalLocale = locale;
   fw::setRunPaused(false);
 }
 
 TEST_F(RunPopups, APackOfAnotherCountOnlyLogs) {
   running();
   engine::Log::clearRecent();
-  auto odd = std::make_shared<fw::InGameBuyDiaWindowButton>(11, "1");
+  auto odd = std::make_shared<fw::InGameBuyDiaWindowButton>(11, fw::MoneyPrice{"1", fw::MoneyPrice::Money::Dollar});
   odd->onTriggerBuy();
   EXPECT_EQ(engine::Log::countContaining("ingame buy dia. error"), 1u);
   EXPECT_FALSE(InGameContinuePlayWindow::g_InGameContinuePlayWindow);

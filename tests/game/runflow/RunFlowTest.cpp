@@ -15,7 +15,10 @@
 #include "StartupFixture.h"
 #include "engine/anim/Juggler.h"
 #include "engine/display/Stage.h"
+#include "engine/display/TextField.h"
 #include "engine/platform/Runtime.h"
+#include "engine/render/OffscreenBackend.h"
+#include "engine/render/Renderer.h"
 #include "engine/store/LocalStore.h"
 #include "engine/util/Clock.h"
 #include "engine/util/Log.h"
@@ -25,6 +28,7 @@
 #include "objects/Monster/MonsterMgr.h"
 #include "objects/PatStat/PatStatMgr.h"
 #include "objects/PlayerCar/Car1.h"
+#include "screens/EventPopUpWindow.h"
 #include "screens/ExitWindow.h"
 #include "screens/InGame/InGame.h"
 #include "screens/MainMenu.h"
@@ -153,6 +157,115 @@ TEST_F(RunFlow, TheMapLaunchesTheStageWithItsHaulBackdropAndPauseButton) {
   EXPECT_TRUE(Assets::inScreenUI->visible());
   EXPECT_FALSE(Assets::inCashWindow) << "the title group is gone during the run";
   EXPECT_EQ(engine::Log::countContaining("missing texture"), 0u);
+}
+
+// At a tunnel entry the coin counter comes while the HUD's lap seconds still show, with the same
+// number: it lies wholly under them, so the player reads the seconds alone; once the car goes dark,
+// and the HUD with it, the counter shows in their place.
+TEST_F(RunFlow, TheTunnelsCoinCounterLiesUnderTheLapSecondsUntilTheHudGoes) {
+  toGarage();
+  launch(3);
+  steps(120);
+  fw::UIScreen& hud = *Assets::inScreenUI;
+  engine::TextField& seconds = *hud.m_stageLapTimeText;
+  engine::TextField& counter = *play().m_turnelStageLapTime;
+  ASSERT_TRUE(seconds.visible());
+  engine::OffscreenBackend backend(320, 568, 1);
+  engine::Renderer renderer;
+  // The pixels an object's drawing changes visibly, and where they lie.
+  struct Drawn {
+    int pixels = 0, x0 = 320, y0 = 568, x1 = -1, y1 = -1;
+  };
+  auto drawnBy = [&](engine::DisplayObject& o) {
+    renderer.renderStage(app_->stage(), backend);
+    const auto with = backend.pixels();
+    o.setVisible(false);
+    renderer.renderStage(app_->stage(), backend);
+    o.setVisible(true);
+    const auto& without = backend.pixels();
+    Drawn d;
+    for (size_t i = 0; i < with.size(); ++i) {
+      int most = 0;
+      for (int shift : {0, 8, 16})
+        most = std::max(most, std::abs(static_cast<int>((with[i] >> shift) & 0xFF) -
+                                       static_cast<int>((without[i] >> shift) & 0xFF)));
+      if (most <= 48) continue;
+      const int x = static_cast<int>(i % 320), y = static_cast<int>(i / 320);
+      ++d.pixels, d.x0 = std::min(d.x0, x), d.y0 = std::min(d.y0, y), d.x1 = std::max(d.x1, x),
+                  d.y1 = std::max(d.y1, y);
+    }
+    return d;
+  };
+  // A wave's end as the stage director makes it.
+  StageMgr::g_CurMonCreateLevel += 1;
+  LevelMgr::m_turnelIn = true;
+  LevelMgr::m_turnelItemCreateState = true;
+  play().onTurnelIn();
+  steps(2);
+  ASSERT_TRUE(counter.visible());
+  ASSERT_TRUE(hud.visible() && seconds.visible());
+  EXPECT_EQ(counter.text(), seconds.text());
+  const Drawn lap = drawnBy(seconds);
+  ASSERT_GT(lap.pixels, 40);
+  EXPECT_LE(drawnBy(counter).pixels, 2) << "the counter shows beside the lap seconds " << seconds.text();
+  ASSERT_TRUE(stepUntil([&] { return !hud.visible(); }, 120)) << "the car goes dark";
+  ASSERT_TRUE(counter.visible());
+  const Drawn alone = drawnBy(counter);
+  EXPECT_GT(alone.pixels, 40) << "the counter shows once the HUD has gone";
+  EXPECT_GE(alone.x0, lap.x0 - 2);
+  EXPECT_LE(alone.x1, lap.x1 + 2);
+  EXPECT_GE(alone.y0, lap.y0 - 2);
+  EXPECT_LE(alone.y1, lap.y1 + 2) << "in the lap seconds' place";
+}
+
+// The auto-drive badge reads its state at a glance: switched off it is a dull grey disc, switched on
+// its ring lights it green, whatever the ring's turn.
+TEST_F(RunFlow, TheAutoBadgeReadsOffWhenSwitchedOff) {
+  toGarage();
+  launch(3);
+  // Out of the run's white opening.
+  steps(90);
+  fw::EventPopUpWindow::closeOpen();
+  fw::InGame& run = play();
+  ASSERT_TRUE(run.bt_autoMode->visible()) << "the player owns auto-drive";
+  engine::OffscreenBackend backend(320, 568, 1);
+  engine::Renderer renderer;
+  // Over the badge's disc: the share of vivid green pixels and the mean colourfulness.
+  auto look = [&] {
+    renderer.renderStage(app_->stage(), backend);
+    // The ring turns on the disc's middle, seen or not.
+    const engine::Rect b = run.img_autoModeRing->getBounds(nullptr);
+    const float cx = b.x + b.width / 2, cy = b.y + b.height / 2;
+    int inside = 0, green = 0;
+    double chroma = 0;
+    for (int y = static_cast<int>(cy) - 15; y <= static_cast<int>(cy) + 15; ++y)
+      for (int x = static_cast<int>(cx) - 15; x <= static_cast<int>(cx) + 15; ++x) {
+        if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > 15 * 15) continue;
+        const uint32_t p = backend.pixels()[static_cast<size_t>(y) * 320 + static_cast<size_t>(x)];
+        const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, bl = p & 0xFF;
+        ++inside;
+        green += g - std::max(r, bl) > 60 ? 1 : 0;
+        chroma += std::max({r, g, bl}) - std::min({r, g, bl});
+      }
+    return std::pair{static_cast<double>(green) / inside, chroma / inside};
+  };
+  auto press = [&] { run.bt_autoMode->dispatchEventWith(engine::Event::TRIGGERED, true); };
+  if (!LevelMgr::g_isAutoPlay) press();
+  for (int turn = 0; turn < 3; ++turn) {
+    SCOPED_TRACE(turn);
+    steps(7);
+    ASSERT_TRUE(LevelMgr::g_isAutoPlay);
+    const auto [onGreen, onChroma] = look();
+    EXPECT_GT(onGreen, 0.25) << "on: lit green";
+    press();
+    steps(7);
+    ASSERT_FALSE(LevelMgr::g_isAutoPlay);
+    const auto [offGreen, offChroma] = look();
+    EXPECT_LT(offGreen, 0.02) << "off: no green";
+    EXPECT_LT(offChroma, 25) << "off: a grey disc";
+    EXPECT_GT(onChroma, offChroma * 3);
+    press();
+  }
 }
 
 TEST_F(RunFlow, AShopRowsDetailsStayInTheShopAndNeverRideIntoARun) {

@@ -1,6 +1,6 @@
 // Nothing of a run outlives it, on the real start-up: a run left from its pause menu during a white
-// fade leaves nothing over the menus and is booked once; the cleared stage's dark tunnel takes no
-// background pause, and a clear left from a pause is booked as a clear; a run set up while the last
+// fade leaves nothing over the menus and is booked once; a pause in the cleared stage's dark tunnel
+// or before it, left, books the run as a clear; a run set up while the last
 // car's die scene still plays runs at its road's rate, with no fade and no wink.
 #include <gtest/gtest.h>
 
@@ -98,21 +98,49 @@ TEST_F(RunLifecycle, LeavingDuringTheLessonsClosingFadeBooksOnceAndBuildsTheMenu
   expectNothingOfTheRunLeft();
 }
 
-TEST_F(RunLifecycle, TheDarkTunnelOfAClearedStageTakesNoPauseFromTheBackground) {
-  toGarage();
-  launch(3);
-  StageMgr::onStageClear();
-  ASSERT_TRUE(stepUntil([] { return LevelMgr::m_turnelInAllBlack; }, 200));
-  app_->deactivate();
-  steps(2);
-  app_->activate();
-  steps(2);
-  EXPECT_FALSE(Assets::getPauseState());
-  EXPECT_FALSE(game().white_pause_screen->visible());
-  EXPECT_FALSE(game().white_exit_button->stage());
-  // The clear goes on to its booking.
-  ASSERT_TRUE(stepUntil([&] { return play().runHandedOver(); }, 60 * 10));
-  EXPECT_EQ(engine::Log::countContaining("run handed over:, stage clear"), 1u);
+// The pause is refused only with a run pop-up open or the car destroyed: the cleared stage's dark
+// tunnel takes one from the background, in the tunnel's look. Left, the run is booked as the clear it
+// is; continued, or held until the clear's white is full, the clear goes on to its one booking. The
+// back key there does nothing.
+TEST_F(RunLifecycle, TheDarkTunnelOfAClearedStageTakesAPauseAndItsExitBooksTheClear) {
+  enum class Then { Leave, Continue, Hold };
+  for (const Then then : {Then::Leave, Then::Continue, Then::Hold}) {
+    SCOPED_TRACE(static_cast<int>(then));
+    toGarage();
+    launch(3);
+    const int32_t bank = StageMgr::dic_bankData[3].coinLoadage;
+    const int32_t haul = StageMgr::g_coinLoadage;
+    const size_t booked = bookings(), handedOver = engine::Log::countContaining("run handed over:");
+    StageMgr::onStageClear();
+    ASSERT_TRUE(stepUntil([] { return LevelMgr::m_turnelInAllBlack; }, 200));
+    backKey();
+    steps(1);
+    EXPECT_FALSE(Assets::getPauseState()) << "the back key does nothing in the clear's dark tunnel";
+    app_->deactivate();
+    steps(2);
+    app_->activate();
+    steps(2);
+    ASSERT_TRUE(Assets::getPauseState());
+    EXPECT_TRUE(game().white_pause_screen->visible());
+    EXPECT_TRUE(game().white_exit_button->stage());
+    EXPECT_FALSE(game().pause_screen->visible());
+    if (then == Then::Leave) game().white_exit_button->dispatchEventWith(engine::Event::TRIGGERED, true);
+    if (then == Then::Continue) game().white_continue_bt->dispatchEventWith(engine::Event::TRIGGERED, true);
+    if (then != Then::Hold) {
+      EXPECT_FALSE(Assets::getPauseState());
+    }
+    ASSERT_TRUE(stepUntil([&] { return bookings() == booked + 1; }, 60 * 10));
+    EXPECT_EQ(StageMgr::dic_bankData[3].coinLoadage, bank - haul) << "booked as the clear it is";
+    steps(60 * 3);
+    EXPECT_EQ(bookings(), booked + 1);
+    EXPECT_EQ(engine::Log::countContaining("run handed over:"), handedOver + 1);
+    EXPECT_TRUE(mapUp() || Assets::curScreen == 6);
+    EXPECT_FALSE(Assets::getPauseState());
+    EXPECT_FALSE(game().white_pause_screen->visible());
+    EXPECT_FALSE(game().white_exit_button->visible() && game().white_exit_button->stage());
+    expectNothingOfTheRunLeft();
+    restartProcess();
+  }
 }
 
 TEST_F(RunLifecycle, AClearLeftFromAPauseIsBookedAsAClearOnce) {

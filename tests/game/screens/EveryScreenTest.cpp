@@ -39,6 +39,8 @@
 #include "gachaMgr.h"
 #include "objects/Hero.h"
 #include "objects/Monster/EnemyCoin.h"
+#include "objects/Monster/Monster.h"
+#include "objects/Monster/MonsterMgr.h"
 #include "objects/PlayerCar/Car1.h"
 #include "objects/SubWeapon/SubWeaponMgr.h"
 #include "screens/EventPopUpWindow.h"
@@ -87,6 +89,8 @@ struct tutorialProbe {
   }
   // The same step on from its entry: what the entry showed stays.
   static void on(tutorialScreen& t, int32_t sub) { t.m_TutorialLevelbyLevel = sub; }
+  // The police car of the dodge step, once it is spawned.
+  static Monster* police(tutorialScreen& t) { return t.curSpawnMon.get(); }
   // The fuel step: the lesson shows it once the enemies of the weapon step are gone.
   static void fuelStep(tutorialScreen& t) {
     at(t, 10);
@@ -148,10 +152,16 @@ const std::vector<Allowed>& allowed() {
        "a hit's number rises from where it struck and fades within a second: quick hits on one car stack"},
       {"pause menu", "in damage number", "",
        "the pause holds the run as it stood: a hit's number waits under the menu drawn over it"},
+      {"", "in damage number", "words of [도둑은 결국은 잡힌다]",
+       "a hit's number rises from the arrest car it struck, over the caption that rides on the car, and fades "
+       "within a second"},
       {"pause menu", "button granadebt", "(touch) [pause_scene]",
        "the pause cover takes every touch but its own menu's"},
       {"pause menu", "button granadebt", "(touch) [pause_scene_tunnel]",
        "the pause cover takes every touch but its own menu's"},
+      {"tunnel entry", "tunnel coin counter", "lap seconds",
+       "the tunnel's coin counter starts from the lap seconds, wholly under them (a pixel test checks it), and "
+       "shows in their place once the HUD goes"},
       {"clear summary", "in car coins", "words of [클리어 보상",
        "the car's coin label waits under the tunnel's black, and the summary's plates lie over it"},
       {"clear summary", "words of [상점 결재 코인 아이콘]", "words of [클리어 보상",
@@ -603,6 +613,16 @@ class EveryScreen : public StartupTest, public ::testing::WithParamInterface<con
     return game;
   }
 
+  // The same player in a live run of stage 0, as the map starts it, its white opening faded.
+  void inRun() {
+    garage();
+    // The player answers the garage's offer before the bar's Start can be reached.
+    fw::EventPopUpWindow::closeOpen();
+    ASSERT_TRUE(fw::RunHarness::startRun(0));
+    ASSERT_TRUE(stepUntil([] { return Assets::curScreen == 2 && Assets::inGame && Assets::inGame->visible(); }, 600));
+    steps(240);
+  }
+
   engine::Stage& stage() { return app_->stage(); }
 
   // The topmost shown object of type T (every ancestor visible), if any.
@@ -837,13 +857,14 @@ class EveryScreen : public StartupTest, public ::testing::WithParamInterface<con
   int shotNumber() const {
     // Numbered by test, then by step, so the sheet keeps the walk's order.
     const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    const int base = test.rfind("Titles", 0) == 0  ? 0
-                     : test.rfind("Menus", 0) == 0 ? 100
-                     : test.rfind("Run", 0) == 0   ? 200
-                     : test.rfind("Clear", 0) == 0 ? 400
-                     : test.rfind("Shop", 0) == 0  ? 500
-                     : test.rfind("Map", 0) == 0   ? 1000
-                                                   : 300;
+    const int base = test.rfind("Titles", 0) == 0   ? 0
+                     : test.rfind("Menus", 0) == 0  ? 100
+                     : test.rfind("Run", 0) == 0    ? 200
+                     : test.rfind("Clear", 0) == 0  ? 400
+                     : test.rfind("Shop", 0) == 0   ? 500
+                     : test.rfind("Arrest", 0) == 0 ? 600
+                     : test.rfind("Map", 0) == 0    ? 1000
+                                                    : 300;
     return base + static_cast<int>(seen.size());
   }
 
@@ -1116,12 +1137,7 @@ TEST_P(EveryScreen, Menus) {
 }
 
 TEST_P(EveryScreen, Run) {
-  garage();
-  // The player answers the garage's offer before the bar's Start can be reached.
-  fw::EventPopUpWindow::closeOpen();
-  ASSERT_TRUE(fw::RunHarness::startRun(0));
-  ASSERT_TRUE(stepUntil([] { return Assets::curScreen == 2 && Assets::inGame && Assets::inGame->visible(); }, 600));
-  steps(240);
+  ASSERT_NO_FATAL_FAILURE(inRun());
   check("run HUD", main_->game.get());
   // The tunnel's hint, which follows the car 16 px to its left, with the car at each end of its road.
   {
@@ -1157,6 +1173,17 @@ TEST_P(EveryScreen, Run) {
   steps(20);
   ASSERT_TRUE(fw::InGameBuyDiaWindow::g_InGameBuyDiaWindow);
   check("diamond offer", fw::InGameBuyDiaWindow::g_InGameBuyDiaWindow);
+  // The packs ask what the shop asks in this language, in its money.
+  {
+    const bool korean = locale() == "ko-KR";
+    const char* const prices[2][3] = {{"0.99", "4.99", "9.99"}, {"1100", "5500", "11000"}};
+    const auto& packs = fw::InGameBuyDiaWindow::g_InGameBuyDiaWindow->m_packs;
+    for (size_t i = 0; i < packs.size(); ++i) {
+      EXPECT_EQ(packs[i]->text_price->text(), prices[korean ? 1 : 0][i]) << locale();
+      ASSERT_TRUE(packs[i]->img_unit);
+      EXPECT_EQ(packs[i]->img_unit->textureName(), korean ? "보석가격단위-윈" : "보석가격단위-달러");
+    }
+  }
   fw::InGameBuyDiaWindow::g_InGameBuyDiaWindow->m_packs[0]->bt_buy->dispatchEventWith(engine::Event::TRIGGERED, true);
   steps(10);
   if (auto offer = fw::InGameContinuePlayWindow::g_InGameContinuePlayWindow) offer->destroy();
@@ -1172,17 +1199,16 @@ TEST_P(EveryScreen, Run) {
 // the summary over the clear's tunnel with every reward line up, its numbers as wide as a rich run
 // makes them.
 TEST_P(EveryScreen, Clear) {
-  garage();
-  fw::EventPopUpWindow::closeOpen();
-  ASSERT_TRUE(fw::RunHarness::startRun(0));
-  ASSERT_TRUE(stepUntil([] { return Assets::curScreen == 2 && Assets::inGame && Assets::inGame->visible(); }, 600));
-  steps(240);
+  ASSERT_NO_FATAL_FAILURE(inRun());
   fw::InGame& run = *Assets::inGame;
   // A wave ends as the stage director ends it, and the player pauses in the dark.
   StageMgr::g_CurMonCreateLevel += 1;
   LevelMgr::m_turnelIn = true;
   LevelMgr::m_turnelItemCreateState = true;
   run.onTurnelIn();
+  // The entry: the tunnel's coin counter comes while the road's lap seconds still show.
+  steps(3);
+  check("tunnel entry", main_->game.get());
   ASSERT_TRUE(stepUntil([] { return LevelMgr::m_turnelInAllBlack; }, 600));
   steps(10);
   main_->game->pauseSetting();
@@ -1254,6 +1280,25 @@ TEST_P(EveryScreen, Lesson) {
   lesson.GranadeStopState = true;
   steps(2);
   check("lesson step 2", main_->game.get());
+  // The police car with its label, wherever the road lets it wander while the player steers away:
+  // past the stage's left edge, at it, at the right edge and past it.
+  {
+    fw::Monster* police = fw::tutorialProbe::police(lesson);
+    ASSERT_NE(police, nullptr);
+    const float home = police->x(), half = police->getWidth() / 2;
+    const float past = 160 - half;  // the road's edge with the player's car at the other end
+    for (const auto& [where, x] : {std::pair{"past the left edge", -past + half},
+                                   {"at the left edge", half},
+                                   {"at the right edge", 320 - half},
+                                   {"past the right edge", 320 + past - half}}) {
+      police->setX(x);
+      lesson.update(0);
+      check(std::string("lesson police, car ") + where, main_->game.get());
+    }
+    police->setX(home);
+  }
+  // The dodge heading follows the player's car.
+  everywhere("step 2");
   lesson.GranadeStopState = false;
   LevelMgr::g_avoidGranadeCnt = 2;
   steps(2);
@@ -1271,6 +1316,38 @@ TEST_P(EveryScreen, Lesson) {
   fw::tutorialProbe::at(lesson, 11);
   steps(2);
   everywhere("step 6");
+}
+
+// The arrest car that drives up to the destroyed car, its caption shown, as it comes in from beyond
+// either edge and where it stops beside the player's car at either end of the road.
+TEST_P(EveryScreen, Arrest) {
+  ASSERT_NO_FATAL_FAILURE(inRun());
+  fw::Hero& car = *Assets::inGame->getHero();
+  // The continue offer was made and refused: the car is destroyed.
+  LevelMgr::saveJailCarScript = true;
+  LevelMgr::g_isLiveChance = true;
+  car.setHP(0);
+  ASSERT_TRUE(LevelMgr::g_isDie);
+  fw::Monster* arrest = nullptr;
+  ASSERT_TRUE(stepUntil(
+      [&] {
+        const auto& cars = Assets::inGame->_monMgr;
+        for (int32_t i = 0; cars && i < cars->getMonsterVecLen(); ++i)
+          if (cars->getMonster(i)->getMonType() == fw::Monster::_MONTYPE_GAMEOVER_JAILCAR)
+            arrest = cars->getMonster(i).get();
+        return arrest != nullptr;
+      },
+      60));
+  // Where it stops: beside the player's car, on the side away from it (110 px off).
+  const float half = arrest->getWidth() / 2;
+  for (const auto& [where, x] : {std::pair{"coming in past the left edge", -half},
+                                 {"stopped at the left", 51.f},
+                                 {"stopped at the right", 270.f},
+                                 {"coming in past the right edge", 320 + half}}) {
+    arrest->setX(x);
+    arrest->update(0);
+    check(std::string("arrest car ") + where, main_->game.get());
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------

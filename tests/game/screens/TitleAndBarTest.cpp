@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 
 #include "Assets.h"
@@ -16,6 +17,7 @@
 #include "StageMgr.h"
 #include "StartupFixture.h"
 #include "engine/display/Stage.h"
+#include "engine/display/TextField.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/render/OffscreenBackend.h"
@@ -48,9 +50,9 @@ using Slots = std::vector<int32_t>;
 class Screens : public StartupTest {
  protected:
   // The game started and the title's buttons decided for `account`.
-  fw::Game& ready(Account account = Account::None) {
+  fw::Game& ready(Account account = Account::None, const std::string& locale = "en-US") {
     storeAccount(account);
-    fw::Game& game = start();
+    fw::Game& game = start("2026-03-02T10:00", locale);
     EXPECT_TRUE(untilButtonsDecided());
     // Touch-to-play shows only once the colour logo has faded in.
     EXPECT_TRUE(stepUntil([&] { return title().m_imgTitleName->visible(); }, 120));
@@ -438,6 +440,64 @@ TEST_F(Screens, CountdownShowsMinutesAndSecondsAndGrantsAKeyPastZero) {
   LocalSaveMgr::loadKeyData();
   EXPECT_EQ(LevelMgr::g_vecCarKey, (Slots{10, 20, 30, 40, 50}));
   EXPECT_EQ(LevelMgr::g_basicKeyPlayCnt, 5);
+}
+
+// What the player reads of the countdown is what the bar draws: at every second from 59 down to 0
+// both digits of the seconds show whole, right of the colon, and the minutes left of it. A text is
+// drawn with and without its digits; the columns that change must span what the same digits take
+// in a box with room to spare.
+TEST_F(Screens, TheCountdownDrawsBothDigitsOfTheSecondsAtEveryValue) {
+  for (const char* locale : {"en-US", "ko-KR"}) {
+    SCOPED_TRACE(locale);
+    ready(Account::None, locale);
+    ASSERT_EQ(Assets::g_strGlobalLocale, locale);
+    bar().setVisible(true);
+    setKeys({10, 20, 30, 40, 0}, 4, 0);
+    auto& clock = *bar().KeyTimeInfo;
+    engine::OffscreenBackend backend(320, 568, 1);
+    engine::Renderer renderer;
+    auto draw = [&] {
+      renderer.renderStage(app_->stage(), backend);
+      return backend.pixels();
+    };
+    // The columns on the stage where the text's glyphs change the picture.
+    auto drawnColumns = [&](engine::TextField& text) -> std::pair<int, int> {
+      const auto with = draw();
+      text.setVisible(false);
+      const auto without = draw();
+      text.setVisible(true);
+      int first = 320, last = -1;
+      for (size_t i = 0; i < with.size(); ++i)
+        if (with[i] != without[i])
+          first = std::min(first, static_cast<int>(i % 320)), last = std::max(last, static_cast<int>(i % 320));
+      return {first, last};
+    };
+    auto inkWidth = [&](const std::string& digits) {
+      engine::TextField roomy(200, 40, digits, clock.secText->fontName(), clock.secText->fontSize());
+      return roomy.textBounds().width;
+    };
+    const float colonRight = clock.getBounds(nullptr).x + clock.colon->x() + clock.colon->width();
+    for (int32_t minutes : {4, 0})
+      for (int32_t seconds = 59; seconds >= 0; --seconds) {
+        LevelMgr::g_KeyRemainTimeSec = -(minutes * 60 + seconds) - 1;
+        const int32_t before = clock.flowTime;
+        ASSERT_TRUE(stepUntil([&] { return clock.flowTime != before; }, 120));
+        ASSERT_EQ(clock.secText->text(), std::to_string(seconds));
+        ASSERT_EQ(clock.minText->text(), std::to_string(minutes));
+        const auto [first, last] = drawnColumns(*clock.secText);
+        ASSERT_GE(last, first) << minutes << ":" << seconds << " draws no seconds";
+        EXPECT_GE(static_cast<float>(last - first + 1), inkWidth(std::to_string(seconds)) - 1.5f)
+            << minutes << ":" << seconds << " draws its seconds in columns " << first << " to " << last;
+        EXPECT_GE(static_cast<float>(first), colonRight - 1.0f) << minutes << ":" << seconds;
+        const auto [minFirst, minLast] = drawnColumns(*clock.minText);
+        EXPECT_GE(static_cast<float>(minLast - minFirst + 1), inkWidth(std::to_string(minutes)) - 1.5f);
+        EXPECT_LT(minLast, first) << minutes << ":" << seconds << ": the minutes run into the seconds";
+      }
+    // The next start finds no saved language: a new player in the other one.
+    restartProcess();
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+  }
 }
 
 TEST_F(Screens, DailyNoticeComesAtTwelveOnceADay) {

@@ -243,7 +243,13 @@ TEST_F(ShopTest, RowsLabelTheirPriceAndWhatTheyGrant) {
   const struct {
     int32_t id;
     std::string label, mark;
-  } buttons[] = {{1, "1.09", "달러 표시"}, {1007, "13", "스테이지가차별 옆 보석"}, {1006, "5000", "상전 코인아이콘"}};
+  } buttons[] = {{1, "0.99", "달러 표시"},
+                 {1007, "13", "스테이지가차별 옆 보석"},
+                 {1006, "5000", "상전 코인아이콘"},
+                 // the diamond packs the run offers too, at the same prices
+                 {24, "0.99", "달러 표시"},
+                 {21, "4.99", "달러 표시"},
+                 {22, "9.99", "달러 표시"}};
   for (const auto& b : buttons) {
     SCOPED_TRACE(b.id);
     ASSERT_TRUE(row(b.id).bt_buy);

@@ -10,15 +10,21 @@
 namespace fw {
 
 namespace {
-constexpr float kDigitsBox = 20;
+// The boxes hold the whole glyphs of the font at size 19, outline included, which pass their 9.5-px
+// advance: one digit of minutes (the countdown never passes 5:00) and two of seconds (22 px at the
+// least), so no digit wraps out of its box, and a single digit of seconds stays near the colon.
+// Together they end left of the bar's first key.
+constexpr float kMinutesBox = 16;
+constexpr float kSecondsBox = 23;
 }  // namespace
 
 timeSprite::timeSprite() {
   const std::string font = Assets::getCoinNumberFont()->name();
-  // Each box holds two digits of the font at size 19 (9.5 px apiece); the seconds start right of the
-  // colon, which stands between the boxes, and end where the countdown always has.
-  minText = std::make_shared<engine::TextField>(kDigitsBox, 24, "0", font, 19);
-  secText = std::make_shared<engine::TextField>(kDigitsBox, 24, "0", font, 19);
+  // The seconds start right of the colon, which stands between the boxes.
+  minText = std::make_shared<engine::TextField>(kMinutesBox, 24, "0", font, 19);
+  secText = std::make_shared<engine::TextField>(kSecondsBox, 24, "0", font, 19);
+  minText->setName("key minutes");
+  secText->setName("key seconds");
   for (const auto& t : {minText, secText}) {
     t->setHAlign(engine::HAlign::Right);
     t->setTouchable(false);
@@ -28,8 +34,8 @@ timeSprite::timeSprite() {
   colon->setTouchable(false);
   colon->setVisible(false);
   minText->setX(0);
-  colon->setX(kDigitsBox);
-  secText->setX(kDigitsBox + colon->width());
+  colon->setX(kMinutesBox);
+  secText->setX(kMinutesBox + colon->width());
   addChild(minText);
   addChild(colon);
   addChild(secText);
