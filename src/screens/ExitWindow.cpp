@@ -64,6 +64,15 @@ constexpr TypeArt kArt[12] = {
     {nullptr, false},
 };
 
+// The Korean unlock layout. Its frame is taller than the window's box and rises above it, so that
+// its foot stays above the bar's BACK; the invitation panel's list area, (-130, -15) to (190, 75) of
+// the panel, lies on the frame's list well below its title, with the rows and the soft edges centred
+// on the frame; the count of invited friends, which the panel writes 12 px below the list, falls
+// between the words the frame writes around it; the diamond button stands at the frame's foot.
+constexpr float KO_FRAME_Y = -23;
+constexpr float KO_PANEL_X = 127, KO_PANEL_Y = 42;
+constexpr float KO_BUTTON_Y = 167;
+
 }  // namespace
 
 ExitWindow::ExitWindow(int32_t windowNum) : m_windowMessageNum(windowNum) {
@@ -103,6 +112,7 @@ void ExitWindow::drawGame() {
   popWindow = std::make_shared<engine::Image>(korean ? Assets::mAssetTitleMenuMgr->getTexture("스테이지 언락창")
                                                      : settingTexture("종료탈퇴확인창"));
   popWindow->setVisible(type != NO_DIAMOND && type != SERVER_DOWN);
+  if (korean) popWindow->setY(KO_FRAME_Y);
   addChild(popWindow);
 
   const float cx = WIDTH / 2;
@@ -114,12 +124,11 @@ void ExitWindow::drawGame() {
     img_logoutinfo->setY(HEIGHT * 0.4f);
     addChild(img_logoutinfo);
   }
-  // The Korean unlock layout shows the invitation panel in place of the text: its list area,
-  // (-130, -15) to (190, 75) of the panel, is centred where the text stands.
+  // The Korean unlock layout shows the invitation panel in place of the text.
   if (korean) {
     m_invitePopWindow = InvitePopWindow::create(InvitePopWindow::STAGE_LOCK);
-    m_invitePopWindow->setX(cx - 30);
-    m_invitePopWindow->setY(HEIGHT * 0.4f - 30);
+    m_invitePopWindow->setX(KO_PANEL_X);
+    m_invitePopWindow->setY(KO_PANEL_Y);
     addChild(m_invitePopWindow);
   }
 
@@ -155,7 +164,7 @@ void ExitWindow::drawGame() {
       break;
     }
     case STAGE_LOCK:
-      bt_ok = button(settingTexture("스테이지 언락 보석버튼"), cx, rowY, "exitWindowOk");
+      bt_ok = button(settingTexture("스테이지 언락 보석버튼"), cx, korean ? KO_BUTTON_Y : rowY, "exitWindowOk");
       break;
     case APP_EXIT:
       break;  // no button: the window stays until the back key or the end of the game

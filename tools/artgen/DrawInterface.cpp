@@ -2,6 +2,7 @@
 // text labels, text pages and overlays.
 #include <cmath>
 #include <stdexcept>
+#include <tuple>
 
 #include "Painter.h"
 
@@ -27,12 +28,16 @@ void iconAt(Canvas& c, const std::string& name, double x, double y, double size)
 
 // `caption` words right-aligned in `captionBox` [x, y, w, h] and a `captionIcon` at `captionIconAt`
 // [x, y, size]: the start of a row that the game ends with a number written after the icon (or after
-// the caption).
+// the caption). `captionAfter` words left-aligned in `captionAfterBox` end the row: the unit of the
+// number the game writes between the two.
 void caption(Canvas& c, const Color& ink) {
-  if (const std::string words = c.str("caption"); !words.empty() && c.img.params.contains("captionBox")) {
-    const Json& b = c.img.params["captionBox"];
+  for (const auto& [key, box, align] :
+       {std::tuple{"caption", "captionBox", 1.0}, {"captionAfter", "captionAfterBox", 0.0}}) {
+    const std::string words = c.str(key);
+    if (words.empty() || !c.img.params.contains(box)) continue;
+    const Json& b = c.img.params[box];
     drawText(c.cr, words, b[0].get<double>(), b[1].get<double>(), b[2].get<double>(), b[3].get<double>(),
-             b[3].get<double>() * 0.6, ink, c.lang(), true, nullptr, false, 1.0);
+             b[3].get<double>() * 0.6, ink, c.lang(), true, nullptr, false, align);
   }
   if (const std::string icon = c.str("captionIcon"); !icon.empty() && c.img.params.contains("captionIconAt")) {
     const Json& at = c.img.params["captionIconAt"];
@@ -587,6 +592,34 @@ void overlay(Canvas& c) {
   }
 }
 
+// The soft edge of a scrolled list, one picture for its top and its bottom, centred on the line
+// where the list is cut: a fine rim on that line with a shadow that fades away on both sides and at
+// both ends, so the rows slide softly under it and the list's well reads as framed.
+void softEdge(Canvas& c) {
+  cairo_t* cr = c.cr;
+  const Color col = c.color("color", "#6b4a2a");
+  const double end = std::min(c.w / 2, c.num("fade", 12));
+  cairo_pattern_t* across = cairo_pattern_create_linear(0, 0, 0, c.h);
+  cairo_pattern_add_color_stop_rgba(across, 0, col.r, col.g, col.b, 0);
+  cairo_pattern_add_color_stop_rgba(across, 0.5, col.r, col.g, col.b, 0.5);
+  cairo_pattern_add_color_stop_rgba(across, 1, col.r, col.g, col.b, 0);
+  cairo_pattern_t* along = cairo_pattern_create_linear(0, 0, c.w, 0);
+  cairo_pattern_add_color_stop_rgba(along, 0, 0, 0, 0, 0);
+  cairo_pattern_add_color_stop_rgba(along, end / c.w, 0, 0, 0, 1);
+  cairo_pattern_add_color_stop_rgba(along, 1 - end / c.w, 0, 0, 0, 1);
+  cairo_pattern_add_color_stop_rgba(along, 1, 0, 0, 0, 0);
+  cairo_push_group(cr);
+  cairo_set_source(cr, across);
+  cairo_paint(cr);
+  cairo_rectangle(cr, 0, c.h / 2 - 0.75, c.w, 1.5);
+  setColor(cr, col.withAlpha(0.9));
+  cairo_fill(cr);
+  cairo_pop_group_to_source(cr);
+  cairo_mask(cr, along);
+  cairo_pattern_destroy(across);
+  cairo_pattern_destroy(along);
+}
+
 // A neon sign: a dark board in `signBox` [x, y, w, h] (the whole picture without one) with a glowing
 // tube round its edge and its words in glowing tubes. Each frame of a clip glows at its own
 // strength, and none goes dark: a lit sign that hums, not one that flickers out.
@@ -727,6 +760,7 @@ void registerInterface(Painter& p) {
   p.add("gauge", gauge);
   p.add("page", page);
   p.add("overlay", overlay);
+  p.add("softEdge", softEdge);
   p.add("neon", neon);
   p.add("vignette", vignette);
   p.add("banner", banner);

@@ -338,10 +338,29 @@ void bank(Canvas& c) {
   bankBuilding(top);
 }
 
+// The sign of a map building: a dark plate across the top of its front with light letters, its
+// number in the sheet's language. It is drawn last, over any damage, so a robbed bank's sign reads
+// as an intact one's. The map sets the lock on the roof above it, the diamond at the roof's right
+// corner and the prize car at the foot below it; its neighbours stand clear of it.
+void bankSign(Canvas& c, double top) {
+  cairo_t* cr = c.cr;
+  const double px = c.w * 0.165, pw = c.w * 0.67, ph = c.h * 0.15, py = top + 1;
+  roundRect(cr, px, py, pw, ph, 3);
+  fillStroke(cr, Color::hex("#2b1d12"), Color::hex("#d8b060"), 1.2);
+  // lit frames and dim ones: both read on the plate
+  const bool lit = c.frames() < 2 || c.frame() % 2 == 0;
+  const int n = static_cast<int>(c.num("stage", 1));
+  const bool own = c.img.params.contains("label");
+  // the letters fill the plate: their line's blank above and below may pass its edges
+  drawText(cr, own ? c.label() : "BANK " + std::to_string(n), px + 3, py - ph * 0.2, pw - 6, ph * 1.4, ph * 0.78,
+           lit ? Color::hex("#fff3c8") : Color::hex("#e8c878"), own ? c.lang() : "en", true, nullptr, false);
+}
+
 void bankBuilding(Canvas& c) {
   cairo_t* cr = c.cr;
   const int n = static_cast<int>(c.num("stage", 1));
   const bool broken = c.flag("broken");
+  const bool signed_ = !c.flag("nameless");
   const Json& cols = c.manifest.styles.value("bankColors", Json::array());
   Color wallC = cols.empty() ? Color::hex("#d8c8a8") : Color::hex(cols[(n - 1) % cols.size()].get<std::string>());
   if (broken) wallC = wallC.mix(Color::hex("#5a5450"), 0.5);
@@ -364,30 +383,30 @@ void bankBuilding(Canvas& c) {
   roundRect(cr, c.w / 2 - w * 0.12, bottom - (bottom - top) * 0.45, w * 0.24, (bottom - top) * 0.45, 3);
   setColor(cr, Color::hex("#5a3a20"));
   cairo_fill(cr);
-  const bool lit = c.frames() < 2 || c.frame() % 2 == 0;
-  // the title's bank has its name under the logo, which covers the pediment's sign; a map building's
-  // sign says its number in the sheet's language
-  if (!c.flag("nameless")) {
-    const bool own = c.img.params.contains("label");
-    drawText(cr, own ? c.label() : "BANK " + std::to_string(n), x, top + 2, w, (bottom - top) * 0.25, 12,
-             lit ? Color::hex("#ffd23a") : Color::hex("#a08020"), own ? c.lang() : "en", true, nullptr, false);
-  }
   if (broken) {
+    // soot and holes on the front below the sign, a crack down from it
+    const double below = signed_ ? top + c.h * 0.17 : top;
     cairo_set_source_rgba(cr, 0.1, 0.08, 0.06, 0.7);
     for (int i = 0; i < 5; ++i) {
-      cairo_arc(cr, x + w * noise(n * 9 + i), top + (bottom - top) * noise(n * 5 + i), 5 + 4 * noise(i), 0, 2 * M_PI);
+      const double r = 5 + 4 * noise(i);
+      cairo_arc(cr, x + r + (w - 2 * r) * noise(n * 9 + i), below + r + (bottom - below - 2 * r) * noise(n * 5 + i), r,
+                0, 2 * M_PI);
       cairo_fill(cr);
     }
-    cairo_move_to(cr, x + w * 0.2, top);
-    cairo_line_to(cr, x + w * 0.35, top + 25);
-    cairo_line_to(cr, x + w * 0.28, top + 45);
+    cairo_move_to(cr, x + w * 0.2, below);
+    cairo_line_to(cr, x + w * 0.35, below + 20);
+    cairo_line_to(cr, x + w * 0.28, below + 38);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.9);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
   }
-  cairo_rectangle(cr, 0, bottom, c.w, c.h - bottom);
+  // the pavement at the foot; a map building's keeps under its front, clear of the neighbours
+  const double inset = signed_ ? c.w * 0.07 : 0;
+  cairo_rectangle(cr, inset, bottom, c.w - 2 * inset, c.h - bottom);
   setColor(cr, Color::hex("#7c7c80"));
   cairo_fill(cr);
+  // the title's bank has its name under the logo, which covers the pediment's sign
+  if (signed_) bankSign(c, top);
 }
 
 // The stage map: a town seen from above with a road winding past the fifteen banks. The road and

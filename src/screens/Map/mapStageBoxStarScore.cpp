@@ -56,8 +56,11 @@ std::shared_ptr<engine::TextField> digitText(float w, float h, const std::string
 constexpr float LEVEL_X = 36, LEVEL_W = 40, COUNT_X = 110, COUNT_W = 86, NUMBER_Y = 24, NUMBER_H = 36, NAME_X = 6;
 // The endless board: its foot this far above the bar's prev button; the record below its words.
 constexpr float BOARD_GAP = 2, RECORD_Y = 26, RECORD_H = 38;
-// The lock's centre, as a share of the art's height: on the roof.
-constexpr float LOCK_Y = 0.18f;
+// The lock's centre, as a share of the art's height: on the roof, above the sign across the top of
+// the front.
+constexpr float LOCK_Y = 0.15f;
+// The diamond's centre, this far in from the art's top right corner: its glow keeps above the sign.
+constexpr float DIAMOND_IN = 14, DIAMOND_Y = 12;
 // Bubbles keep this far from the screen's edges.
 constexpr float SCREEN_MARGIN = 2;
 
@@ -143,13 +146,13 @@ void mapStageBoxStarScore::build() {
   const float artW = bt_stageBox->width(), artH = bt_stageBox->height();
 
   // The lock sits on the intact art's roof, above its sign and clear of the prize car at its foot; the
-  // two diamond sets on their arts' top right corners.
+  // two diamond sets on their arts' top right corners, above the sign too.
   img_stageLock = centredImage(title->getTexture("스테이지 잠김"), artW / 2, artH * LOCK_Y);
   img_stageLock->setVisible(false);
   bt_stageBox->addChild(img_stageLock);
   auto diamondSet = [&](engine::MovieButton& onArt, std::shared_ptr<engine::Image>& glow,
                         std::shared_ptr<engine::Image>& glow2, std::shared_ptr<engine::Image>& gem) {
-    const float dx = onArt.width() - 16, dy = 16;
+    const float dx = onArt.width() - DIAMOND_IN, dy = DIAMOND_Y;
     glow = centredImage(title->getTexture("맵 보석 빛"), dx, dy);
     glow2 = centredImage(title->getTexture("맵 보석 빛"), dx, dy);
     gem = centredImage(title->getTexture("맵 보석"), dx, dy);

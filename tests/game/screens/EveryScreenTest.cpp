@@ -74,6 +74,8 @@
 #include "screens/store/gacha/gachaOpenWindow.h"
 #include "screens/store/gacha/gachaShop.h"
 #include "screens/store/gacha/itemExplainSlide.h"
+#include "screens/store/invite/InvitePopWinodow/InvitePopFriendList.h"
+#include "screens/store/invite/InvitePopWinodow/InvitePopWindow.h"
 #include "screens/store/invite/InviteWindow.h"
 #include "screens/tutorialScreen.h"
 #include "support/StatPanelRows.h"
@@ -358,6 +360,62 @@ std::vector<engine::Rect> wordsOn(engine::Image& image) {
     out.push_back(image.getTransformationMatrix(nullptr).transformRect(
         {q.x + w.x * sx, q.y + w.y * sy, w.width * sx, w.height * sy}));
   return out;
+}
+
+// The whole pixels inside a box of the stage.
+struct PixelBox {
+  int x0, y0, x1, y1;
+};
+PixelBox pixelsIn(const engine::Rect& r, int width, int height) {
+  return {std::max(0, static_cast<int>(std::ceil(r.x))), std::max(0, static_cast<int>(std::ceil(r.y))),
+          std::min(width, static_cast<int>(std::floor(r.x + r.width))),
+          std::min(height, static_cast<int>(std::floor(r.y + r.height)))};
+}
+
+// How far words stand out of what they are written on: the pixels of their box split in two by
+// lightness (the split that keeps each side's lightness closest together), and the contrast ratio of
+// the two sides' middle lightness (1 for one colour, 21 for black on white; text reads from 4.5).
+double contrast(const std::vector<uint32_t>& pixels, int pitch, const PixelBox& b) {
+  auto linear = [](uint32_t c) {
+    const double v = static_cast<double>(c & 0xFF) / 255;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  std::vector<double> lightness;
+  for (int y = b.y0; y < b.y1; ++y)
+    for (int x = b.x0; x < b.x1; ++x) {
+      const uint32_t p = pixels[static_cast<size_t>(y) * pitch + x];
+      lightness.push_back(0.2126 * linear(p >> 16) + 0.7152 * linear(p >> 8) + 0.0722 * linear(p));
+    }
+  if (lightness.size() < 2) return 1;
+  std::sort(lightness.begin(), lightness.end());
+  // the split with the least spread within its two sides
+  size_t best = 1;
+  double bestSpread = 1e18;
+  std::vector<double> sum(lightness.size() + 1, 0), squares(lightness.size() + 1, 0);
+  for (size_t i = 0; i < lightness.size(); ++i) {
+    sum[i + 1] = sum[i] + lightness[i];
+    squares[i + 1] = squares[i] + lightness[i] * lightness[i];
+  }
+  auto spread = [&](size_t from, size_t to) {
+    const double n = static_cast<double>(to - from), s = sum[to] - sum[from];
+    return squares[to] - squares[from] - s * s / n;
+  };
+  for (size_t i = 1; i < lightness.size(); ++i)
+    if (const double v = spread(0, i) + spread(i, lightness.size()); v < bestSpread) bestSpread = v, best = i;
+  const double dark = lightness[best / 2], light = lightness[best + (lightness.size() - best) / 2];
+  return (light + 0.05) / (dark + 0.05);
+}
+constexpr double kReadableContrast = 4.5;
+
+// How many pixels of the box differ between two drawings of the stage.
+int differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int pitch, const PixelBox& box) {
+  int n = 0;
+  for (int y = box.y0; y < box.y1; ++y)
+    for (int x = box.x0; x < box.x1; ++x) {
+      const size_t i = static_cast<size_t>(y) * pitch + x;
+      n += a[i] != b[i];
+    }
+  return n;
 }
 
 // Where the shop's list shows: below its header and tabs, above its bottom strip (the stage's foot
@@ -657,7 +715,13 @@ class EveryScreen : public StartupTest, public ::testing::WithParamInterface<con
       std::string by = "nothing";
       for (engine::DisplayObject* o = hit; o; o = o->parent())
         if (!o->name().empty() || !o->textureName().empty()) {
-          by = o->name().empty() ? "[" + o->textureName() + "]" : o->name();
+          // Appended piece by piece: "[" + name trips a false -Wrestrict in GCC 12.
+          by = o->name();
+          if (by.empty()) {
+            by = "[";
+            by += o->textureName();
+            by += ']';
+          }
           break;
         }
       if (!isAllowed(screen, p.label, "(touch) " + by))
@@ -790,6 +854,42 @@ class EveryScreen : public StartupTest, public ::testing::WithParamInterface<con
     const double share = static_cast<double>(changed) / ((x1 - x0) * (y1 - y0));
     if (std::getenv("FW_DRAWN_SHARES")) std::fprintf(stderr, "drawn share %s %.3f\n", labelOf(o).c_str(), share);
     return share;
+  }
+
+  // The stage's pixels as drawn now.
+  std::vector<uint32_t> render() {
+    engine::Renderer renderer;
+    renderer.renderStage(stage(), backend);
+    return backend.pixels();
+  }
+  // The stage's pixels with only `o` shown, and what holds it.
+  std::vector<uint32_t> renderAlone(engine::DisplayObject& o) {
+    std::set<const engine::DisplayObject*> holders;
+    for (const engine::DisplayObject* p = &o; p; p = p->parent()) holders.insert(p);
+    std::vector<engine::DisplayObject*> hidden;
+    std::function<void(engine::DisplayObject&)> hide = [&](engine::DisplayObject& d) {
+      if (!d.visible() || &d == &o) return;
+      if (!holders.count(&d)) {
+        d.setVisible(false);
+        hidden.push_back(&d);
+        return;
+      }
+      if (auto* c = dynamic_cast<engine::DisplayObjectContainer*>(&d))
+        for (int i = 0; i < c->numChildren(); ++i) hide(*c->getChildAt(i));
+    };
+    hide(stage());
+    auto pixels = render();
+    for (auto* d : hidden) d->setVisible(true);
+    return pixels;
+  }
+  // The stage's pixels with these hidden.
+  std::vector<uint32_t> renderWithout(const std::vector<engine::DisplayObject*>& away) {
+    std::vector<engine::DisplayObject*> hidden;
+    for (auto* d : away)
+      if (d && d->visible()) d->setVisible(false), hidden.push_back(d);
+    auto pixels = render();
+    for (auto* d : hidden) d->setVisible(true);
+    return pixels;
   }
 
   void shoot(const std::string& screen) {
@@ -1622,6 +1722,63 @@ TEST_P(EveryScreen, Map) {
     look(*Assets::inMap);
     look(*Assets::inCashWindow);
   };
+  // Every bank's sign that the screen shows whole reads: light letters on a dark plate, their
+  // contrast taken from the drawn pixels, and nothing of the map drawn over them (the banks around,
+  // a lock, a diamond and its glow, a prize car and its glow: the sign's pixels are those of its
+  // building drawn alone). What stands in front of the map (the chosen stage's bubbles, the endless
+  // board, the lock window) covers what it covers; the bar covers nothing.
+  auto signsRead = [&](const std::string& screen) {
+    auto& page = *Assets::inMap->m_mapScreenStage;
+    const auto map = renderWithout(
+        {page.frontLayer.get(), page.bt_eventStage->img_baseCoinLoadage.get(), main_->game->stageLockWindow.get()});
+    const int width = static_cast<int>(stage().stageWidth()), height = static_cast<int>(stage().stageHeight());
+    for (const auto& building : page.img_stageBox) {
+      const auto& art = building->bt_stageBoxBroken->visible() ? building->bt_stageBoxBroken : building->bt_stageBox;
+      const std::string name = screen + ": the sign of stage " + std::to_string(building->m_stageNum);
+      const auto words = wordsOn(art->clip());
+      ASSERT_EQ(words.size(), 1u) << locale() << " " << name << " [" << art->textureName() << "] has no one sign";
+      const engine::Rect& sign = words.front();
+      if (sign.x < 0 || sign.y < 0 || sign.x + sign.width > stage().stageWidth() || sign.y + sign.height > bar)
+        continue;  // off the screen or under the bar's strip: not to be read here
+      const PixelBox box = pixelsIn(sign, width, height);
+      const int over = differing(map, renderAlone(art->clip()), width, box);
+      EXPECT_EQ(over, 0) << locale() << " " << name << " " << describe(sign) << ": " << over
+                         << " of its pixels are drawn over";
+      EXPECT_GE(contrast(map, width, box), kReadableContrast)
+          << locale() << " " << name << " " << describe(sign) << " does not stand out of its building";
+    }
+  };
+  // A robbed bank's sign reads as its intact one's, the same pixels in every frame of their blinking,
+  // and each frame's letters stand out.
+  auto robbedSignAsIntact = [&](fw::mapStageBoxStarScore& b, const std::string& screen) {
+    auto& intact = *b.bt_stageBox;
+    auto& robbed = *b.bt_stageBoxBroken;
+    const bool intactShown = intact.visible(), robbedShown = robbed.visible();
+    const int width = static_cast<int>(stage().stageWidth()), height = static_cast<int>(stage().stageHeight());
+    const int frames = std::min(intact.numFrames(), robbed.numFrames());
+    EXPECT_EQ(intact.numFrames(), robbed.numFrames()) << locale() << " " << screen;
+    for (int k = 0; k < frames; ++k) {
+      intact.setFrame(k);
+      robbed.setFrame(k);
+      const auto words = wordsOn(intact.clip());
+      ASSERT_EQ(words.size(), 1u) << locale() << " " << screen;
+      const PixelBox box = pixelsIn(words.front(), width, height);
+      ASSERT_TRUE(box.x1 - box.x0 > 4 && box.y1 - box.y0 > 4)
+          << locale() << " " << screen << ": the sign is off the screen";
+      intact.setVisible(true), robbed.setVisible(false);
+      const auto whole = renderAlone(intact.clip());
+      intact.setVisible(false), robbed.setVisible(true);
+      const int differ = differing(whole, renderAlone(robbed.clip()), width, box);
+      EXPECT_EQ(differ, 0) << locale() << " " << screen << ", frame " << k << ": " << differ
+                           << " pixels of the robbed bank's sign " << describe(words.front())
+                           << " differ from the intact one's";
+      EXPECT_GE(contrast(whole, width, box), kReadableContrast)
+          << locale() << " " << screen << ", frame " << k << ": the sign " << describe(words.front())
+          << " does not stand out of its building";
+    }
+    intact.setVisible(intactShown), robbed.setVisible(robbedShown);
+    intact.setFrame(0), robbed.setFrame(0);
+  };
   // The screen where the map opens on the building, then with the building's centre dragged to the
   // screen's left and right edges where the page's clamp lets it go.
   auto everywhere = [&](fw::MapScreenStage& page, fw::mapStageBoxStarScore& building, const std::string& screen,
@@ -1637,7 +1794,68 @@ TEST_P(EveryScreen, Map) {
       check(name, Assets::inMap.get(), screenX < 0 || edgeShots);
       onStage(name, parts());
       speaks(name);
+      signsRead(name);
     }
+  };
+
+  // The lock window reads as a window: each of its pictures (the invitation list's soft edges and
+  // rows, the button) lies on its frame and off the frame's words, every word is drawn large enough
+  // to read, and the Korean window's count of invited friends stands between the words that say what
+  // it counts, on their line.
+  // About a 15-px type with its outline.
+  constexpr float kReadableWordHeight = 17;
+  auto lockWindowReads = [&](const std::string& screen) {
+    fw::ExitWindow* window = main_->game->stageLockWindow.get();
+    ASSERT_TRUE(window && window->popWindow && isShown(window));
+    const auto frame = drawnBounds(*window->popWindow);
+    ASSERT_TRUE(frame);
+    const auto frameWords = wordsOn(*window->popWindow);
+    std::function<void(engine::DisplayObject&, std::optional<engine::Rect>)> look =
+        [&](engine::DisplayObject& o, std::optional<engine::Rect> clip) {
+          if (!o.visible() || o.alpha() <= 0.01f) return;
+          if (auto* c = dynamic_cast<engine::DisplayObjectContainer*>(&o); c && c->clipRect()) {
+            const engine::Rect r = c->getTransformationMatrix(nullptr).transformRect(*c->clipRect());
+            clip = clip ? intersect(*clip, r) : r;
+          }
+          if (auto* image = dynamic_cast<engine::Image*>(&o); image && image != window->popWindow.get()) {
+            auto box = drawnBounds(*image);
+            if (box && clip) box = intersect(*box, *clip);
+            if (box && box->width > 0.5f && box->height > 0.5f) {
+              EXPECT_TRUE(intersect(*box, *frame).width >= box->width - 0.5f &&
+                          intersect(*box, *frame).height >= box->height - 0.5f)
+                  << locale() << " " << screen << ": [" << image->textureName() << "] " << describe(*box)
+                  << " is not on the window's frame " << describe(*frame);
+              for (const engine::Rect& w : frameWords) {
+                const engine::Rect o2 = intersect(*box, w);
+                EXPECT_LE(o2.width * o2.height, 1.f)
+                    << locale() << " " << screen << ": [" << image->textureName() << "] " << describe(*box)
+                    << " lies on the frame's words " << describe(w);
+              }
+            }
+          }
+          if (auto* image = dynamic_cast<engine::Image*>(&o)) {
+            for (const engine::Rect& w : wordsOn(*image)) {
+              EXPECT_GE(w.height, kReadableWordHeight) << locale() << " " << screen << ": the words " << describe(w)
+                                                       << " of [" << image->textureName() << "] are too small to read";
+            }
+          }
+          if (auto* c = dynamic_cast<engine::DisplayObjectContainer*>(&o))
+            for (int i = 0; i < c->numChildren(); ++i) look(*c->getChildAt(i), clip);
+        };
+    look(*window, std::nullopt);
+    if (!window->m_invitePopWindow) return;
+    const auto count = drawnBounds(*window->m_invitePopWindow->textCheckCnt);
+    ASSERT_TRUE(count) << locale() << " " << screen << ": the count of invited friends is not drawn";
+    bool before = false, after = false;
+    for (const engine::Rect& w : frameWords) {
+      const engine::Rect rows = intersect({0, w.y, 1e6f, w.height}, {0, count->y, 1e6f, count->height});
+      if (rows.height < std::min(w.height, count->height) / 2) continue;
+      before = before || (w.x + w.width <= count->x && count->x - (w.x + w.width) < 16);
+      after = after || (w.x >= count->x + count->width && w.x - (count->x + count->width) < 16);
+    }
+    EXPECT_TRUE(before && after) << locale() << " " << screen << ": the count "
+                                 << window->m_invitePopWindow->textCheckCnt->text() << " " << describe(*count)
+                                 << " stands without the words that say what it counts";
   };
 
   // Every bank stage.
@@ -1680,6 +1898,7 @@ TEST_P(EveryScreen, Map) {
       auto& b = *page.img_stageBox[static_cast<size_t>(s)];
       EXPECT_TRUE(stepUntil([&] { return b.text_coinLoadage->text() == "0"; }, 600)) << locale() << " " << stageName;
       EXPECT_TRUE(b.bt_stageBoxBroken->visible()) << locale() << " " << stageName;
+      robbedSignAsIntact(b, "map: " + stageName + " cleared");
       everywhere(page, b, "map: " + stageName + " cleared", coinBubble, false);
     }
     // Reached behind a gem lock with too few invitations: the lock window opens over the bubble.
@@ -1692,6 +1911,24 @@ TEST_P(EveryScreen, Map) {
           << locale() << " " << stageName;
       steps(30);
       check("map lock window: " + stageName, main_->game->stageLockWindow.get());
+      lockWindowReads("map lock window: " + stageName);
+      // The Korean window's invitation list with friends in it, at its top and scrolled to its end.
+      if (auto* panel = main_->game->stageLockWindow->m_invitePopWindow.get()) {
+        const std::tuple<const char*, const char*, int32_t> friends[] = {
+            {"김하늘", "010-1111-2222", 0}, {"이바다", "010-3333-4444", 500}, {"박숲속", "010-5555-6666", 0}};
+        for (const auto& [name, phone, promotion] : friends)
+          EXPECT_TRUE(panel->m_layoutSilde->addRow(
+              std::make_shared<fw::InvitePopFriendProfile>(0, name, phone, promotion, 0, "", "", "", "", "82")));
+        steps(10);
+        check("map lock window with friends: " + stageName, main_->game->stageLockWindow.get());
+        lockWindowReads("map lock window with friends: " + stageName);
+        panel->dragBy(-static_cast<float>(panel->m_layoutSilde->lastYPos) - 20);
+        panel->touchState = false;
+        panel->lastMovedY = 0;
+        steps(10);
+        check("map lock window with friends, scrolled: " + stageName, main_->game->stageLockWindow.get());
+        lockWindowReads("map lock window with friends, scrolled: " + stageName);
+      }
       fw::MapScreen::closeStageLockWindow(false);
       steps(5);
       everywhere(page, b, "map: " + stageName + " behind its gem lock", coinBubble, false);

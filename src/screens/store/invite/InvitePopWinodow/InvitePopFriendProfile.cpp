@@ -4,7 +4,9 @@
 
 namespace fw {
 
-const InviteCandidateRow::Look InvitePopFriendProfile::LOOK = {"친구이름영역",   50,          16, -3,
+// The name is set a little smaller than the window's rows: at its place, 13 px above the promotion
+// line, a larger name would run into it.
+const InviteCandidateRow::Look InvitePopFriendProfile::LOOK = {"친구이름영역",   50,          14, -3,
                                                                "초대 버튼 완료", "초대 버튼", -5};
 
 InvitePopFriendProfile::InvitePopFriendProfile(int32_t idx, const std::string& name, const std::string& phoneNumber,
