@@ -56,7 +56,7 @@ InGameBuyDiaWindowButton::InGameBuyDiaWindowButton(int32_t diaCnt, const std::op
 void InGameBuyDiaWindowButton::markPrice() {
   // The money's mark stands just before the price's first digit and the two, as one price, are
   // centred on the button's right half, clear of the diamond count on its left.
-  const float w = bt_buy->width(), gap = 2;
+  const float w = bt_buy->upState() ? bt_buy->upState()->width() : bt_buy->width(), gap = 2;
   const engine::Rect digits = text_price->textBounds();
   const auto& texture = img_unit->texture();
   const engine::Rect ink = texture ? texture->inkFraction() : engine::Rect{};
