@@ -10,6 +10,7 @@
 #include "engine/platform/native/NativeServices.h"
 #include "gachaMgr.h"
 #include "log.h"
+#include "screens/PromotionOffers.h"
 #include "screens/store/CashWindowScreen.h"
 #include "screens/store/Store.h"
 #include "socketNetwork/ProtocolOnResult.h"
@@ -22,23 +23,8 @@ using P = ProtocolOnResult;
 
 constexpr int32_t kDiamondItem = 20;
 
-struct Offer {
-  int32_t event;
-  const char* window;
-  const char* link;
-  const char* decline;
-  bool fromGlobal;     // the review art lives in the locale pack, the others in the title-menu pack
-  bool linkAboveExit;  // type 1 stacks its buttons; 0 and 2 put them side by side
-};
-
-constexpr Offer kOffers[3] = {
-    {P::EVENT_TutorialEvent, "카톡초대창", "카톡초대버튼", "카톡초대포기버튼", false, false},
-    {P::EVENT_FaceBookLikeEvent, "페이스북 이벤트 창", "페이스북 이벤트 버튼", "페이스북 포기 버튼", false, true},
-    {P::EVENT_StoreReviewEvent, "리뷰 창", "리뷰 쓰기 버튼", "리뷰 포기 버튼", true, false},
-};
-
-std::shared_ptr<engine::Texture> art(const Offer& o, const char* name) {
-  return (o.fromGlobal ? Assets::mAssetsGlobal : Assets::mAssetTitleMenuMgr)->getTexture(name);
+std::shared_ptr<engine::Texture> art(const PromotionOffer& o, std::string_view name) {
+  return (o.fromGlobal ? Assets::mAssetsGlobal : Assets::mAssetTitleMenuMgr)->getTexture(std::string(name));
 }
 
 }  // namespace
@@ -83,7 +69,7 @@ void EventPopUpWindow::drawGame() {
     return;
   }
   drawn_ = true;
-  const Offer& offer = kOffers[m_windowType];
+  const PromotionOffer& offer = kPromotionOffers[static_cast<size_t>(m_windowType)];
   // The offer waits for an answer: a veil over the whole stage takes every other touch, so no
   // screen behind it (the bar's Next and Start among them) moves on with the offer still open.
   auto veil = std::make_shared<engine::Quad>(engine::Stage::kWidth, engine::Stage::kHeight, 0x000000);
@@ -139,18 +125,17 @@ void EventPopUpWindow::grantDiamonds(int32_t count) {
 }
 
 void EventPopUpWindow::rewardEvent(int32_t event, const std::string& reviewLink) {
-  int32_t diamonds = 0;
+  const PromotionOffer* offer = promotionOfEvent(event);
+  if (!offer) return;
+  closeOpen();
   if (event == P::EVENT_TutorialEvent) {
-    closeOpen();
     auto& messenger = engine::NativeServices::messenger();
     messenger.init();
     messenger.addText(PROMOTION_TEXT);
     messenger.addAppButton(APP_BUTTON_LABEL);
     const auto status = messenger.send();
     if (!status.ok) log("messenger link:", status.message);
-    diamonds = 10;
   } else if (event == P::EVENT_FaceBookLikeEvent) {
-    closeOpen();
     auto& social = engine::NativeServices::socialNetwork();
     if (!social.isLoggedIn()) {
       // The login that follows only opens the friend request dialog; the account stays.
@@ -159,23 +144,18 @@ void EventPopUpWindow::rewardEvent(int32_t event, const std::string& reviewLink)
     } else {
       social.friendRequestDialog("Play Fennowhirl", "Won't you play with me?");
     }
-    diamonds = 30;
-  } else if (event == P::EVENT_StoreReviewEvent) {
-    closeOpen();
-    engine::UrlOpener::instance().openInBrowser(reviewLink);
-    diamonds = 5;
   } else {
-    return;
+    engine::UrlOpener::instance().openInBrowser(reviewLink);
   }
   // The reward waits for nothing: the message, the dialog or the review may fail or never happen.
-  grantDiamonds(diamonds);
+  grantDiamonds(offer->diamonds);
   if (Assets::g_pSocketMgr) Assets::g_pSocketMgr->InputQueue(P::PN_ApplicationBroker_SavePlayData);
   if (Assets::inCashWindow) Assets::inCashWindow->updatePriceText();
 }
 
 void EventPopUpWindow::onLink() {
   if (destroyed_) return;
-  const int32_t event = kOffers[m_windowType].event;
+  const int32_t event = kPromotionOffers[static_cast<size_t>(m_windowType)].event;
   Assets::g_appDownAddr = Store::storePageUrl;
   const auto keep = std::static_pointer_cast<EventPopUpWindow>(shared_from_this());
   rewardEvent(event, Store::storePageUrl);

@@ -29,19 +29,24 @@ void iconAt(Canvas& c, const std::string& name, double x, double y, double size)
 // `caption` words right-aligned in `captionBox` [x, y, w, h] and a `captionIcon` at `captionIconAt`
 // [x, y, size]: the start of a row that the game ends with a number written after the icon (or after
 // the caption). `captionAfter` words left-aligned in `captionAfterBox` end the row: the unit of the
-// number the game writes between the two.
+// number the game writes between the two. A row whose number never changes (a promotion's reward)
+// ends with its `captionValue`, left-aligned in `captionValueBox` [x, y, w, h].
 void caption(Canvas& c, const Color& ink) {
-  for (const auto& [key, box, align] :
+  const auto box = [&](const char* key, int i) { return c.img.params[key][i].get<double>(); };
+  for (const auto& [key, at, align] :
        {std::tuple{"caption", "captionBox", 1.0}, {"captionAfter", "captionAfterBox", 0.0}}) {
-    const std::string words = c.str(key);
-    if (words.empty() || !c.img.params.contains(box)) continue;
-    const Json& b = c.img.params[box];
-    drawText(c.cr, words, b[0].get<double>(), b[1].get<double>(), b[2].get<double>(), b[3].get<double>(),
-             b[3].get<double>() * 0.6, ink, c.lang(), true, nullptr, false, align);
+    const std::string words = c.words(key);
+    if (words.empty() || !c.img.params.contains(at)) continue;
+    drawText(c.cr, words, box(at, 0), box(at, 1), box(at, 2), box(at, 3), box(at, 3) * 0.6, ink, c.lang(), true,
+             nullptr, false, align);
   }
-  if (const std::string icon = c.str("captionIcon"); !icon.empty() && c.img.params.contains("captionIconAt")) {
-    const Json& at = c.img.params["captionIconAt"];
-    iconAt(c, icon, at[0].get<double>(), at[1].get<double>(), at[2].get<double>());
+  if (const std::string icon = c.str("captionIcon"); !icon.empty() && c.img.params.contains("captionIconAt"))
+    iconAt(c, icon, box("captionIconAt", 0), box("captionIconAt", 1), box("captionIconAt", 2));
+  if (const std::string value = c.words("captionValue"); !value.empty() && c.img.params.contains("captionValueBox")) {
+    const Color outline = ink.shade(0.5);
+    drawText(c.cr, value, box("captionValueBox", 0), box("captionValueBox", 1), box("captionValueBox", 2),
+             box("captionValueBox", 3), box("captionValueBox", 3) * 0.8, c.color("captionValueColor", "#ffe14a"),
+             c.lang(), true, &outline, false, 0.0);
   }
 }
 
@@ -131,7 +136,7 @@ void panel(Canvas& c) {
   }
   // a window's words come only from its "label": a bare frame shows none
   const std::string title = c.img.params.contains("label") ? c.label() : std::string();
-  const std::string body = c.str("body");
+  const std::string body = c.words("body");
   const double titleH = std::min(34.0, c.h * 0.3);
   if (c.flag("titleBar")) {
     roundRect(cr, 6, 6, c.w - 12, titleH, r * 0.7);
@@ -149,7 +154,14 @@ void panel(Canvas& c) {
     drawText(cr, title, 12, 8, tw, th, std::min(20.0, th * 0.6), bar ? kWhite : kInk, c.lang(), true,
              bar ? &outline : nullptr);
   }
-  if (!body.empty()) drawText(cr, body, 14, titleH + 10, c.w - 28, c.h - titleH - 20, 13, kInk, c.lang(), false);
+  // `bodyBox` [x, y, w, h] keeps the body's words to that part of the board, in letters of
+  // `bodySize`, clear of what the game puts on the rest
+  if (!body.empty()) {
+    const bool placed = c.img.params.contains("bodyBox");
+    const auto b = [&](int i, double fallback) { return placed ? c.img.params["bodyBox"][i].get<double>() : fallback; };
+    drawText(cr, body, b(0, 14), b(1, titleH + 10), b(2, c.w - 28), b(3, c.h - titleH - 20), c.num("bodySize", 13),
+             kInk, c.lang(), c.flag("bodyBold"));
+  }
   caption(c, frame.shade(0.8));
   // `notchW` by `notchH` cut clear from the top left corner, framed, for what stands there.
   const double nw = c.num("notchW", 0), nh = c.num("notchH", 0);

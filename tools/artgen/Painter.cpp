@@ -64,7 +64,10 @@ std::string Canvas::label() const {
 
 std::string Canvas::writtenLabel() const {
   if (!img.params.contains("label")) return img.clip.empty() ? img.name : img.clip;
-  const Json& v = img.params["label"];
+  return written(img.params["label"]);
+}
+
+std::string Canvas::written(const Json& v) const {
   const Json* chosen = &v;
   if (v.is_object()) {
     const std::string l = lang();
@@ -79,7 +82,12 @@ std::string Canvas::writtenLabel() const {
     const size_t i = std::min<size_t>(static_cast<size_t>(pick), chosen->size() - 1);
     return (*chosen)[i].get<std::string>();
   }
+  if (chosen->is_number_integer()) return std::to_string(chosen->get<long long>());
   return chosen->is_string() ? chosen->get<std::string>() : chosen->dump();
+}
+
+std::string Canvas::words(const char* key) const {
+  return img.params.contains(key) ? written(img.params[key]) : std::string();
 }
 
 const Json& Canvas::style(const char* table, const std::string& key) const {

@@ -44,6 +44,11 @@ struct Canvas {
   std::string label() const;
   // The same as the item writes it, before translation.
   std::string writtenLabel() const;
+  // Other words of the picture ("body", "caption"...) chosen as "label" is: a text, or an object by
+  // language whose values may be lists; empty when the picture has none. drawText translates them.
+  std::string words(const char* key) const;
+  // The words of a "label"-like value in the sheet's language, before translation.
+  std::string written(const Json& v) const;
   std::string lang() const { return str("lang", "ko"); }
   // A style table entry, e.g. style("cars", 3).
   const Json& style(const char* table, const std::string& key) const;

@@ -57,11 +57,12 @@ void InGameBuyDiaWindow::onAddedToStage() {
     addChild(pack);
     m_packs[i] = pack;
   }
+  // The diamonds owned end the window's "owned" row, written on from just after its gem.
   const auto font = Assets::getStatFont();
-  text_diamond = std::make_shared<engine::TextField>(120.f, 30.f, std::to_string(LevelMgr::g_Diamond),
+  text_diamond = std::make_shared<engine::TextField>(100.f, 30.f, std::to_string(LevelMgr::g_Diamond),
                                                      font ? font->name() : std::string("Verdana"), 22.f, 0xFFFFFF);
-  text_diamond->setHAlign(engine::HAlign::Center);
-  text_diamond->setX(cx - 60);
+  text_diamond->setHAlign(engine::HAlign::Left);
+  text_diamond->setX(cx - img_window->width() / 2 + 161);
   text_diamond->setY(cy + 100);
   text_diamond->setTouchable(false);
   addChild(text_diamond);

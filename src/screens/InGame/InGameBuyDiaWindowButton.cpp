@@ -47,10 +47,27 @@ InGameBuyDiaWindowButton::InGameBuyDiaWindowButton(int32_t diaCnt, const std::op
   if (diaPrice) {
     img_unit = std::make_shared<engine::Image>(Assets::mAssetsGlobal->getTexture(
         diaPrice->money == MoneyPrice::Money::Won ? "보석가격단위-윈" : "보석가격단위-달러"));
-    img_unit->setX(w + 2);
     img_unit->setTouchable(false);
-    addChild(img_unit);
+    bt_buy->addChild(img_unit);
+    markPrice();
   }
+}
+
+void InGameBuyDiaWindowButton::markPrice() {
+  // The money's mark stands just before the price's first digit and the two, as one price, are
+  // centred on the button's right half, clear of the diamond count on its left.
+  const float w = bt_buy->upState() ? bt_buy->upState()->width() : bt_buy->width(), gap = 2;
+  const engine::Rect digits = text_price->textBounds();
+  const auto& texture = img_unit->texture();
+  const engine::Rect ink = texture ? texture->inkFraction() : engine::Rect{};
+  const float markLeft = ink.x * img_unit->width(),
+              markW = ink.width > 0 ? ink.width * img_unit->width() : img_unit->width();
+  const float whole = markW + gap + digits.width;
+  const float left = w / 2 + (w / 2 - whole) / 2;
+  img_unit->setX(left - markLeft);
+  text_price->setX(left + markW + gap - digits.x);
+  const float middle = text_price->y() + (digits.height > 0 ? digits.y + digits.height / 2 : text_price->height() / 2);
+  img_unit->setY(middle - (ink.height > 0 ? ink.y + ink.height / 2 : 0.5f) * img_unit->height());
 }
 
 int32_t InGameBuyDiaWindowButton::itemNumberOf(int32_t diaCnt) {

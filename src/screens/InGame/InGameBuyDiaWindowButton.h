@@ -1,6 +1,6 @@
 // One diamond pack of the in-run diamond pop-up: the count of diamonds, its price as the shop asks it
-// in the player's locale and that price's money (won in ko-KR, dollars elsewhere). Choosing it starts
-// the store purchase.
+// in the player's locale and the mark of that price's money before it on the button (won in ko-KR,
+// dollars elsewhere). Choosing it starts the store purchase.
 #pragma once
 
 #include <memory>
@@ -33,6 +33,10 @@ class InGameBuyDiaWindowButton : public engine::Sprite {
   std::shared_ptr<engine::Button> bt_buy;
   std::shared_ptr<engine::TextField> text_cnt, text_price;
   std::shared_ptr<engine::Image> img_unit;
+
+ private:
+  // Places the money's mark before the price so the two read as one.
+  void markPrice();
 };
 
 }  // namespace fw

@@ -715,12 +715,13 @@ class EveryScreen : public StartupTest, public ::testing::WithParamInterface<con
       std::string by = "nothing";
       for (engine::DisplayObject* o = hit; o; o = o->parent())
         if (!o->name().empty() || !o->textureName().empty()) {
-          // Appended piece by piece: "[" + name trips a false -Wrestrict in GCC 12.
-          by = o->name();
-          if (by.empty()) {
+          // Piece by piece: "[" + name + "]" trips a false -Wrestrict in GCC 12 once inlined here.
+          if (o->name().empty()) {
             by = "[";
             by += o->textureName();
             by += ']';
+          } else {
+            by = o->name();
           }
           break;
         }
@@ -1972,6 +1973,134 @@ TEST_P(EveryScreen, Map) {
       EXPECT_LE(boardBox->y + boardBox->height, back->y)
           << locale() << " the endless board " << describe(*boardBox) << " reaches BACK " << describe(*back);
     }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// What the promotions and the in-run gem window tell the player. A promotion's board says, between
+// its title and its buttons, what it asks of the player and what it brings: words drawn there, which
+// the drawn stage shows. The diamonds owned, in the gem window as in the continue offer, read with a
+// label before them on their row. Each pack's money mark stands on its button, just beside its price,
+// so that the two read as one price.
+
+// The drawn words of the pictures under `o` (buttons and what they carry left out).
+void pictureWords(engine::DisplayObject& o, std::vector<engine::Rect>& out) {
+  if (!o.visible() || o.alpha() <= 0.01f || dynamic_cast<engine::Button*>(&o)) return;
+  if (auto* image = dynamic_cast<engine::Image*>(&o))
+    for (const engine::Rect& box : wordsOn(*image)) out.push_back(box);
+  if (auto* c = dynamic_cast<engine::DisplayObjectContainer*>(&o))
+    for (int i = 0; i < c->numChildren(); ++i) pictureWords(*c->getChildAt(i), out);
+}
+
+// The words drawn into `window`'s pictures that name the number on its row: they share the row of
+// its digits and end no more than `reach` pixels before its first digit (room for an icon between).
+std::optional<engine::Rect> labelBefore(engine::DisplayObject& window, engine::TextField& number, float reach = 44) {
+  const auto digits = drawnBounds(number);
+  if (!digits) return std::nullopt;
+  const float row = digits->y + digits->height / 2;
+  std::vector<engine::Rect> words;
+  pictureWords(window, words);
+  for (const engine::Rect& w : words)
+    if (w.y < row && w.y + w.height > row && w.x + w.width <= digits->x + 1 && w.x + w.width >= digits->x - reach)
+      return w;
+  return std::nullopt;
+}
+
+// A visible text of `window` (not one a button carries) that says `text`.
+engine::TextField* textSaying(engine::DisplayObject& o, const std::string& text) {
+  if (!o.visible() || dynamic_cast<engine::Button*>(&o)) return nullptr;
+  if (auto* t = dynamic_cast<engine::TextField*>(&o)) return t->text() == text ? t : nullptr;
+  if (auto* c = dynamic_cast<engine::DisplayObjectContainer*>(&o))
+    for (int i = 0; i < c->numChildren(); ++i)
+      if (auto* found = textSaying(*c->getChildAt(i), text)) return found;
+  return nullptr;
+}
+
+TEST_P(EveryScreen, PromotionsAndGemWindowSayWhatTheyAre) {
+  garage();
+  fw::EventPopUpWindow::closeOpen();
+  steps(5);
+  // The share of `box`'s pixels on the drawn stage that are not its commonest colour (the board's).
+  const auto inkShare = [&](const engine::Rect& box) {
+    engine::Renderer renderer;
+    renderer.renderStage(stage(), backend);
+    const std::vector<uint32_t> px = backend.pixels();
+    std::map<uint32_t, size_t> colours;
+    size_t all = 0;
+    for (int y = std::max(0, static_cast<int>(box.y)); y < std::min(568, static_cast<int>(box.y + box.height)); ++y)
+      for (int x = std::max(0, static_cast<int>(box.x)); x < std::min(320, static_cast<int>(box.x + box.width)); ++x)
+        ++colours[px[static_cast<size_t>(y) * 320 + x]], ++all;
+    size_t most = 0;
+    for (const auto& [colour, n] : colours) most = std::max(most, n);
+    return all ? 1 - static_cast<double>(most) / static_cast<double>(all) : 0.0;
+  };
+  // Every promotion the garage offers in this language: the messenger invitation only in Korean.
+  for (int type = locale() == "ko-KR" ? 0 : 1; type <= 2; ++type) {
+    fw::EventPopUpWindow::open(type);
+    steps(30);
+    auto* promotion = shown<fw::EventPopUpWindow>();
+    ASSERT_TRUE(promotion && promotion->img_window && promotion->bt_link && promotion->bt_exit)
+        << locale() << " promotion " << type << " did not open";
+    const auto board = drawnBounds(*promotion->img_window);
+    const auto link = drawnBounds(*promotion->bt_link), decline = drawnBounds(*promotion->bt_exit);
+    ASSERT_TRUE(board && link && decline);
+    const float buttons = std::min(link->y, decline->y);
+    const std::vector<engine::Rect> words = wordsOn(*promotion->img_window);
+    ASSERT_FALSE(words.empty()) << locale() << " promotion " << type << " has no title";
+    // The title is the board's topmost words; what it asks and what it brings lie below it, above
+    // the buttons.
+    const auto title =
+        *std::min_element(words.begin(), words.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
+    const float titleFoot = title.y + title.height;
+    size_t between = 0;
+    for (const engine::Rect& w : words) between += w.y >= titleFoot - 1 && w.y + w.height <= buttons + 1;
+    EXPECT_GE(between, 2u) << locale() << " promotion " << type << " says nothing but its title " << describe(title)
+                           << " above its buttons at y " << buttons
+                           << ": it must say what the player is asked to do and the gems it brings";
+    // And the player sees it: the band between the title and the buttons is not a bare board.
+    const engine::Rect band{board->x + 12, titleFoot + 2, board->width - 24, buttons - titleFoot - 4};
+    EXPECT_GT(inkShare(band), 0.04) << locale() << " promotion " << type << ": the board between its title and its "
+                                    << "buttons " << describe(band) << " is bare";
+    fw::EventPopUpWindow::closeOpen();
+    steps(10);
+  }
+
+  // The continue offer and the gem window it opens with too few diamonds, in a run.
+  restartProcess();
+  ASSERT_NO_FATAL_FAILURE(inRun());
+  LevelMgr::g_Diamond = 5;
+  fw::RunHarness::command("continue");
+  ASSERT_TRUE(stepUntil([] { return fw::InGameContinuePlayWindow::g_InGameContinuePlayWindow != nullptr; }, 600));
+  steps(30);
+  auto* offer = fw::InGameContinuePlayWindow::g_InGameContinuePlayWindow;
+  ASSERT_TRUE(offer && offer->text_diamond);
+  EXPECT_TRUE(labelBefore(*offer, *offer->text_diamond))
+      << locale() << " the continue offer's diamonds owned " << describe(*drawnBounds(*offer->text_diamond))
+      << " have no label before them";
+  LevelMgr::g_Diamond = 0;
+  offer->bt_continue->dispatchEventWith(engine::Event::TRIGGERED, true);
+  steps(20);
+  auto* gems = fw::InGameBuyDiaWindow::g_InGameBuyDiaWindow;
+  ASSERT_TRUE(gems);
+  engine::TextField* owned = textSaying(*gems, "0");
+  ASSERT_TRUE(owned) << locale() << " the gem window shows no diamonds owned";
+  EXPECT_TRUE(labelBefore(*gems, *owned)) << locale() << " the gem window's diamonds owned "
+                                          << describe(*drawnBounds(*owned)) << " have no label before them";
+  for (const auto& pack : gems->m_packs) {
+    ASSERT_TRUE(pack && pack->img_unit && pack->text_price);
+    const auto& faceTexture = pack->bt_buy->upState();
+    const engine::Rect face = pack->bt_buy->getTransformationMatrix(nullptr).transformRect(
+        {0, 0, faceTexture->width(), faceTexture->height()});
+    const auto mark = drawnBounds(*pack->img_unit), digits = drawnBounds(*pack->text_price);
+    ASSERT_TRUE(mark && digits);
+    const std::string what = locale() + " the pack of " + std::to_string(pack->m_diaCnt) + ": its mark " +
+                             describe(*mark) + " and its price " + describe(*digits);
+    EXPECT_TRUE(intersect(*mark, face).width >= mark->width - 0.5f &&
+                intersect(*mark, face).height >= mark->height - 0.5f)
+        << what << " stand apart: the mark leaves the button " << describe(face);
+    const float gap = std::max(mark->x - (digits->x + digits->width), digits->x - (mark->x + mark->width));
+    const float rows = intersect(*mark, *digits).height, lower = std::min(mark->height, digits->height);
+    EXPECT_TRUE(gap <= 6 && rows >= lower / 2) << what << " do not read as one price: " << gap << " px apart";
   }
 }
 
