@@ -79,8 +79,8 @@ TEST_F(ItemInfo, GunRatesShowWholeShotsAndTwoDecimals) {
     int32_t interval;
     const char* whole;
     const char* decimals;
-  } cases[] = {{150, "6", ".66"}, {97, "10", ".30"},  {100, "10", "."}, {33, "30", "."},
-               {20, "30", "."},   {1050, "0", ".95"}, {0, "30", "."}};
+  } cases[] = {{150, "6", ".66"}, {97, "10", ".30"},  {100, "10", ".0"}, {33, "30", ".0"},
+               {20, "30", ".0"},  {1050, "0", ".95"}, {0, "30", ".0"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.interval);
     const auto [whole, decimals] = ItemInfoWindow::rateTexts(c.interval);

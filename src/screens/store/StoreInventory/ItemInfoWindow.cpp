@@ -121,8 +121,10 @@ std::pair<std::string, std::string> ItemInfoWindow::rateTexts(int32_t intervalMs
   char buffer[64];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, r, std::chars_format::fixed).ptr;
   const std::string shortest(buffer, end);
+  // A whole rate reads "10.0", as the stat sheet writes it, not "10." with nothing after its point.
   std::string decimals = ".";
   if (const size_t dot = shortest.find('.'); dot != std::string::npos) decimals += shortest.substr(dot + 1, 2);
+  if (decimals.size() == 1) decimals += '0';
   return {num(static_cast<int32_t>(std::floor(r))), decimals};
 }
 
