@@ -183,6 +183,8 @@ struct AdIdCase {
   const char* id;
   std::vector<std::string> identify;  // the first attribution call after the reply
 };
+// Named by its id in ctest's list, the same in every build.
+void PrintTo(const AdIdCase& c, std::ostream* os) { *os << (*c.id ? c.id : "(none)"); }
 
 class AdvertisingIdReply : public StartupTest, public ::testing::WithParamInterface<AdIdCase> {};
 
