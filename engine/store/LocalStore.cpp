@@ -234,11 +234,9 @@ class Registry {
   // A fresh copy holds every value as it is on the disk now, held ones too; the player is told of
   // it as of a damaged store set aside.
   void kept(const std::string& copy) {
+    forgetKept();
     if (damagedAside_.empty()) damagedAside_ = copy;
     kept_ = copy;
-    writtenSinceKept_.clear();
-    clearedSinceKept_.clear();
-    held_.clear();
   }
 
   void forgetKept() {
