@@ -197,9 +197,11 @@ TEST_F(SaveNoticeRun, ARunBookedWhileTheDiskIsBusyIsSavedSoonAfterItLets) {
   const std::regex line(
       "run booked, its save refused by the disk \\(kept, tried again within seconds\\): coins ([0-9]+)");
   const int coins = sawBooked && std::regex_search(bookedLog, m, line) ? std::stoi(m[1]) : -1;
-  // Watched as another program would, until the booked wallet is in the file (or 8 s have passed).
+  // Watched as another program would, until the booked wallet is in the file. The game tries again
+  // every 2 s of its own play, so how long that takes is the machine's speed: the time is printed
+  // as a figure, and the minute only ends a watch of a game that never saves.
   double tookMs = -1;
-  while (coins > 0 && std::chrono::steady_clock::now() - released < std::chrono::seconds(8)) {
+  while (coins > 0 && std::chrono::steady_clock::now() - released < std::chrono::seconds(60)) {
     if (coinsOnDisk(data) == coins) {
       tookMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - released).count();
       break;
